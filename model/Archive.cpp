@@ -1,0 +1,499 @@
+#include "Archive.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "Json.h"
+#include "Numbers.h"
+#include "Text.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "the archive format is little-endian and is copied to and from memory as it is");
+
+namespace lumo {
+
+namespace {
+
+constexpr std::uint16_t kNullTag = 0x0000;
+constexpr std::uint16_t kNewClassTag = 0xFFFF;
+constexpr std::uint16_t kClassTag = 0x8000;
+constexpr std::uint16_t kBigObjectTag = 0x7FFF;
+constexpr std::uint32_t kBigClassTag = 0x80000000u;
+constexpr std::size_t kMaxClassName = 64;  // a stored class name of this length or more is refused
+constexpr std::size_t kReadBlock = 64 * 1024;
+
+}  // namespace
+
+Archive::Archive(Mode mode) : mode_(mode) {}
+Archive::Archive(Archive&&) noexcept = default;
+Archive& Archive::operator=(Archive&&) noexcept = default;
+Archive::~Archive() = default;
+
+Archive Archive::forStoring() {
+    Archive ar(Mode::Storing);
+    ar.out_.reserve(4096);
+    return ar;
+}
+
+Archive Archive::forLoading(std::string_view bytes) {
+    Archive ar(Mode::Loading);
+    ar.cur_ = reinterpret_cast<const unsigned char*>(bytes.data());
+    ar.end_ = ar.cur_ + bytes.size();
+    ar.loaded_.push_back({nullptr, 0, false});
+    return ar;
+}
+
+Archive Archive::forLoadingFile(std::FILE* file) {
+    Archive ar(Mode::Loading);
+    ar.loaded_.push_back({nullptr, 0, false});
+    struct stat st {};
+    long pos = std::ftell(file);
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && pos >= 0) {
+        ar.file_ = file;
+        ar.fileLeft_ = static_cast<std::uint64_t>(st.st_size) > static_cast<std::uint64_t>(pos)
+                           ? static_cast<std::uint64_t>(st.st_size) - static_cast<std::uint64_t>(pos)
+                           : 0;
+    } else {
+        // Not a plain file (a pipe, say): its length is not known in advance, so read it all.
+        unsigned char block[4096];
+        std::size_t n;
+        while ((n = std::fread(block, 1, sizeof block, file)) > 0) ar.buffer_.insert(ar.buffer_.end(), block, block + n);
+        if (std::ferror(file)) throw FileError("The file could not be read.");
+    }
+    ar.cur_ = ar.buffer_.data();
+    ar.end_ = ar.cur_ + ar.buffer_.size();
+    return ar;
+}
+
+Archive Archive::forDescribing(JsonWriter& json) {
+    Archive ar(Mode::Describing);
+    ar.json_ = &json;
+    return ar;
+}
+
+// ---------------------------------------------------------------- reading primitives
+
+void Archive::endOfFile() const {
+    throw ArchiveError(ArchiveError::Kind::EndOfFile, "The data ends before the record is complete.");
+}
+
+std::uint64_t Archive::remaining() const { return static_cast<std::uint64_t>(end_ - cur_) + fileLeft_; }
+
+void Archive::checkAvailable(std::uint64_t n, const char* what) const {
+    if (n > remaining())
+        throw ArchiveError(ArchiveError::Kind::EndOfFile,
+                           std::string("The data ends before the ") + what + " is complete.");
+}
+
+bool Archive::refill(std::size_t n) {
+    if (!file_) return false;
+    std::size_t have = static_cast<std::size_t>(end_ - cur_);
+    if (have + fileLeft_ < n) return false;
+    std::size_t want = std::max(n, kReadBlock);
+    std::size_t toRead = static_cast<std::size_t>(std::min<std::uint64_t>(fileLeft_, want - std::min(want, have)));
+    std::vector<unsigned char> next(have + toRead);
+    if (have) std::memcpy(next.data(), cur_, have);
+    std::size_t got = toRead ? std::fread(next.data() + have, 1, toRead, file_) : 0;
+    if (got != toRead) {
+        // The file shrank or failed under us: what is there is all there is.
+        fileLeft_ = 0;
+        next.resize(have + got);
+    } else {
+        fileLeft_ -= got;
+    }
+    buffer_ = std::move(next);
+    cur_ = buffer_.data();
+    end_ = cur_ + buffer_.size();
+    return static_cast<std::size_t>(end_ - cur_) >= n;
+}
+
+void Archive::need(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - cur_) >= n) return;
+    if (!refill(n)) endOfFile();
+}
+
+void Archive::readBytes(void* data, std::size_t n) {
+    auto* dst = static_cast<unsigned char*>(data);
+    checkAvailable(n, "data");
+    while (n > 0) {
+        std::size_t chunk = std::min(n, kReadBlock);
+        need(chunk);
+        std::memcpy(dst, cur_, chunk);
+        cur_ += chunk;
+        dst += chunk;
+        n -= chunk;
+    }
+}
+
+std::uint8_t Archive::readByte() {
+    need(1);
+    return *cur_++;
+}
+
+std::uint16_t Archive::readWord() {
+    need(2);
+    std::uint16_t v;
+    std::memcpy(&v, cur_, 2);
+    cur_ += 2;
+    return v;
+}
+
+std::int32_t Archive::readInt() {
+    need(4);
+    std::int32_t v;
+    std::memcpy(&v, cur_, 4);
+    cur_ += 4;
+    return v;
+}
+
+float Archive::readFloat() {
+    need(4);
+    float v;
+    std::memcpy(&v, cur_, 4);
+    cur_ += 4;
+    return v;
+}
+
+double Archive::readDouble() {
+    need(8);
+    double v;
+    std::memcpy(&v, cur_, 8);
+    cur_ += 8;
+    return v;
+}
+
+std::string Archive::readString() {
+    std::uint32_t length = readByte();
+    if (length == 0xFF) {
+        length = readWord();
+        if (length == 0xFFFF) length = static_cast<std::uint32_t>(readInt());
+    }
+    checkAvailable(length, "text");
+    if (length <= static_cast<std::size_t>(end_ - cur_) || refill(length)) {
+        std::string_view gbk(reinterpret_cast<const char*>(cur_), length);
+        cur_ += length;
+        return gbkToUtf8(gbk);
+    }
+    std::string gbk(length, '\0');
+    readBytes(gbk.data(), length);
+    return gbkToUtf8(gbk);
+}
+
+std::uint32_t Archive::readCount() {
+    std::uint32_t n = readWord();
+    if (n == 0xFFFF) n = static_cast<std::uint32_t>(readInt());
+    return n;
+}
+
+// ---------------------------------------------------------------- writing primitives
+
+void Archive::writeBytes(const void* data, std::size_t n) {
+    if (mode_ == Mode::Describing) return;
+    out_.append(static_cast<const char*>(data), n);
+}
+
+void Archive::writeByte(std::uint8_t v) {
+    if (mode_ == Mode::Describing) return json_->value(static_cast<int>(v));
+    out_ += static_cast<char>(v);
+}
+
+void Archive::writeWord(std::uint16_t v) {
+    if (mode_ == Mode::Describing) return json_->value(static_cast<int>(v));
+    out_.append(reinterpret_cast<const char*>(&v), 2);
+}
+
+void Archive::writeInt(std::int32_t v) {
+    if (mode_ == Mode::Describing) return json_->value(v);
+    out_.append(reinterpret_cast<const char*>(&v), 4);
+}
+
+void Archive::writeFloat(float v) {
+    if (mode_ == Mode::Describing) return json_->value(v);
+    out_.append(reinterpret_cast<const char*>(&v), 4);
+}
+
+void Archive::writeDouble(double v) {
+    if (mode_ == Mode::Describing) return json_->value(v);
+    out_.append(reinterpret_cast<const char*>(&v), 8);
+}
+
+void Archive::writeString(std::string_view utf8) {
+    if (mode_ == Mode::Describing) return json_->value(utf8);
+    std::string converted;
+    std::string_view gbk = utf8;
+    if (!isAscii(utf8)) {
+        converted = utf8ToGbk(utf8);
+        gbk = converted;
+    }
+    std::size_t n = gbk.size();
+    if (n < 0xFF) {
+        out_ += static_cast<char>(n);
+    } else if (n < 0xFFFE) {
+        out_ += '\xFF';
+        auto w = static_cast<std::uint16_t>(n);
+        out_.append(reinterpret_cast<const char*>(&w), 2);
+    } else {
+        out_ += '\xFF';
+        out_ += "\xFF\xFF";
+        auto d = static_cast<std::uint32_t>(n);
+        out_.append(reinterpret_cast<const char*>(&d), 4);
+    }
+    out_.append(gbk);
+}
+
+void Archive::writeCount(std::uint32_t n) {
+    if (mode_ == Mode::Describing) return json_->value(static_cast<long long>(n));
+    if (n < 0xFFFF) {
+        writeWord(static_cast<std::uint16_t>(n));
+    } else {
+        writeWord(0xFFFF);
+        writeInt(static_cast<std::int32_t>(n));
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+void Archive::describeObject(const Record* object) {
+    if (!object) return json_->null();
+    json_->beginObject();
+    json_->key("class");
+    json_->value(object->GetRuntimeClass().name);
+    // Serialize does not change a record that is being stored or described.
+    const_cast<Record*>(object)->Serialize(*this);
+    json_->endObject();
+}
+
+void Archive::writeObject(const Record* object) {
+    if (mode_ == Mode::Describing) return describeObject(object);
+    if (!object) return writeWord(kNullTag);
+    if (auto it = storedObjects_.find(object); it != storedObjects_.end()) {
+        if (it->second < kBigObjectTag) {
+            writeWord(static_cast<std::uint16_t>(it->second));
+        } else {
+            writeWord(kBigObjectTag);
+            writeInt(static_cast<std::int32_t>(it->second));
+        }
+        return;
+    }
+    const RecordClass* cls = &object->GetRuntimeClass();
+    if (auto it = storedClasses_.find(cls); it != storedClasses_.end()) {
+        if (it->second < kBigObjectTag) {
+            writeWord(static_cast<std::uint16_t>(kClassTag | it->second));
+        } else {
+            writeWord(kBigObjectTag);
+            writeInt(static_cast<std::int32_t>(kBigClassTag | it->second));
+        }
+    } else {
+        writeWord(kNewClassTag);
+        writeWord(static_cast<std::uint16_t>(cls->schema & 0xFFFF));
+        auto nameLength = static_cast<std::uint16_t>(std::strlen(cls->name));
+        writeWord(nameLength);
+        writeBytes(cls->name, nameLength);
+        storedClasses_.emplace(cls, storeCount_++);
+    }
+    storedObjects_.emplace(object, storeCount_++);
+    const_cast<Record*>(object)->Serialize(*this);
+}
+
+std::uint32_t Archive::readIndexTag(std::uint16_t word) {
+    // Returns the index with kBigClassTag set for a class reference.
+    if (word == kBigObjectTag) return static_cast<std::uint32_t>(readInt());
+    if (word & kClassTag) return kBigClassTag | (word & ~kClassTag);
+    return word;
+}
+
+std::unique_ptr<Record> Archive::readObject() {
+    std::uint16_t tag = readWord();
+    if (tag == kNullTag) return nullptr;
+
+    const RecordClass* cls = nullptr;
+    unsigned schema = 0;
+    if (tag == kNewClassTag) {
+        schema = readWord();
+        std::uint16_t nameLength = readWord();
+        if (nameLength >= kMaxClassName)
+            throw ArchiveError(ArchiveError::Kind::BadClass, "The data names a record class that is too long.");
+        std::string name(nameLength, '\0');
+        readBytes(name.data(), nameLength);
+        cls = RecordRegistry::find(name);
+        if (!cls)
+            throw ArchiveError(ArchiveError::Kind::BadClass,
+                               "The data holds a record class that this program does not know: \"" +
+                                   gbkToUtf8(name) + "\".");
+        if (!cls->versionable && schema != (cls->schema & 0xFFFF))
+            throw ArchiveError(ArchiveError::Kind::BadSchema,
+                               std::string("The data holds record class \"") + cls->name + "\" in version " +
+                                   formatInt(schema) + ", which this program does not read.");
+        loaded_.push_back({cls, schema, false});
+    } else {
+        std::uint32_t index = readIndexTag(tag);
+        bool isClass = (index & kBigClassTag) != 0;
+        index &= ~kBigClassTag;
+        if (index == 0 || index >= loaded_.size())
+            throw ArchiveError(ArchiveError::Kind::BadIndex, "The data refers to a record that it does not hold.");
+        const LoadEntry& entry = loaded_[index];
+        if (!isClass)
+            throw ArchiveError(ArchiveError::Kind::BadIndex,
+                               entry.isObject ? "The data gives one record two owners."
+                                              : "The data refers to a record that it does not hold.");
+        if (entry.isObject)
+            throw ArchiveError(ArchiveError::Kind::BadIndex, "The data refers to a record class that it does not hold.");
+        cls = entry.cls;
+        schema = entry.schema;
+    }
+
+    if (depth_ >= kMaxDepth)
+        throw ArchiveError(ArchiveError::Kind::TooDeep, "The records in the data are nested too deeply.");
+    std::unique_ptr<Record> object = cls->create();
+    loaded_.push_back({cls, schema, true});
+    int outerSchema = objectSchema_;
+    objectSchema_ = static_cast<int>(schema);
+    ++depth_;
+    try {
+        object->Serialize(*this);
+    } catch (...) {
+        --depth_;
+        objectSchema_ = outerSchema;
+        throw;
+    }
+    --depth_;
+    objectSchema_ = outerSchema;
+    return object;
+}
+
+// ---------------------------------------------------------------- fields
+
+void Archive::io(const char* name, int& v) {
+    switch (mode_) {
+    case Mode::Storing: writeInt(v); break;
+    case Mode::Loading: v = readInt(); break;
+    case Mode::Describing: json_->key(name); json_->value(v); break;
+    }
+}
+
+void Archive::io(const char* name, double& v) {
+    switch (mode_) {
+    case Mode::Storing: writeDouble(v); break;
+    case Mode::Loading: v = readDouble(); break;
+    case Mode::Describing: json_->key(name); json_->value(v); break;
+    }
+}
+
+void Archive::io(const char* name, float& v) {
+    switch (mode_) {
+    case Mode::Storing: writeFloat(v); break;
+    case Mode::Loading: v = readFloat(); break;
+    case Mode::Describing: json_->key(name); json_->value(v); break;
+    }
+}
+
+void Archive::io(const char* name, std::uint16_t& v) {
+    switch (mode_) {
+    case Mode::Storing: writeWord(v); break;
+    case Mode::Loading: v = readWord(); break;
+    case Mode::Describing: json_->key(name); json_->value(static_cast<int>(v)); break;
+    }
+}
+
+void Archive::io(const char* name, std::string& v) {
+    switch (mode_) {
+    case Mode::Storing: writeString(v); break;
+    case Mode::Loading: v = readString(); break;
+    case Mode::Describing: json_->key(name); json_->value(v); break;
+    }
+}
+
+namespace {
+
+template <class T>
+void ioNumbers(Archive& ar, JsonWriter* json, const char* name, std::vector<T>& v) {
+    switch (ar.mode()) {
+    case Archive::Mode::Storing:
+        ar.writeCount(static_cast<std::uint32_t>(v.size()));
+        ar.writeBytes(v.data(), v.size() * sizeof(T));
+        break;
+    case Archive::Mode::Loading: {
+        std::uint32_t n = ar.readCount();
+        if (static_cast<std::uint64_t>(n) * sizeof(T) > ar.remaining())
+            throw ArchiveError(ArchiveError::Kind::EndOfFile, "The data ends before the list of numbers is complete.");
+        v.assign(n, T{});
+        ar.readBytes(v.data(), v.size() * sizeof(T));
+        break;
+    }
+    case Archive::Mode::Describing:
+        json->key(name);
+        json->beginArray();
+        for (T x : v) json->value(x);
+        json->endArray();
+        break;
+    }
+}
+
+}  // namespace
+
+void Archive::io(const char* name, std::vector<float>& v) { ioNumbers(*this, json_, name, v); }
+void Archive::io(const char* name, std::vector<double>& v) { ioNumbers(*this, json_, name, v); }
+void Archive::io(const char* name, std::vector<int>& v) { ioNumbers(*this, json_, name, v); }
+
+void Archive::ioObjectSlots(const char* name, std::vector<std::unique_ptr<Record>>& slots) {
+    switch (mode_) {
+    case Mode::Storing:
+        writeCount(static_cast<std::uint32_t>(slots.size()));
+        for (const auto& p : slots) writeObject(p.get());
+        break;
+    case Mode::Loading: {
+        std::uint32_t n = readCount();
+        // Every element takes at least its two-byte tag.
+        checkAvailable(static_cast<std::uint64_t>(n) * 2, "list of records");
+        slots.clear();
+        slots.reserve(std::min<std::uint32_t>(n, 4096));
+        for (std::uint32_t i = 0; i < n; ++i) slots.push_back(readObject());
+        break;
+    }
+    case Mode::Describing:
+        json_->key(name);
+        json_->beginArray();
+        for (const auto& p : slots) describeObject(p.get());
+        json_->endArray();
+        break;
+    }
+}
+
+void Archive::ioObject(const char* name, std::unique_ptr<Record>& object) {
+    switch (mode_) {
+    case Mode::Storing: writeObject(object.get()); break;
+    case Mode::Loading: object = readObject(); break;
+    case Mode::Describing: json_->key(name); describeObject(object.get()); break;
+    }
+}
+
+void Archive::beginEmbedded(const char* name) {
+    if (mode_ != Mode::Describing) return;
+    json_->key(name);
+    json_->beginObject();
+}
+
+void Archive::endEmbedded() {
+    if (mode_ != Mode::Describing) return;
+    json_->endObject();
+}
+
+// ---------------------------------------------------------------- files
+
+std::string readFileBytes(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw FileError("The file " + path + " could not be opened: " + std::strerror(errno) + ".");
+    std::string data;
+    char block[65536];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) data.append(block, n);
+    bool failed = std::ferror(f);
+    std::fclose(f);
+    if (failed) throw FileError("The file " + path + " could not be read.");
+    return data;
+}
+
+}  // namespace lumo

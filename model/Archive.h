@@ -1,0 +1,185 @@
+// The archive: the byte format of budget documents, templates, libraries, exchange files
+// and transfers, and the one interface through which records write and read their fields.
+//
+// A record's Serialize lists its fields once, in stored order, with ar.io(name, field).
+// The same list stores (values go to bytes), loads (bytes go to values) and describes
+// (values go to JSON for lumo-dump). Encoding, little-endian throughout:
+//   int 4 bytes, double 8, float 4, word 2;
+//   string: length < 255: one byte; < 65534: 0xFF + word; else 0xFF, 0xFFFF + 4 bytes;
+//           then the GBK bytes, no terminator;
+//   count: word below 0xFFFF, else 0xFFFF + 4 bytes;
+//   object: null 0x0000; a back reference (word index, or 0x7FFF + 4 bytes); a new class
+//           (0xFFFF, schema word, name length word, name) then the fields; an object of a
+//           class already written (0x8000 | class index, or 0x7FFF + 0x80000000 | index)
+//           then the fields. Classes and objects share one index space from 1.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Record.h"
+
+namespace lumo {
+
+class JsonWriter;
+
+// A read that cannot go on. Files, libraries and drops are outside input, so every one of
+// these is an expected event that the caller reports; nothing half-read is kept.
+class ArchiveError : public std::runtime_error {
+public:
+    enum class Kind {
+        EndOfFile,  // the data ends before a field is complete (or a count exceeds it)
+        BadClass,   // unknown or too long a class name
+        BadSchema,  // a stored schema the class does not read
+        BadIndex,   // an index that refers to nothing read yet, or a second owner
+        TooDeep,    // objects nested deeper than any budget nests them
+    };
+    ArchiveError(Kind kind, std::string message) : std::runtime_error(std::move(message)), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+// A file that could not be opened, read or written.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Archive {
+public:
+    enum class Mode { Storing, Loading, Describing };
+
+    // Deepest nesting of objects a reader accepts; item trees of real budgets are a few
+    // levels deep, and a limit keeps damaged files from exhausting the stack.
+    static constexpr int kMaxDepth = 200;
+
+    // A storing archive that collects the bytes in memory (see bytes()).
+    static Archive forStoring();
+    // A loading archive over bytes that the caller keeps alive while it reads.
+    static Archive forLoading(std::string_view bytes);
+    // A loading archive that reads an open file from its current position to its end, in
+    // blocks. The caller keeps the file open and closes it.
+    static Archive forLoadingFile(std::FILE* file);
+    // A describing archive: stored fields are written to `json` by name.
+    static Archive forDescribing(JsonWriter& json);
+
+    Archive(Archive&&) noexcept;
+    Archive& operator=(Archive&&) noexcept;
+    ~Archive();
+
+    bool IsStoring() const { return mode_ != Mode::Loading; }
+    bool IsLoading() const { return mode_ == Mode::Loading; }
+    Mode mode() const { return mode_; }
+
+    // The stored schema of the object whose fields are being read, or -1.
+    int GetObjectSchema() const { return objectSchema_; }
+
+    // ---- fields, by name, for both directions ----
+    void io(const char* name, int& v);
+    void io(const char* name, double& v);
+    void io(const char* name, float& v);
+    void io(const char* name, std::uint16_t& v);  // a word
+    void io(const char* name, std::string& v);    // UTF-8 in memory, GBK in the archive
+    void io(const char* name, std::vector<float>& v);
+    void io(const char* name, std::vector<double>& v);
+    void io(const char* name, std::vector<int>& v);
+
+    template <class T>
+    void io(const char* name, ObjArray<T>& array) {
+        ioObjectSlots(name, array.slots());
+    }
+
+    // A record held by value: its fields only, no class information.
+    template <class R>
+    void embedded(const char* name, R& record) {
+        beginEmbedded(name);
+        record.Serialize(*this);
+        endEmbedded();
+    }
+
+    // One owned object reference (may be null).
+    void ioObject(const char* name, std::unique_ptr<Record>& object);
+
+    // ---- the items themselves, for headers and file layouts ----
+    void writeInt(std::int32_t v);
+    void writeDouble(double v);
+    void writeFloat(float v);
+    void writeWord(std::uint16_t v);
+    void writeByte(std::uint8_t v);
+    void writeString(std::string_view utf8);
+    void writeCount(std::uint32_t n);
+    void writeBytes(const void* data, std::size_t n);
+    void writeObject(const Record* object);
+
+    std::int32_t readInt();
+    double readDouble();
+    float readFloat();
+    std::uint16_t readWord();
+    std::uint8_t readByte();
+    std::string readString();
+    std::uint32_t readCount();
+    void readBytes(void* data, std::size_t n);
+    std::unique_ptr<Record> readObject();
+
+    // Bytes not yet read (loading).
+    std::uint64_t remaining() const;
+    // The stored bytes (storing).
+    const std::string& bytes() const { return out_; }
+    std::string takeBytes() { return std::move(out_); }
+
+    // Describing only: the JSON writer, for file layouts that describe their own headers.
+    JsonWriter* json() const { return json_; }
+
+private:
+    explicit Archive(Mode mode);
+
+    void ioObjectSlots(const char* name, std::vector<std::unique_ptr<Record>>& slots);
+    void beginEmbedded(const char* name);
+    void endEmbedded();
+    void describeObject(const Record* object);
+
+    [[noreturn]] void endOfFile() const;
+    void need(std::size_t n);  // makes n bytes available in the read buffer or throws
+    bool refill(std::size_t n);
+    void checkAvailable(std::uint64_t n, const char* what) const;
+    std::uint32_t readIndexTag(std::uint16_t word);
+
+    Mode mode_;
+    int objectSchema_ = -1;
+
+    // storing
+    std::string out_;
+    std::unordered_map<const RecordClass*, std::uint32_t> storedClasses_;
+    std::unordered_map<const Record*, std::uint32_t> storedObjects_;
+    std::uint32_t storeCount_ = 1;
+
+    // loading
+    const unsigned char* cur_ = nullptr;
+    const unsigned char* end_ = nullptr;
+    std::FILE* file_ = nullptr;
+    std::uint64_t fileLeft_ = 0;     // bytes of the file not yet in the buffer
+    std::vector<unsigned char> buffer_;
+    struct LoadEntry {
+        const RecordClass* cls;  // a class entry
+        unsigned schema;
+        bool isObject;
+    };
+    std::vector<LoadEntry> loaded_;  // index -> entry; index 0 is null
+    int depth_ = 0;
+
+    // describing
+    JsonWriter* json_ = nullptr;
+};
+
+// Reads a whole file into memory; throws FileError with a clear message.
+std::string readFileBytes(const std::string& path);
+
+}  // namespace lumo

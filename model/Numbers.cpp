@@ -1,0 +1,170 @@
+#include "Numbers.h"
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <system_error>
+
+namespace lumo {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when `value` lies exactly halfway between two neighbours at `decimals` digits.
+// Such a value is M * 2^e with M odd; multiplied by 2 * 10^d = 2^(d+1) * 5^d it is an odd
+// integer exactly when e == -(d+1).
+bool isExactHalf(double value, int decimals) {
+    if (value == 0.0) return false;
+    int exp = 0;
+    double mant = std::frexp(std::fabs(value), &exp);       // value = mant * 2^exp, mant in [0.5, 1)
+    auto m = static_cast<std::uint64_t>(std::ldexp(mant, 53));  // exact: 53-bit integer
+    exp -= 53;
+    if (m == 0) return false;
+    while ((m & 1u) == 0) {
+        m >>= 1;
+        ++exp;
+    }
+    return exp == -(decimals + 1);
+}
+
+// Adds one unit in the last place to the digits of a non-negative decimal text.
+void incrementMagnitude(std::string& digits, std::size_t begin) {
+    for (std::size_t i = digits.size(); i-- > begin;) {
+        if (digits[i] == '.') continue;
+        if (digits[i] != '9') {
+            ++digits[i];
+            return;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(begin), '1');
+}
+
+std::string nonFinite(double value) {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    return value < 0 ? "-inf" : "inf";
+}
+
+}  // namespace
+
+std::string formatFixed(double value, int decimals) {
+    if (!std::isfinite(value)) return nonFinite(value);
+    if (decimals < 0) decimals = 0;
+    if (decimals > 340) decimals = 340;
+    // 309 integer digits, a sign, a point and the decimals.
+    char buf[700];
+    if (!isExactHalf(value, decimals)) {
+        auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        return std::string(buf, r.ptr);
+    }
+    // An exact half: its text with one more digit is exact and ends in 5. Drop the 5 and
+    // round the magnitude up.
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals + 1);
+    std::string text(buf, r.ptr - 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    incrementMagnitude(text, text[0] == '-' ? 1 : 0);
+    return text;
+}
+
+std::string formatInt(long long value) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+std::string formatShortest(double value) {
+    if (!std::isfinite(value)) return nonFinite(value);
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+long long parseInt64(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Accumulate as a negative number so that the most negative value fits.
+    constexpr long long lowest = std::numeric_limits<long long>::min();
+    long long acc = 0;
+    bool overflow = false;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        int d = text[i] - '0';
+        if (!overflow) {
+            if (acc < (lowest + d) / 10) overflow = true;
+            else acc = acc * 10 - d;
+        }
+    }
+    if (overflow) return negative ? lowest : std::numeric_limits<long long>::max();
+    if (negative) return acc;
+    return acc == lowest ? std::numeric_limits<long long>::max() : -acc;
+}
+
+int parseInt(std::string_view text) {
+    long long v = parseInt64(text);
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+double parseDouble(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::size_t start = i;
+    std::size_t digits = 0;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return negative ? -0.0 : 0.0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j])) ++j;
+            i = j;
+        }
+    }
+    std::string_view number = text.substr(start, i - start);
+    double value = 0.0;
+    auto r = std::from_chars(number.data(), number.data() + number.size(), value,
+                             std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: let the C library decide which, in the
+        // C locale so that the point is always the decimal separator.
+        static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+        std::string copy(number);
+        value = strtod_l(copy.c_str(), nullptr, cLocale);
+    }
+    return negative ? -value : value;
+}
+
+long long roundToInt64(double value) {
+    // "inf" and "nan" read back as 0, as atoi reads them.
+    if (!std::isfinite(value)) return 0;
+    double r = std::round(value);  // halves away from zero, on the exact binary value
+    if (r >= 9.2233720368547758e18) return std::numeric_limits<long long>::max();
+    if (r <= -9.2233720368547758e18) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(r);
+}
+
+int roundToInt(double value) {
+    long long v = roundToInt64(value);
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+double roundTo(double value, int decimals) {
+    return parseDouble(formatFixed(value, decimals));
+}
+
+}  // namespace lumo

@@ -1,0 +1,55 @@
+// The one place where the model turns numbers into text and text into numbers.
+//
+// Every amount, quantity and formula intermediate that the budget writes as text goes
+// through here, so the results do not depend on the process locale (Qt sets it from the
+// environment, which would turn "2.5" into "2,5" under de_DE) and exact halves always
+// round away from zero, as the stored whole-yuan amounts expect.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumo {
+
+// "%.Nf": fixed notation with `decimals` digits after the point. The exact binary value is
+// rounded to nearest; an exact half goes away from zero (2.5 -> "3", -2.5 -> "-3",
+// 0.0625 at 3 decimals -> "0.063"). Infinity and NaN come out as "inf", "-inf", "nan".
+std::string formatFixed(double value, int decimals);
+
+// "%.0f", "%.3f", "%.5f" and "%f", the forms the budget uses.
+inline std::string formatWhole(double value) { return formatFixed(value, 0); }
+inline std::string formatQuantity(double value) { return formatFixed(value, 3); }
+inline std::string formatRate(double value) { return formatFixed(value, 5); }
+inline std::string formatDefault(double value) { return formatFixed(value, 6); }
+
+// "%d".
+std::string formatInt(long long value);
+
+// The shortest text that reads back as the same double (for JSON and diagnostics).
+std::string formatShortest(double value);
+
+// atoi: skips leading white space, reads an optional sign and the leading decimal digits;
+// anything else ends the number, and text without digits reads as 0. A value outside the
+// range of int is clamped to the nearest bound.
+int parseInt(std::string_view text);
+long long parseInt64(std::string_view text);
+
+// atof: skips leading white space and reads the leading decimal number (sign, digits, an
+// optional point with digits, an optional exponent); text that is not a number reads as 0.
+// Too large a magnitude gives +-infinity, too small a one 0.
+double parseDouble(std::string_view text);
+
+// The whole-yuan rounding of the budget: the value written with "%.0f" and read back with
+// atoi. Halves go away from zero; the result is clamped to the range of int as atoi does.
+int roundToInt(double value);
+
+// The same rounding without the int clamp, for sums that are checked before they are
+// stored. Values beyond the range of long long are clamped.
+long long roundToInt64(double value);
+
+// A value formatted with `decimals` and read back: what storing "%.3f" text and reading
+// it with atof gives.
+double roundTo(double value, int decimals);
+
+}  // namespace lumo

@@ -1,0 +1,225 @@
+#include "Text.h"
+
+#include <array>
+#include <cstring>
+#include <iconv.h>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace lumo {
+
+namespace {
+
+constexpr char32_t kEscapeBase = 0x10FF00;  // + byte value (0x80..0xFF)
+constexpr unsigned kLeadFirst = 0x81, kLeadLast = 0xFE;
+constexpr unsigned kTrailFirst = 0x40, kTrailLast = 0xFE;
+constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
+
+// The two directions of code page 936 as tables, filled once from glibc's converter.
+// Only pairs that survive the trip both ways are kept, so that decoding and re-encoding
+// always gives the original bytes.
+struct GbkTables {
+    std::vector<char32_t> decode;        // double-byte code -> code point, 0 where none
+    std::vector<std::uint16_t> encodeBmp;  // code point -> double-byte code (or 0x00XX for
+                                          // the single byte 0x80), 0 where none
+    char32_t single80 = 0;                // what the single byte 0x80 decodes to, if anything
+
+    GbkTables() : decode((kLeadLast - kLeadFirst + 1) * kTrailCount, 0), encodeBmp(0x10000, 0) {
+        iconv_t toUcs = iconv_open("UTF-32LE", "CP936");
+        iconv_t fromUcs = iconv_open("CP936", "UTF-32LE");
+        if (toUcs == reinterpret_cast<iconv_t>(-1) || fromUcs == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("The system has no converter for code page 936 (GBK).");
+        auto toCodePoint = [&](const unsigned char* in, std::size_t n, char32_t& cp) {
+            char inBuf[2];
+            std::memcpy(inBuf, in, n);
+            unsigned char outBuf[16];
+            char* ip = inBuf;
+            char* op = reinterpret_cast<char*>(outBuf);
+            std::size_t il = n, ol = sizeof outBuf;
+            iconv(toUcs, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(toUcs, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0)
+                return false;
+            if (sizeof outBuf - ol != 4) return false;
+            cp = outBuf[0] | outBuf[1] << 8 | outBuf[2] << 16 | static_cast<char32_t>(outBuf[3]) << 24;
+            return true;
+        };
+        auto fromCodePoint = [&](char32_t cp, unsigned char* out) -> std::size_t {
+            unsigned char inBuf[4] = {static_cast<unsigned char>(cp), static_cast<unsigned char>(cp >> 8),
+                                      static_cast<unsigned char>(cp >> 16), static_cast<unsigned char>(cp >> 24)};
+            char* ip = reinterpret_cast<char*>(inBuf);
+            char* op = reinterpret_cast<char*>(out);
+            std::size_t il = 4, ol = 4;
+            iconv(fromUcs, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(fromUcs, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return 0;
+            return 4 - ol;
+        };
+        unsigned char seq[2];
+        unsigned char back[4];
+        for (unsigned lead = kLeadFirst; lead <= kLeadLast; ++lead) {
+            for (unsigned trail = kTrailFirst; trail <= kTrailLast; ++trail) {
+                if (trail == 0x7F) continue;
+                seq[0] = static_cast<unsigned char>(lead);
+                seq[1] = static_cast<unsigned char>(trail);
+                char32_t cp = 0;
+                if (!toCodePoint(seq, 2, cp) || cp < 0x80 || cp > 0xFFFF) continue;
+                if (fromCodePoint(cp, back) != 2 || back[0] != seq[0] || back[1] != seq[1]) continue;
+                decode[(lead - kLeadFirst) * kTrailCount + (trail - kTrailFirst)] = cp;
+                if (encodeBmp[cp] == 0) encodeBmp[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
+            }
+        }
+        seq[0] = 0x80;
+        char32_t cp = 0;
+        if (toCodePoint(seq, 1, cp) && cp >= 0x80 && cp <= 0xFFFF && fromCodePoint(cp, back) == 1 &&
+            back[0] == 0x80 && encodeBmp[cp] == 0) {
+            single80 = cp;
+            encodeBmp[cp] = 0x80;
+        }
+        iconv_close(toUcs);
+        iconv_close(fromUcs);
+    }
+};
+
+const GbkTables& tables() {
+    static const GbkTables t;
+    return t;
+}
+
+}  // namespace
+
+bool isAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char32_t decodeUtf8(std::string_view s, std::size_t& pos) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char c = byte(pos);
+    if (c < 0x80) {
+        ++pos;
+        return c;
+    }
+    int extra = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
+    if (extra > 0 && pos + extra < s.size()) {
+        char32_t cp = c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char t = byte(pos + k);
+            if ((t & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = cp << 6 | (t & 0x3F);
+        }
+        static constexpr char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && cp >= minimum[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
+            pos += extra + 1;
+            return cp;
+        }
+    }
+    ++pos;
+    return kEscapeBase + c;  // an invalid byte stands for itself
+}
+
+std::string gbkToUtf8(std::string_view gbk) {
+    if (isAscii(gbk)) return std::string(gbk);
+    const GbkTables& t = tables();
+    std::string out;
+    out.reserve(gbk.size() + gbk.size() / 2);
+    for (std::size_t i = 0; i < gbk.size();) {
+        unsigned char c = static_cast<unsigned char>(gbk[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c >= kLeadFirst && c <= kLeadLast && i + 1 < gbk.size()) {
+            unsigned trail = static_cast<unsigned char>(gbk[i + 1]);
+            if (trail >= kTrailFirst && trail <= kTrailLast) {
+                char32_t cp = t.decode[(c - kLeadFirst) * kTrailCount + (trail - kTrailFirst)];
+                if (cp != 0) {
+                    appendUtf8(out, cp);
+                    i += 2;
+                    continue;
+                }
+            }
+        }
+        if (c == 0x80 && t.single80 != 0) appendUtf8(out, t.single80);
+        else appendUtf8(out, kEscapeBase + c);
+        ++i;
+    }
+    return out;
+}
+
+std::string utf8ToGbk(std::string_view utf8) {
+    if (isAscii(utf8)) return std::string(utf8);
+    const GbkTables& t = tables();
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = decodeUtf8(utf8, i);
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF) {
+            out += static_cast<char>(cp - kEscapeBase);
+        } else if (cp <= 0xFFFF && t.encodeBmp[cp] != 0) {
+            std::uint16_t code = t.encodeBmp[cp];
+            if (code > 0xFF) out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}
+
+std::size_t gbkLength(std::string_view utf8) {
+    if (isAscii(utf8)) return utf8.size();
+    return utf8ToGbk(utf8).size();
+}
+
+std::string asciiUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string asciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace lumo

@@ -1,0 +1,38 @@
+// Text conversion at the file boundary.
+//
+// The model keeps every string in UTF-8. Files, archives and transfers hold GBK (code page
+// 936), the encoding the budget formats were defined in. The conversion is lossless in the
+// direction that matters: bytes read from a file and written back are the same bytes, even
+// where they do not decode. Such bytes are carried in memory as code points
+// U+10FF80..U+10FFFF (one per byte), which no GBK text produces.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumo {
+
+// GBK bytes to UTF-8. Never fails: undecodable bytes become escape code points.
+std::string gbkToUtf8(std::string_view gbk);
+
+// UTF-8 to GBK bytes. Escape code points become their byte again, and so does a byte
+// that is not valid UTF-8; a character that GBK cannot hold becomes "?".
+std::string utf8ToGbk(std::string_view utf8);
+
+// The length in GBK bytes of a UTF-8 text (what an archive's length prefix counts).
+std::size_t gbkLength(std::string_view utf8);
+
+// True when every byte is ASCII (the conversions are then the identity).
+bool isAscii(std::string_view text);
+
+// Reads the code point at `pos` and moves past it. A byte that does not start a valid
+// sequence comes back on its own as an escape code point, so nothing is lost.
+char32_t decodeUtf8(std::string_view text, std::size_t& pos);
+void appendUtf8(std::string& out, char32_t cp);
+
+// ASCII-only upper and lower case (multi-byte characters are left alone).
+std::string asciiUpper(std::string_view text);
+std::string asciiLower(std::string_view text);
+bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b);
+
+}  // namespace lumo

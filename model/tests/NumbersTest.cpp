@@ -1,0 +1,90 @@
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model/Numbers.h"
+
+namespace lumo {
+namespace {
+
+struct FixedCase {
+    double value;
+    int decimals;
+    const char* text;
+};
+
+const FixedCase kFixedCases[] = {
+    {2.5, 0, "3"},         {-2.5, 0, "-3"},       {0.5, 0, "1"},          {-0.5, 0, "-1"},
+    {1.5, 0, "2"},         {3.5, 0, "4"},         {0.49999999999999994, 0, "0"},
+    {0.0625, 3, "0.063"},  {-0.0625, 3, "-0.063"}, {0.125, 2, "0.13"},    {1.0 / 3, 6, "0.333333"},
+    {2.675, 2, "2.67"},    // the double below 2.675 is not a half: it rounds down
+    {9.5, 0, "10"},        {99.95, 1, "100.0"},   {0.0, 3, "0.000"},     {-0.0, 0, "-0"},
+    {-0.4, 0, "-0"},       {123456789.0, 0, "123456789"},               {1e20, 0, "100000000000000000000"},
+    {12.3456, 5, "12.34560"}, {0.000005, 5, "0.00001"}, {1.0, 0, "1"},
+};
+
+TEST(NumbersTest, FormatsFixedWithHalvesAwayFromZero) {
+    for (const auto& c : kFixedCases)
+        EXPECT_EQ(formatFixed(c.value, c.decimals), c.text) << c.value << " at " << c.decimals;
+    EXPECT_EQ(formatDefault(1.0 / 3 * 3), "1.000000");
+    EXPECT_EQ(formatWhole(std::numeric_limits<double>::infinity()), "inf");
+    EXPECT_EQ(formatWhole(-std::numeric_limits<double>::infinity()), "-inf");
+    EXPECT_EQ(formatWhole(std::nan("")), "nan");
+}
+
+struct IntCase {
+    const char* text;
+    int value;
+};
+
+TEST(NumbersTest, ParsesLeadingIntegerLikeAtoi) {
+    const IntCase cases[] = {
+        {"42", 42},       {"  -17abc", -17}, {"+8", 8},          {"\t\n 5", 5},  {"abc", 0},   {"", 0},
+        {"3.9", 3},       {"- 4", 0},        {"2147483647", 2147483647},        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},   {"0x10", 0},        {"007", 7},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+struct DoubleCase {
+    const char* text;
+    double value;
+};
+
+TEST(NumbersTest, ParsesLeadingNumberLikeAtof) {
+    const DoubleCase cases[] = {
+        {"2.5", 2.5},   {".5", 0.5},    {"5.", 5.0},      {"-1.25e2x", -125.0}, {"1e", 1.0},  {"1e+", 1.0},
+        {"  +3", 3.0},  {"abc", 0.0},   {"", 0.0},        {"1,5", 1.0},         {"1.2.3", 1.2}, {"1E3", 1000.0},
+        {"0.1", 0.1},   {"-.", 0.0},    {"12abc", 12.0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseDouble(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(parseDouble("1e999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(parseDouble("-1e999"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(parseDouble("1e-999"), 0.0);
+}
+
+TEST(NumbersTest, WholeYuanRoundingMatchesFormatThenAtoi) {
+    for (double v : {2.5, -2.5, 0.5, 1234.49, -1234.5, 1e12, -1e12, 0.0})
+        EXPECT_EQ(roundToInt(v), parseInt(formatWhole(v))) << v;
+    EXPECT_EQ(roundToInt64(3e9), 3000000000LL);
+    EXPECT_EQ(roundToInt(std::numeric_limits<double>::infinity()), 0);  // "inf" reads as 0
+    EXPECT_DOUBLE_EQ(roundTo(1.23456, 3), 1.235);
+}
+
+// Qt sets the process locale from the environment; nothing here may follow it.
+TEST(NumbersTest, IgnoresTheProcessLocale) {
+    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!german) german = std::setlocale(LC_ALL, "de_DE");
+    if (!german) GTEST_SKIP() << "no German locale on this machine";
+    EXPECT_EQ(formatFixed(2.5, 1), "2.5");
+    EXPECT_EQ(formatQuantity(1234.5678), "1234.568");
+    EXPECT_EQ(parseDouble("3.25"), 3.25);
+    EXPECT_EQ(parseDouble("1e999"), std::numeric_limits<double>::infinity());
+    std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+}  // namespace lumo

@@ -1,0 +1,50 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model/Text.h"
+
+namespace lumo {
+namespace {
+
+TEST(TextTest, ConvertsChineseBothWays) {
+    const std::string utf8 = "线路 10kV 杆塔·金具";
+    const std::string gbk = utf8ToGbk(utf8);
+    EXPECT_EQ(gbk, "\xCF\xDF\xC2\xB7 10kV \xB8\xCB\xCB\xFE\xA1\xA4\xBD\xF0\xBE\xDF");
+    EXPECT_EQ(gbkToUtf8(gbk), utf8);
+    EXPECT_EQ(gbkLength(utf8), gbk.size());
+}
+
+TEST(TextTest, KeepsBytesThatDoNotDecode) {
+    const std::string cases[] = {
+        std::string("\xFF"),                    // never a GBK byte
+        std::string("\x81"),                    // a lead byte at the end
+        std::string("A\x81\x7F" "B"),           // a lead byte with a trail that cannot follow it
+        std::string("\x80\xFF\xFE\xFE\xA1"),    // mixed
+        std::string("\xCF\xDF\xFF\xC2\xB7", 5),  // valid, invalid, valid
+    };
+    for (const auto& bytes : cases) EXPECT_EQ(utf8ToGbk(gbkToUtf8(bytes)), bytes);
+}
+
+TEST(TextTest, EveryDoubleByteCodeRoundTrips) {
+    std::string all;
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            all += static_cast<char>(lead);
+            all += static_cast<char>(trail);
+        }
+    EXPECT_EQ(utf8ToGbk(gbkToUtf8(all)), all);
+}
+
+TEST(TextTest, CharactersOutsideGbkBecomeQuestionMarks) {
+    EXPECT_EQ(utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");  // an emoji
+}
+
+TEST(TextTest, CaseFoldingLeavesMultiByteCharactersAlone) {
+    EXPECT_EQ(asciiUpper("abc线z"), "ABC线Z");
+    EXPECT_TRUE(equalsIgnoreAsciiCase("Report", "REPORT"));
+    EXPECT_FALSE(equalsIgnoreAsciiCase("线a", "线b"));
+}
+
+}  // namespace
+}  // namespace lumo
