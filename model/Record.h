@@ -137,4 +137,19 @@ private:
     std::vector<std::unique_ptr<Record>> items_;
 };
 
+// The id a copy takes from a document's next-id counter: a null or negative counter keeps
+// the source's id (transfers and moves); otherwise the copy takes the counter's value and
+// advances it.
+inline int takeId(int* counter, int sourceId) {
+    if (!counter || *counter < 0) return sourceId;
+    return (*counter)++;
+}
+
+// Appends to `to` a copy of every element of class T of `from`, made by `copy(const T&)`,
+// which returns std::unique_ptr<T>. Null slots and elements of other classes are skipped.
+template <class T, class Copy>
+void copyElements(ObjArray<T>& to, const ObjArray<T>& from, Copy&& copy) {
+    from.forEach([&](T& element) { to.add(copy(static_cast<const T&>(element))); });
+}
+
 }  // namespace lumo
