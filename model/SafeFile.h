@@ -1,0 +1,26 @@
+// Writing a file so that a failure never costs the last good copy.
+//
+// The bytes go to a temporary file in the target's folder, are flushed to the disk, and the
+// temporary file is then renamed over the target in one step: a reader, a crash or a full
+// disk sees either the old file or the new one, never a half-written one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumo {
+
+enum class FileAccess {
+    Usual,      // an existing file keeps its permissions; a new one gets the usual ones (umask)
+    OwnerOnly,  // readable and writable by the user alone (auto-save copies)
+};
+
+// Replaces the file at `path` by `bytes`. Throws FileError with a message that names the
+// file and says why it failed; the old file is then unchanged and no temporary file is
+// left behind. A symbolic link is followed: the file it points to is replaced.
+void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access = FileAccess::Usual);
+
+// The reason for a failed system call, in the program's words.
+std::string describeSystemError(int error);
+
+}  // namespace lumo

@@ -1,0 +1,113 @@
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "model/Archive.h"
+#include "model/SafeFile.h"
+#include "model/tests/TempFolder.h"
+
+namespace lumo {
+namespace {
+
+using testing::readFile;
+using testing::TempFolder;
+using testing::writeFile;
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+TEST(SafeFileTest, WritesNewFilesAndReplacesOldOnesKeepingTheirPermissions) {
+    TempFolder dir;
+    std::string path = dir.file("预算.lmo");
+    writeFileSafely(path, std::string("first\0bytes", 11));
+    EXPECT_EQ(readFile(path), std::string("first\0bytes", 11));
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(path), 0666 & ~mask);
+
+    ::chmod(path.c_str(), 0640);
+    writeFileSafely(path, "second");
+    EXPECT_EQ(readFile(path), "second");
+    EXPECT_EQ(modeOf(path), 0640u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"预算.lmo"});  // no temporary file left
+}
+
+TEST(SafeFileTest, OwnerOnlyFilesAreReadableByTheUserAlone) {
+    TempFolder dir;
+    std::string path = dir.file("copy.tmp");
+    writeFile(path, "old");
+    ::chmod(path.c_str(), 0644);
+    writeFileSafely(path, "new", FileAccess::OwnerOnly);
+    EXPECT_EQ(modeOf(path), 0600u);
+}
+
+TEST(SafeFileTest, FollowsASymbolicLinkToTheFileItNames) {
+    TempFolder dir;
+    writeFile(dir.file("real.lmo"), "old");
+    std::filesystem::create_symlink("real.lmo", dir.path() / "link.lmo");
+    writeFileSafely(dir.file("link.lmo"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.lmo"));
+    EXPECT_EQ(readFile(dir.file("real.lmo")), "new");
+}
+
+// A failure, whatever its cause, names the file, says why and leaves the old file as it was.
+void expectFailureKeeps(const TempFolder& dir, const std::string& target, std::string_view bytes,
+                        const std::string& reason, const std::vector<std::string>& entries) {
+    try {
+        writeFileSafely(target, bytes);
+        ADD_FAILURE() << "the write should have failed";
+    } catch (const FileError& e) {
+        std::string message = e.what();
+        EXPECT_NE(message.find(target), std::string::npos) << message;
+        EXPECT_NE(message.find(reason), std::string::npos) << message;
+        EXPECT_NE(message.find("原来的文件没有被改动"), std::string::npos) << message;
+    }
+    EXPECT_EQ(dir.entries(), entries);
+}
+
+TEST(SafeFileTest, FailuresKeepTheOldFile) {
+    TempFolder dir;
+    writeFile(dir.file("budget.lmo"), "the last good budget");
+    writeFile(dir.file("notafolder"), "x");
+    std::filesystem::create_directory(dir.path() / "folder");
+    std::vector<std::string> all = {"budget.lmo", "folder", "notafolder"};
+
+    expectFailureKeeps(dir, dir.file("notafolder/budget.lmo"), "new", "路径中有一项不是文件夹", all);
+    expectFailureKeeps(dir, dir.file("missing/budget.lmo"), "new", "文件夹不存在", all);
+    expectFailureKeeps(dir, dir.file("folder"), "new", "目标是一个文件夹", all);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder"));
+
+    // A disk that fills up in the middle of the write: the file size limit stops the write
+    // for root too.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    expectFailureKeeps(dir, dir.file("budget.lmo"), std::string(100, 'n'), "文件太大", all);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(readFile(dir.file("budget.lmo")), "the last good budget");
+}
+
+TEST(SafeFileTest, ReadOnlyFolderKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+    TempFolder dir;
+    std::filesystem::create_directory(dir.path() / "ro");
+    std::string target = (dir.path() / "ro" / "budget.lmo").string();
+    writeFile(target, "old");
+    ::chmod((dir.path() / "ro").c_str(), 0555);
+    EXPECT_THROW(writeFileSafely(target, "new"), FileError);
+    ::chmod((dir.path() / "ro").c_str(), 0755);
+    EXPECT_EQ(readFile(target), "old");
+}
+
+}  // namespace
+}  // namespace lumo
