@@ -1,0 +1,79 @@
+// Auto-save of one budget document: counts the timer's ticks, writes a copy of the
+// document into the auto-save folder every 60th tick while the document is modified, and
+// deletes the copy when the document goes.
+//
+// The copy is <program folder>/AuSave/~xlNNNNNN.tmp (the program folder itself when
+// something that is not a folder is in the way), readable by the user alone, and written
+// safely, so a crash during a write leaves the previous copy. Ticks arrive from the event
+// loop, also while a dialog is open, so an auto-save never starts while another one, or a
+// modal step of the same document, is running: it waits for the next tick instead. A
+// failure is reported once; the message comes again only after an auto-save succeeded.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace lumo {
+
+class Prompter;
+
+class AutoSaver {
+public:
+    // One save per this many ticks of the one-second timer.
+    static constexpr int kTicksPerSave = 60;
+
+    // Produces the bytes of the whole document; may throw (the failure is then reported).
+    using Writer = std::function<std::string()>;
+
+    // `folder` is the auto-save folder, empty for <program folder>/AuSave.
+    explicit AutoSaver(Writer writer, std::string folder = {});
+    ~AutoSaver();  // deletes the copy
+    AutoSaver(const AutoSaver&) = delete;
+    AutoSaver& operator=(const AutoSaver&) = delete;
+
+    // Where failures are reported; without one they are not shown.
+    void setPrompter(Prompter* prompter) { prompter_ = prompter; }
+
+    // One tick of the timer. Counting runs whether or not the document is modified; every
+    // 60th tick saves a modified document. Returns true when this tick wrote the copy.
+    bool tick(bool modified);
+
+    // Writes the copy now; false when it failed or another auto-save or a modal step of
+    // the document is running.
+    bool save();
+
+    // The copy's path, drawn (and the empty file created) on first use; empty when no
+    // file could be created.
+    std::string path();
+    // The path drawn so far, or empty.
+    const std::string& currentPath() const { return path_; }
+
+    int ticks() const { return ticks_; }
+    bool busy() const { return saving_ || modalDepth_ > 0; }
+
+    // Marks a modal step of the document (a dialog it runs, a save) for its lifetime.
+    class ModalStep {
+    public:
+        explicit ModalStep(AutoSaver& saver) : saver_(saver) { ++saver_.modalDepth_; }
+        ~ModalStep() { --saver_.modalDepth_; }
+        ModalStep(const ModalStep&) = delete;
+        ModalStep& operator=(const ModalStep&) = delete;
+
+    private:
+        AutoSaver& saver_;
+    };
+
+private:
+    void report(const std::string& reason);
+
+    Writer writer_;
+    std::string folder_;
+    std::string path_;
+    Prompter* prompter_ = nullptr;
+    int ticks_ = 0;  // 0 to 59
+    int modalDepth_ = 0;
+    bool saving_ = false;
+    bool failureReported_ = false;
+};
+
+}  // namespace lumo

@@ -1,0 +1,137 @@
+#include <stdexcept>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "model/AutoSaver.h"
+#include "model/ScriptedPrompter.h"
+#include "model/tests/TempFolder.h"
+
+namespace lumo {
+namespace {
+
+using testing::readFile;
+using testing::TempFolder;
+
+struct Fixture {
+    TempFolder dir;
+    int writes = 0;
+    std::function<std::string()> produce = [this] { return "copy " + std::to_string(++writes); };
+    AutoSaver saver{[this] { return produce(); }, dir.file("AuSave")};
+    ScriptedPrompter prompter;
+    Fixture() { saver.setPrompter(&prompter); }
+
+    // Ticks n times; returns the ticks (1-based) that wrote the copy.
+    std::vector<int> run(int n, bool modified, int offset = 0) {
+        std::vector<int> saved;
+        for (int i = 1; i <= n; ++i)
+            if (saver.tick(modified)) saved.push_back(offset + i);
+        return saved;
+    }
+};
+
+TEST(AutoSaverTest, SavesOncePerSixtyTicksAndOnlyWhenModified) {
+    Fixture f;
+    EXPECT_EQ(f.run(180, false), std::vector<int>{});
+    EXPECT_EQ(f.saver.currentPath(), "");  // nothing drawn, nothing to delete
+    EXPECT_EQ(f.run(180, true), (std::vector<int>{60, 120, 180}));
+    EXPECT_EQ(f.writes, 3);
+    // Counting goes on while the document is unmodified.
+    EXPECT_EQ(f.run(30, false), std::vector<int>{});
+    EXPECT_EQ(f.run(30, true), std::vector<int>{30});
+    EXPECT_EQ(f.saver.ticks(), 0);
+}
+
+TEST(AutoSaverTest, CopyIsPrivateKeepsItsNameAndGoesWithTheDocument) {
+    std::string path;
+    {
+        Fixture f;
+        f.run(60, true);
+        path = f.saver.currentPath();
+        std::filesystem::path p(path);
+        EXPECT_EQ(p.parent_path(), f.dir.path() / "AuSave");
+        EXPECT_EQ(p.filename().string().substr(0, 3), "~xl");
+        EXPECT_EQ(p.extension(), ".tmp");
+        EXPECT_EQ(readFile(path), "copy 1");
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+        f.run(60, true);
+        EXPECT_EQ(f.saver.currentPath(), path);
+        EXPECT_EQ(readFile(path), "copy 2");
+        EXPECT_EQ(f.dir.entries(), std::vector<std::string>{"AuSave"});
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(AutoSaverTest, AFileInTheWayOfTheFolderSendsTheCopyToTheProgramFolder) {
+    TempFolder dir;
+    testing::writeFile(dir.file("AuSave"), "not a folder");
+    AutoSaver saver([] { return std::string("copy"); }, dir.file("AuSave"));
+    ASSERT_TRUE(saver.save());
+    EXPECT_EQ(std::filesystem::path(saver.currentPath()).parent_path(), dir.path());
+    EXPECT_EQ(readFile(dir.file("AuSave")), "not a folder");
+}
+
+TEST(AutoSaverTest, APersistentFailureIsReportedOnce) {
+    Fixture f;
+    bool fail = true;
+    f.produce = [&]() -> std::string {
+        if (fail) throw std::runtime_error("磁盘空间不足");
+        return "copy";
+    };
+    f.run(180, true);
+    ASSERT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_EQ(f.prompter.shown[0].text, "预算文档自动存盘时发生异常!\n磁盘空间不足");
+    fail = false;
+    EXPECT_EQ(f.run(60, true), std::vector<int>{60});
+    fail = true;
+    f.run(60, true);
+    EXPECT_EQ(f.prompter.shown.size(), 2u);  // a new failure after a success is reported again
+}
+
+TEST(AutoSaverTest, WaitsForAModalStepOfTheDocument) {
+    Fixture f;
+    {
+        AutoSaver::ModalStep dialog(f.saver);
+        EXPECT_EQ(f.run(100, true), std::vector<int>{});
+        EXPECT_FALSE(f.saver.save());
+    }
+    EXPECT_EQ(f.run(1, true), std::vector<int>{1});  // the save that was due runs at the next tick
+    EXPECT_EQ(f.writes, 1);
+    EXPECT_EQ(f.run(60, true), std::vector<int>{60});
+}
+
+// Ticks keep coming while the failure message is on screen and while the copy is written.
+struct TickingPrompter : ScriptedPrompter {
+    AutoSaver* saver = nullptr;
+    void message(std::string_view text, std::string_view title) override {
+        ScriptedPrompter::message(text, title);
+        for (int i = 0; i < 120; ++i) saver->tick(true);
+    }
+};
+
+TEST(AutoSaverTest, NeverRunsInsideAnotherAutoSave) {
+    TempFolder dir;
+    int writes = 0;
+    AutoSaver* self = nullptr;
+    AutoSaver saver(
+        [&]() -> std::string {
+            ++writes;
+            for (int i = 0; i < 120; ++i) self->tick(true);
+            EXPECT_FALSE(self->save());
+            throw std::runtime_error("写入失败");
+        },
+        dir.file("AuSave"));
+    self = &saver;
+    TickingPrompter prompter;
+    prompter.saver = &saver;
+    saver.setPrompter(&prompter);
+    EXPECT_FALSE(saver.save());
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(prompter.shown.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumo
