@@ -2,10 +2,31 @@
 // with message boxes and dialogs; tests use ScriptedPrompter.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lumo {
+
+// What the new-budget dialog hands back.
+struct NewDocumentChoices {
+    std::string projectName;    // 工程名称
+    std::string searchNumber;   // 检索编号
+    std::string voltageLevel;   // 电压等级
+    std::string costType;       // 造价类型
+    std::string templatePath;   // the template file, empty for none
+    std::string templateText;   // the template's name or chosen path, as the dialog shows it
+    std::string normLibrary;    // code of the default norm library
+    std::string materialLibrary;  // code of the default installed-material library
+    int docType = 0;            // document type code
+};
+
+// The three default library codes of a budget.
+struct DefaultLibraries {
+    std::string norm;
+    std::string material;
+    std::string equipment;
+};
 
 class Prompter {
 public:
@@ -13,6 +34,32 @@ public:
 
     // A message with an OK button; returns when it was acknowledged.
     virtual void message(std::string_view text, std::string_view title = "提示") = 0;
+
+    // The questions of the budget document. Each gives no value when the person cancels;
+    // the defaults cancel, for prompters that are only ever asked to show messages.
+
+    // A question answered with yes or no.
+    virtual bool confirm(std::string_view /*text*/, std::string_view /*title*/ = "确认") { return false; }
+    // The choices for a new budget.
+    virtual std::optional<NewDocumentChoices> askNewDocument() { return std::nullopt; }
+    // The password of a protected document (or template) being opened.
+    virtual std::optional<std::string> askPassword() { return std::nullopt; }
+    // A new password for the document, entered twice and equal; empty removes it.
+    virtual std::optional<std::string> askNewPassword() { return std::nullopt; }
+    // The default libraries, starting from the current ones.
+    virtual std::optional<DefaultLibraries> askDefaultLibraries(const DefaultLibraries& current) {
+        (void)current;
+        return std::nullopt;
+    }
+    // The name of a new template, already checked with checkTemplateName.
+    virtual std::optional<std::string> askTemplateName() { return std::nullopt; }
+    // The file to save a budget to, starting from the proposed name. `replace` is set when
+    // the document takes the new name (save as), clear when a copy is saved.
+    virtual std::optional<std::string> askSaveFileName(std::string_view proposal, bool replace) {
+        (void)proposal;
+        (void)replace;
+        return std::nullopt;
+    }
 };
 
 }  // namespace lumo

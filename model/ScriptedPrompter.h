@@ -1,7 +1,10 @@
-// A Prompter for tests and tools: records every text it is shown and answers from a
-// script instead of asking anyone.
+// A Prompter for tests and tools: records every text it is shown and every question it is
+// asked, and answers from a script instead of asking anyone. A question whose script is
+// used up is cancelled.
 #pragma once
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +22,58 @@ public:
     void message(std::string_view text, std::string_view title) override {
         shown.push_back({std::string(title), std::string(text)});
     }
+    bool confirm(std::string_view text, std::string_view title) override {
+        asked.push_back("confirm:" + std::string(text));
+        (void)title;
+        return next(confirmations).value_or(false);
+    }
+    std::optional<NewDocumentChoices> askNewDocument() override {
+        asked.push_back("newDocument");
+        return next(newDocuments);
+    }
+    std::optional<std::string> askPassword() override {
+        asked.push_back("password");
+        return next(passwords);
+    }
+    std::optional<std::string> askNewPassword() override {
+        asked.push_back("newPassword");
+        return next(newPasswords);
+    }
+    std::optional<DefaultLibraries> askDefaultLibraries(const DefaultLibraries& current) override {
+        asked.push_back("defaultLibraries");
+        offeredLibraries = current;
+        return next(defaultLibraries);
+    }
+    std::optional<std::string> askTemplateName() override {
+        asked.push_back("templateName");
+        return next(templateNames);
+    }
+    std::optional<std::string> askSaveFileName(std::string_view proposal, bool replace) override {
+        asked.push_back(std::string(replace ? "saveAs:" : "saveCopy:") + std::string(proposal));
+        return next(saveFileNames);
+    }
 
-    std::vector<Shown> shown;  // every message, in order
+    std::vector<Shown> shown;        // every message, in order
+    std::vector<std::string> asked;  // every question, in order ("password", "saveAs:<proposal>", ...)
+
+    // The scripted answers, used front first; std::nullopt cancels.
+    std::deque<std::optional<bool>> confirmations;
+    std::deque<std::optional<NewDocumentChoices>> newDocuments;
+    std::deque<std::optional<std::string>> passwords;
+    std::deque<std::optional<std::string>> newPasswords;
+    std::deque<std::optional<DefaultLibraries>> defaultLibraries;
+    std::deque<std::optional<std::string>> templateNames;
+    std::deque<std::optional<std::string>> saveFileNames;
+    DefaultLibraries offeredLibraries;  // what the last askDefaultLibraries started from
+
+private:
+    template <class T>
+    static std::optional<T> next(std::deque<std::optional<T>>& script) {
+        if (script.empty()) return std::nullopt;
+        std::optional<T> answer = std::move(script.front());
+        script.pop_front();
+        return answer;
+    }
 };
 
 }  // namespace lumo
