@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -55,13 +56,16 @@ const std::vector<const RecordClass*>& all();
 }  // namespace RecordRegistry
 
 // Downcast that checks the run-time class: null for null and for any other class.
+// recordCast<Record> accepts every record (arrays whose element class is not fixed).
 template <class T>
 T* recordCast(Record* r) {
-    return r && r->isA(T::classInfo) ? static_cast<T*>(r) : nullptr;
+    if constexpr (std::is_same_v<T, Record>) return r;
+    else return r && r->isA(T::classInfo) ? static_cast<T*>(r) : nullptr;
 }
 template <class T>
 const T* recordCast(const Record* r) {
-    return r && r->isA(T::classInfo) ? static_cast<const T*>(r) : nullptr;
+    if constexpr (std::is_same_v<T, Record>) return r;
+    else return r && r->isA(T::classInfo) ? static_cast<const T*>(r) : nullptr;
 }
 
 // A growable array that owns its records. Archives may put any registered class (or a
