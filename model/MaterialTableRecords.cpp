@@ -3,6 +3,7 @@
 #include "model/Amounts.h"
 #include "model/Archive.h"
 #include "model/Numbers.h"
+#include "model/RecordCopy.h"
 #include "model/TowerRecords.h"
 
 namespace lumo {
@@ -158,8 +159,8 @@ Zcb::Zcb(int newId, const Zcb* src) {
     jgje = src->jgje;
     zzl = src->zzl;
     sbje = src->sbje;
-    copyElements(Azc, src->Azc, [](const Zc& row) { return std::make_unique<Zc>(&row); });
-    copyElements(Adj, src->Adj, [](const Dj& column) { return std::make_unique<Dj>(&column); });
+    copySlots(Azc, src->Azc, [](const Zc& row) { return std::make_unique<Zc>(&row); });
+    copySlots(Adj, src->Adj, [](const Dj& column) { return std::make_unique<Dj>(&column); });
 }
 
 void Zcb::Serialize(Archive& ar) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/Archive.h"
+#include "model/RecordCopy.h"
 
 namespace lumo {
 
@@ -173,8 +174,8 @@ Gt::Gt(const Gt* src) {
     ffmjzl = src->ffmjzl;
     scbj = src->scbj;
     bz = src->bz;
-    copyElements(Ajc, src->Ajc, [](const GtJc& jc) { return std::make_unique<GtJc>(&jc); });
-    copyElements(Alx, src->Alx, [](const GtLx& lx) { return std::make_unique<GtLx>(&lx); });
+    copySlots(Ajc, src->Ajc, [](const GtJc& jc) { return std::make_unique<GtJc>(&jc); });
+    copySlots(Alx, src->Alx, [](const GtLx& lx) { return std::make_unique<GtLx>(&lx); });
     Agtsl = src->Agtsl;
     Ajcsl = src->Ajcsl;
 }

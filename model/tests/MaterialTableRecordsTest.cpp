@@ -2,6 +2,7 @@
 
 #include "model/Amounts.h"
 #include "model/MaterialTableRecords.h"
+#include "model/OlderRecords.h"
 #include "model/TowerRecords.h"
 #include "model/tests/ExpectedBytes.h"
 
@@ -211,6 +212,27 @@ TEST(MaterialTableRecords, Copies) {
     source.Adj.at(0)->djsl[0] = 2.5f;
     source.Adj.at(0)->bz.clear();  // a copied column leaves its remarks behind
     EXPECT_EQ(hex(testing::storedFields(copy)), hex(testing::storedFields(source)));
+}
+
+// A table from an older file may hold rows of the older row class, or empty slots; a copy
+// keeps them in place, so the columns' quantities still belong to the same rows.
+TEST(MaterialTableRecords, CopyKeepsEverySlotInPlace) {
+    Zcb source;
+    auto older = std::make_unique<zzcl>();
+    older->f3 = "旧材料";
+    source.Azc.addRaw(std::move(older));
+    source.Azc.addRaw(nullptr);
+    addRow(source, 0, 1)->mc = "新材料";
+    addColumn(source, 2, {1, 2, 3});
+
+    Zcb copy(source.id, &source);
+    ASSERT_EQ(copy.Azc.size(), 3u);
+    ASSERT_TRUE(recordCast<zzcl>(copy.Azc.raw(0)));
+    EXPECT_NE(copy.Azc.raw(0), source.Azc.raw(0));
+    EXPECT_EQ(copy.Azc.raw(1), nullptr);
+    EXPECT_EQ(testing::storedFields(copy), testing::storedFields(source));
+    copy.SumRowQuantity(2);
+    EXPECT_DOUBLE_EQ(copy.Azc.at(2)->sl, 7);  // 1 + 2 x 3: the third row's own quantity
 }
 
 TEST(MaterialTableRecords, RowOfAGuyWireType) {

@@ -104,6 +104,14 @@ TEST(TowerRecords, CopyIsDeepAndKeepsTheId) {
     source->Agtsl[0] = 99;
     EXPECT_EQ(hex(testing::storedFields(copy)), hex(before));
 
+    // An empty slot among the guy-wire uses stays in place: entry i belongs to guy-wire type i.
+    source->Alx.slots()[0].reset();
+    Gt withGap(source.get());
+    ASSERT_EQ(withGap.Alx.size(), 2u);
+    EXPECT_EQ(withGap.Alx.raw(0), nullptr);
+    ASSERT_TRUE(withGap.Alx.at(1));
+    EXPECT_EQ(withGap.Alx.at(1)->mc, "GJ-50");
+
     Gt fromNull(static_cast<const Gt*>(nullptr));
     Gt fresh;
     EXPECT_EQ(testing::storedFields(fromNull), testing::storedFields(fresh));
