@@ -1,8 +1,13 @@
 #include "RecordClasses.h"
 
+#include "model/FeeRecords.h"
 #include "model/LineRecords.h"
 #include "model/MaterialTableRecords.h"
+#include "model/NormRecords.h"
 #include "model/OlderRecords.h"
+#include "model/ProjectInfoRecords.h"
+#include "model/ProjectRecords.h"
+#include "model/ReportListRecords.h"
 #include "model/TowerRecords.h"
 
 namespace lumo {
@@ -19,6 +24,14 @@ const std::vector<const RecordClass*>& recordClassTable() {
         &zlyslb::classInfo, &dxxs::classInfo, &dxxsb::classInfo, &ysinfo::classInfo, &dwys::classInfo,
         &dercj::classInfo, &dexm::classInfo, &deml::classInfo, &zcjg::classInfo, &zcml::classInfo,
         &CDeglDoc::classInfo, &CZcglDoc::classInfo,
+        // project breakdown, norm rows, fee schedules
+        &zxm::classInfo, &xm::classInfo, &xms::classInfo, &zxmArray::classInfo,
+        &de::classInfo, &rcj::classInfo, &qf::classInfo, &qfb::classInfo, &tzxs::classInfo,
+        // project information
+        &docinfo::classInfo, &GcInfo::classInfo,
+        // report list and page layout
+        &PrintList::classInfo, &PrintOb::classInfo, &PageH::classInfo, &PageF::classInfo,
+        &ReportSetupInfo::classInfo,
     };
     return table;
 }
