@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "model/ReportListRecords.h"
+#include "model/tests/RecordTestSupport.h"
+
+namespace lumo {
+namespace {
+
+using test::Bytes;
+using test::hex;
+
+TEST(ReportListRecords, Registered) {
+    for (const char* name : {"PrintList", "PrintOb", "PageH", "PageF", "ReportSetupInfo"}) {
+        const RecordClass* cls = RecordRegistry::find(name);
+        ASSERT_TRUE(cls) << name;
+        EXPECT_EQ(cls->schema, 0u);
+        EXPECT_FALSE(cls->versionable);
+    }
+}
+
+TEST(ReportListRecords, GoldenBytesOfAnEntry) {
+    PrintList entry;
+    entry.bbxh = 13;
+    entry.bbmc = "取费表";
+    entry.Aid = {7, 3};
+    Bytes expected;
+    expected.newClass(0, "PrintList")
+        .i32(0).i32(13).i32(1).i32(0)     // id, bbxh, dy, dxid
+        .str("取费表").str("")             // bbmc, mbwb
+        .i32(0).i32(0).i32(0).str("")     // fzcb, fqfb, dxlx, dxmc
+        .count(2).i32(7).i32(3);          // Aid
+    EXPECT_EQ(hex(test::storeObject(entry)), hex(expected.bytes()));
+}
+
+TEST(ReportListRecords, SelectedIdsComeBackInOrder) {
+    for (const std::vector<int>& ids : {std::vector<int>{}, std::vector<int>{5, -1, 3}}) {
+        PrintList entry;
+        entry.mbwb = std::string(300, 'x');  // a template longer than a one-byte length
+        entry.Aid = ids;
+        std::string bytes = test::storeObject(entry);
+        auto loaded = test::loadObject<PrintList>(bytes);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Aid, ids);
+        EXPECT_EQ(loaded->mbwb, entry.mbwb);
+        EXPECT_EQ(test::storeObject(*loaded), bytes);
+    }
+}
+
+TEST(ReportListRecords, CopyFromTakesEverything) {
+    PrintList source;
+    source.id = 4;
+    source.bbxh = 100;
+    source.dy = 0;
+    source.dxid = 8;
+    source.bbmc = "说明";
+    source.mbwb = "<template/>";
+    source.fzcb = 1;
+    source.fqfb = 2;
+    source.dxlx = 1;
+    source.dxmc = "线路工程";
+    source.Aid = {1, 2};
+    PrintList target;
+    target.Aid = {9, 9, 9, 9, 9};
+    target.CopyFrom(&source);
+    EXPECT_EQ(target.Aid, (std::vector<int>{1, 2}));
+    EXPECT_EQ(test::storeObject(target), test::storeObject(source));
+
+    target.CopyFrom(nullptr);  // nothing to take: the entry stays as it is
+    EXPECT_EQ(test::storeObject(target), test::storeObject(source));
+}
+
+// A text element with its defaults but the text.
+Bytes& printOb(Bytes& b, const char* text) {
+    return b.str(text).str("宋体").i32(10).ints(4, 0);
+}
+
+// A page header or footer with its defaults.
+Bytes& pageBand(Bytes& b) {
+    b.word(1).i32(0).i32(2).i32(1).i32(0).i32(1);
+    printOb(b, "");
+    printOb(b, "");
+    return printOb(b, "");
+}
+
+TEST(ReportListRecords, GoldenBytesOfAPageSetup) {
+    ReportSetupInfo setup;
+    Bytes expected;
+    expected.newClass(0, "ReportSetupInfo")
+        .i32(2).i32(2).i32(0).i32(0).i32(1).i32(8).i32(10).i32(0).i32(0).i32(2).i32(3)
+        .i32(15).i32(15).i32(15).i32(15)  // the rectangle, one block
+        .i32(1).i32(1).ints(5, 0);
+    pageBand(expected);
+    pageBand(expected);
+    for (const char* text : {"标题", "表头", "表体", "表眉", "表注脚"}) printOb(expected, text);
+    EXPECT_EQ(hex(test::storeObject(setup)), hex(expected.bytes()));
+}
+
+TEST(ReportListRecords, PageLayoutInAnArrayRoundTrips) {
+    // An array of records as a document holds them, with a page setup among report entries.
+    auto setup = std::make_unique<ReportSetupInfo>();
+    setup->rect[0] = 10;
+    setup->rect[3] = -20;
+    setup->setting18 = 6;
+    setup->pageFooter.bj = 0xBEEF;
+    setup->pageFooter.middle.wb = "第[#页码#]页";
+    setup->tableFootnote.style4 = 12;
+    ObjArray<Record> list;
+    list.addRaw(std::make_unique<PrintList>());
+    list.addRaw(std::move(setup));
+    list.addRaw(std::make_unique<PageH>());
+    list.addRaw(std::make_unique<PageF>());
+    list.addRaw(std::make_unique<PrintOb>("text"));
+
+    Archive out = Archive::forStoring();
+    out.io("list", list);
+    Archive in = Archive::forLoading(out.bytes());
+    ObjArray<Record> loaded;
+    in.io("list", loaded);
+    EXPECT_EQ(in.remaining(), 0u);
+    auto* read = recordCast<ReportSetupInfo>(loaded.raw(1));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rect[3], -20);
+    EXPECT_EQ(read->pageFooter.middle.wb, "第[#页码#]页");
+    EXPECT_TRUE(recordCast<PageH>(loaded.raw(2)));
+    EXPECT_TRUE(recordCast<PageF>(loaded.raw(3)));
+    Archive again = Archive::forStoring();
+    again.io("list", loaded);
+    EXPECT_EQ(hex(again.bytes()), hex(out.bytes()));
+}
+
+TEST(ReportListRecords, PageSetupIsDescribedByFieldName) {
+    std::string text = test::describe(ReportSetupInfo());
+    EXPECT_NE(text.find(R"("setting11":3,"rect":[15,15,15,15],"setting12":1)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("pageHeader":{"bj":1,"setting1":0)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("tableFootnote":{"wb":"表注脚","zt":"宋体","zh":10)"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace lumo
