@@ -1,6 +1,7 @@
 #include "FeeRecords.h"
 
 #include "model/Archive.h"
+#include "model/RecordCopy.h"
 
 namespace lumo {
 
@@ -54,7 +55,7 @@ void tzxs::Serialize(Archive& ar) {
 
 qfb::qfb(int id_, std::string mc_) : id(id_), mc(std::move(mc_)) {}
 
-qfb::qfb(const qfb* src, int newId) : id(newId) {
+qfb::qfb(int newId, const qfb* src) : id(newId) {
     if (!src) return;
     mc = src->mc;
     bz = src->bz;
@@ -64,8 +65,8 @@ qfb::qfb(const qfb* src, int newId) : id(newId) {
     spare1 = src->spare1;
     spare2 = src->spare2;
     dqrgtz = src->dqrgtz;
-    copyElements(Aqf, src->Aqf, [](const qf& row) { return std::make_unique<qf>(&row); });
-    copyElements(Atzxs, src->Atzxs, [](const tzxs& c) { return std::make_unique<tzxs>(&c); });
+    copySlots(Aqf, src->Aqf, [](const qf& row) { return std::make_unique<qf>(&row); });
+    copySlots(Atzxs, src->Atzxs, [](const tzxs& c) { return std::make_unique<tzxs>(&c); });
 }
 
 void qfb::Serialize(Archive& ar) {

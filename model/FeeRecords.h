@@ -64,7 +64,7 @@ public:
     qfb(int id, std::string mc);
     // A schedule with the id `newId` and the source's name, remarks, six percentages, fee rows
     // and coefficients, copied in order. A null source gives a default schedule with that id.
-    qfb(const qfb* src, int newId);
+    qfb(int newId, const qfb* src);
 
     void Serialize(Archive& ar) override;
 

@@ -5,6 +5,7 @@
 #include "model/Amounts.h"
 #include "model/Archive.h"
 #include "model/Numbers.h"
+#include "model/RecordCopy.h"
 
 namespace lumo {
 
@@ -42,7 +43,7 @@ de::de(int id_, std::string deh_, std::string demc_) {
     demc = std::move(demc_);
 }
 
-de::de(const de* src, int newId) {
+de::de(int newId, const de* src) {
     if (src) {
         static_cast<NormRowValues&>(*this) = *src;
         copyLinesFrom(*src);
@@ -65,7 +66,7 @@ void de::CopyFrom(const de* src) {
 }
 
 void de::copyLinesFrom(const de& src) {
-    copyElements(Arcj, src.Arcj, [](const rcj& line) { return std::make_unique<rcj>(&line); });
+    copySlots(Arcj, src.Arcj, [](const rcj& line) { return std::make_unique<rcj>(&line); });
 }
 
 void de::Serialize(Archive& ar) {

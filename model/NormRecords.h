@@ -84,7 +84,7 @@ public:
     de(int id, std::string deh, std::string demc);
     // A copy of every field of `src` but the id, which is `newId`; the consumption lines are
     // copied one by one. A null source gives the default row named "(复制失败)".
-    de(const de* src, int newId);
+    de(int newId, const de* src);
 
     void Serialize(Archive& ar) override;
 

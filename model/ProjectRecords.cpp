@@ -5,6 +5,7 @@
 
 #include "model/Amounts.h"
 #include "model/Archive.h"
+#include "model/RecordCopy.h"
 
 namespace lumo {
 
@@ -43,7 +44,7 @@ xm::xm(int id_, std::string mc_) {
     lb = 2;
 }
 
-xm::xm(const xm* src, int* nextXmId, int* nextDeId) {
+xm::xm(int* nextXmId, int* nextDeId, const xm* src) {
     if (!src) {
         // There is no source id to keep: without a usable counter the item gets id 0.
         mc = kCopyFailedName;
@@ -53,25 +54,30 @@ xm::xm(const xm* src, int* nextXmId, int* nextDeId) {
     copyOwnFrom(*src, nextXmId, nextDeId);
 
     // The sub-items, depth first in document order, with an explicit stack instead of
-    // recursion: every copy takes its ids when it is reached, as a recursive copy would.
+    // recursion: every copy takes its ids when it is reached, as a recursive copy would, and
+    // the slots of each list are filled in order.
     struct Pending {
-        const xm* from;
+        const Record* from;  // a sub-item, an empty slot or a record of another class
         xm* parent;
     };
     std::vector<Pending> pending;
     auto pushChildren = [&pending](const xm& from, xm& parent) {
         const auto& slots = from.Axm.items.slots();
-        for (auto it = slots.rbegin(); it != slots.rend(); ++it)
-            if (const xm* child = recordCast<xm>(it->get())) pending.push_back({child, &parent});
+        for (auto it = slots.rbegin(); it != slots.rend(); ++it) pending.push_back({it->get(), &parent});
     };
     pushChildren(*src, *this);
     while (!pending.empty()) {
         Pending next = pending.back();
         pending.pop_back();
+        const xm* child = recordCast<xm>(next.from);
+        if (!child) {
+            next.parent->Axm.items.addRaw(cloneRecord(next.from));
+            continue;
+        }
         auto copy = std::make_unique<xm>();
-        copy->copyOwnFrom(*next.from, nextXmId, nextDeId);
+        copy->copyOwnFrom(*child, nextXmId, nextDeId);
         xm* made = next.parent->Axm.items.add(std::move(copy));
-        pushChildren(*next.from, *made);
+        pushChildren(*child, *made);
     }
 }
 
@@ -79,11 +85,11 @@ void xm::copyOwnFrom(const xm& src, int* nextXmId, int* nextDeId) {
     static_cast<ItemValues&>(*this) = src;
     static_cast<ItemSums&>(*this) = src;
     id = takeId(nextXmId, src.id);
-    copyElements(Atzxs, src.Atzxs, [](const tzxs& c) { return std::make_unique<tzxs>(&c); });
-    copyElements(Ade, src.Ade, [nextDeId](const de& row) {
-        return std::make_unique<de>(&row, takeId(nextDeId, row.id));
+    copySlots(Atzxs, src.Atzxs, [](const tzxs& c) { return std::make_unique<tzxs>(&c); });
+    copySlots(Ade, src.Ade, [nextDeId](const de& row) {
+        return std::make_unique<de>(takeId(nextDeId, row.id), &row);
     });
-    copyElements(Aqf, src.Aqf, [](const qf& fee) { return std::make_unique<qf>(&fee); });
+    copySlots(Aqf, src.Aqf, [](const qf& fee) { return std::make_unique<qf>(&fee); });
 }
 
 void xm::Serialize(Archive& ar) {
@@ -204,7 +210,7 @@ zxm::zxm(int id_, std::string xh_, std::string mc_, int /*flag*/, std::string gs
     ygs = gs.empty() ? 0 : 1;
 }
 
-zxm::zxm(const zxm* src, int* nextZxmId, int* nextXmId, int* nextDeId) {
+zxm::zxm(int* nextZxmId, int* nextXmId, int* nextDeId, const zxm* src) {
     if (!src) {
         id = nextZxmId && *nextZxmId >= 0 ? (*nextZxmId)++ : 0;
         return;
@@ -212,8 +218,8 @@ zxm::zxm(const zxm* src, int* nextZxmId, int* nextXmId, int* nextDeId) {
     static_cast<ProjectValues&>(*this) = *src;
     static_cast<ProjectSums&>(*this) = *src;
     id = takeId(nextZxmId, src->id);
-    copyElements(Axm.items, src->Axm.items,
-                 [&](const xm& item) { return std::make_unique<xm>(&item, nextXmId, nextDeId); });
+    copySlots(Axm.items, src->Axm.items,
+              [&](const xm& item) { return std::make_unique<xm>(nextXmId, nextDeId, &item); });
 }
 
 void zxm::Serialize(Archive& ar) {
@@ -306,7 +312,7 @@ void zxm::AddItemSums(const xm& item) {
 void zxmArray::Serialize(Archive& ar) { ar.io("items", items); }
 
 void zxmArray::AddCopy(const zxm& project) {
-    items.add(std::make_unique<zxm>(&project, nullptr, nullptr, nullptr));
+    items.add(std::make_unique<zxm>(nullptr, nullptr, nullptr, &project));
 }
 
 }  // namespace lumo

@@ -109,9 +109,10 @@ public:
     xm(int id, std::string mc);
     // A deep copy. The copy and every sub-item at every depth take their ids from
     // `nextXmId` in document order (parent before children), and the norm rows from
-    // `nextDeId` in the order met; a null or negative counter keeps the source's ids. A null
-    // source gives a default item named "复制失败，指针为空" with an id from the counter.
-    xm(const xm* src, int* nextXmId, int* nextDeId);
+    // `nextDeId` in the order met; a null or negative counter keeps the source's ids. Empty
+    // slots and records of older classes in the arrays are copied as they are, in place. A
+    // null source gives a default item named "复制失败，指针为空" with an id from the counter.
+    xm(int* nextXmId, int* nextDeId, const xm* src);
 
     void Serialize(Archive& ar) override;
 
@@ -211,7 +212,7 @@ public:
     // A deep copy: the project's id from `nextZxmId`, its items' from `nextXmId` and their
     // norm rows' from `nextDeId` (a null or negative counter keeps the source's ids). A null
     // source gives a default project named "new zxm" with an id from the counter.
-    zxm(const zxm* src, int* nextZxmId, int* nextXmId, int* nextDeId);
+    zxm(int* nextZxmId, int* nextXmId, int* nextDeId, const zxm* src);
 
     void Serialize(Archive& ar) override;
 

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "model/Archive.h"
+#include "model/Json.h"
 #include "model/Text.h"
 
 namespace lumo::testing {
@@ -26,6 +29,18 @@ public:
         std::string gbk = utf8ToGbk(utf8);
         bytes_ += static_cast<char>(gbk.size());
         bytes_ += gbk;
+        return *this;
+    }
+    ExpectedBytes& ints(int n, std::int32_t v) {
+        for (int k = 0; k < n; ++k) i(v);
+        return *this;
+    }
+    ExpectedBytes& emptyStrings(int n) {
+        for (int k = 0; k < n; ++k) s("");
+        return *this;
+    }
+    ExpectedBytes& append(std::string_view bytes) {
+        bytes_ += bytes;
         return *this;
     }
     // An element count below 0xFFFF.
@@ -96,6 +111,23 @@ inline std::unique_ptr<Record> loadObject(std::string_view bytes) {
     auto object = ar.readObject();
     if (ar.remaining() != 0) throw std::runtime_error("bytes left after the object");
     return object;
+}
+
+// Reads one object that must be of class T; the whole input must be consumed.
+template <class T>
+std::unique_ptr<T> loadObjectAs(std::string_view bytes) {
+    std::unique_ptr<Record> object = loadObject(bytes);
+    if (!recordCast<T>(object.get())) throw std::runtime_error(std::string("not a ") + T::classInfo.name);
+    return std::unique_ptr<T>(static_cast<T*>(object.release()));
+}
+
+// What lumo-dump prints of a record: its fields by name, as compact JSON.
+inline std::string described(const Record& record) {
+    std::string text;
+    JsonWriter json(text, false);
+    Archive ar = Archive::forDescribing(json);
+    ar.writeObject(&record);
+    return text;
 }
 
 // Reads a record's fields by its own Serialize; the whole input must be consumed.

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "model/FeeRecords.h"
-#include "model/tests/RecordTestSupport.h"
+#include "model/tests/ExpectedBytes.h"
 
 namespace lumo {
 namespace {
 
-using test::Bytes;
-using test::hex;
+using testing::ExpectedBytes;
+using testing::hex;
 
 TEST(FeeRecords, Registered) {
     for (const char* name : {"qf", "qfb", "tzxs"}) {
@@ -54,20 +54,20 @@ TEST(FeeRecords, GoldenBytesOfASchedule) {
     schedule.Aqf.add(std::make_unique<qf>());
     schedule.Atzxs.add(std::make_unique<tzxs>());
 
-    Bytes expected;
-    expected.newClass(0, "qfb")
-        .i32(2).str("新建取费方案").str("")           // id, mc, bz
-        .f64(0).f64(0).f64(0).f64(0).f64(0).f64(0)  // rgtz, cltz, jxtz, spare1, spare2, dqrgtz
+    ExpectedBytes expected;
+    expected.newClass("qfb")
+        .i(2).s("新建取费方案").s("")           // id, mc, bz
+        .d(0).d(0).d(0).d(0).d(0).d(0)  // rgtz, cltz, jxtz, spare1, spare2, dqrgtz
         .count(1)                                   // the coefficients come first
-        .newClass(0, "tzxs").str("").f64(0).str("").i32(1).str("")
+        .newClass("tzxs").s("").d(0).s("").i(1).s("")
         .count(1)
-        .newClass(0, "qf")
-        .strs(4)                  // xh, qfmc, sm, gs
-        .f64(0).f64(0).str("")    // azfl, tsfl, bz
-        .i32(0).str("")           // spare1, bm
-        .i32(0).i32(0).i32(0).i32(0).i32(1);  // je, js, hjx, njcx, glbj
-    std::string bytes = test::storeObject(schedule);
-    EXPECT_EQ(hex(bytes), hex(expected.bytes()));
+        .newClass("qf")
+        .emptyStrings(4)                  // xh, qfmc, sm, gs
+        .d(0).d(0).s("")    // azfl, tsfl, bz
+        .i(0).s("")           // spare1, bm
+        .i(0).i(0).i(0).i(0).i(1);  // je, js, hjx, njcx, glbj
+    std::string bytes = testing::storedObject(schedule);
+    EXPECT_EQ(hex(bytes), hex(expected.str()));
 }
 
 TEST(FeeRecords, ScheduleRoundTripKeepsBothListsInOrder) {
@@ -80,9 +80,9 @@ TEST(FeeRecords, ScheduleRoundTripKeepsBothListsInOrder) {
     schedule.Aqf.add(feeRow("B", 200));
     schedule.Atzxs.add(coefficient("first"));
     schedule.Atzxs.add(coefficient("second"));
-    std::string bytes = test::storeObject(schedule);
+    std::string bytes = testing::storedObject(schedule);
 
-    auto loaded = test::loadObject<qfb>(bytes);
+    auto loaded = testing::loadObjectAs<qfb>(bytes);
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->Aqf.size(), 2u);
     EXPECT_EQ(loaded->Aqf.at(0)->bm, "A");
@@ -91,7 +91,7 @@ TEST(FeeRecords, ScheduleRoundTripKeepsBothListsInOrder) {
     ASSERT_EQ(loaded->Atzxs.size(), 2u);
     EXPECT_EQ(loaded->Atzxs.at(0)->str1, "first");
     EXPECT_EQ(loaded->Atzxs.at(1)->str1, "second");
-    EXPECT_EQ(test::storeObject(*loaded), bytes);
+    EXPECT_EQ(testing::storedObject(*loaded), bytes);
 }
 
 TEST(FeeRecords, CopiedScheduleIsIndependent) {
@@ -106,11 +106,11 @@ TEST(FeeRecords, CopiedScheduleIsIndependent) {
     source.Aqf.add(feeRow("A", 100));
     source.Atzxs.add(coefficient("c"));
 
-    qfb copy(&source, 12);
+    qfb copy(12, &source);
     EXPECT_EQ(copy.id, 12);
     EXPECT_EQ(copy.Aqf.at(0)->spare2, "not stored");  // the copy keeps the unstored text
     copy.id = source.id;
-    EXPECT_EQ(test::storeObject(copy), test::storeObject(source));
+    EXPECT_EQ(testing::storedObject(copy), testing::storedObject(source));
 
     copy.Aqf.at(0)->je = 1;
     copy.Atzxs.at(0)->str1 = "changed";
@@ -119,14 +119,14 @@ TEST(FeeRecords, CopiedScheduleIsIndependent) {
 }
 
 TEST(FeeRecords, CopiesOfNothingAreDefaults) {
-    qfb schedule(nullptr, 3);
+    qfb schedule(3, nullptr);
     EXPECT_EQ(schedule.id, 3);
     EXPECT_EQ(schedule.mc, "新建取费方案");
     EXPECT_TRUE(schedule.Aqf.empty());
     qf row(nullptr);
-    EXPECT_EQ(test::storeObject(row), test::storeObject(qf()));
+    EXPECT_EQ(testing::storedObject(row), testing::storedObject(qf()));
     tzxs c(nullptr);
-    EXPECT_EQ(test::storeObject(c), test::storeObject(tzxs()));
+    EXPECT_EQ(testing::storedObject(c), testing::storedObject(tzxs()));
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 
 #include "model/Amounts.h"
 #include "model/NormRecords.h"
-#include "model/tests/RecordTestSupport.h"
+#include "model/tests/ExpectedBytes.h"
 
 namespace lumo {
 namespace {
 
-using test::Bytes;
-using test::hex;
+using testing::ExpectedBytes;
+using testing::hex;
 
 TEST(NormRecords, Registered) {
     for (const char* name : {"de", "rcj"}) {
@@ -83,37 +83,37 @@ TEST(NormRecords, GoldenBytesOfARowWithALine) {
     line->int2 = -1;
     row.Arcj.add(std::move(line));
 
-    Bytes expected;
-    expected.newClass(0, "de")
-        .i32(7).str("YX1-1").str("人力运输").str("")  // id, deh, demc, dw
-        .f64(0).f64(0).f64(0).f64(0)                  // sl, rg, cl, jx
-        .f64(1).f64(1).f64(1)                         // rgxs, clxs, jxxs
-        .i32(0).i32(1).i32(0).i32(1).i32(0)           // bjs, rgdx, cldx, jxdx, dxtzlx
-        .str("").f64(0).i32(1).f64(0).i32(1)          // sbmc, sbdj, sblx, yzfl, lb
-        .str("")                                      // gs
-        .f64(0).f64(0).f64(1).f64(0).f64(0).f64(0)    // zc, zcsh, zcxs, zcdz, yj, scj
-        .i32(0).f64(0)                                // yslb, zhgr
-        .strs(7)                                      // tzsm, bz, bj, scgs, scfw, ztj, zitj
-        .i32(0)                                       // spare4
+    ExpectedBytes expected;
+    expected.newClass("de")
+        .i(7).s("YX1-1").s("人力运输").s("")  // id, deh, demc, dw
+        .d(0).d(0).d(0).d(0)                  // sl, rg, cl, jx
+        .d(1).d(1).d(1)                         // rgxs, clxs, jxxs
+        .i(0).i(1).i(0).i(1).i(0)           // bjs, rgdx, cldx, jxdx, dxtzlx
+        .s("").d(0).i(1).d(0).i(1)          // sbmc, sbdj, sblx, yzfl, lb
+        .s("")                                      // gs
+        .d(0).d(0).d(1).d(0).d(0).d(0)    // zc, zcsh, zcxs, zcdz, yj, scj
+        .i(0).d(0)                                // yslb, zhgr
+        .emptyStrings(7)                                      // tzsm, bz, bj, scgs, scfw, ztj, zitj
+        .i(0)                                       // spare4
         .count(1)
-        .newClass(0, "rcj").i32(3).str("水泥").str("").f64(0.5).f64(0).i32(0).i32(-1);
-    std::string bytes = test::storeObject(row);
-    EXPECT_EQ(hex(bytes), hex(expected.bytes()));
+        .newClass("rcj").i(3).s("水泥").s("").d(0.5).d(0).i(0).i(-1);
+    std::string bytes = testing::storedObject(row);
+    EXPECT_EQ(hex(bytes), hex(expected.str()));
 
-    auto loaded = test::loadObject<de>(bytes);
+    auto loaded = testing::loadObjectAs<de>(bytes);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->demc, "人力运输");
     ASSERT_TRUE(loaded->Arcj.at(0));
     EXPECT_EQ(loaded->Arcj.at(0)->str1, "水泥");
-    EXPECT_EQ(test::storeObject(*loaded), bytes);
+    EXPECT_EQ(testing::storedObject(*loaded), bytes);
 }
 
 TEST(NormRecords, FullRowLoadsAndStoresTheSameBytes) {
     auto row = sampleRow();
-    std::string bytes = test::storeObject(*row);
-    auto loaded = test::loadObject<de>(bytes);
+    std::string bytes = testing::storedObject(*row);
+    auto loaded = testing::loadObjectAs<de>(bytes);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(test::storeObject(*loaded), bytes);
+    EXPECT_EQ(testing::storedObject(*loaded), bytes);
 }
 
 // Whole yuan: the product rounded with halves away from zero.
@@ -224,10 +224,10 @@ TEST(NormRecords, AmountsThatDoNotFitAreReported) {
 
 TEST(NormRecords, CopyDiffersOnlyInTheId) {
     auto source = sampleRow();
-    de copy(source.get(), 500);
+    de copy(500, source.get());
     EXPECT_EQ(copy.id, 500);
     copy.id = source->id;
-    EXPECT_EQ(test::storeObject(copy), test::storeObject(*source));
+    EXPECT_EQ(testing::storedObject(copy), testing::storedObject(*source));
 
     // The lines are copies, not shared.
     copy.Arcj.at(0)->str1 = "changed";
@@ -237,12 +237,12 @@ TEST(NormRecords, CopyDiffersOnlyInTheId) {
 }
 
 TEST(NormRecords, CopyOfNothingIsMarked) {
-    de copy(nullptr, 9);
+    de copy(9, nullptr);
     EXPECT_EQ(copy.id, 9);
     EXPECT_EQ(copy.demc, "(复制失败)");
     copy.id = 0;
     copy.demc.clear();
-    EXPECT_EQ(test::storeObject(copy), test::storeObject(de()));
+    EXPECT_EQ(testing::storedObject(copy), testing::storedObject(de()));
 }
 
 TEST(NormRecords, CopyFromReplacesEverythingAndTheLines) {
@@ -253,17 +253,17 @@ TEST(NormRecords, CopyFromReplacesEverythingAndTheLines) {
     EXPECT_EQ(target.id, 41);
     ASSERT_EQ(target.Arcj.size(), 2u);
     EXPECT_NE(target.Arcj.at(0), source->Arcj.at(0));
-    EXPECT_EQ(test::storeObject(target), test::storeObject(*source));
+    EXPECT_EQ(testing::storedObject(target), testing::storedObject(*source));
 
     target.CopyFrom(&target);  // itself: nothing changes
-    EXPECT_EQ(test::storeObject(target), test::storeObject(*source));
+    EXPECT_EQ(testing::storedObject(target), testing::storedObject(*source));
 
     target.CopyFrom(nullptr);
     EXPECT_EQ(target.id, 0);
     EXPECT_EQ(target.demc, "(复制失败)");
     EXPECT_TRUE(target.Arcj.empty());
     target.demc.clear();
-    EXPECT_EQ(test::storeObject(target), test::storeObject(de()));
+    EXPECT_EQ(testing::storedObject(target), testing::storedObject(de()));
 }
 
 }  // namespace

@@ -6,14 +6,15 @@
 
 #include "model/Amounts.h"
 #include "model/Numbers.h"
+#include "model/OlderRecords.h"
 #include "model/ProjectRecords.h"
-#include "model/tests/RecordTestSupport.h"
+#include "model/tests/ExpectedBytes.h"
 
 namespace lumo {
 namespace {
 
-using test::Bytes;
-using test::hex;
+using testing::ExpectedBytes;
+using testing::hex;
 
 TEST(ProjectRecords, Registered) {
     struct Case {
@@ -29,13 +30,13 @@ TEST(ProjectRecords, Registered) {
 }
 
 // Fields 1 to 34 of an item with the defaults but id, name and category.
-void itemFields(Bytes& b, int id, const char* mc, int lb, int fy = 0) {
-    b.i32(id).i32(0).str("").str(mc).str("")  // id, spare1, xh, mc, sm
-        .i32(0).i32(0).i32(0).i32(0).i32(fy)   // qffa, flfa, zcb, zc, fy
-        .str("").i32(0).i32(0).i32(0).i32(1)   // gs, spare2, ygs, bjs, dy
-        .f32(0).i32(2)                         // spare3, spare4
+void itemFields(ExpectedBytes& b, int id, const char* mc, int lb, int fy = 0) {
+    b.i(id).i(0).s("").s(mc).s("")  // id, spare1, xh, mc, sm
+        .i(0).i(0).i(0).i(0).i(fy)   // qffa, flfa, zcb, zc, fy
+        .s("").i(0).i(0).i(0).i(1)   // gs, spare2, ygs, bjs, dy
+        .f(0).i(2)                         // spare3, spare4
         .ints(9, 0)                            // derg ... qtjx
-        .str("").i32(0).i32(lb)                // spare5, cc, lb
+        .s("").i(0).i(lb)                // spare5, cc, lb
         .ints(5, 0);                           // sb, sbyzf, tsf, jg, dqtrg
 }
 
@@ -58,50 +59,50 @@ TEST(ProjectRecords, GoldenBytesOfAProjectTree) {
     // Archive indexes: zxm class 1, the project 2, xm class 3, the item 4, tzxs class 5 and
     // object 6, de class 7 and object 8, qf class 9 and object 10; the sub-item is an xm
     // again, so it refers to class 3.
-    Bytes expected;
-    expected.newClass(0, "zxm")
-        .i32(1).i32(0).str("一").str("线路工程")   // id, spare1, xh, mc
-        .i32(0).str("A.建筑*2").str("")          // hj, gs, sm
-        .i32(1).i32(0)                            // ygs (the formula is set), bjs
+    ExpectedBytes expected;
+    expected.newClass("zxm")
+        .i(1).i(0).s("一").s("线路工程")   // id, spare1, xh, mc
+        .i(0).s("A.建筑*2").s("")          // hj, gs, sm
+        .i(1).i(0)                            // ygs (the formula is set), bjs
         .ints(7, 0)                               // jz, sb, az, qt, dq, xl, tsf
-        .strs(4)                                  // jzgs, sbgs, azgs, qtgs
+        .emptyStrings(4)                                  // jzgs, sbgs, azgs, qtgs
         .count(1)                                 // Axm: embedded, no class information
-        .newClass(0, "xm");
+        .newClass("xm");
     itemFields(expected, 5, "基础工程", 2, 1234);
     expected.count(1)
-        .newClass(0, "tzxs").str("").f64(0).str("").i32(1).str("")
+        .newClass("tzxs").s("").d(0).s("").i(1).s("")
         .count(1)
-        .newClass(0, "de").i32(9).str("YX1-1").str("运输").str("")
-        .f64(0).f64(0).f64(0).f64(0).f64(1).f64(1).f64(1)
-        .i32(0).i32(1).i32(0).i32(1).i32(0)
-        .str("").f64(0).i32(1).f64(0).i32(1).str("")
-        .f64(0).f64(0).f64(1).f64(0).f64(0).f64(0).i32(0).f64(0)
-        .strs(7).i32(0).count(0)
+        .newClass("de").i(9).s("YX1-1").s("运输").s("")
+        .d(0).d(0).d(0).d(0).d(1).d(1).d(1)
+        .i(0).i(1).i(0).i(1).i(0)
+        .s("").d(0).i(1).d(0).i(1).s("")
+        .d(0).d(0).d(1).d(0).d(0).d(0).i(0).d(0)
+        .emptyStrings(7).i(0).count(0)
         .count(1)
-        .newClass(0, "qf").strs(4).f64(0).f64(0).str("").i32(0).str("").ints(4, 0).i32(1)
+        .newClass("qf").emptyStrings(4).d(0).d(0).s("").i(0).s("").ints(4, 0).i(1)
         .count(1)
         .classRef(3);
     itemFields(expected, 6, "子目", 2);
     expected.count(0).count(0).count(0).count(0);
 
-    std::string bytes = test::storeObject(*project);
-    EXPECT_EQ(hex(bytes), hex(expected.bytes()));
+    std::string bytes = testing::storedObject(*project);
+    EXPECT_EQ(hex(bytes), hex(expected.str()));
 
-    auto loaded = test::loadObject<zxm>(bytes);
+    auto loaded = testing::loadObjectAs<zxm>(bytes);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(test::storeObject(*loaded), bytes);
+    EXPECT_EQ(testing::storedObject(*loaded), bytes);
 }
 
 TEST(ProjectRecords, AnyStoredSchemaOfAnItemReadsTheOneLayout) {
     xm item(3, "架线工程");
     item.Axm.Add(std::make_unique<xm>(4, "子目"));
-    std::string bytes = test::storeObject(item);
+    std::string bytes = testing::storedObject(item);
     std::string otherSchema = bytes;
     otherSchema[2] = 7;  // the schema word of the class description
-    auto loaded = test::loadObject<xm>(otherSchema);
+    auto loaded = testing::loadObjectAs<xm>(otherSchema);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Axm.items.at(0)->mc, "子目");
-    EXPECT_EQ(test::storeObject(*loaded), bytes);  // written back with schema 0
+    EXPECT_EQ(testing::storedObject(*loaded), bytes);  // written back with schema 0
 }
 
 TEST(ProjectRecords, LoadedItemHasNoComputedValues) {
@@ -109,7 +110,7 @@ TEST(ProjectRecords, LoadedItemHasNoComputedValues) {
     item.derg = 50;
     item.jzl = 7;
     item.zhgr = 1.5;
-    auto loaded = test::loadObject<xm>(test::storeObject(item));
+    auto loaded = testing::loadObjectAs<xm>(testing::storedObject(item));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->derg, 50);
     EXPECT_EQ(loaded->jzl, 0);
@@ -161,14 +162,50 @@ TEST(ProjectRecords, CopyNumbering) {
     auto source = sampleTree();
     for (const auto& c : cases) {
         int items = c.itemCounter, norms = c.normCounter;
-        xm copy(source.get(), c.passCounters ? &items : nullptr, c.passCounters ? &norms : nullptr);
+        xm copy(c.passCounters ? &items : nullptr, c.passCounters ? &norms : nullptr, source.get());
         EXPECT_EQ(treeIds(copy), c.ids);
         EXPECT_EQ(items, c.itemAfter);
         EXPECT_EQ(norms, c.normAfter);
     }
     // The structure is kept: A and B under the root, in order.
-    xm copy(source.get(), nullptr, nullptr);
-    EXPECT_EQ(test::storeObject(copy), test::storeObject(*source));
+    xm copy(nullptr, nullptr, source.get());
+    EXPECT_EQ(testing::storedObject(copy), testing::storedObject(*source));
+}
+
+TEST(ProjectRecords, CopyKeepsEmptySlotsAndOlderRecordsInPlace) {
+    // Arrays read from older files may hold empty slots and records of older classes.
+    auto older = [](const char* text) {
+        auto record = std::make_unique<dexm>();
+        record->f2 = text;
+        return record;
+    };
+    xm source(1, "root");
+    auto child = std::make_unique<xm>(2, "A");
+    child->Ade.add(std::make_unique<de>(10, "", ""));
+    child->Ade.addRaw(nullptr);
+    child->Ade.addRaw(older("norm"));
+    source.Axm.Add(std::move(child));
+    source.Axm.items.addRaw(nullptr);
+    source.Axm.items.addRaw(older("item"));
+    source.Axm.Add(std::make_unique<xm>(3, "B"));
+
+    int items = 20, norms = 30;
+    xm copy(&items, &norms, &source);
+    ASSERT_EQ(copy.Axm.GetSize(), 4);
+    EXPECT_EQ(copy.Axm.items.at(0)->id, 21);
+    EXPECT_EQ(copy.Axm.items.raw(1), nullptr);
+    ASSERT_TRUE(recordCast<dexm>(copy.Axm.items.raw(2)));
+    EXPECT_NE(copy.Axm.items.raw(2), source.Axm.items.raw(2));
+    EXPECT_EQ(recordCast<dexm>(copy.Axm.items.raw(2))->f2, "item");
+    EXPECT_EQ(copy.Axm.items.at(3)->id, 22);
+    const xm& a = *copy.Axm.items.at(0);
+    ASSERT_EQ(a.Ade.size(), 3u);
+    EXPECT_EQ(a.Ade.at(0)->id, 30);
+    EXPECT_EQ(a.Ade.raw(1), nullptr);
+    EXPECT_TRUE(recordCast<dexm>(a.Ade.raw(2)));
+
+    xm same(nullptr, nullptr, &source);
+    EXPECT_EQ(testing::storedObject(same), testing::storedObject(source));
 }
 
 TEST(ProjectRecords, DeepCopyIsIndependentOfItsSource) {
@@ -177,10 +214,10 @@ TEST(ProjectRecords, DeepCopyIsIndependentOfItsSource) {
     source->Atzxs.add(std::make_unique<tzxs>());
     source->jzl = 33;     // computed values are copied too
     source->rgtz = 2.5;
-    std::string before = test::storeObject(*source);
+    std::string before = testing::storedObject(*source);
 
     int items = 10, norms = 50;
-    xm copy(source.get(), &items, &norms);
+    xm copy(&items, &norms, source.get());
     EXPECT_EQ(copy.jzl, 33);
     EXPECT_EQ(copy.rgtz, 2.5);
     copy.mc = "copy";
@@ -190,14 +227,14 @@ TEST(ProjectRecords, DeepCopyIsIndependentOfItsSource) {
     copy.Axm.items.at(0)->mc = "changed";
     copy.Axm.items.at(0)->Axm.items.at(0)->Ade.at(0)->demc = "changed";
     copy.Axm.items.removeAt(1);
-    EXPECT_EQ(test::storeObject(*source), before);
+    EXPECT_EQ(testing::storedObject(*source), before);
 }
 
 TEST(ProjectRecords, ProjectCopyTakesItsOwnCounter) {
     auto source = sampleProject();
     source->derg = 17;  // computed
     int projects = 3, items = 20, norms = 40;
-    zxm copy(source.get(), &projects, &items, &norms);
+    zxm copy(&projects, &items, &norms, source.get());
     EXPECT_EQ(copy.id, 3);
     EXPECT_EQ(projects, 4);
     EXPECT_EQ(copy.Axm.items.at(0)->id, 20);
@@ -213,7 +250,7 @@ TEST(ProjectRecords, ProjectCopyTakesItsOwnCounter) {
 
 TEST(ProjectRecords, CopiesOfNothing) {
     int counter = 7;
-    xm item(nullptr, &counter, &counter);
+    xm item(&counter, &counter, nullptr);
     EXPECT_EQ(item.mc, "复制失败，指针为空");
     EXPECT_EQ(item.id, 7);
     EXPECT_EQ(counter, 8);
@@ -221,11 +258,11 @@ TEST(ProjectRecords, CopiesOfNothing) {
     EXPECT_EQ(item.dy, 1);
 
     int negative = -1;
-    xm kept(nullptr, &negative, &negative);
+    xm kept(&negative, &negative, nullptr);
     EXPECT_EQ(kept.id, 0);
     EXPECT_EQ(negative, -1);
 
-    zxm project(nullptr, &counter, nullptr, nullptr);
+    zxm project(&counter, nullptr, nullptr, nullptr);
     EXPECT_EQ(project.mc, "new zxm");
     EXPECT_EQ(project.id, 8);
     EXPECT_EQ(counter, 9);
@@ -237,12 +274,12 @@ TEST(ProjectRecords, ZxmArrayCopiesKeepEveryId) {
     transfer.AddCopy(*project);
     transfer.AddCopy(*project);
     ASSERT_EQ(transfer.items.size(), 2u);
-    EXPECT_EQ(test::storeObject(*transfer.items.at(1)), test::storeObject(*project));
+    EXPECT_EQ(testing::storedObject(*transfer.items.at(1)), testing::storedObject(*project));
 
-    std::string bytes = test::storeObject(transfer);
-    auto loaded = test::loadObject<zxmArray>(bytes);
+    std::string bytes = testing::storedObject(transfer);
+    auto loaded = testing::loadObjectAs<zxmArray>(bytes);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(test::storeObject(*loaded), bytes);
+    EXPECT_EQ(testing::storedObject(*loaded), bytes);
 }
 
 // Every int and double of an item set to a value other than 0 and its default.
@@ -485,7 +522,7 @@ TEST(ProjectRecords, DeepTreesCopyAndDeleteWithoutRecursion) {
             last = last->Axm.items.add(std::move(child));
         }
         int items = 1, norms = 1;
-        auto copy = std::make_unique<xm>(root.get(), &items, &norms);
+        auto copy = std::make_unique<xm>(&items, &norms, root.get());
         EXPECT_EQ(items, depth + 1);
         EXPECT_EQ(norms, depth);
         const xm* deepest = copy.get();
@@ -503,17 +540,17 @@ TEST(ProjectRecords, TreeAsDeepAsAFileHoldsRoundTrips) {
     xm* last = root.get();
     for (int k = 1; k < Archive::kMaxDepth; ++k)
         last = last->Axm.items.add(std::make_unique<xm>(k, "x"));
-    std::string bytes = test::storeObject(*root);
-    auto loaded = test::loadObject<xm>(bytes);
+    std::string bytes = testing::storedObject(*root);
+    auto loaded = testing::loadObjectAs<xm>(bytes);
     ASSERT_TRUE(loaded);
-    xm copy(loaded.get(), nullptr, nullptr);
-    EXPECT_EQ(test::storeObject(copy), bytes);
+    xm copy(nullptr, nullptr, loaded.get());
+    EXPECT_EQ(testing::storedObject(copy), bytes);
 }
 
 TEST(ProjectRecords, DescribedByFieldName) {
     xm item(3, "架线");
     item.Axm.Add(std::make_unique<xm>(4, "子目"));
-    std::string text = test::describe(item);
+    std::string text = testing::described(item);
     EXPECT_NE(text.find(R"("class":"xm","id":3,"spare1":0,"xh":"","mc":"架线")"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("Axm":{"items":[{"class":"xm","id":4,)"), std::string::npos) << text;
 }

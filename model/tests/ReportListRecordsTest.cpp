@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "model/ReportListRecords.h"
-#include "model/tests/RecordTestSupport.h"
+#include "model/tests/ExpectedBytes.h"
 
 namespace lumo {
 namespace {
 
-using test::Bytes;
-using test::hex;
+using testing::ExpectedBytes;
+using testing::hex;
 
 TEST(ReportListRecords, Registered) {
     for (const char* name : {"PrintList", "PrintOb", "PageH", "PageF", "ReportSetupInfo"}) {
@@ -23,13 +23,13 @@ TEST(ReportListRecords, GoldenBytesOfAnEntry) {
     entry.bbxh = 13;
     entry.bbmc = "取费表";
     entry.Aid = {7, 3};
-    Bytes expected;
-    expected.newClass(0, "PrintList")
-        .i32(0).i32(13).i32(1).i32(0)     // id, bbxh, dy, dxid
-        .str("取费表").str("")             // bbmc, mbwb
-        .i32(0).i32(0).i32(0).str("")     // fzcb, fqfb, dxlx, dxmc
-        .count(2).i32(7).i32(3);          // Aid
-    EXPECT_EQ(hex(test::storeObject(entry)), hex(expected.bytes()));
+    ExpectedBytes expected;
+    expected.newClass("PrintList")
+        .i(0).i(13).i(1).i(0)     // id, bbxh, dy, dxid
+        .s("取费表").s("")             // bbmc, mbwb
+        .i(0).i(0).i(0).s("")     // fzcb, fqfb, dxlx, dxmc
+        .count(2).i(7).i(3);          // Aid
+    EXPECT_EQ(hex(testing::storedObject(entry)), hex(expected.str()));
 }
 
 TEST(ReportListRecords, SelectedIdsComeBackInOrder) {
@@ -37,12 +37,12 @@ TEST(ReportListRecords, SelectedIdsComeBackInOrder) {
         PrintList entry;
         entry.mbwb = std::string(300, 'x');  // a template longer than a one-byte length
         entry.Aid = ids;
-        std::string bytes = test::storeObject(entry);
-        auto loaded = test::loadObject<PrintList>(bytes);
+        std::string bytes = testing::storedObject(entry);
+        auto loaded = testing::loadObjectAs<PrintList>(bytes);
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->Aid, ids);
         EXPECT_EQ(loaded->mbwb, entry.mbwb);
-        EXPECT_EQ(test::storeObject(*loaded), bytes);
+        EXPECT_EQ(testing::storedObject(*loaded), bytes);
     }
 }
 
@@ -63,20 +63,20 @@ TEST(ReportListRecords, CopyFromTakesEverything) {
     target.Aid = {9, 9, 9, 9, 9};
     target.CopyFrom(&source);
     EXPECT_EQ(target.Aid, (std::vector<int>{1, 2}));
-    EXPECT_EQ(test::storeObject(target), test::storeObject(source));
+    EXPECT_EQ(testing::storedObject(target), testing::storedObject(source));
 
     target.CopyFrom(nullptr);  // nothing to take: the entry stays as it is
-    EXPECT_EQ(test::storeObject(target), test::storeObject(source));
+    EXPECT_EQ(testing::storedObject(target), testing::storedObject(source));
 }
 
 // A text element with its defaults but the text.
-Bytes& printOb(Bytes& b, const char* text) {
-    return b.str(text).str("宋体").i32(10).ints(4, 0);
+ExpectedBytes& printOb(ExpectedBytes& b, const char* text) {
+    return b.s(text).s("宋体").i(10).ints(4, 0);
 }
 
 // A page header or footer with its defaults.
-Bytes& pageBand(Bytes& b) {
-    b.word(1).i32(0).i32(2).i32(1).i32(0).i32(1);
+ExpectedBytes& pageBand(ExpectedBytes& b) {
+    b.w(1).i(0).i(2).i(1).i(0).i(1);
     printOb(b, "");
     printOb(b, "");
     return printOb(b, "");
@@ -84,15 +84,15 @@ Bytes& pageBand(Bytes& b) {
 
 TEST(ReportListRecords, GoldenBytesOfAPageSetup) {
     ReportSetupInfo setup;
-    Bytes expected;
-    expected.newClass(0, "ReportSetupInfo")
-        .i32(2).i32(2).i32(0).i32(0).i32(1).i32(8).i32(10).i32(0).i32(0).i32(2).i32(3)
-        .i32(15).i32(15).i32(15).i32(15)  // the rectangle, one block
-        .i32(1).i32(1).ints(5, 0);
+    ExpectedBytes expected;
+    expected.newClass("ReportSetupInfo")
+        .i(2).i(2).i(0).i(0).i(1).i(8).i(10).i(0).i(0).i(2).i(3)
+        .i(15).i(15).i(15).i(15)  // the rectangle, one block
+        .i(1).i(1).ints(5, 0);
     pageBand(expected);
     pageBand(expected);
     for (const char* text : {"标题", "表头", "表体", "表眉", "表注脚"}) printOb(expected, text);
-    EXPECT_EQ(hex(test::storeObject(setup)), hex(expected.bytes()));
+    EXPECT_EQ(hex(testing::storedObject(setup)), hex(expected.str()));
 }
 
 TEST(ReportListRecords, PageLayoutInAnArrayRoundTrips) {
@@ -129,7 +129,7 @@ TEST(ReportListRecords, PageLayoutInAnArrayRoundTrips) {
 }
 
 TEST(ReportListRecords, PageSetupIsDescribedByFieldName) {
-    std::string text = test::describe(ReportSetupInfo());
+    std::string text = testing::described(ReportSetupInfo());
     EXPECT_NE(text.find(R"("setting11":3,"rect":[15,15,15,15],"setting12":1)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("pageHeader":{"bj":1,"setting1":0)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("tableFootnote":{"wb":"表注脚","zt":"宋体","zh":10)"), std::string::npos) << text;
