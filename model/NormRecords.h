@@ -93,8 +93,9 @@ public:
     // name "(复制失败)".
     void CopyFrom(const de* src);
 
-    // Money in whole yuan, rounded as "%.0f" and atoi round it: halves away from zero. An
-    // amount beyond the range of the stored ints throws AmountOverflow.
+    // Money in whole yuan, rounded as the stored amounts are ("%.0f" read back with atoi:
+    // halves away from zero). An amount beyond the range of an int throws AmountOverflow
+    // rather than being clamped.
     int GetLabourAmount() const;     // 人工合计: sl x rg x rgxs
     int GetMaterialAmount() const;   // 材料合计: sl x cl x clxs
     int GetMachineryAmount() const;  // 机械合计: sl x jx x jxxs

@@ -27,15 +27,15 @@ public:
     void CopyFrom(const PrintList* src);
 
     int id = 0;            // id of the entry; the report dialogs leave it 0
-    int bbxh = 0;          // 报表序号: the report's data kind (1 to 14, or 100 for the notes)
-    int dy = 1;            // 打印: the print flag, the check mark of a print job
-    int dxid = 0;          // 对象id: id of the chosen print object
+    int bbxh = 0;          // the report's data kind (1 to 14, or 100 for the notes)
+    int dy = 1;            // print flag: the check mark of a print job
+    int dxid = 0;          // id of the chosen print object
     std::string bbmc;      // 报表名称 report name
-    std::string mbwb;      // 模板文本 the report template as text
-    int fzcb = 0;          // 附装材表: append the material table (kind 13: first fee schedule id)
-    int fqfb = 0;          // 附取费表: append the fee table (kind 13: second fee schedule id)
-    int dxlx = 0;          // 对象类型: non-zero when the print object is an extended unit project
-    std::string dxmc;      // 对象名称 name of the chosen print object
+    std::string mbwb;      // the report template as text
+    int fzcb = 0;          // append the material table (kind 13: the first fee schedule id)
+    int fqfb = 0;          // append the fee table (kind 13: the second fee schedule id)
+    int dxlx = 0;          // non-zero when the print object is an extended unit project
+    std::string dxmc;      // name of the chosen print object
     std::vector<int> Aid;  // ids of the selected items of the print object (material-table
                            // reports: the chosen column indexes)
 };
