@@ -295,7 +295,18 @@ void Archive::writeObject(const Record* object) {
         storedClasses_.emplace(cls, storeCount_++);
     }
     storedObjects_.emplace(object, storeCount_++);
-    const_cast<Record*>(object)->Serialize(*this);
+    // What could not be read back is not written: a save of records nested deeper than a
+    // reader accepts fails with a message instead of leaving a file that does not open.
+    if (depth_ >= kMaxDepth)
+        throw ArchiveError(ArchiveError::Kind::TooDeep, "The records are nested too deeply to be saved.");
+    ++depth_;
+    try {
+        const_cast<Record*>(object)->Serialize(*this);
+    } catch (...) {
+        --depth_;
+        throw;
+    }
+    --depth_;
 }
 
 std::uint32_t Archive::readIndexTag(std::uint16_t word) {

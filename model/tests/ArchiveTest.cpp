@@ -251,6 +251,29 @@ TEST_F(ArchiveTest, NestingHasALimit) {
     EXPECT_EQ(readError(bytes), ArchiveError::Kind::TooDeep);
 }
 
+TEST_F(ArchiveTest, RecordsTooDeepToReadAreNotStored) {
+    auto build = [](int levels) {
+        auto root = std::make_unique<TestItem>();
+        TestItem* leaf = root.get();
+        for (int i = 1; i < levels; ++i) leaf = leaf->children.add(std::make_unique<TestItem>());
+        return root;
+    };
+    auto deepest = build(Archive::kMaxDepth);
+    Archive ok = Archive::forStoring();
+    ok.writeObject(deepest.get());
+    Archive in = Archive::forLoading(ok.bytes());
+    EXPECT_TRUE(in.readObject());
+
+    auto tooDeep = build(Archive::kMaxDepth + 1);
+    Archive out = Archive::forStoring();
+    try {
+        out.writeObject(tooDeep.get());
+        FAIL() << "stored records that cannot be read back";
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.kind(), ArchiveError::Kind::TooDeep);
+    }
+}
+
 TEST_F(ArchiveTest, TruncationAtEveryOffsetFailsCleanly) {
     auto root = sampleTree();
     Archive out = Archive::forStoring();
