@@ -1,6 +1,7 @@
 #include "RecordClasses.h"
 
 #include "model/FeeRecords.h"
+#include "model/GridSet.h"
 #include "model/LineRecords.h"
 #include "model/MaterialTableRecords.h"
 #include "model/NormRecords.h"
@@ -32,6 +33,8 @@ const std::vector<const RecordClass*>& recordClassTable() {
         // report list and page layout
         &PrintList::classInfo, &PrintOb::classInfo, &PageH::classInfo, &PageF::classInfo,
         &ReportSetupInfo::classInfo,
+        // grid settings
+        &GridSet::classInfo, &GridLayout::classInfo,
     };
     return table;
 }

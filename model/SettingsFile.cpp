@@ -1,0 +1,354 @@
+#include "SettingsFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Archive.h"
+#include "Text.h"
+
+namespace lumo {
+
+namespace {
+
+// One line of a file: its bytes are [begin, end), the line break (if any) runs to next.
+struct LineSpan {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t next;
+};
+
+// Lines end at LF; a CR right before the LF belongs to the line break (the files are
+// written with CR LF), any other CR is part of the line. LF is never a GBK trail byte, so
+// the bytes can be split before they are decoded.
+std::vector<LineSpan> splitLines(std::string_view bytes) {
+    std::vector<LineSpan> lines;
+    std::size_t begin = 0;
+    while (begin < bytes.size()) {
+        std::size_t lf = bytes.find('\n', begin);
+        if (lf == std::string_view::npos) {
+            lines.push_back({begin, bytes.size(), bytes.size()});
+            break;
+        }
+        std::size_t end = lf > begin && bytes[lf - 1] == '\r' ? lf - 1 : lf;
+        lines.push_back({begin, end, lf + 1});
+        begin = lf + 1;
+    }
+    return lines;
+}
+
+enum class LineKind { Skipped, Header, Entry };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Skipped;
+    std::string name;   // the section name of a header, the key of an entry
+    std::string value;  // the value of an entry
+};
+
+std::string decode(std::string_view gbk) { return isAscii(gbk) ? std::string(gbk) : gbkToUtf8(gbk); }
+
+// The rules of the file format for one line (UTF-8, without its line break). The reader
+// and the writer both go through here, so they cannot disagree about a line.
+ParsedLine parseLine(std::string_view text) {
+    ParsedLine line;
+    if (text.empty() || text.starts_with("//")) return line;
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+        line.kind = LineKind::Header;
+        line.name = text.substr(1, text.size() - 2);
+        return line;
+    }
+    line.kind = LineKind::Entry;
+    std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos) {
+        line.name = text;
+    } else {
+        line.name = text.substr(0, eq);
+        line.value = text.substr(eq + 1);
+    }
+    return line;
+}
+
+bool namesEqual(std::string_view a, std::string_view b, bool ignoreCase) {
+    return ignoreCase ? equalsIgnoreAsciiCase(a, b) : a == b;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reading
+
+CSettingsFile::CSettingsFile(int growthStep) : growthStep_(growthStep > 0 ? growthStep : 4) {}
+
+int CSettingsFile::Open(const std::string& path, bool create, bool ignoreCase) {
+    Close();
+    ignoreCase_ = ignoreCase;
+    // Opened for reading only: the reader never writes, so a read-only file or medium is
+    // read like any other. O_NONBLOCK keeps a FIFO in the way from blocking start-up.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT && create)
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return 0;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return 0;
+    }
+    std::string bytes;
+    char block[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, block, sizeof block);
+        if (n > 0) {
+            bytes.append(block, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ::close(fd);
+            return 0;
+        }
+    }
+    ::close(fd);
+    LoadFromBytes(bytes);
+    path_ = path;
+    return 1;
+}
+
+void CSettingsFile::LoadFromBytes(std::string_view gbk) {
+    sections_.clear();
+    sections_.reserve(static_cast<std::size_t>(growthStep_));
+    sections_.emplace_back();  // the unnamed section of the lines before the first header
+    std::string currentName;
+    for (const LineSpan& span : splitLines(gbk)) {
+        ParsedLine line = parseLine(decode(gbk.substr(span.begin, span.end - span.begin)));
+        if (line.kind == LineKind::Header) {
+            sections_.emplace_back();
+            currentName = std::move(line.name);
+        } else if (line.kind == LineKind::Entry) {
+            Section& section = sections_.back();
+            if (!section.known) {
+                section.name = currentName;
+                section.known = true;
+            }
+            section.keys.push_back(std::move(line.name));
+            section.values.push_back(std::move(line.value));
+        }
+    }
+}
+
+void CSettingsFile::Close() {
+    sections_.clear();
+    path_.clear();
+}
+
+bool CSettingsFile::sameName(std::string_view a, std::string_view b) const { return namesEqual(a, b, ignoreCase_); }
+
+const CSettingsFile::Section* CSettingsFile::findSection(std::string_view name) const {
+    for (const Section& section : sections_)
+        if (section.known && sameName(section.name, name)) return &section;
+    return nullptr;
+}
+
+std::string CSettingsFile::GetValue(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) const {
+    if (const Section* s = findSection(section)) {
+        for (std::size_t i = s->keys.size(); i-- > 0;) {
+            if (sameName(s->keys[i], key)) {
+                std::string value = s->values[i];
+                if (std::size_t semicolon = value.rfind(';'); semicolon != std::string::npos) value.resize(semicolon);
+                return value;
+            }
+        }
+    }
+    return std::string(defaultValue);
+}
+
+void CSettingsFile::GetKeys(std::string_view section, std::vector<std::string>& keys) const {
+    if (const Section* s = findSection(section)) keys.insert(keys.end(), s->keys.begin(), s->keys.end());
+}
+
+void CSettingsFile::GetValues(std::string_view section, std::vector<std::string>& values) const {
+    if (const Section* s = findSection(section)) values.insert(values.end(), s->values.begin(), s->values.end());
+}
+
+// ---------------------------------------------------------------- writing one key
+
+namespace {
+
+// The bytes of a line that the reader must read back as `text`: every character must
+// survive the trip to GBK and back, also next to its neighbours.
+std::string lineBytes(const std::string& text) {
+    std::string gbk = isAscii(text) ? text : utf8ToGbk(text);
+    if (decode(gbk) != text)
+        throw FileError("\"" + text + "\" has characters that a settings file cannot hold.");
+    return gbk;
+}
+
+}  // namespace
+
+std::string SetSettingsValue(std::string_view bytes, std::string_view section, std::string_view key,
+                             std::string_view value) {
+    if ((std::string(section) + std::string(key) + std::string(value)).find_first_of("\r\n") != std::string::npos)
+        throw FileError("A settings entry cannot hold a line break.");
+    const std::string headerText = "[" + std::string(section) + "]";
+    ParsedLine header = parseLine(headerText);
+    if (header.kind != LineKind::Header || header.name != section)
+        throw FileError("\"" + std::string(section) + "\" cannot be the name of a settings section.");
+    const std::string entryText = std::string(key) + "=" + std::string(value);
+    ParsedLine entry = parseLine(entryText);
+    if (entry.kind != LineKind::Entry || entry.name != key || entry.value != value)
+        throw FileError("\"" + std::string(key) + "\" cannot be the key of a settings entry.");
+    const std::string headerBytes = lineBytes(headerText);
+    const std::string entryBytes = lineBytes(entryText);
+    // GBK bytes never hold "=" inside a character, so the first one ends the key.
+    const std::string valueBytes = entryBytes.substr(entryBytes.find('=') + 1);
+
+    std::size_t firstLf = bytes.find('\n');
+    const std::string newline = firstLf != std::string_view::npos && (firstLf == 0 || bytes[firstLf - 1] != '\r')
+                                    ? "\n"
+                                    : "\r\n";
+    // The break that ends a last line which has none: after a CR it must be CR LF, or the
+    // CR would join the break and leave the line.
+    const std::string closingBreak = !bytes.empty() && bytes.back() == '\r' ? "\r\n" : newline;
+
+    // The sections as the reader sees them, with the lines of their entries.
+    struct SectionLines {
+        std::string name;
+        std::ptrdiff_t header = -1;  // line index of the header; -1 for the unnamed lead
+        std::vector<std::size_t> entries;
+        std::vector<std::string> keys;
+    };
+    std::vector<LineSpan> lines = splitLines(bytes);
+    std::vector<SectionLines> sections(1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ParsedLine line = parseLine(decode(bytes.substr(lines[i].begin, lines[i].end - lines[i].begin)));
+        if (line.kind == LineKind::Header) {
+            sections.push_back({std::move(line.name), static_cast<std::ptrdiff_t>(i), {}, {}});
+        } else if (line.kind == LineKind::Entry) {
+            sections.back().entries.push_back(i);
+            sections.back().keys.push_back(std::move(line.name));
+        }
+    }
+
+    // The section the reader finds is the first of that name with entries; when none has
+    // any, the first header of that name gets the entry.
+    const SectionLines* target = nullptr;
+    for (const SectionLines& s : sections)
+        if (!s.entries.empty() && equalsIgnoreAsciiCase(s.name, section)) {
+            target = &s;
+            break;
+        }
+    if (!target)
+        for (const SectionLines& s : sections)
+            if ((s.header >= 0 || section.empty()) && equalsIgnoreAsciiCase(s.name, section)) {
+                target = &s;
+                break;
+            }
+
+    std::string out;
+    out.reserve(bytes.size() + headerBytes.size() + entryBytes.size() + 4);
+    if (!target) {
+        out.append(bytes);
+        if (!bytes.empty() && bytes.back() != '\n') out += closingBreak;
+        out += headerBytes + newline + entryBytes + newline;
+        return out;
+    }
+
+    // The reader returns the last entry of the key: that one is rewritten, keeping the
+    // spelling of its key.
+    for (std::size_t k = target->keys.size(); k-- > 0;) {
+        if (!equalsIgnoreAsciiCase(target->keys[k], key)) continue;
+        const LineSpan& line = lines[target->entries[k]];
+        std::string_view content = bytes.substr(line.begin, line.end - line.begin);
+        std::string_view oldKey = content.substr(0, content.find('='));  // '=' is no GBK trail byte
+        out.append(bytes.substr(0, line.begin));
+        out.append(oldKey);
+        out += '=';
+        out += valueBytes;
+        out.append(bytes.substr(line.end));
+        return out;
+    }
+
+    // A new entry goes after the section's last entry, or right after its header.
+    std::size_t at = 0;
+    bool lineHasBreak = true;
+    if (!target->entries.empty()) {
+        const LineSpan& last = lines[target->entries.back()];
+        at = last.next;
+        lineHasBreak = last.next > last.end;
+    } else if (target->header >= 0) {
+        const LineSpan& headerLine = lines[static_cast<std::size_t>(target->header)];
+        at = headerLine.next;
+        lineHasBreak = headerLine.next > headerLine.end;
+    }
+    out.append(bytes.substr(0, at));
+    if (lineHasBreak) {
+        out += entryBytes + newline;
+    } else {
+        out += closingBreak + entryBytes;
+    }
+    out.append(bytes.substr(at));
+    return out;
+}
+
+void WriteSettingsValue(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Write through a symbolic link to the file it names, rather than replacing the link.
+    fs::path target = fs::exists(path, ec) ? fs::canonical(path, ec) : fs::path(path);
+    if (ec) throw FileError("The file " + path + " could not be opened: " + ec.message() + ".");
+
+    std::string old;
+    mode_t mode = 0644;
+    struct stat st {};
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) {
+        if (!S_ISREG(st.st_mode)) throw FileError("The file " + path + " is not a plain file.");
+        // The new file replaces the old one by a rename, which a read-only file would not
+        // stop: ask whether the file itself may be written.
+        int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (probe < 0) throw FileError("The file " + path + " could not be written: " + std::strerror(errno) + ".");
+        ::close(probe);
+        mode = st.st_mode & 07777;
+        old = readFileBytes(target.string());
+    }
+    std::string bytes = SetSettingsValue(old, section, key, value);
+    if (exists && bytes == old) return;
+
+    std::string tempName = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(tempName.data());
+    if (fd < 0) throw FileError("The file " + path + " could not be written: " + std::strerror(errno) + ".");
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(tempName.c_str());
+        throw FileError("The file " + path + " could not be written: " + std::strerror(error) + ".");
+    };
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) fail(errno);
+    if (::close(fd) != 0) {
+        int error = errno;
+        ::unlink(tempName.c_str());
+        throw FileError("The file " + path + " could not be written: " + std::strerror(error) + ".");
+    }
+    if (::rename(tempName.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        ::unlink(tempName.c_str());
+        throw FileError("The file " + path + " could not be written: " + std::strerror(error) + ".");
+    }
+    if (int dir = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+        dir >= 0) {
+        ::fsync(dir);  // the rename itself reaches the disk
+        ::close(dir);
+    }
+}
+
+}  // namespace lumo
