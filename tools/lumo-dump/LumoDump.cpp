@@ -1,0 +1,157 @@
+// lumo-dump: prints the records of a file in the archive format as JSON, for people and
+// for tests. Every record describes itself through its own Serialize: one JSON object per
+// record, "class" first, then the stored fields in stored order under their names; text
+// is UTF-8 and numbers are JSON numbers.
+//
+//   lumo-dump [--kind KIND] FILE
+//
+// The kind of file comes from its extension or from --kind. A file that cannot be read or
+// is damaged gives one line on stderr naming the problem, and exit status 2.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/Archive.h"
+#include "model/Json.h"
+#include "model/Record.h"
+#include "model/Text.h"
+
+namespace {
+
+using lumo::Archive;
+using lumo::JsonWriter;
+
+// ---------------------------------------------------------------- file kinds
+//
+// A kind of file is one function that reads the whole file from `in` and writes it to
+// `out`; a new kind is one such function and one line in kKinds.
+
+using DumpFunction = void (*)(Archive& in, JsonWriter& out);
+
+// A sequence of run-time-typed objects of registered classes up to the end of the file
+// (null references come out as null).
+void dumpObjects(Archive& in, JsonWriter& out) {
+    std::vector<std::unique_ptr<lumo::Record>> records;
+    while (in.remaining() > 0) records.push_back(in.readObject());
+    Archive describe = Archive::forDescribing(out);
+    out.beginArray();
+    for (const auto& record : records) describe.writeObject(record.get());
+    out.endArray();
+}
+
+// One record of class R written by its own Serialize, with no class information and
+// nothing after it (the form of exchange files such as an installed-material table).
+template <class R>
+void dumpOneRecord(Archive& in, JsonWriter& out) {
+    R record;
+    record.Serialize(in);
+    if (in.remaining() > 0)
+        throw std::runtime_error("The data goes on after the record.");
+    Archive describe = Archive::forDescribing(out);
+    describe.writeObject(&record);
+}
+
+struct FileKind {
+    const char* name;
+    std::vector<const char*> extensions;  // lower case, with the dot
+    const char* description;
+    DumpFunction dump;
+};
+
+const std::vector<FileKind> kKinds = {
+    {"objects", {}, "objects of any registered class, one after another (the default)", dumpObjects},
+};
+
+const FileKind* kindByName(std::string_view name) {
+    for (const FileKind& kind : kKinds)
+        if (name == kind.name) return &kind;
+    return nullptr;
+}
+
+const FileKind& kindOfFile(const std::string& path) {
+    std::string extension = lumo::asciiLower(std::filesystem::path(path).extension().string());
+    for (const FileKind& kind : kKinds)
+        for (const char* e : kind.extensions)
+            if (extension == e) return kind;
+    return kKinds.front();
+}
+
+// ---------------------------------------------------------------- main
+
+void usage(std::FILE* to) {
+    std::fprintf(to, "usage: lumo-dump [--kind KIND] FILE\n\nkinds:\n");
+    for (const FileKind& kind : kKinds) {
+        std::string extensions;
+        for (const char* e : kind.extensions) extensions += std::string(extensions.empty() ? " (" : ", ") + e;
+        if (!extensions.empty()) extensions += ")";
+        std::fprintf(to, "  %-10s %s%s\n", kind.name, kind.description, extensions.c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string file;
+    const FileKind* kind = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view kindName;
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (arg == "--kind" && i + 1 < argc) {
+            kindName = argv[++i];
+        } else if (arg.starts_with("--kind=")) {
+            kindName = arg.substr(7);
+        } else if (!arg.starts_with("-") && file.empty()) {
+            file = arg;
+            continue;
+        } else {
+            usage(stderr);
+            return 1;
+        }
+        kind = kindByName(kindName);
+        if (!kind) {
+            std::fprintf(stderr, "lumo-dump: unknown kind \"%.*s\"\n", static_cast<int>(kindName.size()),
+                         kindName.data());
+            usage(stderr);
+            return 1;
+        }
+    }
+    if (file.empty()) {
+        usage(stderr);
+        return 1;
+    }
+    if (!kind) kind = &kindOfFile(file);
+
+    std::string bytes;
+    try {
+        bytes = lumo::readFileBytes(file);
+    } catch (const lumo::FileError& e) {
+        std::fprintf(stderr, "lumo-dump: %s\n", e.what());
+        return 2;
+    }
+    Archive in = Archive::forLoading(bytes);
+    std::string json;
+    try {
+        JsonWriter out(json);
+        kind->dump(in, out);
+    } catch (const std::runtime_error& e) {  // an ArchiveError, or data after the end
+        std::fprintf(stderr, "lumo-dump: %s: damaged %s file, read stopped at byte %llu of %zu: %s\n", file.c_str(),
+                     kind->name, static_cast<unsigned long long>(bytes.size() - in.remaining()), bytes.size(),
+                     e.what());
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "lumo-dump: %s: not enough memory to read the file\n", file.c_str());
+        return 2;
+    }
+    json += '\n';
+    std::fwrite(json.data(), 1, json.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
