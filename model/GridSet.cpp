@@ -4,6 +4,7 @@
 
 #include "Archive.h"
 #include "Numbers.h"
+#include "RecordCopy.h"
 #include "Text.h"
 
 namespace lumo {
@@ -92,8 +93,7 @@ GridSet::GridSet(const GridSet* source) {
     spare1 = source->spare1;
     wzys = source->wzys;
     bjys = source->bjys;
-    copyElements(Alayout, source->Alayout,
-                 [](const GridLayout& layout) { return std::make_unique<GridLayout>(&layout); });
+    copySlots(Alayout, source->Alayout, [](const GridLayout& layout) { return std::make_unique<GridLayout>(&layout); });
 }
 
 void GridSet::Serialize(Archive& ar) {

@@ -50,7 +50,7 @@ class GridSet : public Record {
     LUMO_DECLARE_RECORD(GridSet)
 public:
     GridSet() = default;
-    // A copy of every stored field and of every layout; a null source gives the defaults.
+    // A copy of every stored field and of every layout slot; a null source gives the defaults.
     explicit GridSet(const GridSet* source);
 
     void Serialize(Archive& ar) override;

@@ -1,14 +1,12 @@
 #include "SettingsFile.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "Archive.h"
+#include "SafeFile.h"
 #include "Text.h"
 
 namespace lumo {
@@ -181,7 +179,7 @@ namespace {
 std::string lineBytes(const std::string& text) {
     std::string gbk = isAscii(text) ? text : utf8ToGbk(text);
     if (decode(gbk) != text)
-        throw FileError("\"" + text + "\" has characters that a settings file cannot hold.");
+        throw FileError("[" + text + "]中有设置文件不能保存的字符。");
     return gbk;
 }
 
@@ -190,15 +188,15 @@ std::string lineBytes(const std::string& text) {
 std::string SetSettingsValue(std::string_view bytes, std::string_view section, std::string_view key,
                              std::string_view value) {
     if ((std::string(section) + std::string(key) + std::string(value)).find_first_of("\r\n") != std::string::npos)
-        throw FileError("A settings entry cannot hold a line break.");
+        throw FileError("设置文件的一项中不能有换行。");
     const std::string headerText = "[" + std::string(section) + "]";
     ParsedLine header = parseLine(headerText);
     if (header.kind != LineKind::Header || header.name != section)
-        throw FileError("\"" + std::string(section) + "\" cannot be the name of a settings section.");
+        throw FileError("[" + std::string(section) + "]不能作为设置文件的节名。");
     const std::string entryText = std::string(key) + "=" + std::string(value);
     ParsedLine entry = parseLine(entryText);
     if (entry.kind != LineKind::Entry || entry.name != key || entry.value != value)
-        throw FileError("\"" + std::string(key) + "\" cannot be the key of a settings entry.");
+        throw FileError("[" + std::string(key) + "]不能作为设置文件的项名。");
     const std::string headerBytes = lineBytes(headerText);
     const std::string entryBytes = lineBytes(entryText);
     // GBK bytes never hold "=" inside a character, so the first one ends the key.
@@ -294,61 +292,22 @@ std::string SetSettingsValue(std::string_view bytes, std::string_view section, s
 
 void WriteSettingsValue(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // Write through a symbolic link to the file it names, rather than replacing the link.
-    fs::path target = fs::exists(path, ec) ? fs::canonical(path, ec) : fs::path(path);
-    if (ec) throw FileError("The file " + path + " could not be opened: " + ec.message() + ".");
-
     std::string old;
-    mode_t mode = 0644;
     struct stat st {};
-    bool exists = ::stat(target.c_str(), &st) == 0;
+    bool exists = ::stat(path.c_str(), &st) == 0;  // through a symbolic link, as the write goes
     if (exists) {
-        if (!S_ISREG(st.st_mode)) throw FileError("The file " + path + " is not a plain file.");
+        if (!S_ISREG(st.st_mode)) throw FileError("设置文件[" + path + "]不是普通文件。");
         // The new file replaces the old one by a rename, which a read-only file would not
         // stop: ask whether the file itself may be written.
-        int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-        if (probe < 0) throw FileError("The file " + path + " could not be written: " + std::strerror(errno) + ".");
+        int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (probe < 0)
+            throw FileError("保存文件[" + path + "]时发生错误: " + describeSystemError(errno) + "\n原来的文件没有被改动。");
         ::close(probe);
-        mode = st.st_mode & 07777;
-        old = readFileBytes(target.string());
+        old = readFileBytes(path);
     }
     std::string bytes = SetSettingsValue(old, section, key, value);
     if (exists && bytes == old) return;
-
-    std::string tempName = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(tempName.data());
-    if (fd < 0) throw FileError("The file " + path + " could not be written: " + std::strerror(errno) + ".");
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(tempName.c_str());
-        throw FileError("The file " + path + " could not be written: " + std::strerror(error) + ".");
-    };
-    for (std::size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) fail(errno);
-    if (::close(fd) != 0) {
-        int error = errno;
-        ::unlink(tempName.c_str());
-        throw FileError("The file " + path + " could not be written: " + std::strerror(error) + ".");
-    }
-    if (::rename(tempName.c_str(), target.c_str()) != 0) {
-        int error = errno;
-        ::unlink(tempName.c_str());
-        throw FileError("The file " + path + " could not be written: " + std::strerror(error) + ".");
-    }
-    if (int dir = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
-        dir >= 0) {
-        ::fsync(dir);  // the rename itself reaches the disk
-        ::close(dir);
-    }
+    writeFileSafely(path, bytes);
 }
 
 }  // namespace lumo

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
+#include "ReadOnlyFile.h"
+#include "TempFolder.h"
 #include "model/Archive.h"
 #include "model/SettingsFile.h"
 #include "model/Text.h"
@@ -12,9 +13,9 @@
 namespace lumo {
 namespace {
 
-using testing::ScratchFolder;
-using testing::readBytes;
-using testing::writeBytes;
+using testing::TempFolder;
+using testing::readFile;
+using testing::writeFile;
 
 std::string joined(const std::vector<std::string>& list) {
     std::string out;
@@ -76,7 +77,7 @@ TEST(SettingsFileTest, ReadsEveryRuleOfTheFormat) {
 }
 
 TEST(SettingsFileTest, OpensFilesAndCreatesMissingOnes) {
-    ScratchFolder folder;
+    TempFolder folder;
     CSettingsFile file;
 
     std::string missing = folder.file("missing.dat");
@@ -87,7 +88,7 @@ TEST(SettingsFileTest, OpensFilesAndCreatesMissingOnes) {
     EXPECT_EQ(file.GetValue("", "k", "none"), "none");
 
     std::string present = folder.file("present.dat");
-    writeBytes(present, utf8ToGbk("[电压]\r\n110=110\r\n"));
+    writeFile(present, utf8ToGbk("[电压]\r\n110=110\r\n"));
     ASSERT_EQ(file.Open(present, true), 1);
     EXPECT_EQ(file.GetPath(), present);
     EXPECT_EQ(file.GetValue("电压", "110", ""), "110");
@@ -100,8 +101,8 @@ TEST(SettingsFileTest, OpensFilesAndCreatesMissingOnes) {
 }
 
 TEST(SettingsFileTest, ExactCaseWhenAskedFor) {
-    ScratchFolder folder;
-    writeBytes(folder.file("a.dat"), "[Report]\r\nName=x\r\n");
+    TempFolder folder;
+    writeFile(folder.file("a.dat"), "[Report]\r\nName=x\r\n");
     CSettingsFile file;
     ASSERT_EQ(file.Open(folder.file("a.dat"), true, false), 1);
     EXPECT_EQ(file.GetValue("report", "Name", "-"), "-");
@@ -110,9 +111,9 @@ TEST(SettingsFileTest, ExactCaseWhenAskedFor) {
 }
 
 TEST(SettingsFileTest, ReadsAFileItMayNotWrite) {
-    ScratchFolder folder;
+    TempFolder folder;
     std::string path = folder.file("sysset.dat");
-    writeBytes(path, utf8ToGbk("[interface]\r\nmain=Office2003\r\n"));
+    writeFile(path, utf8ToGbk("[interface]\r\nmain=Office2003\r\n"));
     ::chmod(path.c_str(), 0444);
     bool ran = testing::runWithFileReadOnly(path, [&] {
         CSettingsFile file;
@@ -203,37 +204,37 @@ TEST(SettingsFileTest, RefusesTextsALineCannotHold) {
 }
 
 TEST(SettingsFileTest, WritesTheFileSafely) {
-    ScratchFolder folder;
+    TempFolder folder;
     std::string path = folder.file("filek.dat");
-    writeBytes(path, utf8ToGbk("[Templet]\r\n空白=空白.lmt\r\n"));
+    writeFile(path, utf8ToGbk("[Templet]\r\n空白=空白.lmt\r\n"));
     ::chmod(path.c_str(), 0640);
 
     WriteSettingsValue(path, "Templet", "线路", "线路.lmt");
-    EXPECT_EQ(gbkToUtf8(readBytes(path)), "[Templet]\r\n空白=空白.lmt\r\n线路=线路.lmt\r\n");
+    EXPECT_EQ(gbkToUtf8(readFile(path)), "[Templet]\r\n空白=空白.lmt\r\n线路=线路.lmt\r\n");
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // Nothing is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"filek.dat"});
 
     std::string created = folder.file("sysset.dat");
     WriteSettingsValue(created, "interface", "main", "Office2003");
-    EXPECT_EQ(readBytes(created), "[interface]\r\nmain=Office2003\r\n");
+    EXPECT_EQ(readFile(created), "[interface]\r\nmain=Office2003\r\n");
 
     EXPECT_THROW(WriteSettingsValue(folder.file("no-such-folder/x.dat"), "a", "k", "v"), FileError);
 }
 
 TEST(SettingsFileTest, LeavesAReadOnlyFileAlone) {
-    ScratchFolder folder;
+    TempFolder folder;
     std::string path = folder.file("sysset.dat");
     const std::string bytes = "[interface]\r\nmain=OfficeXP\r\n";
-    writeBytes(path, bytes);
+    writeFile(path, bytes);
     ::chmod(path.c_str(), 0444);
     bool ran = testing::runWithFileReadOnly(path, [&] {
         EXPECT_THROW(WriteSettingsValue(path, "interface", "main", "Office2003"), FileError);
     });
     if (!ran) GTEST_SKIP() << "this machine cannot make a file read-only for the test";
-    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(readFile(path), bytes);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
+#include "ReadOnlyFile.h"
+#include "TempFolder.h"
+#include "model/Expression.h"
 #include "model/Numbers.h"
 #include "model/ProgramFolder.h"
 #include "model/ScriptedPrompter.h"
@@ -16,8 +18,8 @@
 namespace lumo {
 namespace {
 
-using testing::ScratchFolder;
-using testing::writeBytes;
+using testing::TempFolder;
+using testing::writeFile;
 
 class SystemDataTest : public ::testing::Test {
 protected:
@@ -82,12 +84,12 @@ TEST_F(SystemDataTest, FieldsAndLookups) {
 
 // A program folder whose sysdata files are written from UTF-8 texts (a null text puts a
 // folder where the file should be, so that it cannot be read).
-void writeSystemData(const ScratchFolder& folder, const std::vector<std::pair<const char*, const char*>>& files) {
+void writeSystemData(const TempFolder& folder, const std::vector<std::pair<const char*, const char*>>& files) {
     std::filesystem::create_directory(folder.path() / "sysdata");
     for (const auto& [name, text] : files) {
         std::string path = folder.file(std::string("sysdata/") + name);
         if (text) {
-            writeBytes(path, utf8ToGbk(text));
+            writeFile(path, utf8ToGbk(text));
         } else {
             std::filesystem::create_directory(path);
         }
@@ -95,7 +97,7 @@ void writeSystemData(const ScratchFolder& folder, const std::vector<std::pair<co
 }
 
 TEST_F(SystemDataTest, ReportsEachUnreadableFileInReadingOrder) {
-    ScratchFolder folder;
+    TempFolder folder;
     const char* names[] = {"vord.dat", "filek.dat", "bl.dat", "sysset.dat",
                            "report.dat", "Grid.dat", "xl2001.dat", "ysdata.dat"};
     std::vector<std::pair<const char*, const char*>> files;
@@ -113,7 +115,7 @@ TEST_F(SystemDataTest, ReportsEachUnreadableFileInReadingOrder) {
 }
 
 TEST_F(SystemDataTest, FillsTheListsAndCreatesMissingFiles) {
-    ScratchFolder folder;
+    TempFolder folder;
     writeSystemData(folder,
                     {{"ysdata.dat", "[计量单位]\r\nm\r\nkg\r\n[调整选项]\r\n不调整=0\r\n调整=1\r\n"},
                      {"xl2001.dat", nullptr},
@@ -220,6 +222,25 @@ TEST_F(SystemDataTest, ShippedDataIsCompleteAndCoherent) {
     const std::set<std::string> soils = codes(g_vord_SoilField1);
     for (const auto& v : g_vord_GroundingSoilValues) EXPECT_TRUE(soils.count(v)) << "grounding soil " << v;
     for (const auto& v : g_vord_PeakBaseSoilValues) EXPECT_TRUE(soils.count(v)) << "peak and base soil " << v;
+    // Every earthwork formula evaluates over the variables of the volume computation, and
+    // the sloped square pit without slope is the plain box.
+    for (std::size_t i = 0; i < g_vord_CalcTypeField2.size(); ++i) {
+        Expression e;
+        for (const auto& [name, v] : std::vector<std::pair<const char*, double>>{
+                 {"czyd", 0.2}, {"bpxs", 0.3}, {"l", 2.0}, {"w", 1.5}, {"h", 2.5}, {"a", 2.4}, {"b", 1.9},
+                 {"a1", 3.9}, {"b1", 3.4}})
+            e.SetVariable(name, v);
+        e.SetExpression(g_vord_CalcTypeField2[i]);
+        EXPECT_GT(e.Evaluate(), 0.0) << g_vord_CalcTypeKeys[i];
+        EXPECT_EQ(e.GetErrorFlag(), 0) << g_vord_CalcTypeKeys[i] << ": " << e.GetMessage();
+    }
+    Expression pit;
+    for (const auto& [name, v] :
+         std::vector<std::pair<const char*, double>>{{"a", 2.0}, {"b", 1.5}, {"a1", 2.0}, {"b1", 1.5}, {"h", 2.0}})
+        pit.SetVariable(name, v);
+    pit.SetExpression(LookupValue(g_vord_CalcTypeField1, g_vord_CalcTypeField2, "1"));
+    EXPECT_EQ(formatFixed(pit.Evaluate(), 6), "6.000000");
+
     EXPECT_EQ(codes(g_vord_CushionTypeValues), (std::set<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(codes(g_vord_ComponentTypeValues), (std::set<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(codes(g_ysdata_ItemAttrValues), (std::set<std::string>{"0", "1", "2", "3"}));

@@ -1,37 +1,12 @@
-#include "TestFiles.h"
+#include "ReadOnlyFile.h"
 
-#include <cstdlib>
 #include <fcntl.h>
-#include <iterator>
 #include <linux/capability.h>
-#include <stdexcept>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
 namespace lumo::testing {
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumo-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-}
-
-void writeBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool runWithFileReadOnly(const std::string& path, const std::function<void()>& body) {
     bool readOnly = false;
