@@ -334,6 +334,9 @@ std::unique_ptr<Record> Archive::readObject() {
             throw ArchiveError(ArchiveError::Kind::BadClass,
                                "The data holds a record class that this program does not know: \"" +
                                    gbkToUtf8(name) + "\".");
+        if (restricted_ && std::find(allowed_.begin(), allowed_.end(), cls) == allowed_.end())
+            throw ArchiveError(ArchiveError::Kind::BadClass, std::string("The data holds a record of class \"") +
+                                                                 cls->name + "\", which does not belong in it.");
         if (!cls->versionable && schema != (cls->schema & 0xFFFF))
             throw ArchiveError(ArchiveError::Kind::BadSchema,
                                std::string("The data holds record class \"") + cls->name + "\" in version " +

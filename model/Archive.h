@@ -129,6 +129,14 @@ public:
     void readBytes(void* data, std::size_t n);
     std::unique_ptr<Record> readObject();
 
+    // Loading: only objects of these classes may be created from here on; any other stored
+    // class is refused with ArchiveError(BadClass). Transfers use it, since a payload's format
+    // fixes what it may hold. Without a call every registered class is accepted.
+    void restrictClasses(std::vector<const RecordClass*> allowed) {
+        allowed_ = std::move(allowed);
+        restricted_ = true;
+    }
+
     // Bytes not yet read (loading).
     std::uint64_t remaining() const;
     // The stored bytes (storing).
@@ -174,6 +182,8 @@ private:
     };
     std::vector<LoadEntry> loaded_;  // index -> entry; index 0 is null
     int depth_ = 0;
+    bool restricted_ = false;                  // only the classes of allowed_ may be created
+    std::vector<const RecordClass*> allowed_;
 
     // describing
     JsonWriter* json_ = nullptr;
