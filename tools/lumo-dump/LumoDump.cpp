@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <new>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,14 +44,12 @@ void dumpObjects(Archive& in, JsonWriter& out) {
     out.endArray();
 }
 
-// One record of class R written by its own Serialize, with no class information and
-// nothing after it (the form of exchange files such as an installed-material table).
+// One record of class R written by its own Serialize, with no class information (the
+// form of exchange files such as an installed-material table).
 template <class R>
 void dumpOneRecord(Archive& in, JsonWriter& out) {
     R record;
     record.Serialize(in);
-    if (in.remaining() > 0)
-        throw std::runtime_error("The data goes on after the record.");
     Archive describe = Archive::forDescribing(out);
     describe.writeObject(&record);
 }
@@ -142,7 +139,7 @@ int main(int argc, char** argv) {
     try {
         JsonWriter out(json);
         kind->dump(in, out);
-    } catch (const std::runtime_error& e) {  // an ArchiveError, or data after the end
+    } catch (const lumo::ArchiveError& e) {
         std::fprintf(stderr, "lumo-dump: %s: damaged %s file, read stopped at byte %llu of %zu: %s\n", file.c_str(),
                      kind->name, static_cast<unsigned long long>(bytes.size() - in.remaining()), bytes.size(),
                      e.what());
@@ -151,6 +148,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumo-dump: %s: not enough memory to read the file\n", file.c_str());
         return 2;
     }
+    // The program stops reading after the last record of a file, and so does the dump.
+    if (in.remaining() > 0)
+        std::fprintf(stderr, "lumo-dump: %s: %llu bytes after the last record were not read\n", file.c_str(),
+                     static_cast<unsigned long long>(in.remaining()));
     json += '\n';
     std::fwrite(json.data(), 1, json.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
