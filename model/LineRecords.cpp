@@ -4,7 +4,9 @@
 
 #include "model/Amounts.h"
 #include "model/Archive.h"
+#include "model/Expression.h"
 #include "model/Numbers.h"
+#include "model/SystemData.h"
 
 namespace lumo {
 
@@ -96,6 +98,57 @@ void Tsf::Serialize(Archive& ar) {
     ar.io("zdtl", zdtl);
     ar.io("mddtl", mddtl);
     ar.io("sm", sm);
+}
+
+namespace {
+
+// One pass of the volume formula: the value with three decimals, 0 when it fails.
+double evaluatePass(Expression& expression, const std::string& formula, double czyd, double bpxs, double l,
+                    double w, double h, double a, double b, double a1, double b1) {
+    // Each pass starts from the formula, so a failure in one pass does not carry over to the
+    // other (an evaluator that failed returns its failed value until it is given a formula).
+    expression.SetExpression(formula);
+    expression.SetVariable("czyd", czyd);
+    expression.SetVariable("bpxs", bpxs);
+    expression.SetVariable("l", l);
+    expression.SetVariable("w", w);
+    expression.SetVariable("h", h);
+    expression.SetVariable("a", a);
+    expression.SetVariable("b", b);
+    expression.SetVariable("a1", a1);
+    expression.SetVariable("b1", b1);
+    double value = expression.Evaluate();
+    if (expression.GetErrorFlag() == 1) return 0;
+    return roundTo(value, 3);
+}
+
+}  // namespace
+
+void Tsf::CalcVolume() {
+    if (gs.empty()) return;
+    Expression expression;
+
+    // The pit below the frozen layer.
+    double czyd = GetSoilMargin(tz);
+    double bpxs = GetSoilSlope(tz, s);
+    double h = s - dth;
+    double a = c + 2 * czyd;
+    double b = k + 2 * czyd;
+    double a1 = a + 2 * h * bpxs;
+    double b1 = b + 2 * h * bpxs;
+    double pit = evaluatePass(expression, gs, czyd, bpxs, c, k, h, a, b, a1, b1);
+    mkfl = pit;
+    bool rampInFrozenLayer = dth != 0 && mddtl != 0;
+    if (!rampInFrozenLayer) pit += mdfl;
+    mjfl = pit * mjks;
+    zfl = js * mjfl;
+
+    // The frozen layer on top of it: it starts where the pit's top ends.
+    double frozen = evaluatePass(expression, gs, 0, bpxs, a1, b1, dth, a1, b1, a1 + 2 * dth * bpxs,
+                                 b1 + 2 * dth * bpxs);
+    if (rampInFrozenLayer) frozen += mdfl;
+    mjdtl = frozen * mjks;
+    zdtl = js * mjdtl;
 }
 
 // ---------------------------------------------------------------- Ysl

@@ -76,6 +76,14 @@ public:
     explicit Tsf(const Tsf* src);
 
     void Serialize(Archive& ar) override;
+
+    // Recomputes the volumes from the formula gs, evaluated twice over the variables czyd
+    // (working margin), bpxs (slope), l, w, h, a, b, a1 and b1: once for the pit below the
+    // frozen layer, once for the frozen layer. Each result is rounded to three decimals and
+    // counts as 0 when the formula cannot be evaluated. The ramp volume goes to the frozen
+    // layer when there is one and the ramp flag is set, else to the pit. A row without a
+    // formula keeps its volumes.
+    void CalcVolume();
 };
 
 // One transport row (运输量): a material class with its weights by work group and the

@@ -2,6 +2,7 @@
 
 #include "model/Amounts.h"
 #include "model/LineRecords.h"
+#include "model/SystemData.h"
 #include "model/tests/ExpectedBytes.h"
 
 namespace lumo {
@@ -73,6 +74,73 @@ TEST(LineRecords, EarthworkTransportTerrainBytes) {
     EXPECT_EQ(hex(testing::storedFields(dxxs)),
               hex(ExpectedBytes().i(1).s("1").s("平地").i(2).i(3).i(4).i(5).i(6).d(10.5).d(20.5).d(30.5).d(40.5)
                       .d(50.5).d(7.25)));
+}
+
+// Two soils of the system data: code, working margin, slopes up to 2 m, to 3.5 m, deeper.
+class EarthworkVolumes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearSystemData();
+        g_vord_SoilKeys = {"普通土", "坚土"};
+        g_vord_SoilField1 = {"1", "2"};
+        g_vord_SoilField2 = {"0.2", "0.3"};
+        g_vord_SoilField3 = {"0.3", "0.5"};
+        g_vord_SoilField4 = {"0.45", "0.75"};
+        g_vord_SoilField5 = {"0.6", "1.0"};
+    }
+    void TearDown() override { ClearSystemData(); }
+};
+
+TEST_F(EarthworkVolumes, PitAndFrozenLayer) {
+    struct Case {
+        const char* what;
+        const char* formula;
+        int tz;
+        double c, k, s, dth, mdfl;
+        int mddtl, mjks, js;
+        double mkfl, mjfl, zfl, mjdtl, zdtl;
+    } cases[] = {
+        // margin 0.2, slope 0.45 (depth 2.5): a 2.4, b 1.9, a1 4.65, b1 4.15
+        {"no frozen layer: the ramp goes to the pit", "a*b*h", 1, 2, 1.5, 2.5, 0, 2, 0, 4, 3,
+         11.4, 53.6, 160.8, 0, 0},
+        {"no frozen layer: the ramp flag does not matter", "a*b*h", 1, 2, 1.5, 2.5, 0, 2, 1, 4, 3,
+         11.4, 53.6, 160.8, 0, 0},
+        // h 2: a1 4.2, b1 3.7; the frozen layer is 4.2 x 3.7 x 0.5
+        {"frozen layer with the ramp flag", "a*b*h", 1, 2, 1.5, 2.5, 0.5, 2, 1, 4, 3,
+         9.12, 36.48, 109.44, 39.08, 117.24},
+        {"frozen layer without the ramp flag", "a*b*h", 1, 2, 1.5, 2.5, 0.5, 2, 0, 4, 3,
+         9.12, 44.48, 133.44, 31.08, 93.24},
+        {"every variable; the frozen pass has no margin and starts at a1, b1",
+         "l+w+a1+b1+czyd*10+bpxs*100", 1, 2, 1.5, 2.5, 0, 0, 0, 1, 1, 59.3, 59.3, 59.3, 62.6, 62.6},
+        {"the slope follows the pit depth, not the depth below the frozen layer", "bpxs", 2, 1, 1, 2.5, 1, 0, 0,
+         1, 1, 0.75, 0.75, 0.75, 0.75, 0.75},
+        {"a variable that is not one of the nine", "x*h", 1, 2, 1.5, 2.5, 0, 2, 0, 4, 3, 0, 8, 24, 0, 0},
+        {"a formula that does not compile", "a b", 1, 2, 1.5, 2.5, 0.5, 0, 0, 4, 3, 0, 0, 0, 0, 0},
+        // h -0.5 fails the pit pass; the frozen pass has a 2.1, b 1.6, h 1.5
+        {"a failed pit pass does not spoil the frozen pass", "a*b*sqrt(h)", 1, 2, 1.5, 1, 1.5, 0, 0, 1, 1,
+         0, 0, 0, 4.115, 4.115},
+    };
+    for (const Case& c : cases) {
+        Tsf row;
+        row.gs = c.formula, row.tz = c.tz, row.c = c.c, row.k = c.k, row.s = c.s, row.dth = c.dth;
+        row.mdfl = c.mdfl, row.mddtl = c.mddtl, row.mjks = c.mjks, row.js = c.js;
+        row.CalcVolume();
+        EXPECT_DOUBLE_EQ(row.mkfl, c.mkfl) << c.what;
+        EXPECT_DOUBLE_EQ(row.mjfl, c.mjfl) << c.what;
+        EXPECT_DOUBLE_EQ(row.zfl, c.zfl) << c.what;
+        EXPECT_DOUBLE_EQ(row.mjdtl, c.mjdtl) << c.what;
+        EXPECT_DOUBLE_EQ(row.zdtl, c.zdtl) << c.what;
+    }
+}
+
+TEST_F(EarthworkVolumes, RowWithoutFormulaKeepsItsVolumes) {
+    Tsf row;
+    row.c = row.k = row.s = 2;
+    row.mjks = row.js = 1;
+    row.mkfl = 1, row.mjfl = 2, row.zfl = 3, row.mjdtl = 4, row.zdtl = 5;
+    std::string before = testing::storedFields(row);
+    row.CalcVolume();
+    EXPECT_EQ(testing::storedFields(row), before);
 }
 
 TEST(LineRecords, GeneratedTransportRow) {

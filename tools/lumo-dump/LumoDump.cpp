@@ -18,6 +18,7 @@
 
 #include "model/Archive.h"
 #include "model/Json.h"
+#include "model/MaterialTableRecords.h"
 #include "model/Record.h"
 #include "model/Text.h"
 
@@ -63,6 +64,7 @@ struct FileKind {
 
 const std::vector<FileKind> kKinds = {
     {"objects", {}, "objects of any registered class, one after another (the default)", dumpObjects},
+    {"zcb", {".zcb"}, "one installed-material table, no header", dumpOneRecord<lumo::Zcb>},
 };
 
 const FileKind* kindByName(std::string_view name) {
