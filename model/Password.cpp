@@ -120,7 +120,15 @@ bool parseRecord(std::string_view stored, ParsedRecord& rec) {
     return fromBase64(phc.substr(end + 1), rec.digest) && rec.digest.size() == kDigestBytes;
 }
 
+unsigned g_iterations = kPasswordIterations;
+
 }  // namespace
+
+unsigned passwordIterations() { return g_iterations; }
+
+void setPasswordIterationsForTesting(unsigned iterations) { g_iterations = iterations; }
+
+std::string makePasswordRecord(std::string_view password) { return makePasswordRecord(password, g_iterations); }
 
 std::string makePasswordRecord(std::string_view password, unsigned iterations) {
     if (iterations < 1 || iterations > kMaxIterations) throw std::invalid_argument("iteration count");
@@ -139,6 +147,11 @@ std::string makePasswordRecord(std::string_view password, unsigned iterations) {
 
 bool isPasswordRecord(std::string_view stored) {
     return !stored.empty() && stored.front() == kPasswordRecordMark;
+}
+
+bool isValidPasswordRecord(std::string_view stored) {
+    ParsedRecord rec;
+    return parseRecord(stored, rec);
 }
 
 PasswordCheck checkPassword(std::string_view stored, std::string_view entered) {

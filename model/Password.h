@@ -26,13 +26,22 @@ enum class PasswordCheck {
     Damaged,   // the stored value begins like a record but cannot be read as one
 };
 
-// A new protected record of `password`, with a fresh salt. `iterations` exists for tests,
-// which cannot wait for the full count on every call; the program always uses the default.
-std::string makePasswordRecord(std::string_view password, unsigned iterations = kPasswordIterations);
+// A new protected record of `password`, with a fresh salt and passwordIterations().
+std::string makePasswordRecord(std::string_view password);
+std::string makePasswordRecord(std::string_view password, unsigned iterations);
+
+// The iteration count of new records: kPasswordIterations. Tests of the documents lower it,
+// since a sanitizer build takes seconds for each full-strength digest; the program never
+// changes it.
+unsigned passwordIterations();
+void setPasswordIterationsForTesting(unsigned iterations);
 
 // True when the stored value is a protected record (well formed or not), false for a
 // clear-text password of an older document. An empty value means no password.
 bool isPasswordRecord(std::string_view stored);
+
+// True for a protected record that can be read (a damaged one cannot be checked at all).
+bool isValidPasswordRecord(std::string_view stored);
 
 // Checks an entered password against a stored value (record or clear text). The
 // comparison of digests, and of clear texts of equal length, takes the same time wherever

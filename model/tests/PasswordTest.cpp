@@ -18,6 +18,7 @@ TEST(PasswordTest, NewRecordHasThePhcFormAndTheFullIterationCount) {
 
 TEST(PasswordTest, ChecksAgainstARecordOfAnyStoredCount) {
     std::string record = makePasswordRecord("secret", 1000);
+    EXPECT_TRUE(isValidPasswordRecord(record));
     EXPECT_EQ(checkPassword(record, "secret"), PasswordCheck::Match);
     EXPECT_EQ(checkPassword(record, "Secret"), PasswordCheck::Mismatch);
     EXPECT_EQ(checkPassword(record, "secret "), PasswordCheck::Mismatch);
@@ -64,6 +65,7 @@ TEST(PasswordTest, DamagedRecordsAreRecognised) {
     for (const char* stored : damaged) {
         SCOPED_TRACE(stored + 1);
         EXPECT_TRUE(isPasswordRecord(stored));
+        EXPECT_FALSE(isValidPasswordRecord(stored));
         EXPECT_EQ(checkPassword(stored, "passwd"), PasswordCheck::Damaged);
     }
 }
