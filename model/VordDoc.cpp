@@ -1,0 +1,450 @@
+#include "VordDoc.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+#include "model/Archive.h"
+#include "model/DocumentNames.h"
+#include "model/Json.h"
+#include "model/Numbers.h"
+#include "model/Password.h"
+#include "model/ProgramFolder.h"
+#include "model/Prompter.h"
+#include "model/SafeFile.h"
+#include "model/SettingsFile.h"
+#include "model/SystemData.h"
+
+namespace lumo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers every question with Cancel and shows nothing: the prompter of a document that
+// has no window, such as a library being read.
+class SilentPrompter : public Prompter {
+public:
+    void message(std::string_view, std::string_view) override {}
+};
+
+SilentPrompter g_silentPrompter;
+
+const char* const kGridSections[CVordDoc::kGridCount] = {
+    "杆塔Grid",   "杆塔基础Grid", "基础装材Grid", "杆塔拉线Grid", "杆塔装材Grid", "金具Grid",  "金具装材Grid",
+    "地形Grid",   "土石方Grid",   "运输量Grid",   "ZcJsbGrid",    "ZchzGrid",     "ZcdjGrid",  "JsbGrid",
+    "QfbGrid",    "ZbGrid",       "ZxmGrid",      "DeGrid",       "FyGrid",       "单基明细",
+};
+
+// Moves the stored fields of an embedded record into another of its class. Records are not
+// copyable, so the fields travel through the archive, which holds every one of them.
+template <class R>
+void takeRecord(R& to, R& from) {
+    Archive out = Archive::forStoring();
+    from.Serialize(out);
+    Archive in = Archive::forLoading(out.bytes());
+    to.Serialize(in);
+}
+
+std::string replaceFirst(std::string text, std::string_view pattern, std::string_view value) {
+    std::size_t at = text.find(pattern);
+    if (at != std::string::npos) text.replace(at, pattern.size(), value);
+    return text;
+}
+
+}  // namespace
+
+CVordDoc::CVordDoc() : m_onTimerList(true), m_autoSave([this] {
+    if (commitNotes) commitNotes();
+    return StoreBytes();
+}) {
+    DocTimerList::global().add(this);
+}
+
+CVordDoc::CVordDoc(Scratch) : m_onTimerList(false), m_autoSave([] { return std::string(); }) {}
+
+CVordDoc::~CVordDoc() {
+    if (m_onTimerList) DocTimerList::global().remove(this);
+    // m_autoSave deletes the auto-save copy; then the records go.
+}
+
+// ---------------------------------------------------------------- the archive
+
+void CVordDoc::Serialize(Archive& ar) {
+    ar.io("m_strVersion", m_strVersion);
+    ar.io("m_nDocType", m_nDocType);
+    ar.io("m_strDefaultNormLib", m_strDefaultNormLib);
+    ar.io("m_strDefaultMaterialLib", m_strDefaultMaterialLib);
+    ar.io("m_strDefaultEquipLib", m_strDefaultEquipLib);
+    ar.io("m_strSpare4", m_strSpare4);
+    ar.io("m_strNotes", m_strNotes);
+    ar.io("m_strSpare6", m_strSpare6);
+    ar.io("m_strPassword", m_strPassword);
+    ar.io("m_strSpare8", m_strSpare8);
+    ar.io("m_nSpare1", m_nSpare1);
+    ar.io("m_nNextGtId", m_nNextGtId);
+    ar.io("m_nNextZcbId", m_nNextZcbId);
+    ar.io("m_nSpare3", m_nSpare3);
+    ar.io("m_nSpare4", m_nSpare4);
+    ar.io("m_nNextQfbId", m_nNextQfbId);
+    ar.io("m_nNextZxmId", m_nNextZxmId);
+    ar.io("m_nNextXmId", m_nNextXmId);
+    ar.io("m_nNextDeId", m_nNextDeId);
+    ar.embedded("m_docInfo", m_docInfo);
+    ar.embedded("m_gcInfo", m_gcInfo);
+    ar.io("ZXMArray", ZXMArray);
+    ar.io("m_aQfb", m_aQfb);
+    ar.io("m_aZcb", m_aZcb);
+    ar.embedded("m_gtList", m_gtList);
+    ar.embedded("m_jjList", m_jjList);
+    ar.io("m_aTsf", m_aTsf);
+    ar.io("m_aYsl", m_aYsl);
+    ar.io("m_aDxxs", m_aDxxs);
+    ar.io("m_aReports", m_aReports);
+    ar.io("m_aPrintJobs", m_aPrintJobs);
+    ar.io("m_nBatchStartPage", m_nBatchStartPage);
+    ar.io("m_nBatchTotalPages", m_nBatchTotalPages);
+    ar.io("m_nBatchPageMode", m_nBatchPageMode);
+    if (JsonWriter* json = ar.mode() == Archive::Mode::Describing ? ar.json() : nullptr) {
+        json->key("m_gridSets");
+        json->beginArray();
+        for (GridSet& grid : m_gridSets) {
+            json->beginObject();
+            grid.Serialize(ar);
+            json->endObject();
+        }
+        json->endArray();
+    } else {
+        for (GridSet& grid : m_gridSets) ar.embedded("m_gridSets", grid);
+    }
+}
+
+std::string CVordDoc::StoreBytes() {
+    Archive ar = Archive::forStoring();
+    Serialize(ar);
+    return ar.takeBytes();
+}
+
+void CVordDoc::LoadBytes(std::string_view bytes) {
+    CVordDoc scratch{Scratch{}};
+    Archive ar = Archive::forLoading(bytes);
+    scratch.Serialize(ar);
+    TakeContents(scratch);
+}
+
+void CVordDoc::LoadFile(const std::string& path) {
+    CVordDoc scratch{Scratch{}};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw FileError("无法打开文件[" + path + "]: " + describeSystemError(errno));
+    struct Closer {
+        std::FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{file};
+    Archive ar = Archive::forLoadingFile(file);
+    scratch.Serialize(ar);
+    TakeContents(scratch);
+}
+
+void CVordDoc::TakeContents(CVordDoc& other) {
+    std::swap(m_strVersion, other.m_strVersion);
+    std::swap(m_nDocType, other.m_nDocType);
+    std::swap(m_strDefaultNormLib, other.m_strDefaultNormLib);
+    std::swap(m_strDefaultMaterialLib, other.m_strDefaultMaterialLib);
+    std::swap(m_strDefaultEquipLib, other.m_strDefaultEquipLib);
+    std::swap(m_strSpare4, other.m_strSpare4);
+    std::swap(m_strNotes, other.m_strNotes);
+    std::swap(m_strSpare6, other.m_strSpare6);
+    std::swap(m_strPassword, other.m_strPassword);
+    std::swap(m_strSpare8, other.m_strSpare8);
+    std::swap(m_nSpare1, other.m_nSpare1);
+    std::swap(m_nNextGtId, other.m_nNextGtId);
+    std::swap(m_nNextZcbId, other.m_nNextZcbId);
+    std::swap(m_nNextZxmId, other.m_nNextZxmId);
+    std::swap(m_nNextXmId, other.m_nNextXmId);
+    std::swap(m_nNextDeId, other.m_nNextDeId);
+    std::swap(m_nNextQfbId, other.m_nNextQfbId);
+    std::swap(m_nSpare3, other.m_nSpare3);
+    std::swap(m_nSpare4, other.m_nSpare4);
+    std::swap(m_nBatchStartPage, other.m_nBatchStartPage);
+    std::swap(m_nBatchTotalPages, other.m_nBatchTotalPages);
+    std::swap(m_nBatchPageMode, other.m_nBatchPageMode);
+    takeRecord(m_docInfo, other.m_docInfo);
+    takeRecord(m_gcInfo, other.m_gcInfo);
+    std::swap(m_aReports, other.m_aReports);
+    std::swap(m_aPrintJobs, other.m_aPrintJobs);
+    std::swap(ZXMArray, other.ZXMArray);
+    std::swap(m_aQfb, other.m_aQfb);
+    std::swap(m_aZcb, other.m_aZcb);
+    takeRecord(m_gtList, other.m_gtList);
+    takeRecord(m_jjList, other.m_jjList);
+    std::swap(m_aTsf, other.m_aTsf);
+    std::swap(m_aYsl, other.m_aYsl);
+    std::swap(m_aDxxs, other.m_aDxxs);
+    for (int i = 0; i < kGridCount; ++i) takeRecord(m_gridSets[i], other.m_gridSets[i]);
+
+    // The current objects belonged to the records that were replaced.
+    m_bItemNodeSelected = false;
+    m_pCurGt = nullptr;
+    m_pCurJj = nullptr;
+    m_pCurZcb = nullptr;
+    m_pCurQfb = nullptr;
+    m_pCurZxm = nullptr;
+    m_pCurXm = nullptr;
+    m_pCurDe = nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+bool CVordDoc::ReadInto(CVordDoc& scratch, const std::string& path, const std::string& failureIntro) {
+    try {
+        scratch.LoadFile(path);
+        return true;
+    } catch (const ArchiveError& e) {
+        prompter().message(failureIntro + "\n文件已损坏或不是LUMO预算文件: " + e.what());
+    } catch (const std::exception& e) {
+        prompter().message(failureIntro + "\n" + e.what());
+    }
+    return false;
+}
+
+bool CVordDoc::CheckPassword(CVordDoc& scratch) {
+    std::string& stored = scratch.m_strPassword;
+    if (stored.empty()) return true;
+    if (isPasswordRecord(stored) && !isValidPasswordRecord(stored)) {
+        prompter().message("文档的密码记录已损坏，无法验证密码!");
+        return false;
+    }
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        std::optional<std::string> entered;
+        {
+            AutoSaver::ModalStep step(m_autoSave);
+            entered = prompter().askPassword();
+        }
+        if (!entered) return false;
+        if (checkPassword(stored, *entered) == PasswordCheck::Match) {
+            // An older document's clear text: protected from the next save on.
+            if (!isPasswordRecord(stored)) stored = makePasswordRecord(*entered);
+            return true;
+        }
+        if (attempt < 3) {
+            AutoSaver::ModalStep step(m_autoSave);
+            prompter().message("你第" + formatInt(attempt) + "次密码输入错误!请重新输入!");
+        }
+    }
+    return false;
+}
+
+bool CVordDoc::OnNewDocument() {
+    m_bModified = false;
+    m_strPathName.clear();
+
+    std::optional<NewDocumentChoices> choices;
+    {
+        AutoSaver::ModalStep step(m_autoSave);
+        choices = prompter().askNewDocument();
+    }
+    if (!choices) return false;
+
+    bool fromTemplate = false;
+    if (!choices->templatePath.empty()) {
+        const std::string& path = choices->templatePath;
+        const std::string& shown = choices->templateText.empty() ? path : choices->templateText;
+        std::error_code ec;
+        if (!fs::exists(path, ec)) {
+            prompter().message(replaceFirst("指定的模板文件[%s]不存在!\n系统自动建立空文档!", "%s", shown));
+        } else {
+            CVordDoc scratch{Scratch{}};
+            if (ReadInto(scratch, path, "模板文件[" + shown + "]无法读取，系统自动建立空文档!")) {
+                // A protected template opens only with its password, and the budget made
+                // from it does not carry that password on.
+                if (!CheckPassword(scratch)) return false;
+                scratch.m_strPassword.clear();
+                TakeContents(scratch);
+                fromTemplate = true;
+            }
+        }
+    }
+    if (fromTemplate) {
+        if (m_aDxxs.empty()) AddDefaultTerrainRows();
+    } else {
+        AddDefaultTerrainRows();
+        LoadGridsFromGridDat();
+    }
+
+    m_docInfo.gcmc = choices->projectName;
+    m_docInfo.jsbh = choices->searchNumber;
+    m_docInfo.dydj = choices->voltageLevel;
+    m_docInfo.zjlx = choices->costType;
+    m_strDefaultNormLib = choices->normLibrary;
+    m_strDefaultMaterialLib = choices->materialLibrary;
+    m_nDocType = choices->docType;
+    return true;
+}
+
+bool CVordDoc::OnOpenDocument(const std::string& path) {
+    CVordDoc scratch{Scratch{}};
+    if (!ReadInto(scratch, path, "无法打开文件[" + path + "]!")) return false;
+    if (!CheckPassword(scratch)) return false;
+    TakeContents(scratch);
+    SetPathName(path);
+    m_bModified = false;
+    return true;
+}
+
+bool CVordDoc::OnSaveDocument(const std::string& path) {
+    AutoSaver::ModalStep step(m_autoSave);
+    try {
+        if (commitNotes) commitNotes();
+        writeFileSafely(path, StoreBytes());
+    } catch (const std::exception& e) {
+        prompter().message(e.what());
+        return false;
+    }
+    m_bModified = false;
+    return true;
+}
+
+bool CVordDoc::DoSave(const std::string& path, bool replace) {
+    std::string target = path;
+    if (target.empty()) {
+        std::string proposal = proposeSaveName(m_docInfo.gcmc, m_docInfo.zjlx, m_strTitle, replace);
+        std::optional<std::string> chosen;
+        {
+            AutoSaver::ModalStep step(m_autoSave);
+            chosen = prompter().askSaveFileName(proposal, replace);
+        }
+        if (!chosen || chosen->empty()) return false;
+        target = *chosen;
+    }
+    if (!OnSaveDocument(target)) return false;
+    if (replace) SetPathName(target);
+    return true;
+}
+
+bool CVordDoc::DoFileSave() { return DoSave(m_strPathName, true); }
+
+void CVordDoc::SetPathName(const std::string& path) {
+    m_strPathName = path;
+    m_strTitle = fs::path(path).filename().string();
+}
+
+// ---------------------------------------------------------------- auto-save
+
+void CVordDoc::OnAutoSaveTick() { m_autoSave.tick(m_bModified); }
+
+bool CVordDoc::AutoSave() { return m_autoSave.save(); }
+
+std::string CVordDoc::GetAutoSavePath() { return m_autoSave.path(); }
+
+// ---------------------------------------------------------------- commands
+
+void CVordDoc::OnDocPassword() {
+    std::optional<std::string> password;
+    {
+        AutoSaver::ModalStep step(m_autoSave);
+        password = prompter().askNewPassword();
+    }
+    if (!password) return;
+    m_strPassword = password->empty() ? std::string() : makePasswordRecord(*password);
+    SetModifiedFlag();
+}
+
+void CVordDoc::OnDocDefaultLibs() {
+    std::optional<DefaultLibraries> chosen;
+    {
+        AutoSaver::ModalStep step(m_autoSave);
+        chosen = prompter().askDefaultLibraries({m_strDefaultNormLib, m_strDefaultMaterialLib, m_strDefaultEquipLib});
+    }
+    if (!chosen) return;
+    // A changed library is a change of the budget: unsaved, it would be lost on closing.
+    if (chosen->norm != m_strDefaultNormLib || chosen->material != m_strDefaultMaterialLib) SetModifiedFlag();
+    m_strDefaultNormLib = chosen->norm;
+    m_strDefaultMaterialLib = chosen->material;
+}
+
+void CVordDoc::OnDocSaveTemplate() {
+    std::optional<std::string> entered;
+    {
+        AutoSaver::ModalStep step(m_autoSave);
+        entered = prompter().askTemplateName();
+    }
+    if (!entered) return;
+    std::string folder = appPath("Templet");
+    TemplateNameCheck check = checkTemplateName(*entered, g_filek_TempletKeys, folder);
+    if (!check.ok()) {
+        prompter().message(check.error);
+        return;
+    }
+    std::string path = (fs::path(folder) / (check.name + ".lmt")).string();
+    // The template lists change only once the template was written.
+    if (!OnSaveDocument(path)) return;
+    SetPathName(path);
+    if (addToRecentFiles) addToRecentFiles(path);
+    g_filek_TempletKeys.push_back(check.name);
+    g_filek_TempletValues.push_back(check.name + ".lmt");
+    try {
+        WriteSettingsValue(appPath("sysdata/filek.dat"), "Templet", check.name, check.name + ".lmt");
+    } catch (const std::exception& e) {
+        prompter().message("模板已保存，但没能写入模板列表filek.dat: " + std::string(e.what()));
+    }
+}
+
+bool CVordDoc::OnCmdMsg(int commandId) {
+    switch (commandId) {
+    case ID_DOC_PASSWORD: OnDocPassword(); return true;
+    case ID_DOC_DEFAULT_LIBS: OnDocDefaultLibs(); return true;
+    case ID_DOC_SAVE_TEMPLATE: OnDocSaveTemplate(); return true;
+    case ID_AUTOSAVE_TICK: OnAutoSaveTick(); return true;
+    default: return false;
+    }
+}
+
+// ---------------------------------------------------------------- new documents
+
+void CVordDoc::setPrompter(Prompter* prompter) {
+    m_prompter = prompter;
+    m_autoSave.setPrompter(prompter);
+}
+
+Prompter& CVordDoc::prompter() const { return m_prompter ? *m_prompter : g_silentPrompter; }
+
+const char* CVordDoc::GridSectionName(int gridId) {
+    return gridId >= 1 && gridId <= kGridCount ? kGridSections[gridId - 1] : "";
+}
+
+void CVordDoc::AddDefaultTerrainRows() {
+    const std::size_t n = std::min(g_vord_TerrainKeys.size(), g_vord_TerrainValues.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& value = g_vord_TerrainValues[i];
+        auto row = std::make_unique<Dxxs>();
+        row->id = parseInt(GetStringField(value, 1));
+        row->xh = GetStringField(value, 2);
+        row->mc = g_vord_TerrainKeys[i];
+        row->qlxs = parseInt(GetStringField(value, 3));
+        row->sdxs = parseInt(GetStringField(value, 4));
+        row->gsxs = parseInt(GetStringField(value, 5));
+        row->nzxs = parseInt(GetStringField(value, 6));
+        row->hwxs = parseInt(GetStringField(value, 7));
+        m_aDxxs.add(std::move(row));
+    }
+}
+
+bool CVordDoc::LoadGridsFromGridDat() {
+    CSettingsFile settings(4);
+    if (!settings.Open(appPath("sysdata/Grid.dat"), true, true)) {
+        prompter().message("can not open the Grid.dat");
+        return false;
+    }
+    for (int id = 1; id <= kGridCount; ++id) {
+        std::string value = settings.GetValue("表格", formatInt(id), "");
+        std::vector<std::string> keys, values;
+        settings.GetKeys(GridSectionName(id), keys);
+        settings.GetValues(GridSectionName(id), values);
+        // Every grid gets the id 1, as all stored documents have it.
+        m_gridSets[id - 1].Load(1, value, keys, values);
+    }
+    return true;
+}
+
+}  // namespace lumo

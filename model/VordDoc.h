@@ -1,0 +1,185 @@
+// The budget document: every record of one budget, the id counters, the 20 named grid
+// settings and the current-object fields through which the navigation tree tells the
+// content views what to show; its archive (the .lmo budgets, the .lmt templates, the
+// auto-save copies and the norm, material and budget-generation libraries); and its
+// lifecycle: new, open with the password check, save, save as, auto-save, the password,
+// default-libraries and save-as-template commands.
+//
+// The document is plain C++: what it asks of a person goes through its Prompter, and the
+// window around it (the shell's document, which wraps this one) is reached through the
+// hooks below. A document is also constructed directly, without a window, to read a
+// library.
+//
+// Every read goes into a scratch document first and is taken over only when the whole
+// file was read (and, for a protected file, the password was given), so a damaged file
+// leaves the document as it was.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "model/AutoSaver.h"
+#include "model/DocTimerList.h"
+#include "model/FeeRecords.h"
+#include "model/GridSet.h"
+#include "model/LineRecords.h"
+#include "model/MaterialTableRecords.h"
+#include "model/ProjectInfoRecords.h"
+#include "model/ProjectRecords.h"
+#include "model/ReportListRecords.h"
+#include "model/TowerRecords.h"
+
+namespace lumo {
+
+class Archive;
+class Prompter;
+class de;
+
+// The document's commands.
+inline constexpr int ID_DOC_PASSWORD = 32873;       // 设置密码...
+inline constexpr int ID_DOC_DEFAULT_LIBS = 32874;   // 默认库...
+inline constexpr int ID_DOC_SAVE_TEMPLATE = 32902;  // 另存为模板...
+
+class CVordDoc : public CommandTarget {
+public:
+    static constexpr int kGridCount = 20;
+
+    CVordDoc();
+    ~CVordDoc() override;
+    CVordDoc(const CVordDoc&) = delete;
+    CVordDoc& operator=(const CVordDoc&) = delete;
+
+    // ---- stored members, in declaration order (the archive order is Serialize's) ----
+    std::string m_strVersion = "1.0";     // format version; written first, not tested on reading
+    int m_nDocType = 0;                   // document type: 0 line budget, 1 per kVA of transformer capacity
+    std::string m_strDefaultNormLib;      // code of the default norm library (field 1 of its filek.dat entry)
+    std::string m_strDefaultMaterialLib;  // code of the default installed-material library
+    std::string m_strDefaultEquipLib;     // default equipment library; stored, no dialog changes it
+    std::string m_strSpare4;              // stored and read; nothing uses it
+    std::string m_strNotes;               // 编制说明 the budget's notes, RTF
+    std::string m_strSpare6;              // stored and read; nothing uses it
+    std::string m_strPassword;            // the password record (model/Password.h); empty: none
+    std::string m_strSpare8;              // stored and read; nothing uses it
+    int m_nSpare1 = 0;                    // stored and read; nothing uses it
+    int m_nNextGtId = 1;                  // id of the next tower type (stored in the second spare int)
+    int m_nNextZcbId = 1;                 // id of the next installed-material table
+    int m_nNextZxmId = 0;                 // id of the next extended unit project
+    int m_nNextXmId = 0;                  // id of the next unit project or sub-item
+    int m_nNextDeId = 0;                  // id of the next norm row
+    int m_nNextQfbId = 1;                 // id of the next fee schedule
+    int m_nSpare3 = 0;                    // stored and read; nothing uses it
+    int m_nSpare4 = 0;                    // stored and read; nothing uses it
+    int m_nBatchStartPage = 1;            // continuous printing: first page number
+    int m_nBatchTotalPages = 1;           // continuous printing: the fixed total of pages
+    int m_nBatchPageMode = 0;             // continuous printing: 0 counts the total pages, 1 takes the fixed total
+    docinfo m_docInfo;                    // project information
+    GcInfo m_gcInfo;                      // line project information
+    ObjArray<PrintList> m_aReports;       // the reports loaded into the document
+    ObjArray<PrintList> m_aPrintJobs;     // the print list (continuous-print tasks)
+    ObjArray<zxm> ZXMArray;               // the extended unit projects, in document order
+    ObjArray<qfb> m_aQfb;                 // the fee schedules
+    ObjArray<Zcb> m_aZcb;                 // the installed-material tables
+    GtList m_gtList;                      // towers with their foundations and guy wires
+    JjList m_jjList;                      // fittings and their material rows
+    ObjArray<Tsf> m_aTsf;                 // earthwork rows
+    ObjArray<Ysl> m_aYsl;                 // transport rows
+    ObjArray<Dxxs> m_aDxxs;               // terrain coefficient rows
+    std::array<GridSet, kGridCount> m_gridSets;  // the named grids; element i is grid id i + 1
+
+    // ---- not stored: set by the tree and the views while the window lives ----
+    bool m_bItemNodeSelected = false;  // a unit-project or sub-item node is selected
+    Gt* m_pCurGt = nullptr;            // current tower type of the tower list
+    Jj* m_pCurJj = nullptr;            // current fitting of the fitting list
+    Zcb* m_pCurZcb = nullptr;          // current installed-material table
+    qfb* m_pCurQfb = nullptr;          // current fee schedule
+    zxm* m_pCurZxm = nullptr;          // current extended unit project
+    xm* m_pCurXm = nullptr;            // current unit project or sub-item
+    de* m_pCurDe = nullptr;            // norm row shown in the norm editor pane
+
+    // ---- the archive ----
+    // Writes or reads the whole document. Reading replaces what the document holds field by
+    // field; the lifecycle below reads into a scratch document instead.
+    void Serialize(Archive& ar);
+    // The document's bytes, as a save writes them.
+    std::string StoreBytes();
+    // Reads a whole document from bytes or from a file into a scratch document and takes it
+    // over; throws ArchiveError or FileError and leaves the document unchanged on failure.
+    // This is how a library is read: no password is asked.
+    void LoadBytes(std::string_view bytes);
+    void LoadFile(const std::string& path);
+
+    // ---- lifecycle ----
+    // A new budget from the new-budget dialog's choices: from a template, or from Grid.dat
+    // and the default terrain rows. False when the dialog was cancelled or a protected
+    // template's password was not given.
+    bool OnNewDocument();
+    // Opens a budget; a protected one asks for its password (three tries). False, with a
+    // message, when the file cannot be read; the document is then unchanged.
+    bool OnOpenDocument(const std::string& path);
+    // Writes the document to `path` safely; a failure shows why and keeps the old file.
+    bool OnSaveDocument(const std::string& path);
+    // Save as (replace set: the document takes the new name) or save a copy. Without a path
+    // it asks for one, proposing a name from the project information.
+    bool DoSave(const std::string& path, bool replace);
+    // The Save command: the current file, or save as when the document has none yet.
+    bool DoFileSave();
+
+    // ---- auto-save ----
+    void OnAutoSaveTick();
+    bool AutoSave();
+    std::string GetAutoSavePath();
+    AutoSaver& autoSaver() { return m_autoSave; }
+
+    // ---- commands ----
+    void OnDocPassword();
+    void OnDocDefaultLibs();
+    void OnDocSaveTemplate();
+    bool OnCmdMsg(int commandId) override;
+
+    // ---- what the framework's document keeps ----
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path);
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string& title) { m_strTitle = title; }
+
+    // ---- the window around the document ----
+    void setPrompter(Prompter* prompter);
+    Prompter& prompter() const;
+    // Brings m_strNotes up to date from the notes page before a save or an auto-save.
+    std::function<void()> commitNotes;
+    // Adds a file to the recent-file list (save as template).
+    std::function<void(const std::string&)> addToRecentFiles;
+
+    // The id of grid `gridId` (1 to 20) and the name of its section in Grid.dat.
+    static const char* GridSectionName(int gridId);
+
+    // Appends one default terrain row per entry of [地形系数] of vord.dat.
+    void AddDefaultTerrainRows();
+    // Loads the 20 grids from Grid.dat; false (with the message) when it cannot be opened.
+    bool LoadGridsFromGridDat();
+
+private:
+    struct Scratch {};
+    explicit CVordDoc(Scratch);  // a scratch document: not on the timer list, never shown
+
+    // Takes over every stored member of `other` (which is left with this document's old ones).
+    void TakeContents(CVordDoc& other);
+    // Reads `path` into `scratch`; false with a message naming the file when it fails.
+    bool ReadInto(CVordDoc& scratch, const std::string& path, const std::string& failureIntro);
+    // Asks for the password of `scratch` (a document or a template being read), up to three
+    // times; a clear-text password that matched is replaced by a record.
+    bool CheckPassword(CVordDoc& scratch);
+
+    bool m_bModified = false;
+    std::string m_strPathName;
+    std::string m_strTitle;
+    Prompter* m_prompter = nullptr;
+    bool m_onTimerList;
+    AutoSaver m_autoSave;  // the auto-save copy (m_strAutoSavePath) and the tick count (m_nAutoSaveTicks)
+};
+
+}  // namespace lumo

@@ -1,0 +1,591 @@
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include "model/Archive.h"
+#include "model/Password.h"
+#include "model/RecordClasses.h"
+#include "model/ScriptedPrompter.h"
+#include "model/SettingsFile.h"
+#include "model/SystemData.h"
+#include "model/Text.h"
+#include "model/VordDoc.h"
+#include "model/tests/SampleBudget.h"
+#include "model/tests/TempFolder.h"
+
+namespace lumo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::TempFolder;
+using testing::writeFile;
+
+std::string gbkLines(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) text += utf8ToGbk(line) + "\r\n";
+    return text;
+}
+
+// A program folder of its own for each test: sysdata/Grid.dat with two grids, a Templet
+// folder, the terrain rows of vord.dat in the lookup lists, and a password strength the
+// sanitizer build can afford.
+class VordDocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("LUMO_HOME")) oldHome_ = old;
+        ::setenv("LUMO_HOME", home.path().c_str(), 1);
+        setPasswordIterationsForTesting(1000);
+        ClearSystemData();
+        g_vord_TerrainKeys = {"平地", "丘陵"};
+        g_vord_TerrainValues = {"1,1,0,0,0,0,0", "2,2,10,20,30,40,50"};
+        fs::create_directories(home.path() / "sysdata");
+        fs::create_directories(home.path() / "Templet");
+        writeFile(home.file("sysdata/Grid.dat"),
+                  gbkLines({"[表格]", "1=65,26,18,0,1,1,1,0,0,0,255,255,255,杆塔", "2=65,30,20,1,2,2,1,0,0,0,255,255,255,杆塔基础",
+                            "[杆塔Grid]", "杆号=80,0,0,1,gh,textbox,0", "名称=120,0,0,1,mc,textbox,0,0,0,0,255,255,255",
+                            "[杆塔基础Grid]", "基础型式=100,0,0,1,jcmc,listbox,0"}));
+    }
+    void TearDown() override {
+        ClearSystemData();
+        setPasswordIterationsForTesting(kPasswordIterations);
+        if (oldHome_.empty())
+            ::unsetenv("LUMO_HOME");
+        else
+            ::setenv("LUMO_HOME", oldHome_.c_str(), 1);
+    }
+
+    std::unique_ptr<CVordDoc> newDoc() {
+        auto doc = std::make_unique<CVordDoc>();
+        doc->setPrompter(&prompter);
+        return doc;
+    }
+
+    // A saved budget at `name` in the test folder, with the sample records and `password`.
+    std::string savedBudget(const std::string& name, const std::string& password = {}) {
+        CVordDoc doc;
+        testing::fillSampleBudget(doc, {20, 3});
+        doc.m_strPassword = password;
+        std::string path = files.file(name);
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+        return path;
+    }
+
+    std::vector<std::string> messages() const {
+        std::vector<std::string> texts;
+        for (const auto& shown : prompter.shown) texts.push_back(shown.text);
+        return texts;
+    }
+
+    NewDocumentChoices choices(const std::string& templatePath = {}) {
+        NewDocumentChoices c;
+        c.projectName = "新建电力概预算";
+        c.searchNumber = "JS-01";
+        c.voltageLevel = "35KV";
+        c.costType = "预";
+        c.templatePath = templatePath;
+        c.templateText = templatePath.empty() ? "" : "送电线路";
+        c.normLibrary = "DE2018";
+        c.materialLibrary = "ZC2018";
+        c.docType = 1;
+        return c;
+    }
+
+    TempFolder home;   // the program folder
+    TempFolder files;  // where the tests keep their budgets
+    ScriptedPrompter prompter;
+
+private:
+    std::string oldHome_;
+};
+
+// ---------------------------------------------------------------- the archive
+
+TEST_F(VordDocTest, LoadThenSaveGivesTheSameBytesForEveryKindOfRecord) {
+    CVordDoc doc;
+    testing::fillSampleBudget(doc);
+    // Arrays take any registered class: one of each, the older classes included.
+    for (const RecordClass* cls : RecordRegistry::all()) doc.ZXMArray.addRaw(cls->create());
+    doc.m_aTsf.addRaw(nullptr);
+    std::string bytes = doc.StoreBytes();
+
+    CVordDoc loaded;
+    loaded.LoadBytes(bytes);
+    EXPECT_EQ(loaded.StoreBytes(), bytes);
+    ASSERT_EQ(loaded.ZXMArray.size(), doc.ZXMArray.size());
+    for (std::size_t i = 0; i < doc.ZXMArray.size(); ++i)
+        EXPECT_STREQ(loaded.ZXMArray.raw(i)->GetRuntimeClass().name, doc.ZXMArray.raw(i)->GetRuntimeClass().name);
+    EXPECT_EQ(loaded.m_gridSets[19].Alayout.size(), 3u);
+
+    // Through files, as open and save do.
+    std::string path = files.file("roundtrip.lmo");
+    writeFile(path, bytes);
+    auto opened = newDoc();
+    ASSERT_TRUE(opened->OnOpenDocument(path));
+    std::string again = files.file("again.lmo");
+    ASSERT_TRUE(opened->OnSaveDocument(again));
+    EXPECT_EQ(readFile(again), bytes);
+}
+
+TEST_F(VordDocTest, HeaderFieldsAreStoredInTheirOrder) {
+    CVordDoc doc;
+    EXPECT_EQ(doc.m_nNextGtId, 1);
+    EXPECT_EQ(doc.m_nBatchStartPage, 1);
+    doc.m_nDocType = 0x02;
+    doc.m_strDefaultNormLib = "a";
+    doc.m_strPassword = "p";
+    doc.m_nSpare1 = 0x11;
+    doc.m_nNextGtId = 0x12;
+    doc.m_nNextZcbId = 0x13;
+    doc.m_nSpare3 = 0x14;
+    doc.m_nSpare4 = 0x15;
+    doc.m_nNextQfbId = 0x16;
+    doc.m_nNextZxmId = 0x17;
+    doc.m_nNextXmId = 0x18;
+    doc.m_nNextDeId = 0x19;
+    std::string expected("\x03" "1.0" "\x02\0\0\0" "\x01" "a" "\0\0\0\0\0" "\x01" "p" "\0"
+                         "\x11\0\0\0" "\x12\0\0\0" "\x13\0\0\0" "\x14\0\0\0" "\x15\0\0\0"
+                         "\x16\0\0\0" "\x17\0\0\0" "\x18\0\0\0" "\x19\0\0\0",
+                         4 + 4 + 2 + 5 + 2 + 1 + 36);
+    std::string bytes = doc.StoreBytes();
+    EXPECT_EQ(bytes.substr(0, expected.size()), expected);
+
+    // The counters go on from their stored values.
+    CVordDoc loaded;
+    loaded.LoadBytes(bytes);
+    EXPECT_EQ(loaded.m_nNextDeId, 0x19);
+    EXPECT_EQ(loaded.m_nNextGtId, 0x12);
+}
+
+TEST_F(VordDocTest, TruncationAtEveryOffsetFailsAndChangesNothing) {
+    // One record of each family, nested as a budget nests them.
+    CVordDoc small;
+    auto project = std::make_unique<zxm>();
+    auto unit = std::make_unique<xm>(1, "基础");
+    unit->Ade.add(std::make_unique<de>(1, "YX1-1", "运输"));
+    unit->Axm.Add(std::make_unique<xm>(2, "子项"));
+    project->Axm.Add(std::move(unit));
+    small.ZXMArray.add(std::move(project));
+    small.m_aQfb.add(std::make_unique<qfb>(1, "取费"));
+    auto table = std::make_unique<Zcb>();
+    table->Azc.add(std::make_unique<Zc>());
+    table->Adj.add(std::make_unique<Dj>());
+    small.m_aZcb.add(std::move(table));
+    auto tower = std::make_unique<Gt>();
+    tower->Ajc.add(std::make_unique<GtJc>());
+    tower->Agtsl = {1.5f};
+    small.m_gtList.Agt.add(std::move(tower));
+    small.m_jjList.Ajj.add(std::make_unique<Jj>());
+    small.m_aTsf.add(std::make_unique<Tsf>());
+    small.m_aYsl.add(std::make_unique<Ysl>());
+    small.m_aDxxs.add(std::make_unique<Dxxs>());
+    small.m_aReports.add(std::make_unique<PrintList>());
+    small.m_gridSets[0].Alayout.add(std::make_unique<GridLayout>("名称", "80,0,0,1,mc,textbox,0"));
+    std::string bytes = small.StoreBytes();
+
+    CVordDoc doc;
+    doc.m_strNotes = "keep";
+    doc.m_aDxxs.add(std::make_unique<Dxxs>());
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        EXPECT_THROW(doc.LoadBytes(std::string_view(bytes).substr(0, n)), ArchiveError) << "length " << n;
+        ASSERT_EQ(doc.m_strNotes, "keep");
+        ASSERT_EQ(doc.m_aDxxs.size(), 1u);
+        ASSERT_TRUE(doc.ZXMArray.empty());
+    }
+}
+
+TEST_F(VordDocTest, ADamagedFileIsReportedAndOpensNothing) {
+    std::string path = savedBudget("budget.lmo");
+    std::string bytes = readFile(path);
+    writeFile(path, bytes.substr(0, bytes.size() / 2));
+    auto doc = newDoc();
+    EXPECT_FALSE(doc->OnOpenDocument(path));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_NE(prompter.shown[0].text.find(path), std::string::npos);
+    EXPECT_TRUE(doc->ZXMArray.empty());
+    EXPECT_EQ(doc->GetPathName(), "");
+
+    EXPECT_FALSE(doc->OnOpenDocument(files.file("missing.lmo")));
+    EXPECT_EQ(prompter.shown.size(), 2u);
+}
+
+TEST_F(VordDocTest, ALibraryIsReadByADocumentConstructedDirectly) {
+    std::string path = savedBudget("library.lmo", makePasswordRecord("x"));
+    CVordDoc library;  // no prompter, no window: a library asks nothing
+    library.LoadFile(path);
+    EXPECT_EQ(library.StoreBytes(), readFile(path));
+    EXPECT_THROW(library.LoadFile(files.file("missing.lmo")), FileError);
+}
+
+// ---------------------------------------------------------------- new
+
+TEST_F(VordDocTest, NewWithoutTemplateTakesGridDatAndTheTerrainRows) {
+    auto doc = newDoc();
+    prompter.newDocuments.push_back(choices());
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_TRUE(prompter.shown.empty());
+
+    ASSERT_EQ(doc->m_aDxxs.size(), 2u);
+    const Dxxs* hills = doc->m_aDxxs.at(1);
+    EXPECT_EQ(hills->mc, "丘陵");
+    EXPECT_EQ(hills->id, 2);
+    EXPECT_EQ(hills->xh, "2");
+    EXPECT_EQ(std::vector<int>({hills->qlxs, hills->sdxs, hills->gsxs, hills->nzxs, hills->hwxs}),
+              std::vector<int>({10, 20, 30, 40, 50}));
+
+    const GridSet& towers = doc->m_gridSets[0];
+    EXPECT_EQ(towers.mc, "杆塔");
+    ASSERT_EQ(towers.Alayout.size(), 2u);
+    EXPECT_EQ(towers.Alayout.at(0)->sjl, "gh");
+    EXPECT_EQ(doc->m_gridSets[1].hgd, 20);
+    EXPECT_EQ(doc->m_gridSets[1].id, 1);  // every grid has the id 1
+    EXPECT_TRUE(doc->m_gridSets[2].Alayout.empty());
+
+    EXPECT_EQ(doc->m_docInfo.gcmc, "新建电力概预算");
+    EXPECT_EQ(doc->m_docInfo.jsbh, "JS-01");
+    EXPECT_EQ(doc->m_docInfo.dydj, "35KV");
+    EXPECT_EQ(doc->m_docInfo.zjlx, "预");
+    EXPECT_EQ(doc->m_strDefaultNormLib, "DE2018");
+    EXPECT_EQ(doc->m_strDefaultMaterialLib, "ZC2018");
+    EXPECT_EQ(doc->m_nDocType, 1);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(VordDocTest, NewIsCancelledWithTheDialog) {
+    auto doc = newDoc();
+    EXPECT_FALSE(doc->OnNewDocument());
+    EXPECT_TRUE(doc->m_aDxxs.empty());
+}
+
+TEST_F(VordDocTest, GridDatThatCannotBeOpenedIsReported) {
+    fs::remove(home.file("sysdata/Grid.dat"));
+    fs::create_directory(home.file("sysdata/Grid.dat"));
+    auto doc = newDoc();
+    prompter.newDocuments.push_back(choices());
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_EQ(messages(), std::vector<std::string>{"can not open the Grid.dat"});
+    EXPECT_EQ(doc->m_aDxxs.size(), 2u);
+    EXPECT_TRUE(doc->m_gridSets[0].Alayout.empty());
+}
+
+TEST_F(VordDocTest, NewFromATemplateTakesItsRecordsAndTheDialogsChoices) {
+    std::string path = savedBudget("template.lmt");
+    auto doc = newDoc();
+    prompter.newDocuments.push_back(choices(path));
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(doc->m_docInfo.gcmc, "新建电力概预算");  // the template's name is replaced
+    EXPECT_EQ(doc->m_docInfo.bzdw, "某电力设计院");     // the rest is the template's
+    EXPECT_EQ(doc->m_aDxxs.size(), 5u);                // its terrain rows, none added
+    EXPECT_EQ(doc->m_gridSets[0].Alayout.size(), 3u);  // its grids, not Grid.dat's
+    EXPECT_EQ(doc->ZXMArray.size(), 1u);
+    EXPECT_EQ(doc->m_nDocType, 1);
+    EXPECT_EQ(doc->GetPathName(), "");
+    EXPECT_FALSE(doc->IsModified());
+
+    // A template without terrain rows gets the default ones.
+    CVordDoc bare;
+    ASSERT_TRUE(bare.OnSaveDocument(files.file("bare.lmt")));
+    auto second = newDoc();
+    prompter.newDocuments.push_back(choices(files.file("bare.lmt")));
+    ASSERT_TRUE(second->OnNewDocument());
+    EXPECT_EQ(second->m_aDxxs.size(), 2u);
+    EXPECT_TRUE(second->m_gridSets[0].Alayout.empty());  // the template's grids, however bare
+}
+
+TEST_F(VordDocTest, AProtectedTemplateAsksForItsPasswordAndDoesNotPassItOn) {
+    std::string path = savedBudget("protected.lmt", makePasswordRecord("模板"));
+    auto doc = newDoc();
+    prompter.newDocuments.push_back(choices(path));
+    prompter.passwords = {"wrong", "模板"};
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_EQ(messages(), std::vector<std::string>{"你第1次密码输入错误!请重新输入!"});
+    EXPECT_EQ(doc->m_strPassword, "");
+    EXPECT_EQ(doc->ZXMArray.size(), 1u);
+
+    auto refused = newDoc();
+    prompter.newDocuments.push_back(choices(path));
+    EXPECT_FALSE(refused->OnNewDocument());  // cancelled at the password
+    EXPECT_TRUE(refused->ZXMArray.empty());
+}
+
+TEST_F(VordDocTest, AMissingOrDamagedTemplateFallsBackToTheNoTemplatePath) {
+    auto doc = newDoc();
+    prompter.newDocuments.push_back(choices(files.file("gone.lmt")));
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_EQ(messages(), std::vector<std::string>{"指定的模板文件[送电线路]不存在!\n系统自动建立空文档!"});
+    EXPECT_EQ(doc->m_aDxxs.size(), 2u);
+    EXPECT_EQ(doc->m_gridSets[0].Alayout.size(), 2u);
+    EXPECT_EQ(doc->m_docInfo.gcmc, "新建电力概预算");
+
+    std::string damaged = savedBudget("damaged.lmt");
+    writeFile(damaged, readFile(damaged).substr(0, 100));
+    auto second = newDoc();
+    prompter.newDocuments.push_back(choices(damaged));
+    ASSERT_TRUE(second->OnNewDocument());
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].text.rfind("模板文件[送电线路]无法读取，系统自动建立空文档!", 0), 0u);
+    EXPECT_TRUE(second->ZXMArray.empty());  // nothing of the half-read template
+    EXPECT_EQ(second->m_aDxxs.size(), 2u);
+    EXPECT_EQ(second->m_gridSets[0].Alayout.size(), 2u);
+}
+
+// ---------------------------------------------------------------- open with a password
+
+TEST_F(VordDocTest, PasswordPaths) {
+    const std::string record = makePasswordRecord("正确");
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::vector<std::optional<std::string>> answers;
+        bool opens;
+        std::size_t asked;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"no password", "", {}, true, 0, {}},
+        {"cancel", record, {std::nullopt}, false, 1, {}},
+        {"right at once", record, {"正确"}, true, 1, {}},
+        {"wrong, wrong, right", record, {"a", "b", "正确"}, true, 3,
+         {"你第1次密码输入错误!请重新输入!", "你第2次密码输入错误!请重新输入!"}},
+        {"three wrong", record, {"a", "b", "c", "正确"}, false, 3,
+         {"你第1次密码输入错误!请重新输入!", "你第2次密码输入错误!请重新输入!"}},
+        {"wrong then cancel", record, {"a", std::nullopt}, false, 2, {"你第1次密码输入错误!请重新输入!"}},
+        {"clear text of an older document", "旧密码", {"旧密码"}, true, 1, {}},
+        {"damaged record", "\x01$pbkdf2-sha256$i=1$bad", {"正确"}, false, 0, {"文档的密码记录已损坏，无法验证密码!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = savedBudget("protected.lmo", c.stored);
+        ScriptedPrompter answers;
+        answers.passwords.assign(c.answers.begin(), c.answers.end());
+        CVordDoc doc;
+        doc.setPrompter(&answers);
+        EXPECT_EQ(doc.OnOpenDocument(path), c.opens);
+        EXPECT_EQ(answers.asked.size(), c.asked);
+        std::vector<std::string> shown;
+        for (const auto& s : answers.shown) shown.push_back(s.text);
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_EQ(doc.ZXMArray.size(), c.opens ? 1u : 0u);
+        EXPECT_EQ(doc.GetPathName(), c.opens ? path : "");
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+TEST_F(VordDocTest, AnOlderClearTextPasswordIsProtectedFromTheNextSave) {
+    std::string path = savedBudget("old.lmo", "旧密码");
+    auto doc = newDoc();
+    prompter.passwords = {"旧密码"};
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    EXPECT_TRUE(isValidPasswordRecord(doc->m_strPassword));
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(readFile(path).find("旧密码"), std::string::npos);
+    EXPECT_EQ(readFile(path).find(utf8ToGbk("旧密码")), std::string::npos);
+
+    auto reopened = newDoc();
+    prompter.passwords = {"旧密码"};
+    EXPECT_TRUE(reopened->OnOpenDocument(path));
+}
+
+// ---------------------------------------------------------------- save
+
+TEST_F(VordDocTest, SaveAsProposesANameFromTheProjectInformation) {
+    auto doc = newDoc();
+    doc->SetTitle("电力造价文件1");
+    doc->m_docInfo.gcmc = "工程1";
+    doc->m_docInfo.zjlx = "预";
+    doc->SetModifiedFlag();
+    std::string path = files.file("工程1-预算.lmo");
+    prompter.saveFileNames = {path};
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(prompter.asked, std::vector<std::string>{"saveAs:工程1-预算"});
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(doc->GetTitle(), "工程1-预算.lmo");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(readFile(path), doc->StoreBytes());
+
+    // A copy leaves the document's name alone; a cancelled dialog saves nothing.
+    doc->m_docInfo.gcmc.clear();
+    prompter.saveFileNames = {files.file("copy.lmo")};
+    ASSERT_TRUE(doc->DoSave("", false));
+    EXPECT_EQ(prompter.asked.back(), "saveCopy:工程1-预算.lmo");
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_FALSE(doc->DoSave("", true));
+    EXPECT_EQ(files.entries(), (std::vector<std::string>{"copy.lmo", "工程1-预算.lmo"}));
+}
+
+TEST_F(VordDocTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
+    std::string path = savedBudget("budget.lmo");
+    std::string old = readFile(path);
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    testing::fillSampleBudget(*doc, {2000, 10});  // much more than the old file holds
+    doc->SetModifiedFlag();
+
+    // The disk fills up half way (the size limit stops root too).
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct rlimit small = limit;
+    small.rlim_cur = old.size() + 100;
+    auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool saved = doc->DoFileSave();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(files.entries(), std::vector<std::string>{"budget.lmo"});
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_NE(prompter.shown[0].text.find(path), std::string::npos);
+    EXPECT_NE(prompter.shown[0].text.find("文件太大"), std::string::npos);
+
+    // A folder that is a file: nothing is written, the message says why.
+    EXPECT_FALSE(doc->OnSaveDocument(path + "/inside.lmo"));
+    EXPECT_NE(prompter.shown.back().text.find("路径中有一项不是文件夹"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- auto-save
+
+TEST_F(VordDocTest, AutoSaveWritesTheModifiedDocumentOncePerSixtyTicks) {
+    auto modified = newDoc();
+    auto unmodified = newDoc();
+    modified->SetModifiedFlag();
+    for (int tick = 0; tick < 59; ++tick) DocTimerList::global().NotifyAll(ID_AUTOSAVE_TICK);
+    EXPECT_FALSE(fs::exists(home.file("AuSave")));
+    DocTimerList::global().NotifyAll(ID_AUTOSAVE_TICK);
+
+    std::string copy = modified->GetAutoSavePath();
+    EXPECT_EQ(fs::path(copy).parent_path(), home.path() / "AuSave");
+    EXPECT_EQ(readFile(copy), modified->StoreBytes());
+    EXPECT_EQ(testing::TempFolder::entriesOf(home.path() / "AuSave").size(), 1u);  // none for the other
+    EXPECT_TRUE(modified->IsModified());
+    EXPECT_EQ(modified->GetPathName(), "");
+
+    modified.reset();
+    EXPECT_FALSE(fs::exists(copy));
+}
+
+// Ticks keep coming while a dialog of the document is open.
+struct TickingPrompter : ScriptedPrompter {
+    std::optional<std::string> askNewPassword() override {
+        for (int i = 0; i < 120; ++i) DocTimerList::global().NotifyAll(ID_AUTOSAVE_TICK);
+        return ScriptedPrompter::askNewPassword();
+    }
+};
+
+TEST_F(VordDocTest, NoAutoSaveWhileADialogOfTheDocumentIsOpen) {
+    TickingPrompter ticking;
+    CVordDoc doc;
+    doc.setPrompter(&ticking);
+    doc.SetModifiedFlag();
+    ticking.newPasswords = {"密码"};
+    doc.OnDocPassword();
+    EXPECT_EQ(doc.autoSaver().currentPath(), "");
+    DocTimerList::global().NotifyAll(ID_AUTOSAVE_TICK);  // the save that was due
+    EXPECT_EQ(readFile(doc.autoSaver().currentPath()), doc.StoreBytes());
+}
+
+// ---------------------------------------------------------------- commands
+
+TEST_F(VordDocTest, PasswordCommand) {
+    auto doc = newDoc();
+    EXPECT_TRUE(doc->OnCmdMsg(ID_DOC_PASSWORD));  // cancelled
+    EXPECT_EQ(doc->m_strPassword, "");
+    EXPECT_FALSE(doc->IsModified());
+
+    prompter.newPasswords = {"新密码"};
+    doc->OnDocPassword();
+    EXPECT_TRUE(isValidPasswordRecord(doc->m_strPassword));
+    EXPECT_EQ(checkPassword(doc->m_strPassword, "新密码"), PasswordCheck::Match);
+    EXPECT_TRUE(doc->IsModified());
+
+    doc->SetModifiedFlag(false);
+    prompter.newPasswords = {""};  // 清除
+    doc->OnDocPassword();
+    EXPECT_EQ(doc->m_strPassword, "");
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(VordDocTest, DefaultLibrariesCommand) {
+    auto doc = newDoc();
+    doc->m_strDefaultNormLib = "DE1";
+    doc->m_strDefaultMaterialLib = "ZC1";
+    doc->m_strDefaultEquipLib = "送电线路";
+
+    prompter.defaultLibraries = {DefaultLibraries{"DE1", "ZC1", "电气安装"}};
+    EXPECT_TRUE(doc->OnCmdMsg(ID_DOC_DEFAULT_LIBS));
+    EXPECT_EQ(prompter.offeredLibraries.equipment, "送电线路");
+    EXPECT_EQ(doc->m_strDefaultEquipLib, "送电线路");  // no dialog changes it
+    EXPECT_FALSE(doc->IsModified());                    // nothing changed
+
+    prompter.defaultLibraries = {DefaultLibraries{"DE2", "ZC1", ""}};
+    doc->OnDocDefaultLibs();
+    EXPECT_EQ(doc->m_strDefaultNormLib, "DE2");
+    EXPECT_TRUE(doc->IsModified());  // a changed library is saved like any change
+
+    doc->OnDocDefaultLibs();  // cancelled
+    EXPECT_EQ(doc->m_strDefaultNormLib, "DE2");
+}
+
+TEST_F(VordDocTest, SaveAsTemplateWritesTheFileThenTheLists) {
+    writeFile(home.file("sysdata/filek.dat"), gbkLines({"[Templet]", "送电线路=送电线路.lmt", "[dek]", "x=1,2"}));
+    g_filek_TempletKeys = {"送电线路"};
+    g_filek_TempletValues = {"送电线路.lmt"};
+    std::vector<std::string> recent;
+    auto doc = newDoc();
+    doc->addToRecentFiles = [&](const std::string& p) { recent.push_back(p); };
+    testing::fillSampleBudget(*doc, {5, 1});
+    doc->SetModifiedFlag();
+
+    prompter.templateNames = {" 山区线路 "};
+    EXPECT_TRUE(doc->OnCmdMsg(ID_DOC_SAVE_TEMPLATE));
+    std::string path = home.file("Templet/山区线路.lmt");
+    EXPECT_EQ(readFile(path), doc->StoreBytes());
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(recent, std::vector<std::string>{path});
+    EXPECT_EQ(g_filek_TempletKeys, (std::vector<std::string>{"送电线路", "山区线路"}));
+    EXPECT_EQ(g_filek_TempletValues, (std::vector<std::string>{"送电线路.lmt", "山区线路.lmt"}));
+    CVordDoc template_;
+    template_.LoadFile(path);
+    CSettingsFile filek;
+    ASSERT_EQ(filek.Open(home.file("sysdata/filek.dat")), 1);
+    EXPECT_EQ(filek.GetValue("Templet", "山区线路", ""), "山区线路.lmt");
+    EXPECT_EQ(filek.GetValue("dek", "x", ""), "1,2");
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(VordDocTest, ARefusedOrFailedTemplateChangesNoList) {
+    writeFile(home.file("sysdata/filek.dat"), gbkLines({"[Templet]", "送电线路=送电线路.lmt"}));
+    std::string filek = readFile(home.file("sysdata/filek.dat"));
+    g_filek_TempletKeys = {"送电线路"};
+    g_filek_TempletValues = {"送电线路.lmt"};
+    auto doc = newDoc();
+    doc->SetModifiedFlag();
+
+    prompter.templateNames = {"送电线路", "../outside", ""};
+    doc->OnDocSaveTemplate();
+    doc->OnDocSaveTemplate();
+    doc->OnDocSaveTemplate();
+    ASSERT_EQ(prompter.shown.size(), 3u);
+    EXPECT_EQ(prompter.shown[0].text, "相同的模板名称已存在，请重新输入!");
+
+    fs::remove_all(home.file("Templet"));  // the save itself fails
+    prompter.templateNames = {"新模板"};
+    doc->OnDocSaveTemplate();
+    EXPECT_EQ(prompter.shown.size(), 4u);
+    EXPECT_NE(prompter.shown[3].text.find("文件夹不存在"), std::string::npos);
+
+    EXPECT_EQ(g_filek_TempletKeys, std::vector<std::string>{"送电线路"});
+    EXPECT_EQ(readFile(home.file("sysdata/filek.dat")), filek);
+    EXPECT_EQ(doc->GetPathName(), "");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(fs::exists(home.path().parent_path() / "outside.lmt"));
+}
+
+}  // namespace
+}  // namespace lumo
