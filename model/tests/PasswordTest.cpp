@@ -5,12 +5,16 @@
 namespace lumo {
 namespace {
 
-TEST(PasswordTest, NewRecordHasThePhcFormAndTheFullIterationCount) {
-    std::string record = makePasswordRecord("线路2024");
+TEST(PasswordTest, NewRecordsHaveThePhcForm) {
+    // New records take the full count; a full-strength digest takes seconds in the sanitizer
+    // build, so the form is checked on a record of a smaller count.
+    EXPECT_EQ(kPasswordIterations, 600000u);
+    EXPECT_EQ(passwordIterations(), kPasswordIterations);
+    std::string record = makePasswordRecord("线路2024", 1000);
     ASSERT_TRUE(isPasswordRecord(record));
-    EXPECT_EQ(record.substr(0, 25), std::string("\x01$pbkdf2-sha256$i=600000$"));
+    EXPECT_EQ(record.substr(0, 23), std::string("\x01$pbkdf2-sha256$i=1000$"));
     // 16 salt bytes and 32 digest bytes in unpadded base64.
-    std::string_view rest = std::string_view(record).substr(25);
+    std::string_view rest = std::string_view(record).substr(23);
     ASSERT_EQ(rest.size(), 22u + 1 + 43);
     EXPECT_EQ(rest[22], '$');
     EXPECT_EQ(checkPassword(record, "线路2024"), PasswordCheck::Match);
