@@ -28,6 +28,18 @@ struct DefaultLibraries {
     std::string equipment;
 };
 
+// What the concrete conversion dialog (混凝土换算参数) hands back: how concrete and mortar
+// volumes turn into cement, sand, stone and water. Each choice is the index of its radio.
+struct ConcreteConversion {
+    enum class Losses { OtherAreas = 0, Mountains = 1 };   // cement/lime, sand, stone: 5/15/10 % or 7/18/15 %
+    enum class Sand { Yellow = 0, Natural = 1 };           // 黄砂 1550 kg/m3 or 自然砂 1280 kg/m3
+    enum class Water { MixTable = 0, PerCubicMetre500 = 1 };  // the mix table's water or 500 kg per m3
+
+    Losses losses = Losses::OtherAreas;
+    Sand sand = Sand::Yellow;
+    Water water = Water::PerCubicMetre500;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -51,6 +63,8 @@ public:
         (void)current;
         return std::nullopt;
     }
+    // The concrete conversion of a foundation-material generation, offered with the defaults.
+    virtual std::optional<ConcreteConversion> askConcreteConversion() { return std::nullopt; }
     // The name of a new template, already checked with checkTemplateName.
     virtual std::optional<std::string> askTemplateName() { return std::nullopt; }
     // The file to save a budget to, starting from the proposed name. `replace` is set when

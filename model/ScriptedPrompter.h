@@ -44,6 +44,10 @@ public:
         offeredLibraries = current;
         return next(defaultLibraries);
     }
+    std::optional<ConcreteConversion> askConcreteConversion() override {
+        asked.push_back("concreteConversion");
+        return next(concreteConversions);
+    }
     std::optional<std::string> askTemplateName() override {
         asked.push_back("templateName");
         return next(templateNames);
@@ -63,6 +67,7 @@ public:
     std::deque<std::optional<std::string>> newPasswords;
     std::deque<std::optional<DefaultLibraries>> defaultLibraries;
     std::deque<std::optional<std::string>> templateNames;
+    std::deque<std::optional<ConcreteConversion>> concreteConversions;
     std::deque<std::optional<std::string>> saveFileNames;
     DefaultLibraries offeredLibraries;  // what the last askDefaultLibraries started from
 
