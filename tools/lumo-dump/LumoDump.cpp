@@ -4,9 +4,12 @@
 // is UTF-8 and numbers are JSON numbers.
 //
 //   lumo-dump [--kind KIND] FILE
+//   lumo-dump [--kind budget] FILE --save OUT
 //
 // The kind of file comes from its extension or from --kind. A file that cannot be read or
-// is damaged gives one line on stderr naming the problem, and exit status 2.
+// is damaged gives one line on stderr naming the problem, and exit status 2. With --save,
+// a budget or template is read and written to OUT through the document's own save instead
+// of being printed.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,8 +22,10 @@
 #include "model/Archive.h"
 #include "model/Json.h"
 #include "model/MaterialTableRecords.h"
+#include "model/Prompter.h"
 #include "model/Record.h"
 #include "model/Text.h"
+#include "model/VordDoc.h"
 
 namespace {
 
@@ -55,6 +60,18 @@ void dumpOneRecord(Archive& in, JsonWriter& out) {
     describe.writeObject(&record);
 }
 
+// A whole budget document: budgets, templates, auto-save copies and libraries.
+void dumpBudget(Archive& in, JsonWriter& out) {
+    lumo::CVordDoc doc;
+    doc.Serialize(in);
+    Archive describe = Archive::forDescribing(out);
+    out.beginObject();
+    out.key("class");
+    out.value("CVordDoc");
+    doc.Serialize(describe);
+    out.endObject();
+}
+
 struct FileKind {
     const char* name;
     std::vector<const char*> extensions;  // lower case, with the dot
@@ -65,6 +82,7 @@ struct FileKind {
 const std::vector<FileKind> kKinds = {
     {"objects", {}, "objects of any registered class, one after another (the default)", dumpObjects},
     {"zcb", {".zcb"}, "one installed-material table, no header", dumpOneRecord<lumo::Zcb>},
+    {"budget", {".lmo", ".lmt"}, "a budget document, template, auto-save copy or library", dumpBudget},
 };
 
 const FileKind* kindByName(std::string_view name) {
@@ -84,7 +102,8 @@ const FileKind& kindOfFile(const std::string& path) {
 // ---------------------------------------------------------------- main
 
 void usage(std::FILE* to) {
-    std::fprintf(to, "usage: lumo-dump [--kind KIND] FILE\n\nkinds:\n");
+    std::fprintf(to, "usage: lumo-dump [--kind KIND] FILE\n"
+                     "       lumo-dump [--kind budget] FILE --save OUT\n\nkinds:\n");
     for (const FileKind& kind : kKinds) {
         std::string extensions;
         for (const char* e : kind.extensions) extensions += std::string(extensions.empty() ? " (" : ", ") + e;
@@ -93,10 +112,22 @@ void usage(std::FILE* to) {
     }
 }
 
+// Shows the document's messages (a failed save) on stderr, one line each.
+class StderrPrompter : public lumo::Prompter {
+public:
+    void message(std::string_view text, std::string_view) override {
+        std::string line(text);
+        for (char& c : line)
+            if (c == '\n') c = ' ';
+        std::fprintf(stderr, "lumo-dump: %s\n", line.c_str());
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string file;
+    std::string saveTo;
     const FileKind* kind = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -108,6 +139,9 @@ int main(int argc, char** argv) {
             kindName = argv[++i];
         } else if (arg.starts_with("--kind=")) {
             kindName = arg.substr(7);
+        } else if (arg == "--save" && i + 1 < argc && saveTo.empty()) {
+            saveTo = argv[++i];
+            continue;
         } else if (!arg.starts_with("-") && file.empty()) {
             file = arg;
             continue;
@@ -128,6 +162,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!kind) kind = &kindOfFile(file);
+    if (!saveTo.empty() && kind->dump != dumpBudget) {
+        std::fprintf(stderr, "lumo-dump: --save writes budgets and templates only, not %s files\n", kind->name);
+        return 1;
+    }
 
     std::string bytes;
     try {
@@ -138,9 +176,14 @@ int main(int argc, char** argv) {
     }
     Archive in = Archive::forLoading(bytes);
     std::string json;
+    lumo::CVordDoc budget;
     try {
-        JsonWriter out(json);
-        kind->dump(in, out);
+        if (!saveTo.empty()) {
+            budget.Serialize(in);
+        } else {
+            JsonWriter out(json);
+            kind->dump(in, out);
+        }
     } catch (const lumo::ArchiveError& e) {
         std::fprintf(stderr, "lumo-dump: %s: damaged %s file, read stopped at byte %llu of %zu: %s\n", file.c_str(),
                      kind->name, static_cast<unsigned long long>(bytes.size() - in.remaining()), bytes.size(),
@@ -154,6 +197,11 @@ int main(int argc, char** argv) {
     if (in.remaining() > 0)
         std::fprintf(stderr, "lumo-dump: %s: %llu bytes after the last record were not read\n", file.c_str(),
                      static_cast<unsigned long long>(in.remaining()));
+    if (!saveTo.empty()) {
+        StderrPrompter prompter;
+        budget.setPrompter(&prompter);
+        return budget.OnSaveDocument(saveTo) ? 0 : 2;
+    }
     json += '\n';
     std::fwrite(json.data(), 1, json.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -1,0 +1,72 @@
+# Runs lumo-dump (DUMP) on a budget that SAMPLE writes into WORK.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${SAMPLE} ${WORK} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the sample budget could not be written (${status})")
+endif()
+
+# The whole document: its own fields, its records and the 20 grids, text in UTF-8.
+execute_process(COMMAND ${DUMP} ${WORK}/sample.lmo
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "lumo-dump failed on a good budget (${status}): ${err}")
+endif()
+foreach(expected
+    "^{\n  \"class\": \"CVordDoc\",\n  \"m_strVersion\": \"1.0\","
+    "\"m_nNextGtId\": 3,"
+    "\"gcmc\": \"110kV 示例线路工程\""
+    "\"ZXMArray\": \\[\n    {\n      \"class\": \"zxm\""
+    "\"m_gtList\": {"
+    "\"class\": \"Gt\""
+    "\"m_nBatchPageMode\": 1,"
+    "\"m_gridSets\": \\[\n    {\n      \"id\": 1,")
+  if(NOT out MATCHES "${expected}")
+    message(FATAL_ERROR "the dump of the budget lacks ${expected}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "\"mc\": \"[^\"]*Grid\"|\"mc\": \"单基明细\"" grids "${out}")
+list(LENGTH grids count)
+if(NOT count EQUAL 20)
+  message(FATAL_ERROR "the dump shows ${count} grids, not 20")
+endif()
+
+# --save writes what was read through the document's save: the same bytes.
+execute_process(COMMAND ${DUMP} ${WORK}/sample.lmo --save ${WORK}/saved.lmo
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "lumo-dump --save failed (${status}): ${out}${err}")
+endif()
+file(SHA256 ${WORK}/sample.lmo original)
+file(SHA256 ${WORK}/saved.lmo saved)
+if(NOT original STREQUAL saved)
+  message(FATAL_ERROR "lumo-dump --save did not write the bytes it read")
+endif()
+
+# A save that fails says why and leaves nothing.
+execute_process(COMMAND ${DUMP} --kind budget ${WORK}/saved.lmo --save ${WORK}/sample.lmo/inside.lmo
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 2 OR NOT err MATCHES "inside.lmo")
+  message(FATAL_ERROR "lumo-dump --save into a file gave ${status}: ${err}")
+endif()
+
+# A damaged budget: one line, nothing printed or saved.
+foreach(args "${WORK}/sample-cut.lmo" "${WORK}/sample-cut.lmo;--save;${WORK}/cut-saved.lmo")
+  execute_process(COMMAND ${DUMP} ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines count)
+  if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR NOT count EQUAL 1
+     OR NOT err MATCHES "sample-cut.lmo: damaged budget file, read stopped at byte")
+    message(FATAL_ERROR "lumo-dump ${args} gave ${status}:\n${out}\n${err}")
+  endif()
+endforeach()
+if(EXISTS ${WORK}/cut-saved.lmo)
+  message(FATAL_ERROR "lumo-dump saved a damaged budget")
+endif()
+
+# --save is for budgets only.
+execute_process(COMMAND ${DUMP} --kind objects ${WORK}/sample.lmo --save ${WORK}/x.lmo
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT err MATCHES "budgets and templates only")
+  message(FATAL_ERROR "lumo-dump --save of objects gave ${status}: ${err}")
+endif()
