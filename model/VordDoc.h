@@ -29,6 +29,7 @@
 #include "model/ProjectInfoRecords.h"
 #include "model/ProjectRecords.h"
 #include "model/ReportListRecords.h"
+#include "model/RowGenerators.h"
 #include "model/TowerRecords.h"
 
 namespace lumo {
@@ -137,6 +138,17 @@ public:
     void OnDocDefaultLibs();
     void OnDocSaveTemplate();
     bool OnCmdMsg(int commandId) override;
+
+    // ---- derived rows (model/RowGenerators.h, VordDocGenerators.cpp) ----
+    // Each reports whether it changed the document; the caller then marks it modified. A sum
+    // too large to store is shown through the prompter.
+    EarthworkResult GenerateEarthwork(GenerationWay way);
+    bool GenerateTransport(GenerationWay way);
+    // Asks the prompter for the concrete conversion first; Cancel generates nothing.
+    bool GenerateFoundationMaterials(Zcb& table, GenerationWay way);
+    bool GenerateTowerMaterials(Zcb& table, GenerationWay way);
+    bool GenerateStringingMaterials(Zcb& table, bool higherLosses, GenerationWay way);
+    bool GenerateFittingMaterials(Zcb& table, GenerationWay way);
 
     // ---- what the framework's document keeps ----
     bool IsModified() const { return m_bModified; }

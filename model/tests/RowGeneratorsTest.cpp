@@ -9,7 +9,9 @@
 #include "model/ProjectInfoRecords.h"
 #include "model/RowGenerators.h"
 #include "model/SystemData.h"
+#include "model/ScriptedPrompter.h"
 #include "model/TowerRecords.h"
+#include "model/VordDoc.h"
 
 namespace lumo {
 namespace {
@@ -528,6 +530,52 @@ TEST_F(RowGenerators, ColumnsFromFilesStayInStepWithTheRows) {
     ASSERT_EQ(shortColumn->djsl.size(), table.Azc.size());
     EXPECT_EQ(shortColumn->quantity(0), 4);
     EXPECT_EQ(table.Adj.at(1)->quantity(3), 2);  // XGU-5's 挂板, after the marker at row 2
+}
+
+// ---------------------------------------------------------------- on the document
+
+TEST_F(RowGenerators, DocumentAsksForTheConcreteConversion) {
+    CVordDoc doc;
+    ScriptedPrompter prompter;
+    doc.setPrompter(&prompter);
+    doc.m_gtList.Agt = std::move(towers.Agt);
+    Zcb* table = doc.m_aZcb.add(std::make_unique<Zcb>());
+    table->Azc.add(std::make_unique<Zc>())->mc = "手工录入";
+
+    ConcreteConversion natural;
+    natural.sand = ConcreteConversion::Sand::Natural;
+    prompter.concreteConversions = {std::nullopt, natural};
+
+    // Cancelled: nothing is generated.
+    EXPECT_FALSE(doc.GenerateFoundationMaterials(*table, GenerationWay::Append));
+    EXPECT_EQ(table->Azc.count(), 1);
+    EXPECT_EQ(table->lx, 0);
+    EXPECT_EQ(prompter.asked, (std::vector<std::string>{"concreteConversion"}));
+
+    EXPECT_TRUE(doc.GenerateFoundationMaterials(*table, GenerationWay::Append));
+    EXPECT_EQ(table->lx, 2);
+    bool naturalSand = false;
+    table->Azc.forEach([&](Zc& row) { naturalSand |= row.mc == "自然砂"; });
+    EXPECT_TRUE(naturalSand);
+}
+
+TEST_F(RowGenerators, DocumentTellsOfATransportTotalTooLarge) {
+    CVordDoc doc;
+    ScriptedPrompter prompter;
+    doc.setPrompter(&prompter);
+    Zcb* table = doc.m_aZcb.add(std::make_unique<Zcb>());
+    table->lx = 2, table->scbj = 1;
+    for (int i = 0; i < 2; ++i) {
+        Zc* row = table->Azc.add(std::make_unique<Zc>());
+        row->yslb = 440, row->zz = INT_MAX;
+    }
+    doc.m_aYsl.add(std::make_unique<Ysl>("旧行", 440, 1.0));
+
+    EXPECT_FALSE(doc.GenerateTransport(GenerationWay::Regenerate));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_NE(prompter.shown[0].text.find("too large"), std::string::npos) << prompter.shown[0].text;
+    ASSERT_EQ(doc.m_aYsl.count(), 1);
+    EXPECT_EQ(doc.m_aYsl.at(0)->zclb, "旧行");
 }
 
 }  // namespace
