@@ -1,0 +1,43 @@
+// The readable source of a budget template that ships (data/templates/*.txt) and how it
+// fills a document: the document type, one fee schedule with its fee rows, and the extended
+// unit projects with their unit projects and sub-items.
+//
+// One entry a line, "keyword: field|field|..."; the fields are trimmed of blanks at both
+// ends, fields left off at the end are empty, and lines that are empty or begin with "//"
+// are skipped. The keywords and their fields:
+//   文档类型      code
+//   取费方案      name|remarks|labour%|material%|machinery%|regional labour%
+//   费用          no.|name|code|formula|installation rate%|earthwork rate%|class mark|flag|description
+//                 (class mark: a name of [归类标记]; flag: empty, 合计项 or 年价差项)
+//   扩大单位工程  no.|name|description|building formula|equipment formula|installation formula|
+//                 other formula|total formula
+//   单位工程      no.|name|item attribute|fee schedule|rate scheme|formula|description
+//   子目          the same, a sub-item of the last 单位工程
+// Item attributes, rate schemes and class marks are names of the system data lists (ysdata.dat),
+// which must be loaded; a fee schedule is named by its 取费方案 line, empty for none.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lumo {
+
+class CVordDoc;
+
+// A line of the source that cannot be used; the message names the line and says why.
+class TemplateSourceError : public std::runtime_error {
+public:
+    TemplateSourceError(int line, const std::string& why);
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+// Adds what `source` (UTF-8) describes to `doc`, taking every id from the document's
+// counters. Throws TemplateSourceError at the first line that is wrong; the document may
+// then hold the lines before it.
+void ApplyTemplateSource(std::string_view source, CVordDoc& doc);
+
+}  // namespace lumo
