@@ -24,6 +24,7 @@ constexpr std::uint16_t kBigObjectTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000u;
 constexpr std::size_t kMaxClassName = 64;  // a stored class name of this length or more is refused
 constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kWriteBlock = 64 * 1024;
 
 }  // namespace
 
@@ -36,6 +37,20 @@ Archive Archive::forStoring() {
     Archive ar(Mode::Storing);
     ar.out_.reserve(4096);
     return ar;
+}
+
+Archive Archive::forStoringTo(Sink sink) {
+    Archive ar(Mode::Storing);
+    ar.out_.reserve(kWriteBlock + kWriteBlock / 4);
+    ar.sink_ = std::move(sink);
+    return ar;
+}
+
+void Archive::flush() {
+    if (sink_ && !out_.empty()) {
+        sink_(out_);
+        out_.clear();
+    }
 }
 
 Archive Archive::forLoading(std::string_view bytes) {
@@ -307,6 +322,7 @@ void Archive::writeObject(const Record* object) {
         throw;
     }
     --depth_;
+    if (sink_ && out_.size() >= kWriteBlock) flush();
 }
 
 std::uint32_t Archive::readIndexTag(std::uint16_t word) {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,10 @@ public:
 
     // A storing archive that collects the bytes in memory (see bytes()).
     static Archive forStoring();
+    // A storing archive that hands its bytes to `sink` in blocks of about 64 KB as they are
+    // written, so a large document is never held twice; flush() hands over the rest.
+    using Sink = std::function<void(std::string_view bytes)>;
+    static Archive forStoringTo(Sink sink);
     // A loading archive over bytes that the caller keeps alive while it reads.
     static Archive forLoading(std::string_view bytes);
     // A loading archive that reads an open file from its current position to its end, in
@@ -139,6 +144,8 @@ public:
 
     // Bytes not yet read (loading).
     std::uint64_t remaining() const;
+    // Hands the bytes not yet handed over to the sink (storing to a sink).
+    void flush();
     // The stored bytes (storing).
     const std::string& bytes() const { return out_; }
     std::string takeBytes() { return std::move(out_); }
@@ -165,6 +172,7 @@ private:
 
     // storing
     std::string out_;
+    Sink sink_;
     std::unordered_map<const RecordClass*, std::uint32_t> storedClasses_;
     std::unordered_map<const Record*, std::uint32_t> storedObjects_;
     std::uint32_t storeCount_ = 1;

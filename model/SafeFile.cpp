@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,25 +16,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Closes the descriptor and removes the temporary file unless the rename made it the target.
-struct TempFile {
-    std::string path;
-    int fd = -1;
-    bool keep = false;
-    ~TempFile() {
-        if (fd >= 0) ::close(fd);
-        if (!keep && !path.empty()) ::unlink(path.c_str());
+// Creates a new file with a name of its own in `folder`; the system applies the umask to
+// `mode`. Returns the descriptor, or -1 with errno set.
+int createUniqueFile(const fs::path& folder, mode_t mode, std::string& name) {
+    static const char digits[] = "0123456789abcdef";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string leaf = ".~lumo-";
+        for (unsigned value = random(), i = 0; i < 8; ++i, value >>= 4) leaf += digits[value & 15];
+        name = (folder / leaf).string();
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-};
-
-[[noreturn]] void fail(const std::string& target, int error) {
-    throw FileError("保存文件[" + target + "]时发生错误: " + describeSystemError(error) + "\n原来的文件没有被改动。");
-}
-
-mode_t usualMode() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
@@ -55,56 +51,77 @@ std::string describeSystemError(int error) {
     }
 }
 
-void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access) {
+SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : path_(path) {
     fs::path target(path);
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
         fs::path resolved = fs::canonical(target, ec);
         if (!ec) target = resolved;
     }
-    if (target.filename().empty()) fail(path, EISDIR);
+    if (target.filename().empty()) fail(EISDIR);
+    target_ = target.string();
 
-    mode_t mode = access == FileAccess::OwnerOnly ? 0600 : usualMode();
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) fail(path, EISDIR);
-        if (access == FileAccess::Usual && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+    bool keepMode = false;
+    if (::stat(target_.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) fail(EISDIR);
+        keepMode = access == FileAccess::Usual && S_ISREG(st.st_mode);
     }
 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    TempFile temp;
-    std::string pattern = (folder / ".~lumo-XXXXXX").string();
-    temp.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (temp.fd < 0) fail(path, errno);
-    temp.path = pattern;
+    std::string name;
+    fd_ = createUniqueFile(folder, access == FileAccess::OwnerOnly ? 0600 : 0666, name);
+    if (fd_ < 0) fail(errno);
+    temp_ = name;
+    // An existing file keeps its permissions.
+    if (keepMode && ::fchmod(fd_, st.st_mode & 07777) != 0) fail(errno);
+}
 
-    if (::fchmod(temp.fd, mode) != 0) fail(path, errno);
+SafeFileWriter::~SafeFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void SafeFileWriter::fail(int error) {
+    throw FileError("保存文件[" + path_ + "]时发生错误: " + describeSystemError(error) + "\n原来的文件没有被改动。");
+}
+
+void SafeFileWriter::write(std::string_view bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        ssize_t n = ::write(temp.fd, data, left);
+        ssize_t n = ::write(fd_, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail(path, errno);
+            fail(errno);
         }
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(temp.fd) != 0) fail(path, errno);
-    int fd = temp.fd;
-    temp.fd = -1;
-    if (::close(fd) != 0) fail(path, errno);
+}
 
-    if (::rename(temp.path.c_str(), target.c_str()) != 0) fail(path, errno);
-    temp.keep = true;
+void SafeFileWriter::commit() {
+    if (::fsync(fd_) != 0) fail(errno);
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail(errno);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    committed_ = true;
 
     // The rename itself reaches the disk with the folder's entry.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fs::path folder = fs::path(target_).parent_path();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access) {
+    SafeFileWriter file(path, access);
+    file.write(bytes);
+    file.commit();
 }
 
 }  // namespace lumo

@@ -15,6 +15,30 @@ enum class FileAccess {
     OwnerOnly,  // readable and writable by the user alone (auto-save copies)
 };
 
+// Writes a file safely in parts: the bytes go to the temporary file as they come, and
+// commit() puts the file in place. Without a commit (an error on the way) the temporary
+// file is removed and the old file stays. Every failure throws FileError (model/Archive.h)
+// with a message that names the file and says why.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const std::string& path, FileAccess access = FileAccess::Usual);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    [[noreturn]] void fail(int error);
+
+    std::string path_;    // as the caller named it, for the messages
+    std::string target_;  // the file that is replaced (a symbolic link followed)
+    std::string temp_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
 // Replaces the file at `path` by `bytes`. Throws FileError with a message that names the
 // file and says why it failed; the old file is then unchanged and no temporary file is
 // left behind. A symbolic link is followed: the file it points to is replaced.

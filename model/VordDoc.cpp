@@ -47,12 +47,6 @@ void takeRecord(R& to, R& from) {
     to.Serialize(in);
 }
 
-std::string replaceFirst(std::string text, std::string_view pattern, std::string_view value) {
-    std::size_t at = text.find(pattern);
-    if (at != std::string::npos) text.replace(at, pattern.size(), value);
-    return text;
-}
-
 }  // namespace
 
 CVordDoc::CVordDoc() : m_onTimerList(true), m_autoSave([this] {
@@ -252,7 +246,7 @@ bool CVordDoc::OnNewDocument() {
         const std::string& shown = choices->templateText.empty() ? path : choices->templateText;
         std::error_code ec;
         if (!fs::exists(path, ec)) {
-            prompter().message(replaceFirst("指定的模板文件[%s]不存在!\n系统自动建立空文档!", "%s", shown));
+            prompter().message("指定的模板文件[" + shown + "]不存在!\n系统自动建立空文档!");
         } else {
             CVordDoc scratch{Scratch{}};
             if (ReadInto(scratch, path, "模板文件[" + shown + "]无法读取，系统自动建立空文档!")) {
@@ -296,7 +290,11 @@ bool CVordDoc::OnSaveDocument(const std::string& path) {
     AutoSaver::ModalStep step(m_autoSave);
     try {
         if (commitNotes) commitNotes();
-        writeFileSafely(path, StoreBytes());
+        SafeFileWriter file(path);
+        Archive ar = Archive::forStoringTo([&file](std::string_view bytes) { file.write(bytes); });
+        Serialize(ar);
+        ar.flush();
+        file.commit();
     } catch (const std::exception& e) {
         prompter().message(e.what());
         return false;

@@ -208,6 +208,26 @@ TEST_F(ArchiveTest, FileReaderMatchesMemoryReader) {
     EXPECT_EQ(again.bytes(), out.bytes());
 }
 
+TEST_F(ArchiveTest, StoringToASinkGivesTheSameBytesInBlocks) {
+    auto root = sampleTree();
+    for (int i = 0; i < 3000; ++i) {
+        auto child = std::make_unique<TestItem>();
+        child->name = "第" + std::to_string(i) + "基杆塔";
+        root->children.add(std::move(child));
+    }
+    Archive whole = Archive::forStoring();
+    whole.writeObject(root.get());
+
+    std::vector<std::string> blocks;
+    Archive streamed = Archive::forStoringTo([&](std::string_view b) { blocks.emplace_back(b); });
+    streamed.writeObject(root.get());
+    streamed.flush();
+    EXPECT_GT(blocks.size(), 1u);  // handed over while it was written
+    std::string joined;
+    for (const std::string& b : blocks) joined += b;
+    EXPECT_EQ(joined, whole.bytes());
+}
+
 ArchiveError::Kind readError(const std::string& bytes) {
     try {
         Archive in = Archive::forLoading(bytes);
