@@ -1,5 +1,6 @@
 #include "model/Expression.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/MathErrors.h"
@@ -40,6 +41,16 @@ void Expression::SetExpression(std::string_view text) {
     m_errorFlag = 0;
     m_message = "Good!";
     Compile();
+}
+
+std::vector<std::string> Expression::GetUnassignedVariables() const {
+    std::vector<std::string> names;
+    for (const Operand& operand : m_operands) {
+        if (operand.constant || m_variables[operand.variable].assigned) continue;
+        const std::string& name = m_variables[operand.variable].name;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
 }
 
 void Expression::SetVariable(std::string_view name, double value) {

@@ -62,6 +62,10 @@ public:
     const std::string& GetMessage() const { return m_message; }
     const std::string& GetExpression() const { return m_text; }
 
+    // The variables of the compiled formula that have no value yet, each once, in the order
+    // the formula names them: what a formula that failed with status 20 waits for.
+    std::vector<std::string> GetUnassignedVariables() const;
+
 private:
     enum class Op : std::uint8_t {
         And, Or, GreaterEqual, LessEqual, NotEqual, Greater, Equal, Less,

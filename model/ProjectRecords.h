@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "model/CalcFailure.h"
 #include "model/FeeRecords.h"
 #include "model/NormRecords.h"
 #include "model/Record.h"
@@ -17,6 +18,9 @@
 namespace lumo {
 
 class xm;
+class Dxxs;
+class Zcb;
+class FeeSources;
 
 // The child items of an item or the unit projects of a project; always embedded in its
 // owner. Owns its items.
@@ -129,6 +133,15 @@ public:
     int GetMaterialCost() const;        // CL = QTCL + DXCL + DECL (材料费)
     int GetMachineryCost() const;       // JX = DXJX + QTJX + DEJX (机械费)
     int GetInstallCost() const;         // AZ = CL + JX + RG (取费前合计)
+
+    // The fees of an item without sub-items (model/ItemFees.cpp): sums its norm rows and
+    // installed-material table, applies the terrain adjustment and its fee schedule, rebuilds
+    // the computed fee rows and returns the item total `fy`. A fee formula that cannot be
+    // evaluated, or an amount too large for its stored field, is added to `failures`; for the
+    // latter the item is left with its sums cleared and a total of 0.
+    int CalcFees(const ObjArray<Dxxs>& terrain, ObjArray<Zcb>& tables, const ObjArray<qfb>& schemes,
+                 CalcFailures& failures);
+    int CalcFees(const FeeSources& sources, CalcFailures& failures);
 
     // Exchanges the contents of norm row `index` with the row above (below); ids move with
     // the contents, the row objects stay in place. False, with nothing changed, when there is

@@ -35,4 +35,7 @@ std::string asciiUpper(std::string_view text);
 std::string asciiLower(std::string_view text);
 bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b);
 
+// The text without the white space (blank, tab, line breaks) at either end.
+std::string_view trimSpace(std::string_view text);
+
 }  // namespace lumo

@@ -206,5 +206,18 @@ TEST(ExpressionTest, LiteralBeyondADoubleFails) {
     EXPECT_EQ(e.GetStatus(), 3);
 }
 
+// What a formula that failed with status 20 waits for: each name without a value once, in
+// the order the formula names them.
+TEST(ExpressionTest, ListsTheVariablesWithoutValue) {
+    Expression e;
+    e.SetVariable("b", 2);
+    e.SetExpression("甲.安装+b*c-甲.安装/c+2");
+    EXPECT_EQ(e.GetUnassignedVariables(), (std::vector<std::string>{"甲.安装", "c"}));
+    e.SetVariable("c", 1);
+    EXPECT_TRUE(e.GetUnassignedVariables() == std::vector<std::string>{"甲.安装"});
+    e.SetExpression("a b");  // does not compile: no operands
+    EXPECT_TRUE(e.GetUnassignedVariables().empty());
+}
+
 }  // namespace
 }  // namespace lumo
