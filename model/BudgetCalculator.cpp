@@ -90,6 +90,22 @@ private:
     std::vector<std::string>& path_;
 };
 
+// While a forward computation runs, the items or projects it computes stand in the path in
+// place of the waiting one, their sibling.
+class SiblingPath {
+public:
+    explicit SiblingPath(std::vector<std::string>& path) : path_(path), waiting_(std::move(path.back())) {
+        path_.pop_back();
+    }
+    ~SiblingPath() { path_.push_back(std::move(waiting_)); }
+    SiblingPath(const SiblingPath&) = delete;
+    SiblingPath& operator=(const SiblingPath&) = delete;
+
+private:
+    std::vector<std::string>& path_;
+    std::string waiting_;
+};
+
 // One more forward computation waiting inside the others.
 class ForwardLevel {
 public:
@@ -286,6 +302,7 @@ void BudgetCalculator::ProjectFormula(zxm& project, int index, const std::string
 
 bool BudgetCalculator::CalcItemsFrom(ObjArray<xm>& list, int index, int ownerPos, double& value) {
     ForwardLevel level(forwardDepth_);
+    SiblingPath siblings(path_);
     const std::string waiting = list.at(index)->gs;
     for (int j = index + 1; j < list.count(); ++j) {
         xm* item = list.at(j);
@@ -304,6 +321,7 @@ bool BudgetCalculator::CalcItemsFrom(ObjArray<xm>& list, int index, int ownerPos
 
 bool BudgetCalculator::CalcBudgetFrom(int index, double& value) {
     ForwardLevel level(forwardDepth_);
+    SiblingPath siblings(path_);
     const std::string waiting = data_.projects.at(index)->gs;
     for (int j = index + 1; j < data_.projects.count(); ++j) {
         if (!data_.projects.at(j)) continue;
