@@ -392,6 +392,7 @@ void BudgetCalculator::PublishProject(const zxm& project) {
 }
 
 void BudgetCalculator::Publish(std::string_view name, double total, const double (&values)[kSuffixCount]) {
+    if (!referenced_.contains(name)) return;
     // A later item of the same name replaces these values: SetVariable updates by name.
     expr_->SetVariable(name, total);
     std::string variable(name);
@@ -410,9 +411,35 @@ void BudgetCalculator::BuildIndex() {
     nodes_.clear();
     positions_.clear();
     byName_.clear();
+    referenced_.clear();
     data_.projects.forEach([this](zxm& project) {
         IndexTree(&project, trimSpace(project.mc), -1, !project.gs.empty(), project.Axm.items);
     });
+
+    // Every variable that a formula names, found the way the run compiles the formula: in a
+    // scratch expression where nothing has a value, all its variables are unassigned.
+    Expression scratch;
+    std::vector<const ObjArray<xm>*> lists;
+    data_.projects.forEach([&](zxm& project) {
+        for (const std::string* f : {&project.jzgs, &project.azgs, &project.sbgs, &project.qtgs, &project.gs})
+            NoteReferences(scratch, *f);
+        lists.push_back(&project.Axm.items);
+    });
+    while (!lists.empty()) {
+        const ObjArray<xm>* list = lists.back();
+        lists.pop_back();
+        list->forEach([&](xm& item) {
+            NoteReferences(scratch, item.gs);
+            lists.push_back(&item.Axm.items);
+        });
+    }
+}
+
+void BudgetCalculator::NoteReferences(Expression& scratch, const std::string& formula) {
+    if (formula.empty()) return;
+    scratch.SetExpression(formula);
+    for (const std::string& variable : scratch.GetUnassignedVariables())
+        for (std::string& name : publishingNames(variable)) referenced_.insert(std::move(name));
 }
 
 int BudgetCalculator::IndexTree(const Record* record, std::string_view name, int parent, bool hasFormula,

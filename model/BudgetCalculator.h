@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/CalcFailure.h"
@@ -88,6 +89,7 @@ private:
 
     // Which later items or projects can publish the names a waiting formula lacks.
     void BuildIndex();
+    void NoteReferences(Expression& scratch, const std::string& formula);
     int IndexTree(const Record* record, std::string_view name, int parent, bool hasFormula, const ObjArray<xm>& children);
     bool CanResolveInList(const std::vector<std::string>& missing, const ObjArray<xm>& list, int index, int ownerPos) const;
     bool CanResolveAfterProject(const std::vector<std::string>& missing, int index) const;
@@ -111,6 +113,15 @@ private:
     std::vector<std::string> path_;  // names from the project down to the item being computed
     int forwardDepth_ = 0;
     bool ran_ = false;
+
+    // The item and project names that some formula of the budget names, bare or with a
+    // suffix. Only these are published: a variable no formula names cannot change a result,
+    // and a large budget would otherwise publish hundreds of thousands.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> referenced_;
 
     std::vector<Node> nodes_;  // projects and items in document order (parents first)
     std::unordered_map<const Record*, int> positions_;

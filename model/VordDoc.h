@@ -150,6 +150,16 @@ public:
     bool GenerateStringingMaterials(Zcb& table, bool higherLosses, GenerationWay way);
     bool GenerateFittingMaterials(Zcb& table, GenerationWay way);
 
+    // ---- calculation (model/BudgetCalculator.h, model/NormQuantity.h, VordDocCalculation.cpp) ----
+    // Recalculates the whole budget (command 计算) and returns the formulas that failed and
+    // the totals too large to store, for the budget window to show. The document is not
+    // marked modified.
+    CalcFailures CalcBudget();
+    // Sets one norm row's quantity from the line data and returns the formulas that failed.
+    // Recomputes the towers' weights and foundation totals; the document is not marked
+    // modified.
+    CalcFailures CalcNormQuantity(de& row);
+
     // ---- what the framework's document keeps ----
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
