@@ -4,12 +4,15 @@
 // is UTF-8 and numbers are JSON numbers.
 //
 //   lumo-dump [--kind KIND] FILE
+//   lumo-dump [--kind budget] FILE --recalc
 //   lumo-dump [--kind budget] FILE --save OUT
 //
 // The kind of file comes from its extension or from --kind. A file that cannot be read or
-// is damaged gives one line on stderr naming the problem, and exit status 2. With --save,
-// a budget or template is read and written to OUT through the document's own save instead
-// of being printed.
+// is damaged gives one line on stderr naming the problem, and exit status 2. With --recalc,
+// a budget or template is recalculated (the command 计算) before it is printed; each formula
+// that failed and each total too large to store gives one line on stderr. With --save, a
+// budget or template is read and written to OUT through the document's own save instead of
+// being printed.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -72,6 +75,27 @@ void dumpBudget(Archive& in, JsonWriter& out) {
     out.endObject();
 }
 
+// A whole budget after a full recalculation; what the calculation could not compute goes
+// to stderr, one line per formula or total.
+void dumpRecalculatedBudget(Archive& in, JsonWriter& out) {
+    lumo::CVordDoc doc;
+    doc.Serialize(in);
+    for (const lumo::CalcFailure& failure : doc.CalcBudget()) {
+        std::string line = failure.owner + " [" + failure.field + "]";
+        if (!failure.formula.empty()) line += " " + failure.formula;
+        line += ": " + failure.message;
+        for (char& c : line)
+            if (c == '\n') c = ' ';
+        std::fprintf(stderr, "lumo-dump: %s\n", line.c_str());
+    }
+    Archive describe = Archive::forDescribing(out);
+    out.beginObject();
+    out.key("class");
+    out.value("CVordDoc");
+    doc.Serialize(describe);
+    out.endObject();
+}
+
 struct FileKind {
     const char* name;
     std::vector<const char*> extensions;  // lower case, with the dot
@@ -103,6 +127,7 @@ const FileKind& kindOfFile(const std::string& path) {
 
 void usage(std::FILE* to) {
     std::fprintf(to, "usage: lumo-dump [--kind KIND] FILE\n"
+                     "       lumo-dump [--kind budget] FILE --recalc\n"
                      "       lumo-dump [--kind budget] FILE --save OUT\n\nkinds:\n");
     for (const FileKind& kind : kKinds) {
         std::string extensions;
@@ -128,6 +153,7 @@ public:
 int main(int argc, char** argv) {
     std::string file;
     std::string saveTo;
+    bool recalc = false;
     const FileKind* kind = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -139,6 +165,9 @@ int main(int argc, char** argv) {
             kindName = argv[++i];
         } else if (arg.starts_with("--kind=")) {
             kindName = arg.substr(7);
+        } else if (arg == "--recalc") {
+            recalc = true;
+            continue;
         } else if (arg == "--save" && i + 1 < argc && saveTo.empty()) {
             saveTo = argv[++i];
             continue;
@@ -166,6 +195,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumo-dump: --save writes budgets and templates only, not %s files\n", kind->name);
         return 1;
     }
+    if (recalc && (kind->dump != dumpBudget || !saveTo.empty())) {
+        std::fprintf(stderr, "lumo-dump: --recalc prints budgets and templates only, and does not save them\n");
+        return 1;
+    }
+    const DumpFunction dump = recalc ? dumpRecalculatedBudget : kind->dump;
 
     std::string bytes;
     try {
@@ -182,7 +216,7 @@ int main(int argc, char** argv) {
             budget.Serialize(in);
         } else {
             JsonWriter out(json);
-            kind->dump(in, out);
+            dump(in, out);
         }
     } catch (const lumo::ArchiveError& e) {
         std::fprintf(stderr, "lumo-dump: %s: damaged %s file, read stopped at byte %llu of %zu: %s\n", file.c_str(),
