@@ -175,10 +175,11 @@ void runBudget(benchmark::State& state, int scale, bool undefined) {
 
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
+    TimeReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;  // the unit is ms
+                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;  // the unit is ms
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;

@@ -46,5 +46,13 @@ TEST(TextTest, CaseFoldingLeavesMultiByteCharactersAlone) {
     EXPECT_FALSE(equalsIgnoreAsciiCase("线a", "线b"));
 }
 
+TEST(TextTest, TrimSpaceRemovesWhiteSpaceAtBothEnds) {
+    const struct {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {{"  甲 乙\t\r\n", "甲 乙"}, {"\v\f", ""}, {"", ""}, {"a", "a"}, {" 　a", "　a"}};
+    for (const auto& c : cases) EXPECT_EQ(trimSpace(c.text), c.trimmed) << c.text;
+}
+
 }  // namespace
 }  // namespace lumo
