@@ -1,0 +1,143 @@
+#include "fw/Application.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <QSettings>
+
+#include <cassert>
+
+#include "fw/CommandIds.h"
+#include "fw/DocumentBase.h"
+#include "fw/DocumentTemplate.h"
+#include "fw/DocumentWindow.h"
+#include "fw/MainFrameBase.h"
+#include "fw/UiService.h"
+
+namespace fw {
+
+namespace {
+Application* g_instance = nullptr;
+}
+
+Application::Application(const QString& registryKey, int recentFileCount, std::unique_ptr<QSettings> settings)
+    : settings_(settings ? std::move(settings) : std::make_unique<QSettings>(registryKey, registryKey)),
+      recentFiles_(recentFileCount) {
+    assert(!g_instance && "one application object at a time");
+    g_instance = this;
+    recentFiles_.load(*settings_);
+}
+
+Application::~Application() {
+    documentTimer_.stop();
+    // Documents already closed are deleted now rather than left for a loop that no longer
+    // runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Documents and windows still open go before the templates that made them.
+    for (DocumentBase* d : documents()) delete d;
+    templates_.clear();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+Application* Application::instance() { return g_instance; }
+
+const CommandTable& Application::commands() {
+    static const CommandTable table = CommandTable(&CommandTarget::commands())
+                                          .on(ID_APP_EXIT, &Application::onAppExit)
+                                          .onRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &Application::onOpenRecentFile)
+                                          .onUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &Application::onUpdateRecentFile);
+    return table;
+}
+
+void Application::addToRecentFiles(const QString& path) {
+    recentFiles_.add(path);
+    recentFiles_.save(*settings_);
+}
+
+DocumentTemplate& Application::addDocumentTemplate(std::unique_ptr<DocumentTemplate> documentTemplate) {
+    templates_.push_back(std::move(documentTemplate));
+    return *templates_.back();
+}
+
+MainFrameBase* Application::mainFrame() const { return mainFrame_; }
+
+void Application::setMainFrame(MainFrameBase* frame) { mainFrame_ = frame; }
+
+std::vector<DocumentBase*> Application::documents() const {
+    std::vector<DocumentBase*> all;
+    for (const auto& t : templates_)
+        for (DocumentBase* d : t->documents()) all.push_back(d);
+    return all;
+}
+
+DocumentBase* Application::openDocumentFile(const QString& path) {
+    if (templates_.empty()) return nullptr;
+    for (const auto& t : templates_) {
+        if (DocumentBase* open = t->findDocument(path)) {
+            if (!open->windows().empty()) open->windows().front()->activate();
+            return open;
+        }
+    }
+    // One kind of document: the first template reads every file.
+    return templates_.front()->openDocumentFile(path);
+}
+
+bool Application::saveAllModified() {
+    for (DocumentBase* d : documents())
+        if (!d->saveModified()) return false;
+    return true;
+}
+
+void Application::closeAllDocuments() {
+    for (DocumentBase* d : documents()) d->onCloseDocument();
+}
+
+QPrinter& Application::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void Application::onFileNew() {
+    if (!templates_.empty()) templates_.front()->openDocumentFile(QString());
+}
+
+void Application::onFileOpen() {
+    FileRequest request;
+    request.title = QStringLiteral("打开");
+    for (const auto& t : templates_) {
+        QString filter = t->fileFilter();
+        if (filter.endsWith(QStringLiteral("||"))) filter.chop(1);
+        request.filter += filter;
+    }
+    request.filter += QStringLiteral("所有文件 (*.*)|*.*||");
+    if (!templates_.empty()) request.defaultSuffix = templates_.front()->defaultSuffix();
+    QString path;
+    if (ui().openFileName(request, path, mainFrame_)) openDocumentFile(path);
+}
+
+void Application::onFilePrintSetup() { ui().choosePrinter(printer(), UiService::PrinterDialog::Setup, mainFrame_); }
+
+void Application::onAppExit() {
+    if (mainFrame_)
+        mainFrame_->close();
+    else if (saveAllModified()) {
+        closeAllDocuments();
+        QCoreApplication::quit();
+    }
+}
+
+void Application::onUpdateRecentFile(CommandState& state) {
+    state.enable(state.id() - ID_FILE_MRU_FIRST < recentFiles_.count());
+}
+
+void Application::onOpenRecentFile(int id) {
+    const int index = id - ID_FILE_MRU_FIRST;
+    const QString path = recentFiles_.path(index);
+    if (path.isEmpty()) return;
+    // A file that cannot be opened any more leaves the list.
+    if (!openDocumentFile(path)) {
+        recentFiles_.remove(recentFiles_.paths().indexOf(path));
+        recentFiles_.save(*settings_);
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,50 @@
+#include "fw/CommandRouter.h"
+
+#include <algorithm>
+
+namespace fw {
+
+std::vector<CommandTarget*> CommandRouter::route() const {
+    std::vector<CommandTarget*> targets = route_ ? route_() : std::vector<CommandTarget*>{};
+    // A target appears once, at its first place; empty places are dropped.
+    std::vector<CommandTarget*> unique;
+    for (CommandTarget* t : targets)
+        if (t && std::find(unique.begin(), unique.end(), t) == unique.end()) unique.push_back(t);
+    return unique;
+}
+
+bool CommandRouter::hasHandler(int id) const {
+    for (CommandTarget* t : route()) {
+        CommandMessage probe{CommandMessage::Kind::Probe, id, nullptr};
+        if (t->onCommandMessage(probe)) return true;
+    }
+    return false;
+}
+
+CommandState CommandRouter::query(int id) const {
+    CommandState state(id);
+    for (CommandTarget* t : route()) {
+        CommandMessage update{CommandMessage::Kind::Update, id, &state};
+        if (t->onCommandMessage(update)) break;
+    }
+    if (!state.enableWasSet()) state.enable(hasHandler(id));
+    return state;
+}
+
+bool CommandRouter::execute(int id) const {
+    if (!query(id).isEnabled()) return false;
+    bool ran = false;
+    for (CommandTarget* t : route()) {
+        CommandMessage run{CommandMessage::Kind::Execute, id, nullptr};
+        // The handler may close windows or documents further along the route; nothing
+        // after the first taker is touched.
+        if (t->onCommandMessage(run)) {
+            ran = true;
+            break;
+        }
+    }
+    if (ran && afterExecute_) afterExecute_(id);
+    return ran;
+}
+
+}  // namespace fw

@@ -1,0 +1,276 @@
+#include "fw/DataExchange.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+#include <cassert>
+#include <climits>
+#include <cmath>
+
+#include "fw/UiService.h"
+#include "model/Numbers.h"
+
+namespace fw {
+
+QWidget* ControlMap::find(int id) const {
+    auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second.data();
+}
+
+int ControlMap::idOf(const QWidget* control) const {
+    for (const auto& [id, w] : controls_)
+        if (w == control) return id;
+    return 0;
+}
+
+namespace {
+
+// The text between leading and trailing spaces, when it has the form sign? digits+.
+bool wholeNumberSyntax(const std::string& t) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    return digits > 0 && i == t.size();
+}
+
+bool decimalNumberSyntax(const std::string& t) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == t.size();
+}
+
+QString readText(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->toPlainText();
+    if (auto* e = qobject_cast<QTextEdit*>(w)) return e->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return s->text();
+    return w->windowTitle();
+}
+
+void writeText(QWidget* w, const QString& text) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->setText(text);
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->setPlainText(text);
+    if (auto* e = qobject_cast<QTextEdit*>(w)) return e->setPlainText(text);
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable()) return c->setEditText(text);
+        return c->setCurrentIndex(c->findText(text, Qt::MatchExactly));
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->setText(text);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->setText(text);
+    w->setWindowTitle(text);
+}
+
+}  // namespace
+
+bool parseWholeNumber(const QString& text, int& value) {
+    const std::string t = text.trimmed().toStdString();
+    if (!wholeNumberSyntax(t)) return false;
+    const long long v = lumo::parseInt64(t);
+    if (v < INT_MIN || v > INT_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool parseDecimalNumber(const QString& text, double& value) {
+    const std::string t = text.trimmed().toStdString();
+    if (!decimalNumberSyntax(t)) return false;
+    const double v = lumo::parseDouble(t);
+    if (!std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+QWidget* DataExchange::control(int id) const {
+    QWidget* w = controls_.find(id);
+    assert(w && "a data exchange names a control the dialog does not have");
+    return w;
+}
+
+void DataExchange::fail(int id, const QString& message) {
+    QWidget* w = controls_.find(id);
+    messageBox(message, QString(), Buttons::Ok, Icon::Warning, owner_);
+    if (w) {
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) c->lineEdit()->selectAll();
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) s->selectAll();
+    }
+    throw DataExchangeFailure{};
+}
+
+void DataExchange::text(int id, QString& value) {
+    QWidget* w = control(id);
+    if (!w) return;
+    if (saving_)
+        value = readText(w);
+    else
+        writeText(w, value);
+}
+
+void DataExchange::text(int id, std::string& value) {
+    QString q = QString::fromStdString(value);
+    text(id, q);
+    if (saving_) value = q.toStdString();
+}
+
+void DataExchange::number(int id, int& value) {
+    QWidget* w = control(id);
+    if (!w) return;
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        if (saving_)
+            value = spin->value();
+        else
+            spin->setValue(value);
+        return;
+    }
+    if (!saving_) return writeText(w, QString::fromStdString(lumo::formatInt(value)));
+    int read = 0;
+    if (!parseWholeNumber(readText(w), read)) fail(id, QStringLiteral("请输入一个整数。"));
+    value = read;
+}
+
+void DataExchange::number(int id, double& value, int decimals) {
+    QWidget* w = control(id);
+    if (!w) return;
+    if (auto* spin = qobject_cast<QDoubleSpinBox*>(w)) {
+        if (saving_)
+            value = spin->value();
+        else
+            spin->setValue(value);
+        return;
+    }
+    if (!saving_) {
+        const std::string shown = decimals >= 0 ? lumo::formatFixed(value, decimals) : lumo::formatShortest(value);
+        return writeText(w, QString::fromStdString(shown));
+    }
+    double read = 0;
+    if (!parseDecimalNumber(readText(w), read)) fail(id, QStringLiteral("请输入一个数字。"));
+    value = read;
+}
+
+void DataExchange::check(int id, int& state) {
+    auto* b = qobject_cast<QAbstractButton*>(control(id));
+    if (!b) return;
+    auto* box = qobject_cast<QCheckBox*>(b);
+    if (saving_) {
+        state = box ? (box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0)
+                    : (b->isChecked() ? 1 : 0);
+        return;
+    }
+    if (box) {
+        if (state == 2) box->setTristate(true);
+        box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else {
+        b->setChecked(state != 0);
+    }
+}
+
+void DataExchange::check(int id, bool& on) {
+    int state = on ? 1 : 0;
+    check(id, state);
+    if (saving_) on = state != 0;
+}
+
+void DataExchange::radio(std::initializer_list<int> ids, int& index) {
+    int i = 0;
+    if (saving_) {
+        index = -1;
+        for (int id : ids) {
+            auto* b = qobject_cast<QAbstractButton*>(control(id));
+            if (b && b->isChecked()) {
+                index = i;
+                break;
+            }
+            ++i;
+        }
+        return;
+    }
+    for (int id : ids) {
+        if (auto* b = qobject_cast<QAbstractButton*>(control(id))) {
+            // Auto-exclusive buttons cannot all be cleared one by one.
+            const bool exclusive = b->autoExclusive();
+            b->setAutoExclusive(false);
+            b->setChecked(i == index);
+            b->setAutoExclusive(exclusive);
+        }
+        ++i;
+    }
+}
+
+void DataExchange::comboIndex(int id, int& index) {
+    auto* c = qobject_cast<QComboBox*>(control(id));
+    if (!c) return;
+    if (saving_)
+        index = c->currentIndex();
+    else
+        c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+}
+
+void DataExchange::listIndex(int id, int& index) {
+    auto* l = qobject_cast<QListWidget*>(control(id));
+    if (!l) return;
+    if (saving_)
+        index = l->currentRow();
+    else
+        l->setCurrentRow(index >= 0 && index < l->count() ? index : -1);
+}
+
+void DataExchange::comboText(int id, QString& value) {
+    auto* c = qobject_cast<QComboBox*>(control(id));
+    if (!c) return;
+    if (saving_) {
+        value = c->currentText();
+        return;
+    }
+    const int found = c->findText(value, Qt::MatchExactly);
+    if (found >= 0)
+        c->setCurrentIndex(found);
+    else if (c->isEditable())
+        c->setEditText(value);
+    else
+        c->setCurrentIndex(-1);
+}
+
+void DataExchange::maxChars(int id, const QString& value, int count) {
+    if (saving_ && value.size() > count) fail(id, QStringLiteral("请输入不超过 %1 个字符。").arg(count));
+}
+
+void DataExchange::range(int id, int value, int min, int max) {
+    if (saving_ && (value < min || value > max))
+        fail(id, QStringLiteral("请输入一个介于 %1 和 %2 之间的整数。").arg(min).arg(max));
+}
+
+void DataExchange::range(int id, double value, double min, double max) {
+    if (saving_ && (value < min || value > max))
+        fail(id, QStringLiteral("请输入一个介于 %1 和 %2 之间的数字。")
+                     .arg(QString::fromStdString(lumo::formatShortest(min)), QString::fromStdString(lumo::formatShortest(max))));
+}
+
+}  // namespace fw

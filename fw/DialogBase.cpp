@@ -1,0 +1,103 @@
+#include "fw/DialogBase.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+#include "fw/CommandIds.h"
+#include "fw/UiService.h"
+
+namespace fw {
+
+DialogBase::DialogBase(QWidget* parent, int templateId) : QDialog(parent), templateId_(templateId) {}
+
+const CommandTable& DialogBase::commands() {
+    static const CommandTable table = CommandTable(&CommandTarget::commands())
+                                          .on(IDOK, &DialogBase::onOk)
+                                          .on(IDCANCEL, &DialogBase::onCancel);
+    return table;
+}
+
+int DialogBase::doModal() {
+    initialised_ = false;  // every modal run starts from the members
+    ended_ = false;
+    result_ = 0;
+    return ui().runModal(*this);
+}
+
+bool DialogBase::createChild(QWidget* parent) {
+    setParent(parent, Qt::Widget);
+    initialiseOnce();
+    return true;
+}
+
+void DialogBase::addControl(int id, QWidget* control) {
+    controls_.add(id, control);
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        connect(button, &QAbstractButton::clicked, this, [this, id] { sendCommand(id); });
+}
+
+QDialogButtonBox* DialogBase::createOkCancel() {
+    auto* box = new QDialogButtonBox(this);
+    QPushButton* ok = box->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    addControl(IDOK, ok);
+    addControl(IDCANCEL, cancel);
+    return box;
+}
+
+bool DialogBase::updateData(bool save) {
+    DataExchange dx(controls_, save, this);
+    try {
+        exchangeData(dx);
+    } catch (const DataExchangeFailure&) {
+        return false;
+    }
+    return true;
+}
+
+void DialogBase::exchangeData(DataExchange&) {}
+
+bool DialogBase::onInitDialog() {
+    updateData(false);
+    return true;
+}
+
+void DialogBase::onOk() {
+    if (updateData(true)) endDialog(IDOK);
+}
+
+void DialogBase::onCancel() { endDialog(IDCANCEL); }
+
+void DialogBase::endDialog(int result) {
+    ended_ = true;
+    result_ = result;
+    QDialog::done(result);
+}
+
+void DialogBase::accept() { onOk(); }
+
+void DialogBase::reject() { onCancel(); }
+
+void DialogBase::prepareModal() { initialiseOnce(); }
+
+void DialogBase::clickButton(int id) {
+    if (auto* button = controlAs<QAbstractButton>(id))
+        button->click();
+    else
+        sendCommand(id);
+}
+
+void DialogBase::showEvent(QShowEvent* event) {
+    initialiseOnce();
+    QDialog::showEvent(event);
+}
+
+void DialogBase::initialiseOnce() {
+    if (initialised_) return;
+    initialised_ = true;
+    onInitDialog();
+}
+
+}  // namespace fw

@@ -1,0 +1,172 @@
+#include "fw/DocumentBase.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+
+#include "fw/Application.h"
+#include "fw/CommandIds.h"
+#include "fw/DocumentTemplate.h"
+#include "fw/DocumentWindow.h"
+#include "fw/UiService.h"
+#include "fw/ViewBase.h"
+#include "fw/WaitCursor.h"
+
+namespace fw {
+
+namespace {
+std::vector<DocumentBase*>& registry() {
+    static std::vector<DocumentBase*> documents;
+    return documents;
+}
+void unregister(DocumentBase* document) {
+    auto& all = registry();
+    all.erase(std::remove(all.begin(), all.end(), document), all.end());
+}
+}  // namespace
+
+DocumentBase::DocumentBase() { registry().insert(registry().begin(), this); }
+
+DocumentBase::~DocumentBase() {
+    unregister(this);
+    if (template_) template_->removeDocument(this);
+    for (ViewBase* v : views_) v->detach();
+}
+
+std::vector<DocumentBase*> DocumentBase::openDocuments() { return registry(); }
+
+const CommandTable& DocumentBase::commands() {
+    static const CommandTable table = CommandTable(&CommandTarget::commands())
+                                          .on(ID_FILE_CLOSE, &DocumentBase::onFileClose)
+                                          .on(ID_FILE_SAVE, &DocumentBase::onFileSave)
+                                          .on(ID_FILE_SAVE_AS, &DocumentBase::onFileSaveAs);
+    return table;
+}
+
+void DocumentBase::setPathName(const QString& path, bool addToRecent) {
+    pathName_ = QFileInfo(path).absoluteFilePath();
+    setTitle(QFileInfo(pathName_).fileName());
+    if (addToRecent)
+        if (Application* app = Application::instance()) app->addToRecentFiles(pathName_);
+}
+
+void DocumentBase::setTitle(const QString& title) {
+    if (title_ == title) return;
+    title_ = title;
+    emit titleChanged(title_);
+}
+
+void DocumentBase::setModifiedFlag(bool modified) {
+    if (modified_ == modified) return;
+    modified_ = modified;
+    emit modifiedChanged(modified_);
+}
+
+void DocumentBase::addView(ViewBase* view) {
+    if (std::find(views_.begin(), views_.end(), view) == views_.end()) views_.push_back(view);
+}
+
+void DocumentBase::removeView(ViewBase* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
+
+void DocumentBase::updateAllViews(ViewBase* sender, long hint, QObject* hintObject) {
+    // A copy: an update may replace views.
+    const std::vector<ViewBase*> views = views_;
+    for (ViewBase* v : views)
+        if (v != sender && std::find(views_.begin(), views_.end(), v) != views_.end()) v->onUpdate(sender, hint, hintObject);
+}
+
+std::vector<DocumentWindow*> DocumentBase::windows() const {
+    std::vector<DocumentWindow*> live;
+    for (const auto& w : windows_)
+        if (w) live.push_back(w);
+    return live;
+}
+
+void DocumentBase::addWindow(DocumentWindow* window) { windows_.emplace_back(window); }
+
+void DocumentBase::removeWindow(DocumentWindow* window) {
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [window](const QPointer<DocumentWindow>& w) {
+                       return !w || w == window;
+                   }),
+                   windows_.end());
+}
+
+bool DocumentBase::onNewDocument() {
+    setModifiedFlag(false);
+    return true;
+}
+
+void DocumentBase::onCloseDocument() {
+    if (closing_) return;
+    closing_ = true;
+    // From now on the document timer and the routing pass it by.
+    unregister(this);
+    for (DocumentWindow* w : windows()) w->closeForDocument();
+    deleteLater();
+}
+
+bool DocumentBase::promptSaveName(QString& path, const QString& proposal, bool replace) {
+    FileRequest request;
+    request.title = QString::fromUtf8(replace ? "另存为" : "另存副本为");
+    request.initialPath = proposal;
+    if (template_) {
+        request.filter = template_->fileFilter();
+        request.defaultSuffix = template_->defaultSuffix();
+    }
+    return ui().saveFileName(request, path);
+}
+
+bool DocumentBase::doSave(const QString& path, bool replace) {
+    QString target = path;
+    if (target.isEmpty()) {
+        QString proposal = pathName_;
+        if (proposal.isEmpty() && template_ && !title_.isEmpty())
+            proposal = title_ + QLatin1Char('.') + template_->defaultSuffix();
+        if (!promptSaveName(target, proposal, replace)) return false;
+    }
+    bool saved;
+    {
+        WaitCursor wait;
+        saved = onSaveDocument(target);
+    }
+    // A failed save leaves whatever file was there: the document reports why, and the file
+    // may be the last good copy of the budget.
+    if (!saved) return false;
+    setModifiedFlag(false);
+    if (replace) setPathName(target);
+    return true;
+}
+
+bool DocumentBase::doFileSave() {
+    QFileInfo file(pathName_);
+    if (pathName_.isEmpty() || (file.exists() && !file.isWritable())) return doSave(QString(), true);
+    return doSave(pathName_, true);
+}
+
+bool DocumentBase::saveModified() {
+    if (!modified_) return true;
+    const QString name = pathName_.isEmpty() ? title_ : pathName_;
+    switch (messageBox(QStringLiteral("是否保存对 %1 的更改?").arg(name), QString(), Buttons::YesNoCancel, Icon::Warning)) {
+    case IDYES: return doFileSave();
+    case IDNO: return true;
+    default: return false;
+    }
+}
+
+bool DocumentBase::canCloseFrame(DocumentWindow* window) {
+    for (DocumentWindow* w : windows())
+        if (w != window && !w->isClosing()) return true;
+    return saveModified();
+}
+
+void DocumentBase::onFileClose() {
+    if (!saveModified()) return;
+    onCloseDocument();
+}
+
+void DocumentBase::onFileSave() { doFileSave(); }
+
+void DocumentBase::onFileSaveAs() { doSave(QString(), true); }
+
+}  // namespace fw

@@ -1,0 +1,124 @@
+#include "fw/DocumentTemplate.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+
+#include "fw/Application.h"
+#include "fw/DocumentBase.h"
+#include "fw/DocumentWindow.h"
+#include "fw/MainFrameBase.h"
+#include "fw/WaitCursor.h"
+
+namespace fw {
+
+DocumentTemplate::DocumentTemplate(int resourceId, const QString& documentString, DocumentMaker makeDocument,
+                                   WindowMaker makeWindow, ViewFactory view, const MenuTable* menu)
+    : resourceId_(resourceId),
+      strings_(documentString.split(QLatin1Char('\n'))),
+      makeDocument_(std::move(makeDocument)),
+      makeWindow_(std::move(makeWindow)),
+      view_(std::move(view)),
+      menu_(menu) {}
+
+DocumentTemplate::~DocumentTemplate() {
+    for (const auto& d : documents_)
+        if (d) d->setDocumentTemplate(nullptr);
+}
+
+QString DocumentTemplate::string(StringIndex index) const { return index < strings_.size() ? strings_[index] : QString(); }
+
+QString DocumentTemplate::fileFilter() const {
+    const QString name = string(FilterName);
+    const QString ext = string(FilterExt);
+    if (name.isEmpty() || ext.isEmpty()) return QString();
+    return name + QLatin1Char('|') + QLatin1Char('*') + ext + QStringLiteral("||");
+}
+
+QString DocumentTemplate::defaultSuffix() const {
+    QString ext = string(FilterExt);
+    return ext.startsWith(QLatin1Char('.')) ? ext.mid(1) : ext;
+}
+
+std::vector<DocumentBase*> DocumentTemplate::documents() const {
+    std::vector<DocumentBase*> live;
+    for (const auto& d : documents_)
+        if (d && !d->isClosing()) live.push_back(d);
+    return live;
+}
+
+DocumentBase* DocumentTemplate::findDocument(const QString& path) const {
+    if (path.isEmpty()) return nullptr;
+    const QFileInfo wanted(path);
+    for (DocumentBase* d : documents()) {
+        if (d->pathName().isEmpty()) continue;
+        const QFileInfo open(d->pathName());
+        if (open == wanted || (!open.canonicalFilePath().isEmpty() && open.canonicalFilePath() == wanted.canonicalFilePath()))
+            return d;
+    }
+    return nullptr;
+}
+
+void DocumentTemplate::removeDocument(DocumentBase* document) {
+    documents_.erase(std::remove_if(documents_.begin(), documents_.end(),
+                                    [document](const QPointer<DocumentBase>& d) { return !d || d == document; }),
+                     documents_.end());
+}
+
+DocumentWindow* DocumentTemplate::createWindow(DocumentBase* document) {
+    DocumentWindow* window = makeWindow_ ? makeWindow_(document) : new DocumentWindow(document);
+    if (!window) return nullptr;
+    ViewContext context{document};
+    if (!window->create(context, view_)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+
+void DocumentTemplate::discard(DocumentBase* document, DocumentWindow* window) {
+    // The window goes with the document; neither was ever shown.
+    if (window) document->removeWindow(window);
+    delete window;
+    removeDocument(document);
+    document->onCloseDocument();
+}
+
+DocumentBase* DocumentTemplate::openDocumentFile(const QString& path) {
+    DocumentBase* document = makeDocument_ ? makeDocument_() : nullptr;
+    if (!document) return nullptr;
+    document->setDocumentTemplate(this);
+    documents_.emplace_back(document);
+
+    DocumentWindow* window = createWindow(document);
+    if (!window) {
+        discard(document, nullptr);
+        return nullptr;
+    }
+    if (path.isEmpty()) {
+        document->setTitle(string(DocName) + QString::number(untitledCount_ + 1));
+        if (!document->onNewDocument()) {
+            discard(document, window);
+            return nullptr;
+        }
+        ++untitledCount_;
+    } else {
+        bool read;
+        {
+            WaitCursor wait;
+            read = document->onOpenDocument(path);
+        }
+        if (!read) {
+            discard(document, window);
+            return nullptr;
+        }
+        document->setModifiedFlag(false);
+        document->setPathName(path);
+    }
+    if (Application* app = Application::instance(); app && app->mainFrame()) app->mainFrame()->addDocumentWindow(window);
+    window->initialUpdateFrame();
+    return document;
+}
+
+}  // namespace fw

@@ -1,0 +1,41 @@
+#include "fw/DocumentTimer.h"
+
+#include <QPointer>
+#include <QTimerEvent>
+
+#include <vector>
+
+#include "fw/DocumentBase.h"
+
+namespace fw {
+
+DocumentTimer::~DocumentTimer() { stop(); }
+
+void DocumentTimer::start(int intervalMs, int commandId) {
+    stop();
+    commandId_ = commandId;
+    timerId_ = startTimer(intervalMs, Qt::PreciseTimer);
+}
+
+void DocumentTimer::stop() {
+    if (timerId_) killTimer(timerId_);
+    timerId_ = 0;
+}
+
+int DocumentTimer::notifyAll(int commandId) {
+    std::vector<QPointer<DocumentBase>> documents;
+    for (DocumentBase* d : DocumentBase::openDocuments()) documents.emplace_back(d);
+    int reached = 0;
+    for (const auto& d : documents) {
+        if (!d || d->isClosing()) continue;
+        d->sendCommand(commandId);
+        ++reached;
+    }
+    return reached;
+}
+
+void DocumentTimer::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == timerId_) notifyAll(commandId_);
+}
+
+}  // namespace fw

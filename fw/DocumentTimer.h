@@ -1,0 +1,34 @@
+// The timer that sends a command to every open document, the newest first (the
+// auto-save tick). It is a timer of the user-interface thread, so it also ticks while a
+// modal dialog or a message box runs its own event loop; a tick is delivered only after
+// the previous one has been handled.
+#pragma once
+
+#include <QObject>
+
+namespace fw {
+
+class DocumentTimer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~DocumentTimer() override;
+
+    void start(int intervalMs, int commandId);
+    void stop();
+    bool isActive() const { return timerId_ != 0; }
+    int commandId() const { return commandId_; }
+
+    // Sends the command to every open document, the newest first, and returns how many
+    // documents it reached. A document closed by an earlier one's handler is passed by.
+    static int notifyAll(int commandId);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    int timerId_ = 0;
+    int commandId_ = 0;
+};
+
+}  // namespace fw

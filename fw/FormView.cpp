@@ -1,0 +1,39 @@
+#include "fw/FormView.h"
+
+#include <QAbstractButton>
+
+namespace fw {
+
+FormView::FormView(int templateId, QWidget* parent) : ViewBase(parent), templateId_(templateId) {}
+
+void FormView::addControl(int id, QWidget* control) {
+    controls_.add(id, control);
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        connect(button, &QAbstractButton::clicked, this, [this, id] { sendCommand(id); });
+}
+
+bool FormView::updateData(bool save) {
+    DataExchange dx(controls_, save, this);
+    try {
+        exchangeData(dx);
+    } catch (const DataExchangeFailure&) {
+        return false;
+    }
+    return true;
+}
+
+void FormView::exchangeData(DataExchange&) {}
+
+void FormView::onInitialUpdate() {
+    updateData(false);
+    ViewBase::onInitialUpdate();
+}
+
+void FormView::clickButton(int id) {
+    if (auto* button = controlAs<QAbstractButton>(id))
+        button->click();
+    else
+        sendCommand(id);
+}
+
+}  // namespace fw

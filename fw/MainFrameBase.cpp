@@ -1,0 +1,174 @@
+#include "fw/MainFrameBase.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+
+#include "fw/Application.h"
+#include "fw/CommandBars.h"
+#include "fw/DocumentBase.h"
+#include "fw/DocumentTemplate.h"
+#include "fw/DocumentWindow.h"
+#include "fw/StringTable.h"
+
+namespace fw {
+
+MainFrameBase::MainFrameBase(QWidget* parent)
+    : QMainWindow(parent), mdi_(new QMdiArea(this)), router_([this] { return commandRoute(); }) {
+    mdi_->setViewMode(QMdiArea::TabbedView);
+    mdi_->setTabsClosable(true);
+    mdi_->setTabsMovable(true);
+    mdi_->setDocumentMode(true);
+    setCentralWidget(mdi_);
+    statusBar();
+    setAcceptDrops(true);
+    bars_ = new CommandBars(*this, router_);
+    idle_ = new IdleUpdater([this] { updateCommandUi(); }, this);
+    router_.setAfterExecute([this](int) { scheduleCommandUi(); });
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainFrameBase::windowActivated);
+    if (Application* app = Application::instance()) bars_->setRecentFiles(&app->recentFiles());
+}
+
+MainFrameBase::~MainFrameBase() {
+    // The tabbed area reports activation changes while its windows go; by then this frame
+    // is only a QWidget.
+    disconnect(mdi_, nullptr, this, nullptr);
+    if (titleWindow_ && titleWindow_->document()) disconnect(titleWindow_->document(), nullptr, this, nullptr);
+}
+
+std::vector<CommandTarget*> MainFrameBase::commandRoute() {
+    DocumentWindow* window = activeDocumentWindow();
+    ViewBase* view = window ? window->activeView() : nullptr;
+    DocumentBase* document = view && view->document() ? view->document() : window ? window->document() : nullptr;
+    if (document && document->isClosing()) document = nullptr;
+    return {view, document, window, Application::instance(), this};
+}
+
+void MainFrameBase::setAppTitle(const QString& title) {
+    appTitle_ = title;
+    updateFrameTitle();
+}
+
+void MainFrameBase::setDefaultMenu(const MenuTable* menu) {
+    defaultMenu_ = menu;
+    windowActivated(mdi_->currentSubWindow());
+}
+
+void MainFrameBase::setStrings(const StringTable* strings) {
+    strings_ = strings;
+    bars_->setStrings(strings);
+}
+
+void MainFrameBase::setStatusIndicators(const std::vector<int>& ids) {
+    for (auto& [id, label] : indicators_) delete label;
+    indicators_.clear();
+    for (int id : ids) {
+        auto* label = new QLabel(this);
+        const QString text = strings_ ? QString::fromStdString(strings_->prompt(id)) : QString();
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 12);
+        label->setAlignment(Qt::AlignCenter);
+        statusBar()->addPermanentWidget(label);
+        indicators_.emplace_back(id, label);
+    }
+    scheduleCommandUi();
+}
+
+void MainFrameBase::setMessageText(const QString& text) { statusBar()->showMessage(text); }
+
+void MainFrameBase::addDocumentWindow(DocumentWindow* window) {
+    QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(window->windowTitle());
+    window->show();
+    sub->showMaximized();
+    mdi_->setActiveSubWindow(sub);
+}
+
+DocumentWindow* MainFrameBase::activeDocumentWindow() const {
+    // The current window stays current while a dialog has the focus.
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
+    auto* window = sub ? qobject_cast<DocumentWindow*>(sub->widget()) : nullptr;
+    return window && !window->isClosing() ? window : nullptr;
+}
+
+std::vector<DocumentWindow*> MainFrameBase::documentWindows() const {
+    std::vector<DocumentWindow*> windows;
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (auto* w = qobject_cast<DocumentWindow*>(sub->widget()); w && !w->isClosing()) windows.push_back(w);
+    return windows;
+}
+
+void MainFrameBase::updateCommandUi() {
+    bars_->updateAll();
+    for (auto& [id, label] : indicators_) {
+        const bool on = router_.query(id).isEnabled();
+        label->setText(on && strings_ ? QString::fromStdString(strings_->prompt(id)) : QString());
+    }
+}
+
+void MainFrameBase::scheduleCommandUi() { idle_->schedule(); }
+
+void MainFrameBase::windowActivated(QMdiSubWindow* sub) {
+    auto* window = sub ? qobject_cast<DocumentWindow*>(sub->widget()) : nullptr;
+    const MenuTable* menu = defaultMenu_;
+    if (window && window->document() && window->document()->documentTemplate() &&
+        window->document()->documentTemplate()->menu())
+        menu = window->document()->documentTemplate()->menu();
+    if (menu) bars_->showMenus(menu);
+    if (titleWindow_ != window) {
+        if (titleWindow_ && titleWindow_->document()) disconnect(titleWindow_->document(), nullptr, this, nullptr);
+        titleWindow_ = window;
+        if (window && window->document())
+            connect(window->document(), &DocumentBase::titleChanged, this, &MainFrameBase::updateFrameTitle);
+    }
+    updateFrameTitle();
+    scheduleCommandUi();
+}
+
+void MainFrameBase::updateFrameTitle() {
+    QString title = appTitle_;
+    if (titleWindow_ && titleWindow_->document() && !titleWindow_->document()->title().isEmpty())
+        title += QStringLiteral(" - ") + titleWindow_->document()->title();
+    setWindowTitle(title);
+}
+
+void MainFrameBase::closeEvent(QCloseEvent* event) {
+    if (Application* app = Application::instance()) {
+        if (!app->saveAllModified()) {
+            event->ignore();
+            return;
+        }
+        app->closeAllDocuments();
+    }
+    event->accept();
+}
+
+void MainFrameBase::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+    event->ignore();
+}
+
+void MainFrameBase::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    Application* app = Application::instance();
+    if (!data || !app) return;
+    event->acceptProposedAction();
+    activateWindow();
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) app->openDocumentFile(url.toLocalFile());
+}
+
+}  // namespace fw

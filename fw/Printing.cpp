@@ -1,0 +1,92 @@
+#include "fw/Printing.h"
+
+#include <QFont>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <memory>
+
+#include "fw/Application.h"
+#include "fw/UiService.h"
+#include "fw/ViewBase.h"
+
+namespace fw {
+
+PageCanvas::PageCanvas(QPainter& painter, QPaintDevice& device)
+    : painter_(painter), scale_(device.logicalDpiX() / 254.0) {
+    const double scaleY = device.logicalDpiY() / 254.0;
+    pageRect_ = QRect(0, 0, int(device.width() / scale_), int(device.height() / scaleY));
+    setUnits();
+}
+
+void PageCanvas::setUnits() {
+    QPaintDevice* device = painter_.device();
+    painter_.resetTransform();
+    painter_.scale(device->logicalDpiX() / 254.0, device->logicalDpiY() / 254.0);
+}
+
+QFont PageCanvas::font(const QString& family, int height, int weight) {
+    QFont f(family);
+    f.setPixelSize(std::max(1, height));
+    f.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
+    return f;
+}
+
+bool preparePrinter(PrintInfo& info, QWidget* parent) {
+    if (info.preview || info.direct || !info.printer) return true;
+    if (!ui().choosePrinter(*info.printer, UiService::PrinterDialog::Print, parent)) return false;
+    return true;
+}
+
+int renderPages(ViewBase& view, QPagedPaintDevice& device, PrintInfo info) {
+    QPainter painter;
+    if (!painter.begin(&device)) return -1;
+    PageCanvas canvas(painter, device);
+    view.onBeginPrinting(canvas, info);
+    int first = info.minPage;
+    int last = info.maxPage;
+    if (auto* printer = dynamic_cast<QPrinter*>(&device); printer && printer->fromPage() > 0) {
+        first = std::max(first, printer->fromPage());
+        last = std::min(last, printer->toPage());
+    }
+    int painted = 0;
+    for (int page = first; page <= last; ++page) {
+        info.currentPage = page;
+        info.continuePrinting = true;
+        canvas.setUnits();
+        view.onPrepareCanvas(canvas, info);
+        if (!info.continuePrinting) break;
+        if (painted > 0) device.newPage();
+        painter.save();
+        view.onPrint(canvas, info);
+        painter.restore();
+        ++painted;
+    }
+    view.onEndPrinting(canvas, info);
+    painter.end();
+    return painted;
+}
+
+void printView(ViewBase& view, PrintMode mode) {
+    QPrinter* printer = Application::instance() ? &Application::instance()->printer() : nullptr;
+    std::unique_ptr<QPrinter> own;
+    if (!printer) {
+        own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer = own.get();
+    }
+    PrintInfo info;
+    info.preview = mode == PrintMode::Preview;
+    info.direct = mode == PrintMode::Direct;
+    info.printer = printer;
+    if (!view.onPreparePrinting(info)) return;
+    if (info.preview) {
+        ui().showPrintPreview(*printer, [&view, info](QPrinter* p) { renderPages(view, *p, info); }, &view);
+        return;
+    }
+    if (renderPages(view, *printer, info) < 0)
+        messageBox(QStringLiteral("无法开始打印：打印机不可用。"), QString(), Buttons::Ok, Icon::Warning, &view);
+}
+
+}  // namespace fw

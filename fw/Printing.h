@@ -1,0 +1,74 @@
+// Printing and print preview of a view.
+//
+// A view prints page by page on a PageCanvas whose unit is a tenth of a millimetre: the
+// origin is the top left corner of the printable area, x grows to the right and y
+// downwards, so a page's drawing is the same on every printer and in the preview.
+#pragma once
+
+#include <QRect>
+
+class QFont;
+class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+class QString;
+class QWidget;
+
+namespace fw {
+
+class ViewBase;
+
+struct PrintInfo {
+    static constexpr int kUnknownLength = 0xFFFF;
+
+    int minPage = 1;
+    int maxPage = kUnknownLength;  // a view that knows its page count sets it in onPreparePrinting
+    int currentPage = 1;
+    bool continuePrinting = true;  // a view clears it in onPrepareCanvas to end the job
+    bool preview = false;
+    bool direct = false;           // printing without the print dialog
+    QPrinter* printer = nullptr;
+};
+
+class PageCanvas {
+public:
+    // The painter must be active on the device.
+    PageCanvas(QPainter& painter, QPaintDevice& device);
+
+    // The painter, set to tenths of a millimetre (setUnits() restores that after a view
+    // changed the transformation).
+    QPainter& painter() { return painter_; }
+    void setUnits();
+
+    // The printable area in tenths of a millimetre, from (0, 0).
+    QRect pageRect() const { return pageRect_; }
+
+    // Device pixels per tenth of a millimetre.
+    double scale() const { return scale_; }
+
+    // A font whose characters are `height` tenths of a millimetre high.
+    static QFont font(const QString& family, int height, int weight);
+
+private:
+    QPainter& painter_;
+    double scale_;
+    QRect pageRect_;
+};
+
+enum class PrintMode { Print, Direct, Preview };
+
+// The whole print command of a view: preparation (with the print dialog for Print), then
+// the pages, on the printer or in a preview window.
+void printView(ViewBase& view, PrintMode mode);
+
+// Lets the person choose the printer and pages unless `info` is for a preview or a direct
+// print; false when cancelled.
+bool preparePrinter(PrintInfo& info, QWidget* parent);
+
+// Paints the pages of a view on a device: begin printing, then for each page the canvas
+// preparation and the page, then end printing. Returns the number of pages painted, or
+// -1 when the device could not be opened.
+int renderPages(ViewBase& view, QPagedPaintDevice& device, PrintInfo info);
+
+}  // namespace fw

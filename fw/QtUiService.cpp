@@ -1,0 +1,165 @@
+#include "fw/QtUiService.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+
+#include <cstdio>
+#include <vector>
+
+#include "fw/CommandIds.h"
+#include "fw/DialogBase.h"
+
+namespace fw {
+
+namespace {
+
+// Nobody can answer a window on the offscreen platform (the test runs and headless
+// tools): the question is written to the error stream and answered with Cancel instead
+// of waiting for ever.
+bool headless(const char* what, const QString& text) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) return false;
+    std::fprintf(stderr, "lumo: %s not shown on the offscreen platform: %s\n", what, qPrintable(text));
+    return true;
+}
+
+QWidget* owner(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+
+}  // namespace
+
+int QtUiService::messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
+                            QWidget* parent) {
+    if (headless("message box", text)) return buttons == Buttons::Ok ? IDOK : IDCANCEL;
+    QMessageBox box(owner(parent));
+    box.setWindowTitle(title.isEmpty() ? programName() : title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    }
+    struct Choice {
+        QMessageBox::StandardButton button;
+        const char* text;
+        int result;
+    };
+    std::vector<Choice> choices;
+    switch (buttons) {
+    case Buttons::Ok: choices = {{QMessageBox::Ok, "确定", IDOK}}; break;
+    case Buttons::OkCancel: choices = {{QMessageBox::Ok, "确定", IDOK}, {QMessageBox::Cancel, "取消", IDCANCEL}}; break;
+    case Buttons::YesNo: choices = {{QMessageBox::Yes, "是(&Y)", IDYES}, {QMessageBox::No, "否(&N)", IDNO}}; break;
+    case Buttons::YesNoCancel:
+        choices = {{QMessageBox::Yes, "是(&Y)", IDYES}, {QMessageBox::No, "否(&N)", IDNO}, {QMessageBox::Cancel, "取消", IDCANCEL}};
+        break;
+    case Buttons::RetryCancel: choices = {{QMessageBox::Retry, "重试(&R)", IDRETRY}, {QMessageBox::Cancel, "取消", IDCANCEL}}; break;
+    case Buttons::AbortRetryIgnore:
+        choices = {{QMessageBox::Abort, "中止(&A)", IDABORT}, {QMessageBox::Retry, "重试(&R)", IDRETRY}, {QMessageBox::Ignore, "忽略(&I)", IDIGNORE}};
+        break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const Choice& c : choices) set |= c.button;
+    box.setStandardButtons(set);
+    for (const Choice& c : choices) box.button(c.button)->setText(QString::fromUtf8(c.text));
+    box.setDefaultButton(choices.front().button);
+    const int chosen = box.exec();
+    for (const Choice& c : choices)
+        if (chosen == c.button) return c.result;
+    // Closed with the window's close box: the same as the Cancel button, or OK when there
+    // is only one button.
+    for (const Choice& c : choices)
+        if (c.result == IDCANCEL) return IDCANCEL;
+    return choices.size() == 1 ? choices.front().result : IDNO;
+}
+
+bool QtUiService::fileName(const FileRequest& request, QString& path, QWidget* parent, bool save) {
+    if (headless("file dialog", request.title)) return false;
+    QFileDialog dialog(owner(parent));
+    dialog.setWindowTitle(!request.title.isEmpty() ? request.title
+                                                   : QString::fromUtf8(save ? "另存为" : "打开"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QString filter = qtFileFilter(request.filter);
+    if (!filter.isEmpty()) dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.initialPath.isEmpty()) {
+        QFileInfo initial(request.initialPath);
+        if (initial.isDir()) {
+            dialog.setDirectory(request.initialPath);
+        } else {
+            if (!initial.path().isEmpty() && initial.dir().exists()) dialog.setDirectory(initial.dir());
+            dialog.selectFile(initial.fileName());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+bool QtUiService::openFileName(const FileRequest& request, QString& path, QWidget* parent) {
+    return fileName(request, path, parent, false);
+}
+
+bool QtUiService::saveFileName(const FileRequest& request, QString& path, QWidget* parent) {
+    return fileName(request, path, parent, true);
+}
+
+bool QtUiService::chooseColor(QColor& colour, QWidget* parent) {
+    if (headless("colour dialog", QString())) return false;
+    QColor chosen = QColorDialog::getColor(colour, owner(parent));
+    if (!chosen.isValid()) return false;
+    colour = chosen;
+    return true;
+}
+
+bool QtUiService::chooseFont(QFont& font, QWidget* parent) {
+    if (headless("font dialog", QString())) return false;
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, font, owner(parent));
+    if (ok) font = chosen;
+    return ok;
+}
+
+bool QtUiService::openUrl(const QUrl& url) {
+    if (headless("link", url.toString())) return false;
+    return QDesktopServices::openUrl(url);
+}
+
+int QtUiService::runModal(DialogBase& dialog) {
+    if (headless("dialog", dialog.windowTitle())) return IDCANCEL;
+    return dialog.exec();
+}
+
+bool QtUiService::choosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) {
+    if (headless("printer dialog", QString())) return false;
+    if (kind == PrinterDialog::Setup) {
+        QPageSetupDialog dialog(&printer, owner(parent));
+        return dialog.exec() == QDialog::Accepted;
+    }
+    QPrintDialog dialog(&printer, owner(parent));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtUiService::showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render,
+                                   QWidget* parent) {
+    if (headless("print preview", QString())) return;
+    QPrintPreviewDialog preview(&printer, owner(parent));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&render](QPrinter* p) { render(p); });
+    preview.setWindowState(Qt::WindowMaximized);
+    preview.exec();
+}
+
+}  // namespace fw

@@ -1,0 +1,65 @@
+#include "fw/UiService.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "fw/QtUiService.h"
+
+namespace fw {
+
+namespace {
+UiService* g_installed = nullptr;
+}
+
+UiService& ui() {
+    if (g_installed) return *g_installed;
+    static QtUiService real;
+    return real;
+}
+
+UiService* setUi(UiService* service) {
+    UiService* previous = g_installed;
+    g_installed = service;
+    return previous;
+}
+
+int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent) {
+    return ui().messageBox(text, title, buttons, icon, parent);
+}
+
+QString programName() {
+    QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("LUMO") : name;
+}
+
+QString qtFileFilter(const QString& resourceFilter) {
+    QStringList parts = resourceFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString display = parts[i].trimmed();
+        if (display.isEmpty()) break;  // the "||" at the end
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            QString pattern = p.trimmed();
+            patterns.append(pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+        }
+        if (patterns.isEmpty()) patterns.append(QStringLiteral("*"));
+        const QString list = patterns.join(QLatin1Char(' '));
+        // Qt reads the patterns from the last "(...)" of the text. When the display text
+        // already ends with the same list it stays as it is; otherwise the real patterns
+        // are appended, so what is listed is what the resource says.
+        if (display.endsWith(QLatin1Char(')'))) {
+            qsizetype open = display.lastIndexOf(QLatin1Char('('));
+            QString inner = display.mid(open + 1, display.size() - open - 2);
+            inner.replace(QLatin1Char(';'), QLatin1Char(' '));
+            if (inner.simplified().replace(QStringLiteral("*.*"), QStringLiteral("*")) == list) {
+                filters.append(display.left(open).trimmed() + QStringLiteral(" (") + list + QLatin1Char(')'));
+                continue;
+            }
+        }
+        filters.append(display + QStringLiteral(" (") + list + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace fw

@@ -1,0 +1,97 @@
+// What the program asks of the person at the screen: message boxes, file names, a colour,
+// a font, a link to open, a modal dialog, a printer. Everything modal goes through here,
+// so tests answer from a script and no window ever waits for a click in a test.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QColor;
+class QFont;
+class QPrinter;
+class QUrl;
+class QWidget;
+
+namespace fw {
+
+class DialogBase;
+
+// Buttons and icon of a message box.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Icon { None, Information, Question, Warning, Error };
+
+// A file dialog. The filter is in the program's resource form, pairs of display text and
+// patterns separated by "|" and ended by "||": "装置性材料表 (*.zcb)|*.zcb||".
+struct FileRequest {
+    QString title;          // empty: the standard title ("打开" or "另存为")
+    QString filter;
+    QString defaultSuffix;  // added when the person types a name without one ("lmo")
+    QString initialPath;    // a folder, or a file name to propose
+};
+
+class UiService {
+public:
+    virtual ~UiService() = default;
+
+    // Shows a message and returns the button chosen (IDOK, IDCANCEL, IDYES, ...). An empty
+    // title stands for the program's name.
+    virtual int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
+                           QWidget* parent = nullptr) = 0;
+
+    // A file name to read or to write; false when the person cancelled. Saving asks
+    // before an existing file is replaced.
+    virtual bool openFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr) = 0;
+    virtual bool saveFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr) = 0;
+
+    // A colour or a font, starting from the one given; false when cancelled.
+    virtual bool chooseColor(QColor& colour, QWidget* parent = nullptr) = 0;
+    virtual bool chooseFont(QFont& font, QWidget* parent = nullptr) = 0;
+
+    // Opens a web page, a mail address or a local file with the desktop's program.
+    virtual bool openUrl(const QUrl& url) = 0;
+
+    // Runs a dialog modally and returns how it ended (IDOK, IDCANCEL, ...).
+    virtual int runModal(DialogBase& dialog) = 0;
+
+    // The print dialog (which printer, which pages) or the printer set-up; false when
+    // cancelled.
+    enum class PrinterDialog { Print, Setup };
+    virtual bool choosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent = nullptr) = 0;
+
+    // A print preview of the pages that `render` paints on the printer it is given.
+    virtual void showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render,
+                                  QWidget* parent = nullptr) = 0;
+};
+
+// The service in use: the one installed last, or the one that shows real windows.
+UiService& ui();
+// Installs a service (not owned) and returns the one it replaces; nullptr goes back to
+// the real windows.
+UiService* setUi(UiService* service);
+
+// Installs a service for the life of a scope (tests).
+class UiScope {
+public:
+    explicit UiScope(UiService& service) : previous_(setUi(&service)) {}
+    ~UiScope() { setUi(previous_); }
+    UiScope(const UiScope&) = delete;
+    UiScope& operator=(const UiScope&) = delete;
+
+private:
+    UiService* previous_;
+};
+
+// Shortcut for the common message box.
+int messageBox(const QString& text, const QString& title = QString(), Buttons buttons = Buttons::Ok,
+               Icon icon = Icon::None, QWidget* parent = nullptr);
+
+// The filter of a file dialog in Qt's form: "装置性材料表 (*.zcb)|*.zcb||" gives
+// "装置性材料表 (*.zcb)". Several patterns ("*.lmd;*.tmt") are separated by spaces, and
+// "*.*" becomes "*" so that files without an extension are listed too.
+QString qtFileFilter(const QString& resourceFilter);
+
+// The title of message boxes that name none: the program's name.
+QString programName();
+
+}  // namespace fw

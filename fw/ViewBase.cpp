@@ -1,0 +1,76 @@
+#include "fw/ViewBase.h"
+
+#include <typeinfo>
+
+#include "fw/DocumentBase.h"
+#include "fw/DocumentWindow.h"
+#include "fw/Printing.h"
+
+namespace fw {
+
+ViewBase::ViewBase(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+ViewBase::~ViewBase() {
+    if (document_) document_->removeView(this);
+}
+
+DocumentBase* ViewBase::document() const { return document_; }
+
+void ViewBase::setDocument(DocumentBase* document) {
+    if (document_ == document) return;
+    if (document_) document_->removeView(this);
+    document_ = document;
+    if (document_) document_->addView(this);
+}
+
+DocumentWindow* ViewBase::documentWindow() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* window = qobject_cast<DocumentWindow*>(w)) return window;
+    return nullptr;
+}
+
+void ViewBase::onInitialUpdate() { onUpdate(nullptr, 0, nullptr); }
+
+void ViewBase::onUpdate(ViewBase*, long, QObject*) { update(); }
+
+bool ViewBase::onPreparePrinting(PrintInfo& info) { return doPreparePrinting(info); }
+
+void ViewBase::onBeginPrinting(PageCanvas&, PrintInfo&) {}
+
+void ViewBase::onPrepareCanvas(PageCanvas&, PrintInfo& info) {
+    if (info.maxPage == PrintInfo::kUnknownLength) info.continuePrinting = info.currentPage == 1;
+}
+
+void ViewBase::onPrint(PageCanvas&, PrintInfo&) {}
+
+void ViewBase::onEndPrinting(PageCanvas&, PrintInfo&) {}
+
+bool ViewBase::doPreparePrinting(PrintInfo& info) { return preparePrinter(info, this); }
+
+void ViewBase::onFilePrint() { printView(*this, PrintMode::Print); }
+
+void ViewBase::onFilePrintDirect() { printView(*this, PrintMode::Direct); }
+
+void ViewBase::onFilePrintPreview() { printView(*this, PrintMode::Preview); }
+
+void ViewBase::detach() {
+    detached_ = true;
+    setDocument(nullptr);
+}
+
+bool ViewBase::onCommandMessage(CommandMessage& message) {
+    if (detached_) return false;
+    return CommandTarget::onCommandMessage(message);
+}
+
+void detachViews(QWidget* widget) {
+    if (!widget) return;
+    if (auto* view = qobject_cast<ViewBase*>(widget)) view->detach();
+    for (ViewBase* view : widget->findChildren<ViewBase*>()) view->detach();
+}
+
+bool ViewFactory::isClassOf(const ViewBase* view) const {
+    return view && create_ && std::type_index(typeid(*view)) == type_;
+}
+
+}  // namespace fw

@@ -1,0 +1,194 @@
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fw/CommandIds.h"
+#include "fw/CommandRouter.h"
+#include "fw/tests/Toys.h"
+
+namespace fw::test {
+namespace {
+
+std::vector<std::string> g_log;
+
+// Each level of the route handles the commands 1 to N, fewer the earlier it stands, so a
+// command's taker shows the order. 10-12 test update handlers.
+class RouteApp : public Application {
+public:
+    using Application::Application;
+    void taken() { g_log.push_back("application"); }
+    static const CommandTable& commands() {
+        static const CommandTable t = CommandTable(&Application::commands())
+                                          .on(1, &RouteApp::taken)
+                                          .on(2, &RouteApp::taken)
+                                          .on(3, &RouteApp::taken)
+                                          .on(4, &RouteApp::taken)
+                                          .onUpdate(12, &RouteApp::disable);
+        return t;
+    }
+    const CommandTable& commandTable() const override { return commands(); }
+    void disable(CommandState& s) { s.enable(false); }
+};
+
+class RouteFrame : public MainFrameBase {
+public:
+    void taken(int) { g_log.push_back("frame"); }
+    static const CommandTable& commands() {
+        static const CommandTable t =
+            CommandTable(&CommandTarget::commands()).onRange(1, 5, &RouteFrame::taken).onRange(11, 12, &RouteFrame::taken);
+        return t;
+    }
+    const CommandTable& commandTable() const override { return commands(); }
+};
+
+class RouteWindow : public DocumentWindow {
+public:
+    using DocumentWindow::DocumentWindow;
+    void taken() { g_log.push_back("window"); }
+    void disable(CommandState& s) { s.enable(false); }
+    static const CommandTable& commands() {
+        static const CommandTable t = CommandTable(&CommandTarget::commands())
+                                          .on(1, &RouteWindow::taken)
+                                          .on(2, &RouteWindow::taken)
+                                          .on(3, &RouteWindow::taken)
+                                          .onUpdate(10, &RouteWindow::disable);
+        return t;
+    }
+    const CommandTable& commandTable() const override { return commands(); }
+};
+
+class RouteDocument : public TextDocument {
+public:
+    void taken() { g_log.push_back("document"); }
+    // Decides the tick and the text, but not whether the command is enabled.
+    void decorate(CommandState& s) {
+        s.setCheck(1);
+        s.setText("已选");
+    }
+    static const CommandTable& commands() {
+        static const CommandTable t = CommandTable(&DocumentBase::commands())
+                                          .on(1, &RouteDocument::taken)
+                                          .on(2, &RouteDocument::taken)
+                                          .onUpdate(11, &RouteDocument::decorate);
+        return t;
+    }
+    const CommandTable& commandTable() const override { return commands(); }
+};
+
+// A base view with a range handler, and a view that overrides one command of it.
+class BaseRouteView : public ViewBase {
+public:
+    void taken() { g_log.push_back("base view"); }
+    void row(int id) { g_log.push_back("row " + std::to_string(id)); }
+    static const CommandTable& commands() {
+        static const CommandTable t = CommandTable(&CommandTarget::commands())
+                                          .on(1, &BaseRouteView::taken)
+                                          .onRange(20, 29, &BaseRouteView::row);
+        return t;
+    }
+    const CommandTable& commandTable() const override { return commands(); }
+};
+
+class RouteView : public BaseRouteView {
+public:
+    void taken() { g_log.push_back("view"); }
+    void passOn(CommandState& s) { s.continueRouting(); }
+    static const CommandTable& commands() {
+        static const CommandTable t = CommandTable(&BaseRouteView::commands())
+                                          .on(1, &RouteView::taken)
+                                          .on(10, &RouteView::taken)
+                                          .onUpdate(12, &RouteView::passOn);
+        return t;
+    }
+    const CommandTable& commandTable() const override { return commands(); }
+};
+
+class CommandRouting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        app = std::make_unique<RouteApp>(QStringLiteral("LUMO"), 4,
+                                         std::make_unique<QSettings>(dir.filePath("p.ini"), QSettings::IniFormat));
+        frame = std::make_unique<RouteFrame>();
+        app->setMainFrame(frame.get());
+        frame->show();
+        app->addDocumentTemplate(std::make_unique<DocumentTemplate>(
+            999, QString::fromUtf8(kDocString), [] { return new RouteDocument; },
+            [](DocumentBase* d) { return new RouteWindow(d); }, ViewFactory::of<RouteView>()));
+        ASSERT_NE(app->documentTemplates().front()->openDocumentFile(QString()), nullptr);
+    }
+    void TearDown() override {
+        frame.reset();
+        flushDeletes();
+        app.reset();
+        flushDeletes();
+    }
+
+    std::string takerOf(int id) {
+        g_log.clear();
+        frame->executeCommand(id);
+        return g_log.empty() ? "nobody" : g_log.front();
+    }
+
+    ScriptedUiService ui;
+    UiScope scope{ui};
+    QTemporaryDir dir;
+    std::unique_ptr<RouteApp> app;
+    std::unique_ptr<RouteFrame> frame;
+};
+
+TEST_F(CommandRouting, TheFirstTargetOnTheRouteTakesTheCommand) {
+    const struct {
+        int id;
+        const char* taker;
+    } cases[] = {
+        {1, "view"},         // everybody handles 1: the active view is asked first
+        {2, "document"},     // then the view's document
+        {3, "window"},       // then the budget window
+        {4, "application"},  // then the application
+        {5, "frame"},        // the main frame last
+        {6, "nobody"},
+        {25, "row 25"},      // a range handler of the view's base class gets the id
+    };
+    for (const auto& c : cases) EXPECT_EQ(takerOf(c.id), c.taker) << "command " << c.id;
+}
+
+TEST_F(CommandRouting, ACommandNobodyHandlesIsDisabledAndDoesNotRun) {
+    EXPECT_FALSE(frame->router().query(6).isEnabled());
+    EXPECT_FALSE(frame->executeCommand(6));
+    EXPECT_TRUE(frame->router().query(5).isEnabled());
+}
+
+TEST_F(CommandRouting, TheFirstUpdateHandlerDecidesEvenAgainstAnEarlierCommandHandler) {
+    // The view runs 10, but the window's update handler disables it: it stays disabled and
+    // executing it does nothing.
+    EXPECT_FALSE(frame->router().query(10).isEnabled());
+    EXPECT_FALSE(frame->executeCommand(10));
+    EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(CommandRouting, AnUpdateHandlerThatLeavesEnablingOpenIsEnabledByAHandlerOnTheRoute) {
+    const CommandState s = frame->router().query(11);
+    EXPECT_TRUE(s.isEnabled());  // the frame handles 11
+    EXPECT_EQ(s.check(), 1);
+    EXPECT_EQ(s.text().value_or(""), "已选");
+}
+
+TEST_F(CommandRouting, AnUpdateHandlerCanLetTheNextTargetDecide) {
+    EXPECT_FALSE(frame->router().query(12).isEnabled());  // the view passes, the application disables
+}
+
+TEST_F(CommandRouting, WithoutADocumentWindowTheApplicationAndFrameRemain) {
+    for (DocumentBase* d : app->documents()) d->onCloseDocument();
+    flushDeletes();
+    EXPECT_EQ(takerOf(1), "application");
+    EXPECT_EQ(takerOf(5), "frame");
+    EXPECT_FALSE(frame->router().query(ID_FILE_SAVE).isEnabled());
+}
+
+}  // namespace
+}  // namespace fw::test

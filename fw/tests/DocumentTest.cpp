@@ -1,0 +1,204 @@
+#include <QDropEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "fw/CommandIds.h"
+#include "fw/RecentFileList.h"
+#include "fw/tests/Toys.h"
+
+namespace fw::test {
+namespace {
+
+class DocumentTest : public FwTest {
+protected:
+    void SetUp() override {
+        FwTest::SetUp();
+        frame();
+        addTemplate();
+    }
+    DocumentTemplate& documents() { return *app().documentTemplates().front(); }
+    int windowCount() { return int(frame().documentWindows().size()); }
+    QString readFile(const QString& p) {
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+};
+
+TEST_F(DocumentTest, NewDocumentsAreNumberedAndShownInATab) {
+    DocumentBase* first = documents().openDocumentFile(QString());
+    DocumentBase* second = documents().openDocumentFile(QString());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->title(), QStringLiteral("电力造价文件1"));
+    EXPECT_EQ(second->title(), QStringLiteral("电力造价文件2"));
+    EXPECT_FALSE(first->isModified());
+    EXPECT_EQ(windowCount(), 2);
+    EXPECT_EQ(frame().mdiArea()->viewMode(), QMdiArea::TabbedView);
+    EXPECT_EQ(frame().activeDocumentWindow(), second->windows().front());
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("LUMO2006电力造价 - 电力造价文件2"));
+}
+
+TEST_F(DocumentTest, OpeningReadsTheFileOnceAndRemembersIt) {
+    const QString file = writeFile(QStringLiteral("线路.lmo"), "budget text");
+    DocumentBase* d = app().openDocumentFile(file);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(static_cast<TextDocument*>(d)->text, "budget text");
+    EXPECT_EQ(d->title(), QStringLiteral("线路.lmo"));
+    EXPECT_EQ(d->pathName(), file);
+    EXPECT_EQ(app().recentFiles().path(0), file);
+    EXPECT_EQ(app().settings().value(QStringLiteral("Recent File List/File1")).toString(), file);
+
+    // The same file again only brings its window forward.
+    documents().openDocumentFile(QString());
+    EXPECT_EQ(app().openDocumentFile(file), d);
+    EXPECT_EQ(windowCount(), 2);
+    EXPECT_EQ(frame().activeDocumentWindow(), d->windows().front());
+}
+
+TEST_F(DocumentTest, AFileThatDoesNotReadLeavesNothingBehind) {
+    const QString file = writeFile(QStringLiteral("bad.lmo"), "damaged");
+    EXPECT_EQ(app().openDocumentFile(file), nullptr);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("文件已损坏")});
+    flushDeletes();
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_TRUE(app().documents().empty());
+    EXPECT_TRUE(DocumentBase::openDocuments().empty());
+    EXPECT_EQ(app().recentFiles().count(), 0);
+}
+
+TEST_F(DocumentTest, ClosingAModifiedDocumentAsksWhetherToSave) {
+    const struct {
+        int answer;
+        const char* saveAs;  // the name given to the save dialog, "" for none asked
+        bool stillOpen;
+        bool saved;
+    } cases[] = {
+        {IDCANCEL, "", true, false},
+        {IDNO, "", false, false},
+        {IDYES, "saved.lmo", false, true},
+        {IDYES, nullptr, true, false},  // the save dialog is cancelled: nothing closes
+    };
+    for (const auto& c : cases) {
+        ScriptedUiService local;
+        UiScope scope(local);
+        auto* d = static_cast<TextDocument*>(documents().openDocumentFile(QString()));
+        d->setModifiedFlag();
+        d->text = "edited";
+        local.answer(c.answer);
+        if (c.answer == IDYES) local.answerFile(c.saveAs ? path(QString::fromUtf8(c.saveAs)) : QString());
+        QPointer<DocumentBase> watch = d;
+        const QString title = d->title();
+        d->windows().front()->subWindow()->close();
+        flushDeletes();
+        EXPECT_EQ(!watch.isNull(), c.stillOpen) << c.answer;
+        ASSERT_GE(local.shown.size(), 1u);
+        EXPECT_EQ(local.shown[0].text, QStringLiteral("是否保存对 %1 的更改?").arg(title));
+        if (c.answer == IDYES) {
+            ASSERT_EQ(local.shown.size(), 2u);
+            EXPECT_EQ(local.shown[1].title, QStringLiteral("另存为"));
+            EXPECT_EQ(local.shown[1].text, QStringLiteral("LUMO电力造价文件 (*.lmo)|*.lmo||"));
+        }
+        EXPECT_EQ(QFile::exists(path(QStringLiteral("saved.lmo"))), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(readFile(path(QStringLiteral("saved.lmo"))), QStringLiteral("edited"));
+        }
+        if (watch) watch->onCloseDocument();
+        flushDeletes();
+        QFile::remove(path(QStringLiteral("saved.lmo")));
+    }
+}
+
+TEST_F(DocumentTest, SaveWritesToTheDocumentsFileWithoutAsking) {
+    const QString file = writeFile(QStringLiteral("a.lmo"), "old");
+    auto* d = static_cast<TextDocument*>(app().openDocumentFile(file));
+    d->text = "new";
+    d->setModifiedFlag();
+    EXPECT_TRUE(frame().executeCommand(ID_FILE_SAVE));
+    EXPECT_FALSE(d->isModified());
+    EXPECT_EQ(readFile(file), QStringLiteral("new"));
+    EXPECT_TRUE(ui.shown.empty());
+
+    // Save as takes the new name as the document's path.
+    ui.answerFile(path(QStringLiteral("b.lmo")));
+    EXPECT_TRUE(frame().executeCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(d->pathName(), path(QStringLiteral("b.lmo")));
+    EXPECT_EQ(d->title(), QStringLiteral("b.lmo"));
+    EXPECT_EQ(app().recentFiles().paths(), (QStringList{path(QStringLiteral("b.lmo")), file}));
+}
+
+TEST_F(DocumentTest, ARecentFileThatIsGoneLeavesTheList) {
+    const QString kept = writeFile(QStringLiteral("kept.lmo"), "x");
+    app().addToRecentFiles(path(QStringLiteral("gone.lmo")));
+    app().addToRecentFiles(kept);
+    EXPECT_FALSE(frame().executeCommand(ID_FILE_MRU_FIRST + 2)) << "no third entry";
+    frame().executeCommand(ID_FILE_MRU_FIRST + 1);
+    EXPECT_EQ(app().recentFiles().paths(), QStringList{kept});
+    frame().executeCommand(ID_FILE_MRU_FIRST);
+    EXPECT_EQ(windowCount(), 1);
+}
+
+TEST_F(DocumentTest, FilesDroppedOnTheFrameAreOpened) {
+    const QString a = writeFile(QStringLiteral("a.lmo"), "A");
+    const QString b = writeFile(QStringLiteral("b.lmo"), "B");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl(QStringLiteral("https://example.com/c.lmo"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame(), &drop);
+    EXPECT_EQ(windowCount(), 2);
+    EXPECT_EQ(app().recentFiles().paths(), (QStringList{b, a}));
+}
+
+TEST_F(DocumentTest, ClosingTheFrameAsksForEveryModifiedDocument) {
+    documents().openDocumentFile(QString())->setModifiedFlag();
+    documents().openDocumentFile(QString())->setModifiedFlag();
+    ui.answer(IDNO).answer(IDCANCEL);
+    EXPECT_FALSE(frame().close());
+    EXPECT_EQ(ui.messages().size(), 2);
+    EXPECT_EQ(windowCount(), 2);
+    ui.answer(IDNO).answer(IDNO);
+    EXPECT_TRUE(frame().close());
+    flushDeletes();
+    EXPECT_TRUE(app().documents().empty());
+}
+
+TEST(RecentFiles, TheNewestComeFirstWithoutDoubles) {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+    RecentFileList list(4);
+    for (const char* name : {"/a/1.lmo", "/a/2.lmo", "/a/3.lmo", "/a/4.lmo", "/a/5.lmo", "/a/3.lmo"})
+        list.add(QString::fromUtf8(name));
+    EXPECT_EQ(list.paths(), (QStringList{"/a/3.lmo", "/a/5.lmo", "/a/4.lmo", "/a/2.lmo"}));
+    list.save(settings);
+    list.remove(0);
+    list.save(settings);
+    RecentFileList read(4);
+    read.load(settings);
+    EXPECT_EQ(read.paths(), (QStringList{"/a/5.lmo", "/a/4.lmo", "/a/2.lmo"}));
+    EXPECT_FALSE(settings.contains(QStringLiteral("Recent File List/File4")));
+}
+
+TEST(RecentFiles, LongPathsAreShortenedInTheMiddle) {
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/gu/a.lmo", "/home/gu/a.lmo"},
+        {"/home/estimator/budgets/2024/overhead-line/north/工程.lmo", "/home/.../overhead-line/north/工程.lmo"},
+        {"/home/estimator/a-very-long-folder-name-indeed/工程.lmo", "/home/.../工程.lmo"},
+        {"/x/a-file-name-that-alone-is-longer-than-forty-characters.lmo",
+         "/x/a-file-name-that-alone-is-longer-than-forty-characters.lmo"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(abbreviatePath(QString::fromUtf8(c.path), 40), QString::fromUtf8(c.shown)) << c.path;
+}
+
+}  // namespace
+}  // namespace fw::test
