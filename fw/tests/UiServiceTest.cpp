@@ -1,0 +1,109 @@
+#include <QColor>
+#include <QFont>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "fw/CommandIds.h"
+#include "fw/ScriptedUiService.h"
+#include "fw/UiPrompter.h"
+#include "fw/UiService.h"
+#include "fw/tests/QtTestEnvironment.h"
+
+namespace fw::test {
+namespace {
+
+TEST(ScriptedUi, AnswersInOrderAndRecordsEveryText) {
+    ScriptedUiService ui;
+    UiScope scope(ui);
+    ui.answer(IDOK).answerFile(QStringLiteral("/tmp/x.zcb")).answer(IDNO);
+
+    EXPECT_EQ(messageBox(QStringLiteral("该项目没有设置对应的装材表"), QStringLiteral("提示"), Buttons::OkCancel, Icon::Question),
+              IDOK);
+    QString path;
+    FileRequest request{QString(), QStringLiteral("装置性材料表 (*.zcb)|*.zcb||"), QStringLiteral("zcb"), QString()};
+    EXPECT_TRUE(ui.saveFileName(request, path));
+    EXPECT_EQ(path, QStringLiteral("/tmp/x.zcb"));
+    EXPECT_EQ(messageBox(QStringLiteral("确定删除?"), QStringLiteral("确认删除"), Buttons::YesNo), IDNO);
+    // An OK-only message needs no answer; its default title is the program's name.
+    EXPECT_EQ(messageBox(QStringLiteral("can not open the Grid.dat")), IDOK);
+
+    ASSERT_EQ(ui.shown.size(), 4u);
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("该项目没有设置对应的装材表"));
+    EXPECT_EQ(ui.shown[1].kind, ScriptedUiService::Kind::SaveFile);
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("装置性材料表 (*.zcb)|*.zcb||"));
+    EXPECT_EQ(ui.shown[3].title, QStringLiteral("LUMO"));
+    EXPECT_TRUE(ui.unanswered.empty());
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
+TEST(ScriptedUi, AQuestionWithoutAnswerIsCancelledAndListed) {
+    ScriptedUiService ui;
+    ui.answerFile(QStringLiteral("/tmp/wrong-kind"));
+    EXPECT_EQ(ui.messageBox(QStringLiteral("保存?"), QString(), Buttons::YesNoCancel, Icon::Question), IDCANCEL);
+    EXPECT_EQ(ui.messageBox(QStringLiteral("继续?"), QString(), Buttons::YesNo, Icon::Question), IDNO);
+    QColor colour(Qt::red);
+    EXPECT_FALSE(ui.chooseColor(colour));
+    EXPECT_EQ(colour, QColor(Qt::red));
+    ASSERT_EQ(ui.unanswered.size(), 3u);
+    EXPECT_EQ(ui.unanswered[0].text, QStringLiteral("保存?"));
+    EXPECT_FALSE(ui.scriptUsed()) << "the file answer is still waiting";
+}
+
+TEST(ScriptedUi, ColourFontAndLinks) {
+    ScriptedUiService ui;
+    QFont chosen(QStringLiteral("Noto Sans CJK SC"));
+    chosen.setPointSize(14);
+    ui.answerColour(QColor(0xC8, 0xD0, 0xD4)).answerFont(chosen).cancelFont();
+    QColor colour;
+    EXPECT_TRUE(ui.chooseColor(colour));
+    EXPECT_EQ(colour, QColor(0xC8, 0xD0, 0xD4));
+    QFont font;
+    EXPECT_TRUE(ui.chooseFont(font));
+    EXPECT_EQ(font.pointSize(), 14);
+    EXPECT_FALSE(ui.chooseFont(font));
+    EXPECT_TRUE(ui.openUrl(QUrl(QStringLiteral("mailto:service@example.com"))));
+    EXPECT_EQ(ui.shown.back().text, QStringLiteral("mailto:service@example.com"));
+}
+
+TEST(FileFilter, ResourceFiltersBecomeQtFilters) {
+    const struct {
+        const char* resource;
+        const char* qt;
+    } cases[] = {
+        {"装置性材料表 (*.zcb)|*.zcb||", "装置性材料表 (*.zcb)"},
+        {"装置性材料表 (*.zcb)|*.zcb|所有文件 (*.*)|*.*||", "装置性材料表 (*.zcb);;所有文件 (*)"},
+        {"Lumo电力造价文件 (*.lmd)|*.lmd|Lumo电力造价文件 (*.tmt)|*.tmt|所有文件 (*.*)|*.*||",
+         "Lumo电力造价文件 (*.lmd);;Lumo电力造价文件 (*.tmt);;所有文件 (*)"},
+        {"预算文件 (*.zys;*.dys)|*.zys;*.dys||", "预算文件 (*.zys *.dys)"},
+        {"报表文件|*.rpt||", "报表文件 (*.rpt)"},                // no list in the text: it is added
+        {"旧文件 (*.old)|*.lmo||", "旧文件 (*.old) (*.lmo)"},      // the patterns that apply are the resource's
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qtFileFilter(QString::fromUtf8(c.resource)), QString::fromUtf8(c.qt)) << c.resource;
+}
+
+TEST(UiPrompterTest, TheModelsMessagesReachTheService) {
+    ScriptedUiService ui;
+    UiScope scope(ui);
+    UiPrompter prompter;
+    lumo::Prompter& model = prompter;
+    model.message("预算文档自动存盘时发生异常!");
+    model.message("File open error!", "LUMO");
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("预算文档自动存盘时发生异常!"));
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("File open error!"));
+}
+
+TEST(QtUi, NothingModalWaitsOnTheOffscreenPlatform) {
+    // Without anyone to click, the real service answers Cancel at once.
+    UiService& real = ui();
+    EXPECT_EQ(real.messageBox(QStringLiteral("测试"), QString(), Buttons::YesNoCancel, Icon::Question), IDCANCEL);
+    QString path;
+    EXPECT_FALSE(real.openFileName(FileRequest{}, path));
+}
+
+}  // namespace
+}  // namespace fw::test
