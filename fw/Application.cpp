@@ -19,6 +19,9 @@ namespace {
 Application* g_instance = nullptr;
 }
 
+Application::Application(const QString& registryKey, int recentFileCount)
+    : Application(registryKey, recentFileCount, nullptr) {}
+
 Application::Application(const QString& registryKey, int recentFileCount, std::unique_ptr<QSettings> settings)
     : settings_(settings ? std::move(settings) : std::make_unique<QSettings>(registryKey, registryKey)),
       recentFiles_(recentFileCount) {

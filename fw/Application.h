@@ -28,8 +28,8 @@ public:
     // The profile lives in QSettings under organisation and application `registryKey`;
     // `settings` replaces it (tests give a file of their own). The recent-file list holds
     // `recentFileCount` entries and is read from the profile at once.
-    explicit Application(const QString& registryKey = QStringLiteral("LUMO"), int recentFileCount = 4,
-                         std::unique_ptr<QSettings> settings = nullptr);
+    explicit Application(const QString& registryKey = QStringLiteral("LUMO"), int recentFileCount = 4);
+    Application(const QString& registryKey, int recentFileCount, std::unique_ptr<QSettings> settings);
     ~Application() override;
 
     static Application* instance();

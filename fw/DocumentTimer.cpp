@@ -12,8 +12,14 @@ namespace fw {
 DocumentTimer::~DocumentTimer() { stop(); }
 
 void DocumentTimer::start(int intervalMs, int commandId) {
-    stop();
+    start(intervalMs, [commandId] { notifyAll(commandId); });
     commandId_ = commandId;
+}
+
+void DocumentTimer::start(int intervalMs, std::function<void()> tick) {
+    stop();
+    commandId_ = 0;
+    tick_ = std::move(tick);
     timerId_ = startTimer(intervalMs, Qt::PreciseTimer);
 }
 
@@ -35,7 +41,7 @@ int DocumentTimer::notifyAll(int commandId) {
 }
 
 void DocumentTimer::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == timerId_) notifyAll(commandId_);
+    if (event->timerId() == timerId_ && tick_) tick_();
 }
 
 }  // namespace fw

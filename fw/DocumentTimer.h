@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace fw {
 
 class DocumentTimer : public QObject {
@@ -14,7 +16,11 @@ public:
     using QObject::QObject;
     ~DocumentTimer() override;
 
+    // Every tick sends the command to the open documents (notifyAll).
     void start(int intervalMs, int commandId);
+    // Every tick runs `tick` instead: the program's own list of documents can be walked
+    // this way (the model keeps one that also holds documents without a window).
+    void start(int intervalMs, std::function<void()> tick);
     void stop();
     bool isActive() const { return timerId_ != 0; }
     int commandId() const { return commandId_; }
@@ -29,6 +35,7 @@ protected:
 private:
     int timerId_ = 0;
     int commandId_ = 0;
+    std::function<void()> tick_;
 };
 
 }  // namespace fw

@@ -40,7 +40,7 @@ QWidget* owner(QWidget* parent) { return parent ? parent : QApplication::activeW
 
 int QtUiService::messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
                             QWidget* parent) {
-    if (headless("message box", text)) return buttons == Buttons::Ok ? IDOK : IDCANCEL;
+    if (headless("message box", text)) return buttons == Buttons::Ok ? IDOK : buttons == Buttons::YesNo ? IDNO : IDCANCEL;
     QMessageBox box(owner(parent));
     box.setWindowTitle(title.isEmpty() ? programName() : title);
     box.setText(text);

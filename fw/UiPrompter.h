@@ -1,5 +1,7 @@
-// Lets the model's questions and messages reach the person through the user-interface
-// service.
+// Lets the model's messages and questions reach the person through the user-interface
+// service. The questions that need the program's own dialogs (a new budget, a password,
+// the default libraries, a template name) are answered by the shell, which derives from
+// this class.
 #pragma once
 
 #include "fw/UiService.h"
@@ -12,14 +14,23 @@ public:
     // Uses the service in use at each call, or always `service` when one is given.
     explicit UiPrompter(UiService* service = nullptr) : service_(service) {}
 
-    void message(std::string_view text, std::string_view title) override {
-        UiService& s = service_ ? *service_ : ui();
-        s.messageBox(QString::fromUtf8(text.data(), qsizetype(text.size())),
-                     QString::fromUtf8(title.data(), qsizetype(title.size())), Buttons::Ok, Icon::Information);
+    // The filter and extension of the save dialog ("LUMO电力造价文件 (*.lmo)|*.lmo||", "lmo").
+    void setDocumentFilter(const QString& filter, const QString& suffix) {
+        filter_ = filter;
+        suffix_ = suffix;
     }
+
+    void message(std::string_view text, std::string_view title) override;
+    bool confirm(std::string_view text, std::string_view title) override;
+    std::optional<std::string> askSaveFileName(std::string_view proposal, bool replace) override;
+
+protected:
+    UiService& service() const { return service_ ? *service_ : ui(); }
 
 private:
     UiService* service_;
+    QString filter_;
+    QString suffix_;
 };
 
 }  // namespace fw

@@ -87,6 +87,21 @@ TEST_F(DocumentTimerTest, TheTimerTicksInsideAModalLoop) {
     document->onCloseDocument();
 }
 
+TEST_F(DocumentTimerTest, TheTimerCanWalkAnotherList) {
+    int ticks = 0;
+    DocumentTimer timer;
+    timer.start(1, [&] { ++ticks; });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (ticks >= 2) loop.quit();
+    });
+    poll.start(1);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_GE(ticks, 2);
+}
+
 TEST(Threads, WorkPostedFromAWorkerRunsOnTheUserInterfaceThread) {
     const std::thread::id uiThread = std::this_thread::get_id();
     std::atomic<int> progress{0};

@@ -95,6 +95,18 @@ TEST(UiPrompterTest, TheModelsMessagesReachTheService) {
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("提示"));
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("预算文档自动存盘时发生异常!"));
     EXPECT_EQ(ui.shown[1].text, QStringLiteral("File open error!"));
+
+    ui.answer(IDYES).answer(IDNO).answerFile(QStringLiteral("/tmp/工程1-预算.lmo")).answerFile(QString());
+    EXPECT_TRUE(model.confirm("确定删除吗?", "确认删除"));
+    EXPECT_FALSE(model.confirm("确定删除吗?", "确认删除"));
+    prompter.setDocumentFilter(QStringLiteral("LUMO电力造价文件 (*.lmo)|*.lmo||"), QStringLiteral("lmo"));
+    EXPECT_EQ(model.askSaveFileName("工程1-预算", true).value_or(""), "/tmp/工程1-预算.lmo");
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("另存为"));
+    EXPECT_EQ(ui.shown.back().text, QStringLiteral("LUMO电力造价文件 (*.lmo)|*.lmo||"));
+    EXPECT_FALSE(model.askSaveFileName("工程1-预算", false).has_value());
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("另存副本为"));
+    EXPECT_FALSE(model.askNewDocument().has_value()) << "the shell's dialogs answer that";
+    EXPECT_TRUE(ui.scriptUsed());
 }
 
 TEST(QtUi, NothingModalWaitsOnTheOffscreenPlatform) {

@@ -1,0 +1,43 @@
+// The program's resources that are tables: the menus, toolbars and shortcuts of the main
+// frame and of the budget windows, the texts of the commands, and the document string.
+#pragma once
+
+#include <vector>
+
+#include "fw/MenuTable.h"
+#include "fw/StringTable.h"
+
+namespace fw {
+class MainFrameBase;
+}
+
+namespace lumo::res {
+
+// Title of the main window (string 128).
+inline constexpr const char* kMainTitle = "LUMO2006电力造价";
+// The document string of the budget template (999): window title, document name, new-file
+// name, filter, extension, file type id and name.
+inline constexpr const char* kDocumentString =
+    "\n电力造价文件\nLUMO\nLUMO电力造价文件 (*.lmo)\n.lmo\nLUMO电力造价文件\nLUMO电力造价文件";
+inline constexpr int kDocumentTemplateId = 999;
+
+// Menu 128, shown while no budget window is open, and menu 999 of the budget windows.
+const fw::MenuTable& mainMenu();
+const fw::MenuTable& documentMenu();
+
+// Toolbar 128 "常用工具栏(&N)" and toolbar 289 "维护工具栏(&E)".
+const fw::ToolbarTable& standardToolbar();
+const fw::ToolbarTable& maintenanceToolbar();
+
+// Accelerators 128.
+const std::vector<fw::Accelerator>& accelerators();
+
+// The status prompt and tooltip of every command, and the texts of the status-bar
+// indicators.
+const fw::StringTable& commandStrings();
+
+// Loads the main frame from resource 128: title, menu, both toolbars (the second docked
+// right after the first), shortcuts, command texts and the status-bar indicators.
+void loadMainFrame(fw::MainFrameBase& frame);
+
+}  // namespace lumo::res
