@@ -41,7 +41,16 @@ int DocumentTimer::notifyAll(int commandId) {
 }
 
 void DocumentTimer::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == timerId_ && tick_) tick_();
+    if (event->timerId() != timerId_ || !tick_) return;
+    // A tick whose handler shows a message runs an event loop of its own, in which the
+    // timer fires again; those ticks are skipped, so no document is re-entered.
+    if (ticking_) return;
+    ticking_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{ticking_};
+    tick_();
 }
 
 }  // namespace fw

@@ -35,6 +35,7 @@ protected:
 private:
     int timerId_ = 0;
     int commandId_ = 0;
+    bool ticking_ = false;
     std::function<void()> tick_;
 };
 

@@ -132,6 +132,30 @@ TEST_F(DocumentTest, SaveWritesToTheDocumentsFileWithoutAsking) {
     EXPECT_EQ(app().recentFiles().paths(), (QStringList{path(QStringLiteral("b.lmo")), file}));
 }
 
+// A document whose writes fail half-way, as a full disk would make them.
+class FailingDocument : public TextDocument {
+public:
+    bool onSaveDocument(const QString&) override {
+        messageBox(QStringLiteral("磁盘已满"));
+        return false;
+    }
+};
+
+TEST_F(DocumentTest, AFailedSaveAsKeepsTheChosenFileAndTheDocumentAsTheyWere) {
+    const QString existing = writeFile(QStringLiteral("keep.lmo"), "the last good copy");
+    app().addDocumentTemplate(std::make_unique<DocumentTemplate>(
+        999, QString::fromUtf8(kDocString), [] { return new FailingDocument; }, nullptr, ViewFactory::of<CountingView>()));
+    DocumentBase* d = app().documentTemplates().back()->openDocumentFile(QString());
+    d->setModifiedFlag();
+    ui.answerFile(existing);
+    EXPECT_FALSE(d->doSave(QString(), true));
+    EXPECT_EQ(readFile(existing), QStringLiteral("the last good copy"));
+    EXPECT_TRUE(d->pathName().isEmpty());
+    EXPECT_TRUE(d->isModified());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("磁盘已满")});
+    EXPECT_EQ(app().recentFiles().count(), 0);
+}
+
 TEST_F(DocumentTest, ARecentFileThatIsGoneLeavesTheList) {
     const QString kept = writeFile(QStringLiteral("kept.lmo"), "x");
     app().addToRecentFiles(path(QStringLiteral("gone.lmo")));

@@ -102,6 +102,28 @@ TEST_F(DocumentTimerTest, TheTimerCanWalkAnotherList) {
     EXPECT_GE(ticks, 2);
 }
 
+TEST_F(DocumentTimerTest, ATickIsNotDeliveredWhileThePreviousOneRuns) {
+    int depth = 0, deepest = 0, ticks = 0;
+    DocumentTimer timer;
+    QEventLoop outer;
+    timer.start(1, [&] {
+        ++ticks;
+        deepest = std::max(deepest, ++depth);
+        if (ticks == 1) {
+            // The first tick shows a message: its modal loop runs for a while.
+            QEventLoop message;
+            QTimer::singleShot(30, &message, &QEventLoop::quit);
+            message.exec();
+        }
+        --depth;
+        if (ticks == 3) outer.quit();
+    });
+    QTimer::singleShot(5000, &outer, &QEventLoop::quit);
+    outer.exec();
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(deepest, 1);
+}
+
 TEST(Threads, WorkPostedFromAWorkerRunsOnTheUserInterfaceThread) {
     const std::thread::id uiThread = std::this_thread::get_id();
     std::atomic<int> progress{0};
