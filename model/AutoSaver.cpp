@@ -66,8 +66,9 @@ bool AutoSaver::save() {
             std::string folder = folder_.empty() ? appPath("AuSave") : folder_;
             throw std::runtime_error("无法在[" + folder + "]中建立自动存盘文件: " + describeSystemError(errno));
         }
-        std::string bytes = writer_();
-        writeFileSafely(file, bytes, FileAccess::OwnerOnly);
+        SafeFileWriter copy(file, FileAccess::OwnerOnly);
+        writer_(copy);
+        copy.commit();
     } catch (const std::exception& e) {
         report(e.what());
         return false;

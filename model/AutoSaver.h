@@ -16,14 +16,16 @@
 namespace lumo {
 
 class Prompter;
+class SafeFileWriter;
 
 class AutoSaver {
 public:
     // One save per this many ticks of the one-second timer.
     static constexpr int kTicksPerSave = 60;
 
-    // Produces the bytes of the whole document; may throw (the failure is then reported).
-    using Writer = std::function<std::string()>;
+    // Writes the whole document into the copy; may throw (the failure is then reported and
+    // the previous copy stays).
+    using Writer = std::function<void(SafeFileWriter& copy)>;
 
     // `folder` is the auto-save folder, empty for <program folder>/AuSave.
     explicit AutoSaver(Writer writer, std::string folder = {});

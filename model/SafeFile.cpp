@@ -54,7 +54,7 @@ std::string describeSystemError(int error) {
 SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : path_(path) {
     fs::path target(path);
     std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    if (access == FileAccess::Usual && fs::is_symlink(fs::symlink_status(target, ec))) {
         fs::path resolved = fs::canonical(target, ec);
         if (!ec) target = resolved;
     }

@@ -41,7 +41,9 @@ private:
 
 // Replaces the file at `path` by `bytes`. Throws FileError with a message that names the
 // file and says why it failed; the old file is then unchanged and no temporary file is
-// left behind. A symbolic link is followed: the file it points to is replaced.
+// left behind. A symbolic link is followed, so the file it points to is replaced, except
+// for an OwnerOnly file: a private copy replaces the link itself and never writes where a
+// link in a shared folder points.
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access = FileAccess::Usual);
 
 // The reason for a failed system call, in the program's words.

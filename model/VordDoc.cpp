@@ -49,14 +49,11 @@ void takeRecord(R& to, R& from) {
 
 }  // namespace
 
-CVordDoc::CVordDoc() : m_onTimerList(true), m_autoSave([this] {
-    if (commitNotes) commitNotes();
-    return StoreBytes();
-}) {
+CVordDoc::CVordDoc() : m_onTimerList(true), m_autoSave([this](SafeFileWriter& copy) { WriteTo(copy); }) {
     DocTimerList::global().add(this);
 }
 
-CVordDoc::CVordDoc(Scratch) : m_onTimerList(false), m_autoSave([] { return std::string(); }) {}
+CVordDoc::CVordDoc(Scratch) : m_onTimerList(false), m_autoSave([](SafeFileWriter&) {}) {}
 
 CVordDoc::~CVordDoc() {
     if (m_onTimerList) DocTimerList::global().remove(this);
@@ -118,6 +115,14 @@ std::string CVordDoc::StoreBytes() {
     Archive ar = Archive::forStoring();
     Serialize(ar);
     return ar.takeBytes();
+}
+
+void CVordDoc::WriteTo(SafeFileWriter& file) {
+    if (commitNotes) commitNotes();
+    // The archive goes to the file in blocks: a large budget is never held twice in memory.
+    Archive ar = Archive::forStoringTo([&file](std::string_view bytes) { file.write(bytes); });
+    Serialize(ar);
+    ar.flush();
 }
 
 void CVordDoc::LoadBytes(std::string_view bytes) {
@@ -289,11 +294,8 @@ bool CVordDoc::OnOpenDocument(const std::string& path) {
 bool CVordDoc::OnSaveDocument(const std::string& path) {
     AutoSaver::ModalStep step(m_autoSave);
     try {
-        if (commitNotes) commitNotes();
         SafeFileWriter file(path);
-        Archive ar = Archive::forStoringTo([&file](std::string_view bytes) { file.write(bytes); });
-        Serialize(ar);
-        ar.flush();
+        WriteTo(file);
         file.commit();
     } catch (const std::exception& e) {
         prompter().message(e.what());

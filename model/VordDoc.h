@@ -36,6 +36,7 @@ namespace lumo {
 
 class Archive;
 class Prompter;
+class SafeFileWriter;
 class de;
 
 // The document's commands.
@@ -188,6 +189,8 @@ private:
     struct Scratch {};
     explicit CVordDoc(Scratch);  // a scratch document: not on the timer list, never shown
 
+    // Brings the notes up to date and writes the whole document into `file`.
+    void WriteTo(SafeFileWriter& file);
     // Takes over every stored member of `other` (which is left with this document's old ones).
     void TakeContents(CVordDoc& other);
     // Reads `path` into `scratch`; false with a message naming the file when it fails.

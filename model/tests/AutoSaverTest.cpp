@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/AutoSaver.h"
+#include "model/SafeFile.h"
 #include "model/ScriptedPrompter.h"
 #include "model/tests/TempFolder.h"
 
@@ -17,7 +18,7 @@ struct Fixture {
     TempFolder dir;
     int writes = 0;
     std::function<std::string()> produce = [this] { return "copy " + std::to_string(++writes); };
-    AutoSaver saver{[this] { return produce(); }, dir.file("AuSave")};
+    AutoSaver saver{[this](SafeFileWriter& copy) { copy.write(produce()); }, dir.file("AuSave")};
     ScriptedPrompter prompter;
     Fixture() { saver.setPrompter(&prompter); }
 
@@ -68,7 +69,7 @@ TEST(AutoSaverTest, CopyIsPrivateKeepsItsNameAndGoesWithTheDocument) {
 TEST(AutoSaverTest, AFileInTheWayOfTheFolderSendsTheCopyToTheProgramFolder) {
     TempFolder dir;
     testing::writeFile(dir.file("AuSave"), "not a folder");
-    AutoSaver saver([] { return std::string("copy"); }, dir.file("AuSave"));
+    AutoSaver saver([](SafeFileWriter& copy) { copy.write("copy"); }, dir.file("AuSave"));
     ASSERT_TRUE(saver.save());
     EXPECT_EQ(std::filesystem::path(saver.currentPath()).parent_path(), dir.path());
     EXPECT_EQ(readFile(dir.file("AuSave")), "not a folder");
@@ -117,7 +118,7 @@ TEST(AutoSaverTest, NeverRunsInsideAnotherAutoSave) {
     int writes = 0;
     AutoSaver* self = nullptr;
     AutoSaver saver(
-        [&]() -> std::string {
+        [&](SafeFileWriter&) {
             ++writes;
             for (int i = 0; i < 120; ++i) self->tick(true);
             EXPECT_FALSE(self->save());

@@ -47,12 +47,18 @@ TEST(SafeFileTest, OwnerOnlyFilesAreReadableByTheUserAlone) {
     EXPECT_EQ(modeOf(path), 0600u);
 }
 
-TEST(SafeFileTest, FollowsASymbolicLinkToTheFileItNames) {
+TEST(SafeFileTest, FollowsASymbolicLinkExceptForPrivateCopies) {
     TempFolder dir;
     writeFile(dir.file("real.lmo"), "old");
     std::filesystem::create_symlink("real.lmo", dir.path() / "link.lmo");
     writeFileSafely(dir.file("link.lmo"), "new");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.lmo"));
+    EXPECT_EQ(readFile(dir.file("real.lmo")), "new");
+
+    // A private copy never writes through a link.
+    writeFileSafely(dir.file("link.lmo"), "private", FileAccess::OwnerOnly);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "link.lmo"));
+    EXPECT_EQ(readFile(dir.file("link.lmo")), "private");
     EXPECT_EQ(readFile(dir.file("real.lmo")), "new");
 }
 
