@@ -7,14 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The model's record arrays have a member named slots, which Qt defines as a keyword macro:
-// the model's headers are read with it set aside.
-#pragma push_macro("slots")
-#undef slots
-#include "model/RecordTransfer.h"
-#pragma pop_macro("slots")
-
 #include "fw/Transfer.h"
+#include "model/RecordTransfer.h"
 
 namespace fw {
 

@@ -8,12 +8,12 @@
 namespace lumo {
 
 // A total that does not fit the stored 4-byte field. The caller reports it; the field is
-// never written with a wrapped value.
+// never written with a wrapped value. `what` names the amount for the estimator, such as
+// "单位工程“基础”的DERG".
 class AmountOverflow : public std::runtime_error {
 public:
     AmountOverflow(std::string what, long long total)
-        : std::runtime_error("The amount " + what + " (" + std::to_string(total) +
-                             ") is too large to be stored."),
+        : std::runtime_error(what + "为" + std::to_string(total) + "，超出了可以保存的范围。"),
           total_(total) {}
     long long total() const { return total_; }
 

@@ -76,7 +76,7 @@ Archive Archive::forLoadingFile(std::FILE* file) {
         unsigned char block[4096];
         std::size_t n;
         while ((n = std::fread(block, 1, sizeof block, file)) > 0) ar.buffer_.insert(ar.buffer_.end(), block, block + n);
-        if (std::ferror(file)) throw FileError("The file could not be read.");
+        if (std::ferror(file)) throw FileError("无法读取文件。");
     }
     ar.cur_ = ar.buffer_.data();
     ar.end_ = ar.cur_ + ar.buffer_.size();
@@ -92,7 +92,7 @@ Archive Archive::forDescribing(JsonWriter& json) {
 // ---------------------------------------------------------------- reading primitives
 
 void Archive::endOfFile() const {
-    throw ArchiveError(ArchiveError::Kind::EndOfFile, "The data ends before the record is complete.");
+    throw ArchiveError(ArchiveError::Kind::EndOfFile, "数据在记录结束之前中断了。");
 }
 
 std::uint64_t Archive::remaining() const { return static_cast<std::uint64_t>(end_ - cur_) + fileLeft_; }
@@ -100,7 +100,7 @@ std::uint64_t Archive::remaining() const { return static_cast<std::uint64_t>(end
 void Archive::checkAvailable(std::uint64_t n, const char* what) const {
     if (n > remaining())
         throw ArchiveError(ArchiveError::Kind::EndOfFile,
-                           std::string("The data ends before the ") + what + " is complete.");
+                           std::string("数据在") + what + "结束之前中断了。");
 }
 
 bool Archive::refill(std::size_t n) {
@@ -132,7 +132,7 @@ void Archive::need(std::size_t n) {
 
 void Archive::readBytes(void* data, std::size_t n) {
     auto* dst = static_cast<unsigned char*>(data);
-    checkAvailable(n, "data");
+    checkAvailable(n, "数据块");
     while (n > 0) {
         std::size_t chunk = std::min(n, kReadBlock);
         need(chunk);
@@ -186,7 +186,7 @@ std::string Archive::readString() {
         length = readWord();
         if (length == 0xFFFF) length = static_cast<std::uint32_t>(readInt());
     }
-    checkAvailable(length, "text");
+    checkAvailable(length, "文字");
     if (length <= static_cast<std::size_t>(end_ - cur_) || refill(length)) {
         std::string_view gbk(reinterpret_cast<const char*>(cur_), length);
         cur_ += length;
@@ -313,7 +313,7 @@ void Archive::writeObject(const Record* object) {
     // What could not be read back is not written: a save of records nested deeper than a
     // reader accepts fails with a message instead of leaving a file that does not open.
     if (depth_ >= kMaxDepth)
-        throw ArchiveError(ArchiveError::Kind::TooDeep, "The records are nested too deeply to be saved.");
+        throw ArchiveError(ArchiveError::Kind::TooDeep, "记录嵌套的层次太深，无法保存。");
     ++depth_;
     try {
         const_cast<Record*>(object)->Serialize(*this);
@@ -342,41 +342,40 @@ std::unique_ptr<Record> Archive::readObject() {
         schema = readWord();
         std::uint16_t nameLength = readWord();
         if (nameLength >= kMaxClassName)
-            throw ArchiveError(ArchiveError::Kind::BadClass, "The data names a record class that is too long.");
+            throw ArchiveError(ArchiveError::Kind::BadClass, "数据中的记录类名太长。");
         std::string name(nameLength, '\0');
         readBytes(name.data(), nameLength);
         cls = RecordRegistry::find(name);
         if (!cls)
             throw ArchiveError(ArchiveError::Kind::BadClass,
-                               "The data holds a record class that this program does not know: \"" +
-                                   gbkToUtf8(name) + "\".");
+                               "数据中有本程序不认识的记录类“" + gbkToUtf8(name) + "”。");
         if (restricted_ && std::find(allowed_.begin(), allowed_.end(), cls) == allowed_.end())
-            throw ArchiveError(ArchiveError::Kind::BadClass, std::string("The data holds a record of class \"") +
-                                                                 cls->name + "\", which does not belong in it.");
+            throw ArchiveError(ArchiveError::Kind::BadClass, std::string("数据中有不应出现在此处的记录类“") +
+                                                                 cls->name + "”。");
         if (!cls->versionable && schema != (cls->schema & 0xFFFF))
             throw ArchiveError(ArchiveError::Kind::BadSchema,
-                               std::string("The data holds record class \"") + cls->name + "\" in version " +
-                                   formatInt(schema) + ", which this program does not read.");
+                               std::string("数据中记录类“") + cls->name + "”的版本" + formatInt(schema) +
+                                   "本程序无法读取。");
         loaded_.push_back({cls, schema, false});
     } else {
         std::uint32_t index = readIndexTag(tag);
         bool isClass = (index & kBigClassTag) != 0;
         index &= ~kBigClassTag;
         if (index == 0 || index >= loaded_.size())
-            throw ArchiveError(ArchiveError::Kind::BadIndex, "The data refers to a record that it does not hold.");
+            throw ArchiveError(ArchiveError::Kind::BadIndex, "数据引用了不存在的记录。");
         const LoadEntry& entry = loaded_[index];
         if (!isClass)
             throw ArchiveError(ArchiveError::Kind::BadIndex,
-                               entry.isObject ? "The data gives one record two owners."
-                                              : "The data refers to a record that it does not hold.");
+                               entry.isObject ? "数据中同一个记录被引用了两次。"
+                                              : "数据引用了不存在的记录。");
         if (entry.isObject)
-            throw ArchiveError(ArchiveError::Kind::BadIndex, "The data refers to a record class that it does not hold.");
+            throw ArchiveError(ArchiveError::Kind::BadIndex, "数据引用了不存在的记录类。");
         cls = entry.cls;
         schema = entry.schema;
     }
 
     if (depth_ >= kMaxDepth)
-        throw ArchiveError(ArchiveError::Kind::TooDeep, "The records in the data are nested too deeply.");
+        throw ArchiveError(ArchiveError::Kind::TooDeep, "数据中记录嵌套的层次太深。");
     std::unique_ptr<Record> object = cls->create();
     loaded_.push_back({cls, schema, true});
     int outerSchema = objectSchema_;
@@ -448,7 +447,7 @@ void ioNumbers(Archive& ar, JsonWriter* json, const char* name, std::vector<T>& 
     case Archive::Mode::Loading: {
         std::uint32_t n = ar.readCount();
         if (static_cast<std::uint64_t>(n) * sizeof(T) > ar.remaining())
-            throw ArchiveError(ArchiveError::Kind::EndOfFile, "The data ends before the list of numbers is complete.");
+            throw ArchiveError(ArchiveError::Kind::EndOfFile, "数据在数值列表结束之前中断了。");
         v.assign(n, T{});
         ar.readBytes(v.data(), v.size() * sizeof(T));
         break;
@@ -477,7 +476,7 @@ void Archive::ioObjectSlots(const char* name, std::vector<std::unique_ptr<Record
     case Mode::Loading: {
         std::uint32_t n = readCount();
         // Every element takes at least its two-byte tag.
-        checkAvailable(static_cast<std::uint64_t>(n) * 2, "list of records");
+        checkAvailable(static_cast<std::uint64_t>(n) * 2, "记录列表");
         slots.clear();
         slots.reserve(std::min<std::uint32_t>(n, 4096));
         for (std::uint32_t i = 0; i < n; ++i) slots.push_back(readObject());
@@ -515,14 +514,14 @@ void Archive::endEmbedded() {
 
 std::string readFileBytes(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw FileError("The file " + path + " could not be opened: " + std::strerror(errno) + ".");
+    if (!f) throw FileError("无法打开文件" + path + "：" + std::strerror(errno));
     std::string data;
     char block[65536];
     std::size_t n;
     while ((n = std::fread(block, 1, sizeof block, f)) > 0) data.append(block, n);
     bool failed = std::ferror(f);
     std::fclose(f);
-    if (failed) throw FileError("The file " + path + " could not be read.");
+    if (failed) throw FileError("无法读取文件" + path + "。");
     return data;
 }
 

@@ -99,7 +99,7 @@ public:
 
     template <class T>
     void io(const char* name, ObjArray<T>& array) {
-        ioObjectSlots(name, array.slots());
+        ioObjectSlots(name, array.elements());
     }
 
     // A record held by value: its fields only, no class information.

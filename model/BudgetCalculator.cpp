@@ -57,7 +57,7 @@ void addChildSums(xm& parent, const xm& child) {
     for (std::size_t i = 0; i < n; ++i) {
         const long long total = static_cast<long long>(*sums[i]) + amounts[i];
         if (!fitsInt(total)) {
-            storedAmount(total, "of the items under \"" + std::string(trimSpace(parent.mc)) + "\"");
+            storedAmount(total, "“" + std::string(trimSpace(parent.mc)) + "”各子项的合计");
         }
         results[i] = static_cast<int>(total);
     }
@@ -158,7 +158,7 @@ void BudgetCalculator::CalcProject(int index, bool writeInfo) {
                 project.hj = static_cast<int>(total);
             } else {
                 project.hj = 0;
-                Note(CalcFailure::Kind::Project, "合计", "", AmountOverflow("of the total", total).what());
+                Note(CalcFailure::Kind::Project, "合计", "", AmountOverflow("合计", total).what());
             }
         }
     }
@@ -266,7 +266,7 @@ void BudgetCalculator::ProjectFormula(zxm& project, int index, const std::string
             field = static_cast<int>(rounded);
         } else {
             field = 0;
-            Note(CalcFailure::Kind::Project, label, formula, AmountOverflow("of the formula", rounded).what());
+            Note(CalcFailure::Kind::Project, label, formula, AmountOverflow("公式的值", rounded).what());
         }
         return;
     }
@@ -292,7 +292,7 @@ void BudgetCalculator::ProjectFormula(zxm& project, int index, const std::string
                 resolvedThis = &field == &project.hj;
             } else {
                 project.hj = 0;
-                Note(CalcFailure::Kind::Project, "合计", project.gs, AmountOverflow("of the formula", rounded).what());
+                Note(CalcFailure::Kind::Project, "合计", project.gs, AmountOverflow("公式的值", rounded).what());
                 return;
             }
         }
@@ -338,7 +338,7 @@ void BudgetCalculator::SetItemTotal(xm& item, double value) {
     const long long rounded = roundToInt64(value);
     if (!fitsInt(rounded)) {
         item.fy = 0;
-        Note(CalcFailure::Kind::Item, "计算公式", item.gs, AmountOverflow("of the formula", rounded).what());
+        Note(CalcFailure::Kind::Item, "计算公式", item.gs, AmountOverflow("公式的值", rounded).what());
         return;
     }
     const int total = static_cast<int>(rounded);

@@ -406,7 +406,7 @@ private:
     // The amount as the 4-byte field stores it; AmountOverflow names the item and the sum.
     int store(long long value, const char* what) const {
         if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
-        return storedAmount(value, std::string(what) + " of item \"" + std::string(trimSpace(item_.mc)) + "\"");
+        return storedAmount(value, "单位工程“" + std::string(trimSpace(item_.mc)) + "”的" + what);
     }
 
     xm& item_;

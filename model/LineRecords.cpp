@@ -211,7 +211,7 @@ void Ysl::Serialize(Archive& ar) {
 
 void Ysl::Calc() {
     long long total = static_cast<long long>(tsf) + jc + gt + jx + fj + dl + gl;
-    hj = storedAmount(total, "total transport weight of \"" + zclb + "\"");
+    hj = storedAmount(total, "“" + zclb + "”的运输重量合计");
     yszl = roundTo(hj * bzxs * 0.001, 3);
     CalcManualVolume();
     CalcTruckVolume();

@@ -84,33 +84,33 @@ double Zc::GetLossQuantity() const { return sl * (1 + sh * 0.01); }
 
 int Zc::wholeAmount(double value, const char* what) const {
     // A row value that does not fit the stored int is reported, never clamped.
-    return storedAmount(roundToInt64(value), std::string(what) + " of material \"" + mc + "\"");
+    return storedAmount(roundToInt64(value), "材料“" + mc + "”的" + what);
 }
 
 int Zc::CalcAmount() {
     if (yslb < 0) return 0;
-    zj = wholeAmount(GetLossQuantity() * ysdj * zcxs, "total price");
+    zj = wholeAmount(GetLossQuantity() * ysdj * zcxs, "合价");
     return zj;
 }
 
 int Zc::GetEquipmentAmount() const {
     if (yslb >= 0) return 0;
-    return wholeAmount(GetLossQuantity() * ysdj * zcxs, "equipment amount");
+    return wholeAmount(GetLossQuantity() * ysdj * zcxs, "设备金额");
 }
 
 int Zc::CalcWeight() {
-    zz = wholeAmount(GetLossQuantity() * dz, "total weight");
+    zz = wholeAmount(GetLossQuantity() * dz, "重量");
     return zz;
 }
 
 int Zc::GetPriceDifference() const {
     if (yslb < 0 || ccbj == 0) return 0;
-    return wholeAmount(GetLossQuantity() * (scj - yj), "price difference");
+    return wholeAmount(GetLossQuantity() * (scj - yj), "价差");
 }
 
 int Zc::GetOwnerSuppliedAmount() const {
     if (jg == 0) return 0;
-    return wholeAmount(GetLossQuantity() * ysdj * zcxs, "owner-supplied amount");
+    return wholeAmount(GetLossQuantity() * ysdj * zcxs, "甲供金额");
 }
 
 // ---------------------------------------------------------------- Dj
@@ -213,12 +213,12 @@ void Zcb::CalcTotals() {
         weight += row.CalcWeight();
         equipment += row.GetEquipmentAmount();
     });
-    const std::string table = " of material table \"" + mc + "\"";
-    int newZcje = storedAmount(amount, "total price" + table);
-    int newCcje = storedAmount(difference, "price difference" + table);
-    int newJgje = storedAmount(ownerSupplied, "owner-supplied amount" + table);
-    int newZzl = storedAmount(weight, "total weight" + table);
-    int newSbje = storedAmount(equipment, "equipment amount" + table);
+    const std::string table = "装材表“" + mc + "”的";
+    int newZcje = storedAmount(amount, table + "合价合计");
+    int newCcje = storedAmount(difference, table + "价差合计");
+    int newJgje = storedAmount(ownerSupplied, table + "甲供合计");
+    int newZzl = storedAmount(weight, table + "总重量");
+    int newSbje = storedAmount(equipment, table + "设备合计");
     zcje = newZcje;
     ccje = newCcje;
     jgje = newJgje;

@@ -119,26 +119,26 @@ namespace {
 int wholeYuan(double value, const char* what, const de& row) {
     long long yuan = roundToInt64(value);
     if (yuan >= INT_MIN && yuan <= INT_MAX) return static_cast<int>(yuan);
-    return storedAmount(yuan, std::string("of ") + what + " of norm row " + row.deh);
+    return storedAmount(yuan, "定额" + row.deh + "的" + what);
 }
 
 }  // namespace
 
-int de::GetLabourAmount() const { return wholeYuan(sl * rg * rgxs, "labour", *this); }
-int de::GetMaterialAmount() const { return wholeYuan(sl * cl * clxs, "material", *this); }
-int de::GetMachineryAmount() const { return wholeYuan(sl * jx * jxxs, "machinery", *this); }
+int de::GetLabourAmount() const { return wholeYuan(sl * rg * rgxs, "人工费", *this); }
+int de::GetMaterialAmount() const { return wholeYuan(sl * cl * clxs, "材料费", *this); }
+int de::GetMachineryAmount() const { return wholeYuan(sl * jx * jxxs, "机械费", *this); }
 
 int de::GetInstallAmount() const {
     long long total = static_cast<long long>(GetLabourAmount()) + GetMaterialAmount() + GetMachineryAmount();
     if (total >= INT_MIN && total <= INT_MAX) return static_cast<int>(total);
-    return storedAmount(total, "of installation of norm row " + deh);
+    return storedAmount(total, "定额" + deh + "的安装费");
 }
 
 double de::GetBasePrice() const { return rg * rgxs + cl * clxs + jx * jxxs; }
 
-int de::GetEquipmentPrice() const { return wholeYuan(sbdj * sl, "the equipment price", *this); }
+int de::GetEquipmentPrice() const { return wholeYuan(sbdj * sl, "设备费", *this); }
 int de::GetEquipmentFreight() const {
-    return wholeYuan(yzfl * sbdj * sl * 0.01, "the equipment freight", *this);
+    return wholeYuan(yzfl * sbdj * sl * 0.01, "设备运杂费", *this);
 }
 
 int de::GetMainEquipmentPrice() const { return sblx == 0 ? GetEquipmentPrice() : 0; }
@@ -153,7 +153,7 @@ int de::GetNewEquipmentFreight() const { return sblx == 3 ? GetEquipmentFreight(
 double de::GetWorkdays() const { return zhgr * sl; }
 
 int de::GetMaterialTotal() const {
-    return wholeYuan((1 + zcsh * 0.01) * zcxs * zc * sl, "the installed-material total", *this);
+    return wholeYuan((1 + zcsh * 0.01) * zcxs * zc * sl, "装材合计", *this);
 }
 
 int de::GetMaterialWeight() const {

@@ -22,9 +22,9 @@ xms::~xms() {
     // destructor finds no children left.
     std::vector<std::unique_ptr<Record>> doomed;
     auto takeAll = [&doomed](ObjArray<xm>& list) {
-        for (auto& slot : list.slots())
+        for (auto& slot : list.elements())
             if (slot) doomed.push_back(std::move(slot));
-        list.slots().clear();
+        list.elements().clear();
     };
     takeAll(items);
     while (!doomed.empty()) {
@@ -62,7 +62,7 @@ xm::xm(int* nextXmId, int* nextDeId, const xm* src) {
     };
     std::vector<Pending> pending;
     auto pushChildren = [&pending](const xm& from, xm& parent) {
-        const auto& slots = from.Axm.items.slots();
+        const auto& slots = from.Axm.items.elements();
         for (auto it = slots.rbegin(); it != slots.rend(); ++it) pending.push_back({it->get(), &parent});
     };
     pushChildren(*src, *this);
@@ -150,7 +150,7 @@ bool fitsInt(long long total) { return total >= INT_MIN && total <= INT_MAX; }
 // The message is made only for a sum that does not fit: these sums run for every item.
 int itemSum(long long total, const char* code, const xm& item) {
     if (fitsInt(total)) return static_cast<int>(total);
-    return storedAmount(total, std::string("of ") + code + " of item \"" + item.mc + "\"");
+    return storedAmount(total, "单位工程“" + item.mc + "”的" + code);
 }
 
 }  // namespace
@@ -299,8 +299,7 @@ void zxm::AddItemSums(const xm& item) {
     for (std::size_t i = 0; i < n; ++i) {
         long long total = static_cast<long long>(*terms[i].sum) + terms[i].amount;
         results[i] = fitsInt(total) ? static_cast<int>(total)
-                                    : storedAmount(total, std::string("of ") + terms[i].label +
-                                                              " of project \"" + mc + "\"");
+                                    : storedAmount(total, "工程“" + mc + "”的" + terms[i].label);
     }
     for (std::size_t i = 0; i < n; ++i) *terms[i].sum = results[i];
     zhgr += item.zhgr;

@@ -134,8 +134,8 @@ public:
     }
 
     // The raw slots, for the archive.
-    std::vector<std::unique_ptr<Record>>& slots() { return items_; }
-    const std::vector<std::unique_ptr<Record>>& slots() const { return items_; }
+    std::vector<std::unique_ptr<Record>>& elements() { return items_; }
+    const std::vector<std::unique_ptr<Record>>& elements() const { return items_; }
 
 private:
     std::vector<std::unique_ptr<Record>> items_;

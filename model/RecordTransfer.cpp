@@ -112,7 +112,7 @@ std::optional<TransferData> DataTransfer::PutTransferObject(std::string_view for
 }
 
 std::unique_ptr<Record> DataTransfer::decode(const TransferFormat& format, std::string_view bytes) {
-    if (!format.payload) throw TransferError(std::string("The format ") + format.name + " carries no record.");
+    if (!format.payload) throw TransferError(std::string("格式") + format.name + "不携带记录。");
     Archive in = Archive::forLoading(bytes);
     in.restrictClasses(format.inner);
     std::unique_ptr<Record> record = format.payload->create();
@@ -121,7 +121,7 @@ std::unique_ptr<Record> DataTransfer::decode(const TransferFormat& format, std::
     // anything else means the bytes were not written as this record.
     std::string_view rest = bytes.substr(bytes.size() - static_cast<std::size_t>(in.remaining()));
     if (rest.find_first_not_of('\0') != std::string_view::npos)
-        throw TransferError(std::string("The data offered as ") + format.name + " holds more than one record.");
+        throw TransferError(std::string("以格式") + format.name + "提供的数据含有多于一个记录。");
     return record;
 }
 

@@ -300,7 +300,7 @@ bool GenerateTransport(ObjArray<Zcb>& tables, ObjArray<Ysl>& rows, GenerationWay
     });
     for (std::size_t k = 0; k < made.size(); ++k) {
         Ysl& r = *made[k];
-        const std::string what = "transport weight of \"" + r.zclb + "\"";
+        const std::string what = "“" + r.zclb + "”的运输重量";
         int* groups[7] = {&r.tsf, &r.jc, &r.gt, &r.jx, &r.fj, &r.dl, &r.gl};
         for (std::size_t g = 0; g < 7; ++g) *groups[g] = storedAmount(weights[k][g], what);
         r.Calc();

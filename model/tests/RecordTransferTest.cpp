@@ -197,7 +197,7 @@ TEST(RecordTransfer, ForeignPayloadsAreRefused) {
         FAIL() << "a unit project was read as a material row";
     } catch (const ArchiveError& e) {
         EXPECT_EQ(e.kind(), ArchiveError::Kind::BadClass);
-        EXPECT_NE(std::string(e.what()).find("\"xm\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("“xm”"), std::string::npos) << e.what();
     }
     EXPECT_THROW(DataTransfer::decode(*rows, table + "x"), TransferError);
 }

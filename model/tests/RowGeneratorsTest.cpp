@@ -573,7 +573,7 @@ TEST_F(RowGenerators, DocumentTellsOfATransportTotalTooLarge) {
 
     EXPECT_FALSE(doc.GenerateTransport(GenerationWay::Regenerate));
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_NE(prompter.shown[0].text.find("too large"), std::string::npos) << prompter.shown[0].text;
+    EXPECT_NE(prompter.shown[0].text.find("超出了可以保存的范围"), std::string::npos) << prompter.shown[0].text;
     ASSERT_EQ(doc.m_aYsl.count(), 1);
     EXPECT_EQ(doc.m_aYsl.at(0)->zclb, "旧行");
 }

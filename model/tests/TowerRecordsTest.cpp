@@ -105,7 +105,7 @@ TEST(TowerRecords, CopyIsDeepAndKeepsTheId) {
     EXPECT_EQ(hex(testing::storedFields(copy)), hex(before));
 
     // An empty slot among the guy-wire uses stays in place: entry i belongs to guy-wire type i.
-    source->Alx.slots()[0].reset();
+    source->Alx.elements()[0].reset();
     Gt withGap(source.get());
     ASSERT_EQ(withGap.Alx.size(), 2u);
     EXPECT_EQ(withGap.Alx.raw(0), nullptr);
