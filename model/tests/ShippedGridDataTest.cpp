@@ -42,7 +42,7 @@ struct Column {
     Edit edit;
 };
 
-struct GridSpec {
+struct WindowGrid {
     int id;
     const char* section;
     std::vector<Column> columns;
@@ -63,7 +63,7 @@ std::vector<Column> materialColumns(bool towerFlags) {
     return c;
 }
 
-std::vector<GridSpec> windowGrids() {
+std::vector<WindowGrid> windowGrids() {
     const std::vector<const char*> terrains = {"丘陵", "山地", "高山", "泥沼", "河网"};
     std::vector<Column> terrain = {{"#", Edit::Row}, {"序号", Edit::Text}, {"名称", Edit::Text}};
     for (const char* prefix : {"增加系数", "比例"})
@@ -248,7 +248,7 @@ protected:
 TEST_F(ShippedGridDataTest, TwentyGridsInTheirOrderWithFourteenFields) {
     const StringList ids = keys("表格");
     const StringList settings = values("表格");
-    const std::vector<GridSpec> grids = windowGrids();
+    const std::vector<WindowGrid> grids = windowGrids();
     ASSERT_EQ(ids.size(), grids.size());
     for (std::size_t i = 0; i < grids.size(); ++i) {
         SCOPED_TRACE(grids[i].section);
@@ -265,14 +265,14 @@ TEST_F(ShippedGridDataTest, TwentyGridsInTheirOrderWithFourteenFields) {
 }
 
 TEST_F(ShippedGridDataTest, EachGridCarriesTheKeysItsWindowRecognises) {
-    for (const GridSpec& spec : windowGrids()) {
-        SCOPED_TRACE(spec.section);
-        const StringList k = keys(spec.section), v = values(spec.section);
+    for (const WindowGrid& grid : windowGrids()) {
+        SCOPED_TRACE(grid.section);
+        const StringList k = keys(grid.section), v = values(grid.section);
         ASSERT_FALSE(k.empty());
         for (const std::string& value : v) EXPECT_EQ(fieldCount(value), 13u) << value;
 
         GridSet set;
-        set.Load(1, file.GetValue("表格", formatInt(spec.id), ""), k, v);
+        set.Load(1, file.GetValue("表格", formatInt(grid.id), ""), k, v);
         ASSERT_EQ(set.Alayout.count(), static_cast<int>(k.size()));
 
         std::map<std::string, const GridLayout*> byKey;
@@ -285,7 +285,7 @@ TEST_F(ShippedGridDataTest, EachGridCarriesTheKeysItsWindowRecognises) {
         });
 
         std::set<std::string> known;
-        for (const Column& c : spec.columns) {
+        for (const Column& c : grid.columns) {
             known.insert(c.key);
             auto found = byKey.find(c.key);
             if (found == byKey.end()) {
@@ -298,7 +298,7 @@ TEST_F(ShippedGridDataTest, EachGridCarriesTheKeysItsWindowRecognises) {
         for (const auto& [key, layout] : byKey)
             EXPECT_TRUE(known.count(key)) << "the window knows no key " << key << " (" << layout->bt << ")";
         // The row number leads, inside the fixed columns.
-        EXPECT_EQ(set.Alayout.at(0)->sjl, spec.columns.front().key);
+        EXPECT_EQ(set.Alayout.at(0)->sjl, grid.columns.front().key);
     }
 }
 
