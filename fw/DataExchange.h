@@ -49,6 +49,19 @@ public:
     DataExchange(const ControlMap& controls, bool saving, QWidget* owner)
         : controls_(controls), saving_(saving), owner_(owner) {}
 
+    // Runs one exchange over the controls of a dialog or form; false when a value was
+    // refused (the message has been shown and the window stays as it is).
+    template <class Exchange>
+    static bool run(const ControlMap& controls, bool saving, QWidget* owner, Exchange&& exchange) {
+        DataExchange dx(controls, saving, owner);
+        try {
+            exchange(dx);
+        } catch (const DataExchangeFailure&) {
+            return false;
+        }
+        return true;
+    }
+
     // True while the controls are read into the members.
     bool saving() const { return saving_; }
 

@@ -48,13 +48,7 @@ QDialogButtonBox* DialogBase::createOkCancel() {
 }
 
 bool DialogBase::updateData(bool save) {
-    DataExchange dx(controls_, save, this);
-    try {
-        exchangeData(dx);
-    } catch (const DataExchangeFailure&) {
-        return false;
-    }
-    return true;
+    return DataExchange::run(controls_, save, this, [this](DataExchange& dx) { exchangeData(dx); });
 }
 
 void DialogBase::exchangeData(DataExchange&) {}

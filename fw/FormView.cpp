@@ -13,13 +13,7 @@ void FormView::addControl(int id, QWidget* control) {
 }
 
 bool FormView::updateData(bool save) {
-    DataExchange dx(controls_, save, this);
-    try {
-        exchangeData(dx);
-    } catch (const DataExchangeFailure&) {
-        return false;
-    }
-    return true;
+    return DataExchange::run(controls_, save, this, [this](DataExchange& dx) { exchangeData(dx); });
 }
 
 void FormView::exchangeData(DataExchange&) {}

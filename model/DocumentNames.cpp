@@ -12,14 +12,6 @@ namespace {
 constexpr std::size_t kMaxFileName = 255;
 constexpr std::string_view kTemplateExtension = ".lmt";
 
-std::string_view trim(std::string_view s) {
-    constexpr std::string_view space = " \t\r\n\v\f";
-    std::size_t first = s.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    std::size_t last = s.find_last_not_of(space);
-    return s.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 std::string proposeSaveName(std::string_view projectName, std::string_view costType, std::string_view title,
@@ -45,7 +37,7 @@ std::string proposeSaveName(std::string_view projectName, std::string_view costT
 TemplateNameCheck checkTemplateName(std::string_view entered, const std::vector<std::string>& existingNames,
                                     const std::string& templetFolder) {
     TemplateNameCheck result;
-    result.name = trim(entered);
+    result.name = trimSpace(entered);
     const std::string& name = result.name;
 
     if (name.empty()) {

@@ -149,11 +149,4 @@ inline int takeId(int* counter, int sourceId) {
     return (*counter)++;
 }
 
-// Appends to `to` a copy of every element of class T of `from`, made by `copy(const T&)`,
-// which returns std::unique_ptr<T>. Null slots and elements of other classes are skipped.
-template <class T, class Copy>
-void copyElements(ObjArray<T>& to, const ObjArray<T>& from, Copy&& copy) {
-    from.forEach([&](T& element) { to.add(copy(static_cast<const T&>(element))); });
-}
-
 }  // namespace lumo

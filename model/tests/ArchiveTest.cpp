@@ -6,6 +6,7 @@
 #include "model/Archive.h"
 #include "model/Json.h"
 #include "model/RecordClasses.h"
+#include "model/tests/ExpectedBytes.h"
 
 namespace lumo {
 namespace {
@@ -52,16 +53,7 @@ protected:
     }
 };
 
-std::string hex(std::string_view bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using testing::hex;
 
 std::string storedString(const std::string& s) {
     Archive ar = Archive::forStoring();

@@ -6,20 +6,12 @@
 #include "model/Archive.h"
 #include "model/GridSet.h"
 #include "model/Json.h"
+#include "model/tests/ExpectedBytes.h"
 
 namespace lumo {
 namespace {
 
-std::string hex(std::string_view bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using testing::hex;
 
 TEST(GridSetTest, LoadsTheGridValue) {
     struct Case {

@@ -63,16 +63,21 @@ void dumpOneRecord(Archive& in, JsonWriter& out) {
     describe.writeObject(&record);
 }
 
-// A whole budget document: budgets, templates, auto-save copies and libraries.
-void dumpBudget(Archive& in, JsonWriter& out) {
-    lumo::CVordDoc doc;
-    doc.Serialize(in);
+// The document is not a record written by class, so its class is named here.
+void describeBudget(lumo::CVordDoc& doc, JsonWriter& out) {
     Archive describe = Archive::forDescribing(out);
     out.beginObject();
     out.key("class");
     out.value("CVordDoc");
     doc.Serialize(describe);
     out.endObject();
+}
+
+// A whole budget document: budgets, templates, auto-save copies and libraries.
+void dumpBudget(Archive& in, JsonWriter& out) {
+    lumo::CVordDoc doc;
+    doc.Serialize(in);
+    describeBudget(doc, out);
 }
 
 // A whole budget after a full recalculation; what the calculation could not compute goes
@@ -88,12 +93,7 @@ void dumpRecalculatedBudget(Archive& in, JsonWriter& out) {
             if (c == '\n') c = ' ';
         std::fprintf(stderr, "lumo-dump: %s\n", line.c_str());
     }
-    Archive describe = Archive::forDescribing(out);
-    out.beginObject();
-    out.key("class");
-    out.value("CVordDoc");
-    doc.Serialize(describe);
-    out.endObject();
+    describeBudget(doc, out);
 }
 
 struct FileKind {
