@@ -1,0 +1,21 @@
+// Arbitrary bytes read as RTF (an imported note, stored notes of a damaged budget): the
+// reader either refuses them with its error or gives a document, which must write and read
+// back as the same document.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "shell/RtfCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lumo::rtf;
+    Document doc;
+    try {
+        doc = read(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const RtfError&) {
+        return 0;
+    }
+    const std::string bytes = write(doc);
+    if (!(read(bytes) == doc)) std::abort();
+    return 0;
+}
