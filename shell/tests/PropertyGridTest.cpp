@@ -110,10 +110,11 @@ TEST_F(PropertyGridTest, LeavingTheEditorCommitsWhatWasTyped) {
     EXPECT_EQ(changed.size(), 2u);
 }
 
+// Showing a record must not store it back: a set on the selected check item included.
 TEST_F(PropertyGridTest, TheProgramsSetsRaiseNoSignal) {
-    length.select();
-    length.setValue("3.000");
+    direct.select();
     direct.SetCheck(1);
+    length.setValue("3.000");
     circuits.setValue("ID=9,Can't found 回路数");
     conductor.setOptions({"LGJ-240/30"});
     note.setReadOnly(true);
