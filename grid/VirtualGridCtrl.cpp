@@ -1,0 +1,325 @@
+#include "grid/VirtualGridCtrl.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "grid/GridLook.h"
+#include "grid/GridPainter.h"
+#include "grid/TitleTipWnd.h"
+
+namespace lumo::grid {
+
+namespace {
+
+QRect qrect(const GridRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+GridColor gcolor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
+GridPoint gpoint(const QPointF& p) { return {int(p.x()), int(p.y())}; }
+KeyModifiers modifiers(Qt::KeyboardModifiers m) { return {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier)}; }
+
+GridKey gridKey(int key) {
+    switch (key) {
+    case Qt::Key_Left: return GridKey::Left;
+    case Qt::Key_Right: return GridKey::Right;
+    case Qt::Key_Up: return GridKey::Up;
+    case Qt::Key_Down: return GridKey::Down;
+    case Qt::Key_PageUp: return GridKey::PageUp;
+    case Qt::Key_PageDown: return GridKey::PageDown;
+    case Qt::Key_Home: return GridKey::Home;
+    case Qt::Key_End: return GridKey::End;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return GridKey::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return GridKey::Enter;
+    case Qt::Key_Escape: return GridKey::Escape;
+    case Qt::Key_Delete: return GridKey::Delete;
+    case Qt::Key_Insert: return GridKey::Insert;
+    case Qt::Key_Space: return GridKey::Space;
+    case Qt::Key_C: return GridKey::C;
+    case Qt::Key_X: return GridKey::X;
+    case Qt::Key_V: return GridKey::V;
+    case Qt::Key_A: return GridKey::A;
+    default: return GridKey::Other;
+    }
+}
+
+}  // namespace
+
+CVirtualGridCtrl::CVirtualGridCtrl(QWidget* parent, int controlId)
+    : QAbstractScrollArea(parent), m_core(std::make_shared<GridControl>()), m_controlId(controlId) {
+    setObjectName(QStringLiteral("CVirtualGridCtrl"));
+    const QFont font = gridFont();
+    for (QFont& f : m_fonts) f = font;
+    setFont(font);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    setFrameShape(QFrame::StyledPanel);  // the client edge
+    m_scrollTimer.setSingleShot(false);
+    connect(&m_scrollTimer, &QTimer::timeout, this, [this] { keep()->ScrollTimer(); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { onScrollAction(Qt::Vertical, action); });
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { onScrollAction(Qt::Horizontal, action); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_syncingBars) keep()->VScroll(ScrollAction::Thumb, value);
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_syncingBars) keep()->HScroll(ScrollAction::Thumb, value);
+    });
+    readPalette();
+    m_core->setView(this);
+    m_core->SizeChanged();
+}
+
+CVirtualGridCtrl::~CVirtualGridCtrl() {
+    // Code of the core that is still running (a handler of the owner deleted this window)
+    // finishes without a window.
+    m_core->setView(nullptr);
+}
+
+void CVirtualGridCtrl::readPalette() {
+    const QPalette pal = palette();
+    GridPalette& p = m_core->m_palette;
+    p.window = gcolor(pal.color(QPalette::Base));
+    p.windowText = gcolor(pal.color(QPalette::Text));
+    p.highlight = gcolor(pal.color(QPalette::Active, QPalette::Highlight));
+    p.highlightText = gcolor(pal.color(QPalette::Active, QPalette::HighlightedText));
+    p.grayText = gcolor(pal.color(QPalette::Disabled, QPalette::Text));
+    p.btnFace = gcolor(pal.color(QPalette::Button));
+    p.btnShadow = gcolor(pal.color(QPalette::Dark));
+    p.btnHighlight = gcolor(pal.color(QPalette::Light));
+    m_core->GetHeader()->m_crColor = p.btnFace;
+    m_core->GetFixed().m_crColor = p.btnFace;
+    m_core->GetFrozen().m_crColor = p.btnFace;
+}
+
+void CVirtualGridCtrl::SetImageList(const QList<QPixmap>& images) {
+    m_images = images;
+    const QSize size = images.isEmpty() ? QSize() : images.first().size();
+    keep()->SetImageList(int(images.size()), size.width(), size.height());
+}
+
+void CVirtualGridCtrl::SetHeaderImageList(const QList<QPixmap>& images) {
+    m_headerImages = images;
+    const QSize size = images.isEmpty() ? QSize() : images.first().size();
+    keep()->SetHeaderImageList(int(images.size()), size.width(), size.height());
+}
+
+void CVirtualGridCtrl::setGridFont(const QFont& font) {
+    for (QFont& f : m_fonts) f = font;
+    setFont(font);
+    viewport()->update();
+}
+
+const QFont& CVirtualGridCtrl::fontOf(GridFont font) const { return m_fonts[int(font)]; }
+
+TitleTipWnd* CVirtualGridCtrl::titleTip() const { return m_tip; }
+
+// ---------------------------------------------------------------- scroll bars
+
+void CVirtualGridCtrl::syncScrollBars() {
+    m_syncingBars = true;
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(0, m_core->GetScrollMaxV());
+    v->setPageStep(std::max(1, m_core->GetScrollPageV()));
+    v->setSingleStep(1);
+    v->setValue(m_core->GetScrollPosV());
+    QScrollBar* h = horizontalScrollBar();
+    h->setRange(0, m_core->GetScrollMaxH());
+    h->setPageStep(std::max(1, m_core->GetScrollPageH()));
+    h->setSingleStep(m_core->m_nLineSize);
+    h->setValue(m_core->GetScrollPosH());
+    m_syncingBars = false;
+}
+
+void CVirtualGridCtrl::onScrollAction(Qt::Orientation orientation, int action) {
+    if (m_syncingBars) return;
+    const bool vertical = orientation == Qt::Vertical;
+    QScrollBar* bar = vertical ? verticalScrollBar() : horizontalScrollBar();
+    auto core = keep();
+    auto scroll = [&](ScrollAction a, int pos = 0) { vertical ? core->VScroll(a, pos) : core->HScroll(a, pos); };
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: scroll(ScrollAction::LineDown); break;
+    case QAbstractSlider::SliderSingleStepSub: scroll(ScrollAction::LineUp); break;
+    case QAbstractSlider::SliderPageStepAdd: scroll(ScrollAction::PageDown); break;
+    case QAbstractSlider::SliderPageStepSub: scroll(ScrollAction::PageUp); break;
+    case QAbstractSlider::SliderToMinimum: scroll(ScrollAction::Thumb, 0); break;
+    case QAbstractSlider::SliderToMaximum: scroll(ScrollAction::Thumb, bar->maximum()); break;
+    case QAbstractSlider::SliderMove: scroll(ScrollAction::Thumb, bar->sliderPosition()); break;
+    default: return;
+    }
+    if (!core->view()) return;  // the window went while the owner handled something
+    m_syncingBars = true;
+    bar->setSliderPosition(vertical ? core->GetScrollPosV() : core->GetScrollPosH());
+    m_syncingBars = false;
+}
+
+// ---------------------------------------------------------------- events
+
+void CVirtualGridCtrl::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    auto core = keep();
+    GridPainter(*core, painter, m_fonts, m_images, m_headerImages).paint(event->rect());
+}
+
+void CVirtualGridCtrl::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    keep()->SizeChanged();
+}
+
+void CVirtualGridCtrl::mousePressEvent(QMouseEvent* event) {
+    auto core = keep();
+    const GridPoint p = gpoint(event->position());
+    if (event->button() == Qt::LeftButton)
+        core->LButtonDown(p, modifiers(event->modifiers()));
+    else if (event->button() == Qt::RightButton)
+        core->RButtonDown(p);
+}
+
+void CVirtualGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) keep()->LButtonUp(gpoint(event->position()));
+}
+
+void CVirtualGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) keep()->LButtonDblClk(gpoint(event->position()), modifiers(event->modifiers()));
+}
+
+void CVirtualGridCtrl::mouseMoveEvent(QMouseEvent* event) {
+    keep()->MouseMove(gpoint(event->position()), event->buttons() & Qt::LeftButton);
+}
+
+void CVirtualGridCtrl::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    auto core = keep();
+    if (delta.y() != 0)
+        core->Wheel(delta.y());
+    else if (delta.x() != 0)
+        core->HScroll(delta.x() > 0 ? ScrollAction::LineUp : ScrollAction::LineDown);
+    event->accept();
+}
+
+bool CVirtualGridCtrl::event(QEvent* event) {
+    // Tab moves the focus on to the next control, unless the grid's options make Tab move
+    // its cursor.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (m_core->m_nOptions & VGO_TAB) &&
+            (m_core->m_nOptions & VGO_KEYS) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void CVirtualGridCtrl::keyPressEvent(QKeyEvent* event) {
+    auto core = keep();
+    if (event->modifiers() & Qt::AltModifier) {
+        hideTitleTip();
+        event->ignore();
+        return;
+    }
+    const GridKey key = gridKey(event->key());
+    const bool handled = key != GridKey::Other && core->KeyDown(key, modifiers(event->modifiers()));
+    event->setAccepted(handled);
+}
+
+void CVirtualGridCtrl::leaveEvent(QEvent* event) {
+    QAbstractScrollArea::leaveEvent(event);
+    if (m_tip && !m_tip->underMouse()) {
+        // The pointer went elsewhere than onto the tip.
+        const QPoint global = QCursor::pos();
+        if (!m_tip->geometry().contains(global)) m_tip->Hide();
+    }
+}
+
+void CVirtualGridCtrl::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        readPalette();
+        viewport()->update();
+    } else if (event->type() == QEvent::EnabledChange) {
+        viewport()->update();
+    }
+}
+
+// ---------------------------------------------------------------- GridView
+
+GridOwner* CVirtualGridCtrl::owner() {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* owner = dynamic_cast<GridOwner*>(w)) return owner;
+    return nullptr;
+}
+
+GridRect CVirtualGridCtrl::clientRect() const {
+    const QRect r = viewport()->rect();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void CVirtualGridCtrl::invalidate(const GridRect& rect) {
+    if (!rect.isEmpty()) viewport()->update(qrect(rect));
+}
+
+void CVirtualGridCtrl::invalidateAll() { viewport()->update(); }
+
+// Qt paints what is invalid as soon as control is back in the event loop, which is soon
+// enough, and lets many cursor moves share one paint.
+void CVirtualGridCtrl::updateNow() {}
+
+void CVirtualGridCtrl::scrollPixels(const GridRect& area, int dx, int dy) { viewport()->scroll(dx, dy, qrect(area)); }
+
+void CVirtualGridCtrl::scrollBarsChanged() { syncScrollBars(); }
+
+int CVirtualGridCtrl::textHeight(GridFont font) const { return QFontMetrics(m_fonts[int(font)]).height(); }
+
+int CVirtualGridCtrl::textWidth(const std::string& text, GridFont font) const {
+    return QFontMetrics(m_fonts[int(font)]).horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+bool CVirtualGridCtrl::gridHasFocus() const {
+    // The grid counts as focused when it is its window's focus widget, also while that
+    // window is not the active one.
+    const QWidget* focus = QWidget::window()->focusWidget();
+    return QWidget::hasFocus() || focus == this || focus == viewport();
+}
+
+void CVirtualGridCtrl::focusGrid() { QWidget::setFocus(Qt::MouseFocusReason); }
+
+bool CVirtualGridCtrl::applicationHasFocus() const { return QApplication::focusWidget() != nullptr; }
+
+void CVirtualGridCtrl::setPointer(GridPointer pointer) {
+    switch (pointer) {
+    case GridPointer::Arrow: viewport()->unsetCursor(); break;
+    case GridPointer::SizeColumn: viewport()->setCursor(Qt::SplitHCursor); break;
+    case GridPointer::SizeFrozen: viewport()->setCursor(Qt::SizeHorCursor); break;
+    }
+}
+
+void CVirtualGridCtrl::startScrollTimer(int milliseconds) { m_scrollTimer.start(milliseconds); }
+
+void CVirtualGridCtrl::stopScrollTimer() { m_scrollTimer.stop(); }
+
+GridPoint CVirtualGridCtrl::pointerPos() const {
+    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+    return {p.x(), p.y()};
+}
+
+void CVirtualGridCtrl::showTitleTip(const GridRect& rect, const std::string& text, const GridRect& hover, GridFont font,
+                                    int indent) {
+    if (!m_tip) m_tip = new TitleTipWnd(this);
+    m_tip->Show(qrect(rect), QString::fromUtf8(text.data(), qsizetype(text.size())), indent, qrect(hover), m_fonts[int(font)]);
+}
+
+void CVirtualGridCtrl::hideTitleTip() {
+    if (m_tip) m_tip->Hide();
+}
+
+}  // namespace lumo::grid

@@ -1,0 +1,145 @@
+// CVirtualGridCtrl: the list window of every form, page and dialog that shows records in
+// rows and columns. It keeps no cell data: it asks its owner for every cell through
+// notifications (NM_VGRID) and hands back every edit, click and drop. The owner is the
+// nearest window above the grid that implements GridOwner (normally its parent).
+//
+// The widget paints and takes the input; what it shows and does is decided by its core,
+// GridControl, which control() exposes for the settings. The core outlives the widget
+// while a handler runs, so an owner may delete the form (and the grid with it) inside a
+// notification: the grid finishes what it was doing without touching the dead window.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+#include "grid/GridControl.h"
+#include "grid/GridView.h"
+
+namespace lumo::grid {
+
+class TitleTipWnd;
+
+class CVirtualGridCtrl : public QAbstractScrollArea, private GridView {
+    Q_OBJECT
+public:
+    explicit CVirtualGridCtrl(QWidget* parent = nullptr, int controlId = 0);
+    ~CVirtualGridCtrl() override;
+
+    // The core with every setting (m_bAllowEdit, m_nOptions, m_strDragGroup, ...).
+    GridControl& control() { return *m_core; }
+    const GridControl& control() const { return *m_core; }
+    int controlId() const override { return m_controlId; }
+    void setControlId(int id) { m_controlId = id; }
+
+    // ---------------------------------------------------------------- what owners call
+    CGridHeader* GetHeader() { return m_core->GetHeader(); }
+    CGridColumns* GetColumns() { return m_core->GetColumns(); }
+    CGridColumn* GetColumn(int index) { return m_core->GetColumn(index); }
+    int AddColumn(const std::string& caption, int width, int alignment) {
+        return m_core->AddColumn(caption, width, alignment);
+    }
+    int GetRowCount() const { return m_core->GetRowCount(); }
+    void SetRowCount(int count) { keep()->SetRowCount(count); }
+    int GetRowHeight() const { return m_core->GetRowHeight(); }
+    void SetRowHeight(int height) { keep()->SetRowHeight(height); }
+    int GetFixedCount() const { return m_core->GetFixedCount(); }
+    void SetFixedCount(int count) { keep()->SetFixedCount(count); }
+    int GetFrozenCount() const { return m_core->GetFrozenCount(); }
+    void SetFrozenCount(int count) { keep()->SetFrozenCount(count); }
+    void SetAllowFrozenSizing(bool on) { m_core->SetAllowFrozenSizing(on); }
+    int GetCurrentColumn() const { return m_core->GetCurrentColumn(); }
+    int GetCurrentRow() const { return m_core->GetCurrentRow(); }
+    GridCell GetCurrentCell() const { return m_core->GetCurrentCell(); }
+    void SetCurrentCell(GridCell cell) { keep()->SetCurrentCell(cell); }
+    void SetSelection(GridCell anchor, GridCell end) { keep()->SetSelection(anchor, end); }
+    GridCell GetSelAnchor() const { return m_core->m_SelAnchor; }
+    GridCell GetSelEnd() const { return m_core->m_SelEnd; }
+    void InvalidateCell(GridCell cell) { m_core->InvalidateCell(cell); }
+    void InvalidateRow(int row) { m_core->InvalidateRow(row); }
+    void InvalidateRows(int first, int last) { m_core->InvalidateRows(first, last); }
+    void SetAllowEdit(bool on) { keep()->SetAllowEdit(on); }
+    void SetCheckBoxes(bool on) { keep()->SetCheckBoxes(on); }
+    void SetFlatCheckBoxes(bool on) { m_core->SetFlatCheckBoxes(on); }
+    void SetRowSelect(bool on) { m_core->SetRowSelect(on); }
+    void SetAllowSelect(bool on) { m_core->SetAllowSelect(on); }
+    void SetDragGroup(const std::string& group) { m_core->m_strDragGroup = group; }
+
+    // Cell and header images (none by default).
+    void SetImageList(const QList<QPixmap>& images);
+    void SetHeaderImageList(const QList<QPixmap>& images);
+    const QList<QPixmap>& imageList() const { return m_images; }
+    const QList<QPixmap>& headerImageList() const { return m_headerImages; }
+
+    // The fonts of the cells, the fixed columns and the header (all the grid font at
+    // first); the rows and the header keep their heights.
+    void setGridFont(const QFont& font);
+    const QFont& fontOf(GridFont font) const;
+
+    // The title tip window, once one was shown.
+    TitleTipWnd* titleTip() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The core scrolls and repaints; the scroll bars only follow it.
+    void scrollContentsBy(int, int) override {}
+
+private:
+    // Holds the core for the length of a call, so that it lives on when a handler of the
+    // owner deletes this window.
+    std::shared_ptr<GridControl> keep() const { return m_core; }
+    void syncScrollBars();
+    void onScrollAction(Qt::Orientation orientation, int action);
+    void readPalette();
+
+    // GridView
+    GridOwner* owner() override;
+    CVirtualGridCtrl* gridWindow() override { return this; }
+    GridRect clientRect() const override;
+    void invalidate(const GridRect& rect) override;
+    void invalidateAll() override;
+    void updateNow() override;
+    void scrollPixels(const GridRect& area, int dx, int dy) override;
+    void scrollBarsChanged() override;
+    int textHeight(GridFont font) const override;
+    int textWidth(const std::string& text, GridFont font) const override;
+    bool gridEnabled() const override { return isEnabled(); }
+    bool gridVisible() const override { return isVisible(); }
+    bool gridHasFocus() const override;
+    void focusGrid() override;
+    bool applicationHasFocus() const override;
+    void setPointer(GridPointer pointer) override;
+    void startScrollTimer(int milliseconds) override;
+    void stopScrollTimer() override;
+    GridPoint pointerPos() const override;
+    void showTitleTip(const GridRect& rect, const std::string& text, const GridRect& hover, GridFont font,
+                      int indent) override;
+    void hideTitleTip() override;
+
+    std::shared_ptr<GridControl> m_core;
+    int m_controlId = 0;
+    QFont m_fonts[3];
+    QList<QPixmap> m_images;
+    QList<QPixmap> m_headerImages;
+    QPointer<TitleTipWnd> m_tip;
+    QTimer m_scrollTimer;
+    bool m_syncingBars = false;
+};
+
+}  // namespace lumo::grid
