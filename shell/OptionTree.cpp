@@ -97,11 +97,17 @@ void COptionTree::refresh(int node) {
     QTreeWidgetItem* item = items_[node];
     const OptionItem& option = layout_->item(node);
     item->setText(0, QString::fromStdString(std::string(OptionTreeLayout::displayText(option.text))));
-    const bool selected = item->isSelected();
-    const int image = layout_->image(node, selected);
+    // The tree draws the selected picture while the item is selected.
     const std::vector<int>& bitmaps = data_->imageBitmaps();
-    QPixmap pixmap = image >= 0 && image < static_cast<int>(bitmaps.size()) ? provider_(bitmaps[image]) : QPixmap();
-    item->setIcon(0, pixmap.isNull() ? QIcon() : QIcon(pixmap));
+    auto pixmapOf = [&](int image) {
+        return image >= 0 && image < static_cast<int>(bitmaps.size()) ? provider_(bitmaps[image]) : QPixmap();
+    };
+    const QPixmap normal = pixmapOf(layout_->image(node, false));
+    const QPixmap selected = pixmapOf(layout_->image(node, true));
+    QIcon icon;
+    if (!normal.isNull()) icon.addPixmap(normal, QIcon::Normal);
+    if (!selected.isNull()) icon.addPixmap(selected, QIcon::Selected);
+    item->setIcon(0, icon);
     // A dimmed item is drawn grey, as a cut item of a tree is.
     item->setForeground(0, layout_->isDimmed(node) ? palette().brush(QPalette::Disabled, QPalette::Text)
                                                    : palette().brush(QPalette::Active, QPalette::Text));
