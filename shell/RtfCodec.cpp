@@ -16,7 +16,6 @@ namespace {
 constexpr int kMaxWordLetters = 32;
 constexpr int kMaxParamDigits = 10;
 constexpr char32_t kEscapeBase = 0x10FF00;  // model/Text.h: an undecodable byte as a code point
-constexpr int kGbkCodePage = 936;
 constexpr int kBulletFormat = 23;  // \levelnfc of a bulleted list level
 
 [[noreturn]] void refuse(const char* message) { throw RtfError(message); }
