@@ -41,7 +41,7 @@ bool AutoSaver::tick(bool modified) {
 std::string AutoSaver::path() {
     if (!path_.empty()) return path_;
     std::error_code ec;
-    fs::path folder = folder_.empty() ? fs::path(appPath("AuSave")) : fs::path(folder_);
+    fs::path folder = folder_.empty() ? fs::path(dataWritePath("AuSave")) : fs::path(folder_);
     if (!fs::exists(folder, ec)) fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) folder = folder.parent_path();
     std::string pattern = (folder / "~xlXXXXXX.tmp").string();
@@ -63,7 +63,7 @@ bool AutoSaver::save() {
     try {
         std::string file = path();
         if (file.empty()) {
-            std::string folder = folder_.empty() ? appPath("AuSave") : folder_;
+            std::string folder = folder_.empty() ? dataWritePath("AuSave") : folder_;
             throw std::runtime_error("无法在[" + folder + "]中建立自动存盘文件: " + describeSystemError(errno));
         }
         SafeFileWriter copy(file, FileAccess::OwnerOnly);

@@ -6,6 +6,17 @@
 
 namespace lumo {
 
+namespace {
+
+std::string g_userDataDir;
+
+std::string below(const std::string& folder, std::string_view relative) {
+    std::filesystem::path rel{std::string(relative)};
+    return (std::filesystem::path(folder) / rel.relative_path()).string();
+}
+
+}  // namespace
+
 std::string GetAppDir() {
     if (const char* home = std::getenv("LUMO_HOME"); home && *home) return home;
     std::error_code ec;
@@ -14,9 +25,23 @@ std::string GetAppDir() {
     return exe.parent_path().string();
 }
 
-std::string appPath(std::string_view relative) {
-    std::filesystem::path rel{std::string(relative)};
-    return (std::filesystem::path(GetAppDir()) / rel.relative_path()).string();
+std::string appPath(std::string_view relative) { return below(GetAppDir(), relative); }
+
+void SetUserDataDir(std::string folder) { g_userDataDir = std::move(folder); }
+
+const std::string& GetUserDataDir() { return g_userDataDir; }
+
+std::string dataReadPath(std::string_view relative) {
+    if (!g_userDataDir.empty()) {
+        std::string user = below(g_userDataDir, relative);
+        std::error_code ec;
+        if (std::filesystem::exists(user, ec)) return user;
+    }
+    return appPath(relative);
+}
+
+std::string dataWritePath(std::string_view relative) {
+    return g_userDataDir.empty() ? appPath(relative) : below(g_userDataDir, relative);
 }
 
 }  // namespace lumo

@@ -9,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "Prompter.h"
 #include "SettingsFile.h"
+#include "Text.h"
 
 namespace lumo {
 
@@ -211,10 +212,20 @@ std::string systemFolder(const std::string& programFolder, std::string relative)
     return (std::filesystem::path(programFolder) / rel.relative_path()).string();
 }
 
-void readDefaultFolders(const CSettingsFile& file, const std::string& programFolder) {
+// The value of a key of sysset.dat: the user's file first, then the program folder's.
+std::string layeredValue(const CSettingsFile* user, const CSettingsFile* program, std::string_view section,
+                         std::string_view key) {
+    std::vector<std::string> keys;
+    if (user) user->GetKeys(section, keys);
+    for (const std::string& k : keys)
+        if (equalsIgnoreAsciiCase(k, key)) return user->GetValue(section, key, "");
+    return program ? program->GetValue(section, key, "") : std::string();
+}
+
+void readDefaultFolders(const CSettingsFile* user, const CSettingsFile* program, const std::string& programFolder) {
     for (const DefaultFolder& d : kDefaultFolders) {
-        std::string folder = file.GetValue("缺省目录", d.key, "");
-        *d.folder = folder.empty() ? systemFolder(programFolder, file.GetValue("系统目录", d.key, "")) : folder;
+        std::string folder = layeredValue(user, program, "缺省目录", d.key);
+        *d.folder = folder.empty() ? systemFolder(programFolder, layeredValue(user, program, "系统目录", d.key)) : folder;
     }
 }
 
@@ -242,22 +253,46 @@ void ClearSystemData() {
 }
 
 void LoadSystemData(const std::string& programFolder, Prompter& prompter) {
+    LoadSystemData(programFolder, std::string(), prompter);
+}
+
+void LoadSystemData(const std::string& programFolder, const std::string& userFolder, Prompter& prompter) {
     ClearSystemData();
     const std::filesystem::path folder = std::filesystem::path(programFolder) / "sysdata";
+    const bool installed = !userFolder.empty();
     CSettingsFile reader(4);
+    CSettingsFile userReader(4);
     for (const DataFile& file : dataFiles()) {
-        if (!reader.Open((folder / file.name).string(), true, true)) {
+        // An installed program folder is never written: a file missing there is reported
+        // like one that cannot be opened, instead of being created empty.
+        const bool programRead = reader.Open((folder / file.name).string(), !installed, true) == 1;
+        bool userRead = false;
+        if (installed) {
+            const std::filesystem::path user = std::filesystem::path(userFolder) / "sysdata" / file.name;
+            std::error_code ec;
+            userRead = std::filesystem::exists(user, ec) && userReader.Open(user.string(), false, true) == 1;
+        }
+        if (!programRead && !userRead) {
             if (file.failureMessage) prompter.message(file.failureMessage);
             continue;
         }
-        for (const SectionLists& lists : file.sections) readSection(reader, lists);
-        if (std::string_view(file.name) == "Grid.dat") readLayoutCatalog(reader);
-        if (std::string_view(file.name) == "sysset.dat") readDefaultFolders(reader, programFolder);
+        // The user's entries (templates the user saved) follow the program's.
+        for (const SectionLists& lists : file.sections) {
+            if (programRead) readSection(reader, lists);
+            if (userRead) readSection(userReader, lists);
+        }
+        if (std::string_view(file.name) == "Grid.dat") {
+            if (programRead) readLayoutCatalog(reader);
+            if (userRead) readLayoutCatalog(userReader);
+        }
+        if (std::string_view(file.name) == "sysset.dat")
+            readDefaultFolders(userRead ? &userReader : nullptr, programRead ? &reader : nullptr, programFolder);
         reader.Close();
+        userReader.Close();
     }
 }
 
-void LoadSystemData(Prompter& prompter) { LoadSystemData(GetAppDir(), prompter); }
+void LoadSystemData(Prompter& prompter) { LoadSystemData(GetAppDir(), GetUserDataDir(), prompter); }
 
 // ---------------------------------------------------------------- look-ups
 

@@ -129,7 +129,13 @@ extern GridSet g_grid_LayoutCatalog;
 // created empty; a file that cannot be read leaves its lists empty and shows its message
 // through `prompter` (bl.dat has none), and loading goes on with the next file.
 void LoadSystemData(const std::string& programFolder, Prompter& prompter);
-// The same from the program folder (GetAppDir).
+// The same for an installed program: the program folder is only read (a missing file is
+// reported like one that cannot be opened, and nothing is created there), and the files of
+// <userFolder>/sysdata, where the program writes, are read too. A list gets the program
+// file's entries, then the user file's; a single value (sysset.dat) is the user file's
+// when it has the key. A file that neither folder can give shows its message.
+void LoadSystemData(const std::string& programFolder, const std::string& userFolder, Prompter& prompter);
+// The same from the program folder (GetAppDir) and the user's data folder (GetUserDataDir).
 void LoadSystemData(Prompter& prompter);
 // Empties every list, folder and the catalogue (tests start from here).
 void ClearSystemData();

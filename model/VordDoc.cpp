@@ -370,12 +370,18 @@ void CVordDoc::OnDocSaveTemplate() {
         entered = prompter().askTemplateName();
     }
     if (!entered) return;
-    std::string folder = appPath("Templet");
+    // Templates the estimator saves go to the data folder the program may write (the user's
+    // when the program is installed).
+    std::string folder = dataWritePath("Templet");
     TemplateNameCheck check = checkTemplateName(*entered, g_filek_TempletKeys, folder);
     if (!check.ok()) {
         prompter().message(check.error);
         return;
     }
+    // The user's folders are made on first use; the program folder's belong to the
+    // installation. A failure shows with the save below.
+    std::error_code ec;
+    if (!GetUserDataDir().empty()) fs::create_directories(folder, ec);
     std::string path = (fs::path(folder) / (check.name + ".lmt")).string();
     // The template lists change only once the template was written.
     if (!OnSaveDocument(path)) return;
@@ -384,7 +390,9 @@ void CVordDoc::OnDocSaveTemplate() {
     g_filek_TempletKeys.push_back(check.name);
     g_filek_TempletValues.push_back(check.name + ".lmt");
     try {
-        WriteSettingsValue(appPath("sysdata/filek.dat"), "Templet", check.name, check.name + ".lmt");
+        const std::string list = dataWritePath("sysdata/filek.dat");
+        if (!GetUserDataDir().empty()) fs::create_directories(fs::path(list).parent_path(), ec);
+        WriteSettingsValue(list, "Templet", check.name, check.name + ".lmt");
     } catch (const std::exception& e) {
         prompter().message("模板已保存，但没能写入模板列表filek.dat: " + std::string(e.what()));
     }

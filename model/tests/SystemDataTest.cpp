@@ -153,6 +153,31 @@ TEST_F(SystemDataTest, FillsTheListsAndCreatesMissingFiles) {
     EXPECT_EQ(g_grid_LayoutCatalog.Alayout.count(), 2);
 }
 
+TEST_F(SystemDataTest, AnInstalledProgramReadsTheUsersFilesAfterItsOwnAndCreatesNothing) {
+    TempFolder program;
+    TempFolder user;
+    writeSystemData(program, {{"ysdata.dat", "[计量单位]\r\nm\r\n"},
+                              {"sysset.dat", "[系统目录]\r\n预算=\\budget\r\n杆塔库=\\towers\r\n"},
+                              {"filek.dat", "[Templet]\r\nA=A.lmt\r\n"}});
+    writeSystemData(user, {{"sysset.dat", "[缺省目录]\r\n预算=/home/estimator/预算\r\n"},
+                           {"filek.dat", "[Templet]\r\nB=B.lmt\r\n"}});
+    ScriptedPrompter prompter;
+    LoadSystemData(program.path().string(), user.path().string(), prompter);
+
+    // Every file missing from both folders is reported, and loading goes on past it.
+    std::vector<std::string> shown;
+    for (const auto& m : prompter.shown) shown.push_back(m.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"can not open the \\sysdata\\xl2001.dat", "can not open the Grid.dat",
+                                               "can not open the \\sysdata\\report.dat",
+                                               "can not open the \\sysdata\\vord.dat"}));
+    EXPECT_EQ(g_ysdata_UnitKeys, StringList{"m"});
+    EXPECT_EQ(g_filek_TempletKeys, (StringList{"A", "B"}));
+    EXPECT_EQ(g_sysset_BudgetDir, "/home/estimator/预算");
+    EXPECT_EQ(g_sysset_TowerLibDir, (program.path() / "towers").string());
+    EXPECT_FALSE(std::filesystem::exists(program.path() / "sysdata" / "vord.dat"));
+    EXPECT_FALSE(std::filesystem::exists(user.path() / "sysdata" / "vord.dat"));
+}
+
 // ---------------------------------------------------------------- the data that ships
 
 std::set<std::string> codes(const StringList& list) {

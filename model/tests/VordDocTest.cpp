@@ -6,6 +6,7 @@
 
 #include "model/Archive.h"
 #include "model/Password.h"
+#include "model/ProgramFolder.h"
 #include "model/RecordClasses.h"
 #include "model/ScriptedPrompter.h"
 #include "model/SettingsFile.h"
@@ -585,6 +586,33 @@ TEST_F(VordDocTest, ARefusedOrFailedTemplateChangesNoList) {
     EXPECT_EQ(doc->GetPathName(), "");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(fs::exists(home.path().parent_path() / "outside.lmt"));
+}
+
+TEST_F(VordDocTest, AnInstalledProgramSavesTemplatesInTheUsersFolder) {
+    writeFile(home.file("sysdata/filek.dat"), gbkLines({"[Templet]", "送电线路=送电线路.lmt"}));
+    const std::string installed = readFile(home.file("sysdata/filek.dat"));
+    g_filek_TempletKeys = {"送电线路"};
+    g_filek_TempletValues = {"送电线路.lmt"};
+    TempFolder user;
+    SetUserDataDir(user.path().string());
+    struct Reset {
+        ~Reset() { SetUserDataDir({}); }
+    } reset;
+    auto doc = newDoc();
+
+    prompter.templateNames = {"山区线路"};
+    doc->OnDocSaveTemplate();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(fs::is_regular_file(user.path() / "Templet" / "山区线路.lmt"));
+    EXPECT_FALSE(fs::exists(home.path() / "Templet" / "山区线路.lmt"));
+    EXPECT_EQ(readFile(home.file("sysdata/filek.dat")), installed);
+    EXPECT_EQ(dataReadPath("Templet/山区线路.lmt"), (user.path() / "Templet" / "山区线路.lmt").string());
+    EXPECT_EQ(dataReadPath("Templet/送电线路.lmt"), home.file("Templet/送电线路.lmt"));
+
+    // The next start lists the program's templates, then the user's.
+    ScriptedPrompter loading;
+    LoadSystemData(home.path().string(), user.path().string(), loading);
+    EXPECT_EQ(g_filek_TempletKeys, (std::vector<std::string>{"送电线路", "山区线路"}));
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "shell/MainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QPalette>
+#include <QSettings>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolBar>
+#include <QUrl>
+
+#include "fw/Application.h"
+#include "fw/CommandBars.h"
+#include "fw/CommandIds.h"
+#include "fw/UiService.h"
+#include "model/Archive.h"
+#include "model/ProgramFolder.h"
+#include "res/CommandIds.h"
+#include "res/Resources.h"
+#include "shell/DocumentDialogs.h"
+#include "shell/FrameDialogs.h"
+#include "shell/HelpLinks.h"
+#include "shell/ShellIds.h"
+#include "shell/SwitcherBar.h"
+#include "shell/Themes.h"
+
+namespace lumo::shell {
+
+namespace {
+
+CMainFrame* g_frame = nullptr;
+
+// The profile key of the toolbar layout.
+const char* const kLayoutKey = "CommandBars/State";
+
+QColor rgb(std::uint32_t value) { return QColor::fromRgb(QRgb(value)); }
+
+QPalette themePalette(const ThemeInfo& theme) {
+    QPalette p;
+    const QColor window = rgb(theme.window);
+    const QColor button = rgb(theme.button);
+    const QColor highlight = rgb(theme.highlight);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, highlight.lightness() < 128 ? Qt::white : Qt::black);
+    p.setColor(QPalette::Light, button.lighter(125));
+    p.setColor(QPalette::Midlight, button.lighter(110));
+    p.setColor(QPalette::Mid, button.darker(130));
+    p.setColor(QPalette::Dark, button.darker(150));
+    p.setColor(QPalette::Shadow, button.darker(250));
+    p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, button.darker(160));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, button.darker(160));
+    p.setColor(QPalette::Disabled, QPalette::Text, button.darker(160));
+    return p;
+}
+
+// The style the program started with: the native theme.
+QString& nativeStyleName() {
+    static QString name;
+    return name;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() : theme_(kInitialTheme) {
+    g_frame = this;
+    setObjectName(QStringLiteral("CMainFrame"));
+    if (nativeStyleName().isEmpty() && QApplication::style()) nativeStyleName() = QApplication::style()->name();
+}
+
+CMainFrame::~CMainFrame() {
+    if (g_frame == this) g_frame = nullptr;
+}
+
+CMainFrame* CMainFrame::instance() { return g_frame; }
+
+const fw::CommandTable& CMainFrame::commands() {
+    static const fw::CommandTable table = fw::CommandTable(&fw::CommandTarget::commands())
+                                              .onRange(ID_THEME_OFFICE2000, ID_THEME_NATIVEXP, &CMainFrame::onTheme)
+                                              .onUpdateRange(ID_THEME_OFFICE2000, ID_THEME_NATIVEXP, &CMainFrame::onUpdateTheme)
+                                              .on(ID_HELP_MANUAL, &CMainFrame::onHelpManual)
+                                              .on(ID_HELP_HOME_PAGE, &CMainFrame::onHelpHomePage)
+                                              .on(ID_HELP_MAIL, &CMainFrame::onHelpMail)
+                                              .on(ID_WELCOME, &CMainFrame::onWelcome)
+                                              .on(ID_CUSTOMIZE, &CMainFrame::onCustomize)
+                                              .on(fw::ID_APP_ABOUT, &CMainFrame::onAppAbout);
+    return table;
+}
+
+bool CMainFrame::create() {
+    res::loadMainFrame(*this);
+    if (commandBars().menusOf(&res::mainMenu()).isEmpty()) return false;
+
+    // The switch bar on a row of its own under the toolbars; it may dock at the top or the
+    // bottom.
+    switcherHolder_ = new QToolBar(QStringLiteral("文件切换"), this);
+    switcherHolder_->setObjectName(QStringLiteral("文件切换"));
+    switcherHolder_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    switcher_ = new SwitcherBar(mdiArea(), switcherHolder_);
+    switcher_->setWindowIcon(QApplication::windowIcon());
+    switcherHolder_->addWidget(switcher_);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, switcherHolder_);
+
+    firstLayout_ = saveState();
+    if (fw::Application* app = fw::Application::instance()) {
+        const QByteArray saved = app->settings().value(QString::fromLatin1(kLayoutKey)).toByteArray();
+        if (!saved.isEmpty()) restoreState(saved);
+    }
+
+    // The stored theme; a name the program does not know keeps the theme it starts with.
+    if (auto stored = themeFromName(readStoredThemeName())) applyTheme(*stored, false);
+    return true;
+}
+
+void CMainFrame::applyTheme(int number, bool store) {
+    const ThemeInfo& info = themeInfo(number);
+    if (info.nativeStyle) {
+        if (QStyle* style = QStyleFactory::create(nativeStyleName())) {
+            QApplication::setStyle(style);
+            QApplication::setPalette(style->standardPalette());
+        }
+    } else {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(themePalette(info));
+    }
+    theme_ = number;
+    if (!store) return;
+    try {
+        storeTheme(number);
+    } catch (const std::exception& e) {
+        fw::ui().messageBox(QStringLiteral("界面方案已更换，但没能保存到sysset.dat：%1").arg(QString::fromUtf8(e.what())),
+                            QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
+    }
+}
+
+void CMainFrame::onTheme(int id) {
+    if (auto number = themeFromCommand(id)) applyTheme(*number, true);
+}
+
+void CMainFrame::onUpdateTheme(fw::CommandState& state) {
+    state.enable();
+    state.setCheck(themeFromCommand(state.id()) == theme_ ? 1 : 0);
+}
+
+void CMainFrame::onUpdateAlways(fw::CommandState& state) { state.enable(); }
+
+void CMainFrame::openLink(const QString& address, const QString& what) {
+    if (fw::ui().openUrl(QUrl(address, QUrl::StrictMode))) return;
+    fw::ui().messageBox(QStringLiteral("没有能打开%1的程序：%2\n请在系统中设置默认的程序后再试。").arg(what, address),
+                        QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
+}
+
+void CMainFrame::onHelpManual() {
+    const QString manual = QString::fromStdString(dataReadPath(kManualFile));
+    if (!QFileInfo(manual).isFile()) {
+        fw::ui().messageBox(QStringLiteral("找不到操作手册：%1").arg(manual), QString(), fw::Buttons::Ok,
+                            fw::Icon::Warning, this);
+        return;
+    }
+    openLink(QUrl::fromLocalFile(manual).toString(), QStringLiteral("操作手册"));
+}
+
+void CMainFrame::onHelpHomePage() { openLink(QString::fromUtf8(kHomePage), QStringLiteral("产品主页")); }
+
+void CMainFrame::onHelpMail() { openLink(QString::fromUtf8(kSupportMail), QStringLiteral("电子邮件")); }
+
+void CMainFrame::onWelcome() {
+    WelcomeDlg welcome;
+    welcome.doModal();
+}
+
+void CMainFrame::onAppAbout() {
+    CAboutDlg about(this);
+    about.doModal();
+}
+
+QList<QToolBar*> CMainFrame::toolBars() const {
+    QList<QToolBar*> bars;
+    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) bars.append(bar);
+    return bars;
+}
+
+void CMainFrame::resetToolBars() {
+    restoreState(firstLayout_);
+    for (QToolBar* bar : toolBars()) bar->show();
+}
+
+void CMainFrame::onCustomize() {
+    CustomizeDlg dialog(toolBars(), [this] { resetToolBars(); }, this);
+    dialog.doModal();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    fw::MainFrameBase::closeEvent(event);
+    if (!event->isAccepted()) return;
+    if (fw::Application* app = fw::Application::instance())
+        app->settings().setValue(QString::fromLatin1(kLayoutKey), saveState());
+}
+
+}  // namespace lumo::shell

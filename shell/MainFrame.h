@@ -1,0 +1,70 @@
+// The program's main window: the menus and toolbars of the program's resources, the tabbed
+// budget windows, the window switch bar, the status bar, and the frame's own commands:
+// the interface themes, help, the welcome picture, About and the toolbar customisation.
+#pragma once
+
+#include <QByteArray>
+
+#include "fw/MainFrameBase.h"
+
+class QToolBar;
+
+namespace lumo::shell {
+
+class SwitcherBar;
+
+class CMainFrame : public fw::MainFrameBase {
+    Q_OBJECT
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The one main frame while it exists.
+    static CMainFrame* instance();
+
+    // Builds the frame from the resources: menus, toolbars, shortcuts, status bar, switch
+    // bar; restores the toolbar layout kept in the profile and applies the stored theme.
+    // False when it could not be built.
+    bool create();
+
+    SwitcherBar& switcherBar() { return *switcher_; }
+    QToolBar* switcherToolBar() const { return switcherHolder_; }
+
+    // The interface theme in force (0 Office XP, 1 Office 2000, 2 Office 2003, 3 native).
+    int theme() const { return theme_; }
+    // Draws the program with a theme; `store` also writes it to sysset.dat.
+    void applyTheme(int number, bool store);
+
+    // Command handlers.
+    void onTheme(int id);
+    void onUpdateTheme(fw::CommandState& state);
+    void onHelpManual();
+    void onHelpHomePage();
+    void onHelpMail();
+    void onWelcome();
+    void onCustomize();
+    void onAppAbout();
+    void onUpdateAlways(fw::CommandState& state);
+
+    // The toolbars that customisation shows and hides.
+    QList<QToolBar*> toolBars() const;
+    // Puts the toolbars back as the program first lays them out.
+    void resetToolBars();
+
+    static const fw::CommandTable& commands();
+    const fw::CommandTable& commandTable() const override { return commands(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Opens an address with the desktop's program; says so when nothing could open it.
+    void openLink(const QString& address, const QString& what);
+
+    SwitcherBar* switcher_ = nullptr;
+    QToolBar* switcherHolder_ = nullptr;
+    QByteArray firstLayout_;
+    int theme_;
+};
+
+}  // namespace lumo::shell

@@ -1,0 +1,154 @@
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "fw/CommandIds.h"
+#include "fw/DocumentWindow.h"
+#include "model/SystemData.h"
+#include "model/VordDoc.h"
+#include "shell/BudgetDocument.h"
+#include "shell/MainFrame.h"
+#include "shell/ShellIds.h"
+#include "shell/SwitcherBar.h"
+#include "shell/VordView.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace lumo::shell::test {
+namespace {
+
+using BudgetDocumentTest = StartedProgram;
+
+BudgetDocument* only(CVordApp& app) {
+    const auto documents = app.documents();
+    return documents.size() == 1 ? dynamic_cast<BudgetDocument*>(documents.front()) : nullptr;
+}
+
+// Answers the new-budget dialog as it stands (the first template, the first libraries).
+int acceptAsShown(fw::DialogBase& d) {
+    d.clickButton(fw::IDOK);
+    return d.endResult();
+}
+
+int typePassword(fw::DialogBase& d, const QString& password, bool twice) {
+    d.controlAs<QLineEdit>(IDC_PASSWORD)->setText(password);
+    if (twice) d.controlAs<QLineEdit>(IDC_PASSWORD_CONFIRM)->setText(password);
+    d.clickButton(fw::IDOK);
+    return d.endResult();
+}
+
+TEST_F(BudgetDocumentTest, StartUpLoadsTheShippedSystemDataAndOpensNoBudget) {
+    start();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+    EXPECT_FALSE(g_filek_TempletKeys.empty());
+    EXPECT_FALSE(g_vord_TerrainKeys.empty());
+    EXPECT_TRUE(app->documents().empty());
+    EXPECT_EQ(app->frame()->windowTitle(), QStringLiteral("LUMO2006电力造价"));
+    EXPECT_TRUE(app->documentTimer().isActive());
+}
+
+TEST_F(BudgetDocumentTest, ANewBudgetFromTheShippedTemplateSavedProtectedAndReopened) {
+    start();
+    ui.answerDialog(acceptAsShown);
+    app->frame()->executeCommand(fw::ID_FILE_NEW);
+    BudgetDocument* budget = only(*app);
+    ASSERT_NE(budget, nullptr) << ui.messages().join('\n').toStdString();
+    CVordDoc& doc = budget->vordDoc();
+    EXPECT_FALSE(doc.ZXMArray.empty());  // the template's project breakdown
+    EXPECT_FALSE(doc.m_aQfb.empty());    // and its fee schedule
+    EXPECT_EQ(doc.m_docInfo.gcmc, "新建电力概预算");
+    EXPECT_EQ(app->frame()->mdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(app->frame()->switcherBar().count(), 1);
+    EXPECT_EQ(app->frame()->switcherBar().button(0)->caption(), budget->title());
+    EXPECT_FALSE(budget->isModified());
+
+    // 设置密码, then save under a new name (the model proposes the project's name).
+    ui.answerDialog([](fw::DialogBase& d) { return typePassword(d, QStringLiteral("口令1"), true); });
+    app->frame()->executeCommand(ID_DOC_PASSWORD);
+    EXPECT_TRUE(budget->isModified());
+    EXPECT_TRUE(doc.IsModified());
+    const QString path = dir.filePath("线路.lmo");
+    ui.answerFile(path);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE);
+    EXPECT_TRUE(ui.shown.back().title == QStringLiteral("另存为"));
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_FALSE(budget->isModified());
+    EXPECT_EQ(budget->pathName(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(app->frame()->switcherBar().button(0)->caption(), QStringLiteral("线路.lmo"));
+    const std::size_t projects = doc.ZXMArray.size();
+
+    app->frame()->executeCommand(fw::ID_FILE_CLOSE);
+    fw::test::flushDeletes();
+    EXPECT_TRUE(app->documents().empty());
+    EXPECT_EQ(app->frame()->switcherBar().count(), 0);
+
+    // From the recent-file list, with a wrong password first.
+    ui.answerDialog([](fw::DialogBase& d) { return typePassword(d, QStringLiteral("口令2"), false); });
+    ui.answerDialog([](fw::DialogBase& d) { return typePassword(d, QStringLiteral("口令1"), false); });
+    app->frame()->executeCommand(fw::ID_FILE_MRU_FIRST);
+    BudgetDocument* reopened = only(*app);
+    ASSERT_NE(reopened, nullptr) << ui.messages().join('\n').toStdString();
+    EXPECT_EQ(reopened->vordDoc().ZXMArray.size(), projects);
+    EXPECT_EQ(ui.messages().back(), QStringLiteral("你第1次密码输入错误!请重新输入!"));
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
+TEST_F(BudgetDocumentTest, ABudgetNamedOnTheCommandLineOpens) {
+    const QString path = dir.filePath("命令行.lmo");
+    {
+        CVordDoc doc;
+        doc.m_docInfo.gcmc = "命令行工程";
+        ASSERT_TRUE(doc.OnSaveDocument(path.toStdString()));
+    }
+    start({path});
+    BudgetDocument* budget = only(*app);
+    ASSERT_NE(budget, nullptr) << ui.messages().join('\n').toStdString();
+    EXPECT_EQ(budget->vordDoc().m_docInfo.gcmc, "命令行工程");
+    EXPECT_EQ(budget->title(), QStringLiteral("命令行.lmo"));
+    EXPECT_EQ(app->frame()->windowTitle(), QStringLiteral("LUMO2006电力造价 - 命令行.lmo"));
+    auto* view = qobject_cast<BudgetPlaceholderView*>(app->frame()->activeDocumentWindow()->activeView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->caption().contains(QStringLiteral("命令行.lmo")));
+    EXPECT_EQ(app->recentFiles().path(0), QFileInfo(path).absoluteFilePath());
+}
+
+TEST_F(BudgetDocumentTest, AFileOnTheCommandLineThatCannotBeReadIsReportedAndStartUpGoesOn) {
+    start({dir.filePath("没有.lmo")});
+    EXPECT_TRUE(app->documents().empty());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].contains(QStringLiteral("没有.lmo")));
+    EXPECT_TRUE(app->frame()->isVisible());
+}
+
+TEST_F(BudgetDocumentTest, ATemplateSavedFromTheMenuGoesToTheUsersFolderAndIsOfferedNextTime) {
+    start();
+    ui.answerDialog(acceptAsShown);
+    app->frame()->executeCommand(fw::ID_FILE_NEW);
+    ASSERT_NE(only(*app), nullptr);
+    ui.answerDialog([](fw::DialogBase& d) {
+        d.controlAs<QLineEdit>(IDC_TEMPLATE_NAME)->setText(QStringLiteral("我的模板"));
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    app->frame()->executeCommand(ID_DOC_SAVE_TEMPLATE);
+    const QString saved = userFile(QStringLiteral("Templet/我的模板.lmt"));
+    EXPECT_TRUE(QFileInfo(saved).isFile()) << ui.messages().join('\n').toStdString();
+    EXPECT_EQ(only(*app)->pathName(), saved);
+    EXPECT_EQ(g_filek_TempletKeys.back(), "我的模板");
+    EXPECT_TRUE(QFileInfo(userFile(QStringLiteral("sysdata/filek.dat"))).isFile());
+
+    // The template is a choice of the next new budget.
+    ui.answerDialog([](fw::DialogBase& d) {
+        auto* list = d.controlAs<QListWidget>(IDC_TEMPLATE_LIST);
+        list->setCurrentRow(list->count() - 1);
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    app->frame()->executeCommand(fw::ID_FILE_NEW);
+    EXPECT_EQ(app->documents().size(), 2u);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace lumo::shell::test
