@@ -22,7 +22,17 @@ std::string GetAppDir() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return std::filesystem::current_path(ec).string();
-    return exe.parent_path().string();
+    return ProgramDataDir(exe.parent_path().string());
+}
+
+std::string ProgramDataDir(const std::string& executableFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder(executableFolder);
+    if (fs::is_directory(folder / "sysdata", ec)) return executableFolder;
+    const fs::path installed = (folder.parent_path() / "share" / "lumo").lexically_normal();
+    if (fs::is_directory(installed / "sysdata", ec)) return installed.string();
+    return executableFolder;
 }
 
 std::string appPath(std::string_view relative) { return below(GetAppDir(), relative); }

@@ -7,9 +7,15 @@
 
 namespace lumo {
 
-// The folder of the running executable, or the folder named by the environment variable
-// LUMO_HOME when it is set (tests and development builds point it at their data).
+// The program folder: the folder named by the environment variable LUMO_HOME when it is
+// set (tests point it at their data), else the data folder of the running executable
+// (ProgramDataDir of its folder).
 std::string GetAppDir();
+
+// Where a program in `executableFolder` finds its data: that folder itself when it holds
+// sysdata (a build), else <prefix>/share/lumo for a program installed as <prefix>/bin/lumo,
+// else the executable's folder all the same.
+std::string ProgramDataDir(const std::string& executableFolder);
 
 // A path below the program folder, such as appPath("sysdata/Grid.dat").
 std::string appPath(std::string_view relative);

@@ -1,2 +1,55 @@
 #!/usr/bin/env bash
-echo TODO; exit 77
+# Smoke test of the lumo program under a real X server: it starts with the shipped system
+# data, Ctrl+N and Enter make a new budget from the shipped template in a tab, and File >
+# Exit ends the program with status 0. Usage: smoke.sh path/to/lumo
+# Exits 77 (skipped) when xvfb-run or xdotool is missing.
+set -u
+lumo=$1
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat > "$work/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -u
+lumo=$1 work=$2
+# A home of its own: the profile and the user's data folder start empty and stay here.
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset LUMO_HOME  # the program finds its data beside itself
+
+fail() { echo "smoke: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
+# Waits up to 20 s for the command to succeed.
+waitfor() { for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
+title() { xdotool getwindowname "$frame" 2>/dev/null; }
+
+"$lumo" >"$work/lumo.log" 2>&1 &
+pid=$!
+frame=$(timeout 30 xdotool search --sync --onlyvisible --name '^LUMO2006电力造价$' | head -1)
+[ -n "$frame" ] || fail "the main frame did not show"
+grep -q "can not open" "$work/lumo.log" && fail "system data missing"
+
+xdotool windowfocus --sync "$frame"
+xdotool key --clearmodifiers ctrl+n
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^新建文档$' | head -1)
+[ -n "$dialog" ] || fail "the new-budget dialog did not show"
+xdotool windowfocus --sync "$dialog"
+xdotool key Return  # OK: the shipped template is chosen
+waitfor sh -c "xdotool getwindowname $frame | grep -q ' - 电力造价文件1'" || fail "no budget tab: $(title)"
+
+xdotool windowfocus --sync "$frame"
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key x  # 退出(&X)
+waitfor sh -c "! kill -0 $pid" || fail "the program did not quit"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "smoke: started, opened a budget from the template and quit cleanly"
+DRIVE
+chmod +x "$work/drive.sh"
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$lumo" "$work"

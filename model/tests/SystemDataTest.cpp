@@ -178,6 +178,17 @@ TEST_F(SystemDataTest, AnInstalledProgramReadsTheUsersFilesAfterItsOwnAndCreates
     EXPECT_FALSE(std::filesystem::exists(user.path() / "sysdata" / "vord.dat"));
 }
 
+TEST_F(SystemDataTest, AnInstalledProgramFindsItsDataUnderShare) {
+    TempFolder prefix;
+    std::filesystem::create_directories(prefix.path() / "bin");
+    const std::string bin = (prefix.path() / "bin").string();
+    EXPECT_EQ(ProgramDataDir(bin), bin);  // no data anywhere: the program's own folder
+    std::filesystem::create_directories(prefix.path() / "share" / "lumo" / "sysdata");
+    EXPECT_EQ(ProgramDataDir(bin), (prefix.path() / "share" / "lumo").string());
+    std::filesystem::create_directories(prefix.path() / "bin" / "sysdata");
+    EXPECT_EQ(ProgramDataDir(bin), bin);  // a build keeps its data beside the program
+}
+
 // ---------------------------------------------------------------- the data that ships
 
 std::set<std::string> codes(const StringList& list) {
