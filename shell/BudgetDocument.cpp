@@ -62,6 +62,16 @@ std::optional<std::string> BudgetPrompter::askTemplateName() {
     return dialog.templateName.toStdString();
 }
 
+std::optional<ConcreteConversion> BudgetPrompter::askConcreteConversion() {
+    HntParamDlg dialog(dialogParent());
+    if (dialog.doModal() != fw::IDOK) return std::nullopt;
+    ConcreteConversion c;
+    c.losses = ConcreteConversion::Losses(dialog.losses);
+    c.sand = ConcreteConversion::Sand(dialog.sand);
+    c.water = ConcreteConversion::Water(dialog.water);
+    return c;
+}
+
 // ---------------------------------------------------------------- the document
 
 BudgetDocument::BudgetDocument() {

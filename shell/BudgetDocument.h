@@ -32,6 +32,7 @@ public:
     std::optional<std::string> askNewPassword() override;
     std::optional<DefaultLibraries> askDefaultLibraries(const DefaultLibraries& current) override;
     std::optional<std::string> askTemplateName() override;
+    std::optional<ConcreteConversion> askConcreteConversion() override;
 };
 
 class BudgetDocument : public fw::DocumentBase {

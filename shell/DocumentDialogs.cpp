@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -316,6 +317,34 @@ void DefaultLibDlg::onOk() {
                                   controlAs<QComboBox>(IDC_MATERIAL_LIBRARY)->currentText().toStdString(),
                                   materialLibrary);
     endDialog(fw::IDOK);
+}
+
+// ---------------------------------------------------------------- 混凝土换算参数
+
+HntParamDlg::HntParamDlg(QWidget* parent) : fw::DialogBase(parent, IDD_CONCRETE) {
+    setWindowTitle(QStringLiteral("混凝土换算参数"));
+    auto* layout = new QVBoxLayout(this);
+    auto group = [&](const char* title, int first, const char* a, int second, const char* b) {
+        auto* box = new QGroupBox(QString::fromUtf8(title));
+        auto* inner = new QVBoxLayout(box);
+        for (auto [id, text] : {std::pair{first, a}, std::pair{second, b}}) {
+            auto* radio = new QRadioButton(QString::fromUtf8(text));
+            inner->addWidget(radio);
+            addControl(id, radio);
+        }
+        layout->addWidget(box);
+    };
+    group("损耗", IDC_LOSSES_OTHER, "其他地区损耗：水泥(石灰)=5%，黄砂=15%，石子=10%", IDC_LOSSES_MOUNTAIN,
+          "山地损耗：水泥(石灰)=7%，黄砂=18%，石子=15%");
+    group("砂", IDC_SAND_YELLOW, "黄砂（1550 kg/m3）", IDC_SAND_NATURAL, "自然砂（1280 kg/m3）");
+    group("用水", IDC_WATER_MIX, "按配合比表的用水量", IDC_WATER_500, "运距超过100m时按每立方米500kg计算用水");
+    layout->addWidget(createOkCancel());
+}
+
+void HntParamDlg::exchangeData(fw::DataExchange& dx) {
+    dx.radio({IDC_LOSSES_OTHER, IDC_LOSSES_MOUNTAIN}, losses);
+    dx.radio({IDC_SAND_YELLOW, IDC_SAND_NATURAL}, sand);
+    dx.radio({IDC_WATER_MIX, IDC_WATER_500}, water);
 }
 
 // ---------------------------------------------------------------- the welcome picture

@@ -92,6 +92,20 @@ public:
     void onOk() override;
 };
 
+// 混凝土换算参数: how the foundation-material generation turns concrete and mortar volumes
+// into cement, sand, stone and water.
+class HntParamDlg : public fw::DialogBase {
+    Q_OBJECT
+public:
+    explicit HntParamDlg(QWidget* parent = nullptr);
+
+    int losses = 0;  // 0 其他地区, 1 山地
+    int sand = 0;    // 0 黄砂, 1 自然砂
+    int water = 1;   // 0 by the mix table, 1 500 kg per m3
+
+    void exchangeData(fw::DataExchange& dx) override;
+};
+
 // The welcome picture: no caption; a click anywhere ends it.
 class WelcomeDlg : public fw::DialogBase {
     Q_OBJECT

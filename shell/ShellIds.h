@@ -14,6 +14,7 @@ inline constexpr int IDD_DEFAULT_LIBS = 319;   // 默认库设置
 inline constexpr int IDD_WELCOME = 329;        // the welcome picture
 inline constexpr int IDD_TEMPLET_SAVE = 356;   // 另存为模板
 inline constexpr int IDD_CUSTOMIZE = 357;      // 自定义: the toolbars shown
+inline constexpr int IDD_CONCRETE = 354;       // 混凝土换算参数
 
 // New budget.
 inline constexpr int IDC_PROJECT_NAME = 1010;
@@ -32,6 +33,14 @@ inline constexpr int IDC_PASSWORD = 1718;
 inline constexpr int IDC_PASSWORD_CONFIRM = 1720;
 inline constexpr int IDC_PASSWORD_CLEAR = 4;  // 清除
 inline constexpr int IDC_TEMPLATE_NAME = 1782;
+
+// Concrete conversion: the two radios of each group.
+inline constexpr int IDC_LOSSES_OTHER = 1801;
+inline constexpr int IDC_LOSSES_MOUNTAIN = 1802;
+inline constexpr int IDC_SAND_YELLOW = 1803;
+inline constexpr int IDC_SAND_NATURAL = 1804;
+inline constexpr int IDC_WATER_MIX = 1805;
+inline constexpr int IDC_WATER_500 = 1806;
 
 // About: the three links.
 inline constexpr int IDC_LINK_MAIL = 1632;

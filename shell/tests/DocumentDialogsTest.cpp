@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "fw/tests/QtTestEnvironment.h"
 #include "model/ProgramFolder.h"
 #include "model/SystemData.h"
+#include "shell/BudgetDocument.h"
 #include "shell/DocumentDialogs.h"
 #include "shell/ShellIds.h"
 
@@ -128,6 +130,24 @@ TEST_F(DocumentDialogsTest, DefaultLibrariesShowTheCurrentCodesAndKeepTheEquipme
     EXPECT_EQ(dialog.normLibrary, "AZ");
     EXPECT_EQ(dialog.materialLibrary, "ZB");
     EXPECT_EQ(dialog.equipmentLibrary, "EQ");
+}
+
+TEST_F(DocumentDialogsTest, TheConcreteConversionAsksWithItsDefaults) {
+    BudgetPrompter prompter;
+    ui.answerDialog([](fw::DialogBase& d) {
+        EXPECT_TRUE(d.controlAs<QRadioButton>(IDC_LOSSES_OTHER)->isChecked());
+        EXPECT_TRUE(d.controlAs<QRadioButton>(IDC_SAND_YELLOW)->isChecked());
+        EXPECT_TRUE(d.controlAs<QRadioButton>(IDC_WATER_500)->isChecked());
+        d.controlAs<QRadioButton>(IDC_LOSSES_MOUNTAIN)->setChecked(true);
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    const auto chosen = prompter.askConcreteConversion();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->losses, ConcreteConversion::Losses::Mountains);
+    EXPECT_EQ(chosen->sand, ConcreteConversion::Sand::Yellow);
+    EXPECT_EQ(chosen->water, ConcreteConversion::Water::PerCubicMetre500);
+    EXPECT_FALSE(prompter.askConcreteConversion().has_value());  // cancelled: nothing generated
 }
 
 }  // namespace
