@@ -4,7 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup/packages.sh
-
 lumo_install_packages xvfb xauth xdotool locales unrtf
 lumo_ensure_test_locale
 
