@@ -1,0 +1,226 @@
+// The program's own report layout: one printed table with a title band, a brow band between
+// title and column header, a tree of column headers, a body of data rows, a footer band under
+// the table, an optional page header and footer, uniform styles, spacings, margins, line
+// settings and the values the page macros are replaced with.
+//
+// The report engine (ReportObject.h) builds one of these from a template and its records,
+// so print, preview, PDF and the spreadsheet export all draw the same layout. Nothing here
+// knows Qt: pages are drawn on a ReportCanvas (ReportCanvas.h), which a painter, a PDF
+// writer or a test's recorder implements.
+//
+// Lengths of the model are whole millimetres, font sizes points, colours Windows colour
+// values (0x00BBGGRR) with white (0xFFFFFF) meaning "no fill".
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/ReportCanvas.h"
+
+namespace report {
+
+constexpr int kWhite = 0xFFFFFF;
+// The virtual root of the column tree ("表头"); top-level columns name it as their parent.
+constexpr int kRootColumnId = 100;
+constexpr int kFirstColumnId = 101;
+
+// One styled text.
+struct PrintObject {
+    std::string text;
+    std::string fontName = "宋体";
+    int fontSize = 12;   // points
+    int bold = 0;        // non-zero: weight 700, else 400
+    int italic = 0;
+    int underline = 0;
+    int colour = 0;      // text colour
+
+    bool operator==(const PrintObject&) const = default;
+};
+
+// A band of three texts: left, centre and right.
+struct Band {
+    PrintObject left, centre, right;
+    bool operator==(const Band&) const = default;
+};
+using TableTitle = Band;   // over the table
+using TableBrow = Band;    // between title and column header ("表眉")
+using TableFooter = Band;  // under the table ("表注脚")
+
+// The page header or page footer (both have this layout).
+struct PageBand {
+    PrintObject left, centre, right;
+    unsigned short spare = 1;  // stored, used by nothing
+    int lineColour = 0;
+    int lineWidth = 2;         // device units; no separator line when not above 0
+    int shown = 0;
+    int separatorLine = 0;
+    int tableWidth = 1;        // non-zero: texts span the table; 0: up to the right margin
+    bool operator==(const PageBand&) const = default;
+};
+using PageHeader = PageBand;
+using PageFooter = PageBand;
+
+// One node of the column header tree.
+class TableHeader {
+public:
+    TableHeader() { caption.text = "新建列"; }
+    TableHeader(int columnId, int parent) : TableHeader() {
+        id = columnId;
+        parentId = parent;
+    }
+    // A leaf copy for printing: the source's cell style (without its text), body alignment,
+    // body background, width units and spare text.
+    explicit TableHeader(const TableHeader* source);
+
+    int id = 0;
+    int parentId = 0;               // kRootColumnId for a top-level column
+    PrintObject caption;            // caption text and header font
+    PrintObject cellStyle;          // body font of the column's cells (its text plays no part)
+    int headerAlignment = 1;        // 0 left, 1 centre, 2 right
+    int bodyAlignment = 0;
+    int headerBackground = kWhite;
+    int bodyBackground = kWhite;
+    int widthUnits = 0;             // width of a leaf column
+    int hasChildren = 0;            // non-zero: a group whose children follow it
+    std::string spareText;          // stored, used by nothing
+
+    bool operator==(const TableHeader&) const = default;
+};
+
+// The page numbers a job knows while it prints (the framework's print information): the
+// macros that need them stay as they are when none is given.
+struct PrintInfo {
+    static constexpr int kUnknownLength = 0xFFFF;
+    int minPage = 1;
+    int maxPage = kUnknownLength;  // the job's last page, set by BeginPrinting
+    int fromPage = 1;              // the range the print dialog chose
+    int toPage = kUnknownLength;
+    int currentPage = 1;
+    Rect drawRect;                 // the page's drawing rectangle in device units
+};
+
+// The local time the date and time macros read; tests inject a fixed one.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::tm now() const = 0;
+};
+const Clock& systemClock();
+
+// Resolves what the standard macros leave of a page text: the report engine's own
+// expressions that need the page number ("[#SystemVar(PageNumber)#]").
+class PageTextResolver {
+public:
+    virtual ~PageTextResolver() = default;
+    virtual void resolve(std::string& text, const PrintInfo* info) const = 0;
+};
+
+class Report {
+public:
+    Report();
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    // ---- the layout (kept in *.rep: spacings, body row height, bands, columns) ----
+    int nextColumnId = kFirstColumnId;
+    int reserved = 0;
+    TableTitle title;
+    TableBrow brow;
+    std::vector<std::unique_ptr<TableHeader>> columns;  // the column tree, flat, in tree order
+    TableFooter footer;
+    int titleSpacing = 3;       // mm above the title band (below the top margin)
+    int browSpacing = 3;        // mm between title band and brow band
+    int headerSpacing = 1;      // mm between brow band and column header
+    int footerSpacing = 1;      // mm between the table and the footer band
+    int bottomReserve = 2;      // mm kept free at the bottom of the page area
+    int bodyRowHeight = 8;      // mm, one data row
+    int headerRowHeight = 10;   // mm, one level of the column header
+
+    // ---- the body: each row a list of cell texts, one per leaf column ----
+    std::vector<std::vector<std::string>> dataRows;
+
+    // ---- page decoration and settings (defaults unless a caller sets them) ----
+    PageHeader pageHeader;
+    PageFooter pageFooter;
+    int titleStyleOn = 0, headerStyleOn = 0, bodyStyleOn = 0, browStyleOn = 0, footerStyleOn = 0;
+    PrintObject titleStyle, headerStyle, bodyStyle, browStyle, footerStyle;
+    int lineColour = 0;
+    int emptyRowLines = 1;      // rows of a page beyond the data still get their grid lines
+    int leftMargin = 20, topMargin = 20, rightMargin = 20, bottomMargin = 20;  // mm
+    int thickFrame = 0;
+    int gridLineWidth = 2;      // device units
+    int frameWidth = 3;         // device units, when thick frame is on
+    int startPageNumber = 1;    // base of "&[设页码]"
+    int setTotalPages = 1;      // value of "&[设总页数]"
+    std::string itemName, projectName, compilingCompany, compiler;
+    double lineLength = 0.0;
+    std::string fullFileName, fileName, budgetText;
+
+    // ---- computed per job, page or export ----
+    std::vector<std::unique_ptr<TableHeader>> leafColumns;  // style copies, left to right
+    int bodyRowHeightDevice = 0;
+    int headerRowHeightDevice = 0;
+    int headerLevels = 0;
+    int unitWidth = 0;
+    int rowsPerPage = 0;
+    int cursorRight = 0, cursorBottom = 0, cursorLeft = 0, cursorTop = 0;
+    PrintInfo printInfo;        // the print dialog's last settings, kept between prints
+
+    // Where the date and time macros read the time (not owned; the system clock by default)
+    // and who resolves the engine's page expressions (not owned; none by default).
+    void setClock(const Clock* clock) { clock_ = clock ? clock : &systemClock(); }
+    void setPageTextResolver(const PageTextResolver* resolver) { resolver_ = resolver; }
+
+    // ---- column tree queries (by id: the first column in list order with that id) ----
+    int FindColumn(int id) const;  // position or -1
+    int GetColumnDepth(int id) const;
+    int GetHeaderLevels() const;
+    int GetColumnWidthUnits(int id) const;
+    int GetTotalWidthUnits() const;
+    int GetColumnLeafCount(int id) const;
+    int GetTotalLeafCount() const;
+    void RebuildLeafColumns();
+    std::string GetCellText(int row, int column) const;
+    // Appends a column with a fresh id from nextColumnId.
+    TableHeader* AddColumn(int parentId);
+
+    // ---- page rendering ----
+    void BeginPrinting(ReportCanvas& dc, PrintInfo& info);
+    void DrawPage(ReportCanvas& dc, const PrintInfo& info);
+    void EndPrinting() {}
+    Rect ApplyMargins(const ReportCanvas& dc, Rect rect) const;
+    int DrawTitle(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly);
+    int DrawBrow(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly);
+    int DrawFooter(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly);
+    void DrawHeader(ReportCanvas& dc, Rect& area);
+    void DrawPageHeader(ReportCanvas& dc, const PrintInfo& info, int tableRight);
+    void DrawPageFooter(ReportCanvas& dc, const PrintInfo& info, int tableRight);
+    // Replaces the page macros in place; `info` may be null.
+    void ExpandMacros(std::string& text, const PrintInfo* info) const;
+
+    // A length of the model in device units (hundredths of a millimetre converted).
+    static int MmToDeviceX(const ReportCanvas& dc, int mm);
+    static int MmToDeviceY(const ReportCanvas& dc, int mm);
+    // The device font of a style: cell height from points at the device's resolution.
+    static DeviceFont MakeFont(const ReportCanvas& dc, const PrintObject& style);
+
+private:
+    int sumWidthUnits(int parentId, int from, bool countLeaves) const;
+    int drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly, const Band& band,
+                 int spacing, int styleOn, const PrintObject& style);
+    void DrawHeaderCells(ReportCanvas& dc, int parentId, int fromPosition, int levels, int rowHeight, int& budget);
+    void drawBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area, int bodyTop);
+    void drawPageBand(ReportCanvas& dc, const PrintInfo& info, int tableRight, const PageBand& band, bool header);
+
+    const Clock* clock_;
+    const PageTextResolver* resolver_ = nullptr;
+};
+
+// The page count of a body: rows / rows per page, rounded up, at least 1.
+int pageCountFor(std::size_t rows, int rowsPerPage);
+
+}  // namespace report

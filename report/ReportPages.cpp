@@ -1,0 +1,267 @@
+// Page rendering of a Report: the metrics of a job, then each page in a fixed order: title
+// and brow bands, column header, body, outer frame, footer band, page header and footer.
+#include <algorithm>
+#include <climits>
+
+#include "report/Report.h"
+
+namespace report {
+
+namespace {
+
+// MulDiv: a * b / c rounded to the nearest, halves away from zero, as the device
+// conversions of lengths and font sizes do.
+int mulDiv(long long a, long long b, long long c) {
+    if (c == 0) return 0;
+    long long n = a * b;
+    long long q = (n >= 0 ? n + c / 2 : n - c / 2) / c;
+    return static_cast<int>(std::clamp<long long>(q, INT_MIN / 4, INT_MAX / 4));
+}
+
+constexpr unsigned kSingleLine = TextFlags::SingleLine | TextFlags::VCenter | TextFlags::ExternalLeading;
+constexpr unsigned kWrapped = TextFlags::WordBreak | TextFlags::ExternalLeading;
+
+bool hasLineBreak(std::string_view text) { return text.find('\n') != std::string_view::npos; }
+
+}  // namespace
+
+int Report::MmToDeviceX(const ReportCanvas& dc, int mm) { return mulDiv(static_cast<long long>(mm) * 100, dc.dpiX(), 2540); }
+int Report::MmToDeviceY(const ReportCanvas& dc, int mm) { return mulDiv(static_cast<long long>(mm) * 100, dc.dpiY(), 2540); }
+
+DeviceFont Report::MakeFont(const ReportCanvas& dc, const PrintObject& style) {
+    DeviceFont f;
+    f.face = style.fontName;
+    f.height = std::max(1, mulDiv(std::clamp(style.fontSize, 1, 1638), dc.dpiY(), 72));
+    f.weight = style.bold ? 700 : 400;
+    f.italic = style.italic != 0;
+    f.underline = style.underline != 0;
+    return f;
+}
+
+Rect Report::ApplyMargins(const ReportCanvas& dc, Rect rect) const {
+    rect.left += MmToDeviceX(dc, leftMargin);
+    rect.top += MmToDeviceY(dc, topMargin);
+    rect.right -= MmToDeviceX(dc, rightMargin);
+    rect.bottom -= MmToDeviceY(dc, bottomMargin);
+    return rect;
+}
+
+void Report::BeginPrinting(ReportCanvas& dc, PrintInfo& info) {
+    info.drawRect = Rect{0, 0, dc.pageWidth(), dc.pageHeight()};
+    Rect area = ApplyMargins(dc, info.drawRect);
+    int available = area.height() - MmToDeviceY(dc, titleSpacing) - MmToDeviceY(dc, browSpacing) -
+                    MmToDeviceY(dc, headerSpacing) - MmToDeviceY(dc, footerSpacing) -
+                    MmToDeviceY(dc, bottomReserve);
+    Rect scratch = area;
+    available -= DrawTitle(dc, &info, scratch, true);
+    available -= DrawBrow(dc, &info, scratch, true);
+    available -= DrawFooter(dc, &info, scratch, true);
+    headerLevels = GetHeaderLevels();
+    available -= headerLevels * MmToDeviceY(dc, headerRowHeight);
+    // A row height of zero (a damaged or hand-made layout) would divide by zero, and a page
+    // too small for one row would print nothing: every page holds at least one row.
+    bodyRowHeightDevice = std::max(1, MmToDeviceY(dc, bodyRowHeight));
+    rowsPerPage = std::max(1, available / bodyRowHeightDevice);
+    info.maxPage = pageCountFor(dataRows.size(), rowsPerPage);
+    RebuildLeafColumns();
+}
+
+int Report::drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly, const Band& band,
+                     int spacing, int styleOn, const PrintObject& style) {
+    area.top += MmToDeviceY(dc, spacing);
+    const PrintObject* texts[3] = {&band.left, &band.centre, &band.right};
+    std::string expanded[3];
+    DeviceFont fonts[3];
+    int colours[3] = {0, 0, 0};
+    int height = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (texts[i]->text.empty()) continue;
+        expanded[i] = texts[i]->text;
+        ExpandMacros(expanded[i], info);
+        const PrintObject& s = styleOn ? style : *texts[i];
+        fonts[i] = MakeFont(dc, s);
+        colours[i] = s.colour;
+        height = std::max(height, dc.measure(fonts[i], expanded[i]).cy);
+    }
+    const Rect bandRect{area.left, area.top, area.right, area.top + height};
+    area.top += height;
+    if (!measureOnly) {
+        const unsigned align[3] = {TextFlags::Left, TextFlags::Center, TextFlags::Right};
+        for (int i = 0; i < 3; ++i)
+            if (!texts[i]->text.empty())
+                dc.drawText(fonts[i], colours[i], bandRect, expanded[i], kSingleLine | align[i]);
+    }
+    return height;
+}
+
+int Report::DrawTitle(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly) {
+    return drawBand(dc, info, area, measureOnly, title, titleSpacing, titleStyleOn, titleStyle);
+}
+int Report::DrawBrow(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly) {
+    return drawBand(dc, info, area, measureOnly, brow, browSpacing, browStyleOn, browStyle);
+}
+int Report::DrawFooter(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly) {
+    return drawBand(dc, info, area, measureOnly, footer, footerSpacing, footerStyleOn, footerStyle);
+}
+
+void Report::DrawHeader(ReportCanvas& dc, Rect& area) {
+    area.top += MmToDeviceY(dc, headerSpacing);
+    const int levels = GetHeaderLevels();
+    headerLevels = levels;
+    headerRowHeightDevice = MmToDeviceY(dc, headerRowHeight);
+    const int totalUnits = GetTotalWidthUnits();
+    unitWidth = totalUnits > 0 ? area.width() / totalUnits : 0;
+    cursorLeft = cursorRight = area.left;
+    cursorTop = cursorBottom = area.top;
+    const Point frame[3] = {{area.left, area.top + levels * headerRowHeightDevice},
+                            {area.left, area.top},
+                            {area.left + totalUnits * unitWidth, area.top}};
+    dc.polyline(gridLineWidth, lineColour, frame, 3);
+    int budget = static_cast<int>(columns.size());
+    DrawHeaderCells(dc, kRootColumnId, 0, levels, headerRowHeightDevice, budget);
+    area.top += levels * headerRowHeightDevice;
+}
+
+void Report::DrawHeaderCells(ReportCanvas& dc, int parentId, int fromPosition, int levels, int rowHeight,
+                             int& budget) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(fromPosition, 0)); i < columns.size(); ++i) {
+        const TableHeader& c = *columns[i];
+        if (c.parentId != parentId) continue;
+        if (--budget < 0) return;  // a damaged tree: see sumWidthUnits
+        const PrintObject& style = headerStyleOn ? headerStyle : c.caption;
+        const DeviceFont font = MakeFont(dc, style);
+        if (c.hasChildren) {
+            cursorRight += GetColumnWidthUnits(c.id) * unitWidth;
+            cursorBottom += rowHeight;
+        } else {
+            cursorRight += c.widthUnits * unitWidth;
+            cursorBottom += rowHeight * (levels - GetColumnDepth(c.id) + 1);
+        }
+        const Rect cell{cursorLeft, cursorTop, cursorRight, cursorBottom};
+        if (cell.width() > 0) {
+            if (c.headerBackground != kWhite)
+                dc.fillRect(Rect{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, c.headerBackground);
+            const Point edges[3] = {{cell.left, cell.bottom}, {cell.right, cell.bottom}, {cell.right, cell.top}};
+            dc.polyline(gridLineWidth, lineColour, edges, 3);
+            const unsigned align = alignmentFlags(c.headerAlignment);
+            const TextExtent ext = dc.measure(font, c.caption.text);
+            if (ext.cx > cell.width()) {
+                const int textTop = cell.top + cell.height() / 2 - (ext.cx / cell.width()) * ext.cy;
+                const Rect r = textTop > cell.top ? Rect{cell.left, textTop, cell.right, cell.bottom} : cell;
+                dc.drawText(font, style.colour, r, c.caption.text, kWrapped | align);
+            } else {
+                dc.drawText(font, style.colour, cell, c.caption.text, kSingleLine | align);
+            }
+        }
+        if (c.hasChildren) {
+            const int savedRight = cursorRight, savedTop = cursorTop;
+            cursorTop = cursorBottom;
+            cursorRight = cursorLeft;
+            DrawHeaderCells(dc, c.id, static_cast<int>(i) + 1, levels, rowHeight, budget);
+            cursorLeft = cursorRight = savedRight;
+            cursorTop = cursorBottom = savedTop;
+        } else {
+            cursorLeft = cursorRight;
+            cursorBottom = cursorTop;
+        }
+    }
+}
+
+void Report::drawBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area, int bodyTop) {
+    const int rowHeight = bodyRowHeightDevice;
+    const long long firstRow = static_cast<long long>(info.currentPage - 1) * rowsPerPage;
+    int x = area.left;
+    for (std::size_t col = 0; col < leafColumns.size(); ++col) {
+        const TableHeader& leaf = *leafColumns[col];
+        const int w = leaf.widthUnits * unitWidth;
+        const PrintObject& style = bodyStyleOn ? bodyStyle : leaf.cellStyle;
+        const unsigned align = alignmentFlags(leaf.bodyAlignment);
+        const DeviceFont font = MakeFont(dc, style);
+        if (leaf.bodyBackground != kWhite)
+            dc.fillRect(Rect{x + 1, bodyTop + 1, x + w - 1, bodyTop + rowsPerPage * rowHeight - 1}, leaf.bodyBackground);
+        int y = bodyTop;
+        for (int k = 0; k < rowsPerPage; ++k) {
+            const long long j = firstRow + k;
+            const bool hasRow = j >= 0 && static_cast<std::size_t>(j) < dataRows.size();
+            if (hasRow) {
+                const auto& cells = dataRows[static_cast<std::size_t>(j)];
+                if (col < cells.size() && !cells[col].empty()) {
+                    const std::string& text = cells[col];
+                    const Rect cell{x, y, x + w, y + rowHeight};
+                    if (hasLineBreak(text) || dc.measure(font, text).cx > w)
+                        dc.drawText(font, style.colour, cell, text, kWrapped | align);
+                    else
+                        dc.drawText(font, style.colour, Rect{x + 5, y, x + w - 5, y + rowHeight}, text,
+                                    kSingleLine | align);
+                }
+            }
+            if (hasRow || emptyRowLines) {
+                const Point edges[3] = {{x, y + rowHeight}, {x + w, y + rowHeight}, {x + w, y}};
+                dc.polyline(gridLineWidth, lineColour, edges, 3);
+            }
+            y += rowHeight;
+        }
+        x += w;
+    }
+}
+
+void Report::DrawPage(ReportCanvas& dc, const PrintInfo& info) {
+    Rect area = ApplyMargins(dc, info.drawRect);
+    const int totalUnits = GetTotalWidthUnits();
+    unitWidth = totalUnits > 0 ? area.width() / totalUnits : 0;
+    area.right = area.left + unitWidth * totalUnits;
+    if (leafColumns.empty() && totalUnits > 0) RebuildLeafColumns();
+    if (bodyRowHeightDevice < 1) bodyRowHeightDevice = std::max(1, MmToDeviceY(dc, bodyRowHeight));
+    if (rowsPerPage < 1) rowsPerPage = 1;
+
+    DrawTitle(dc, &info, area, false);
+    DrawBrow(dc, &info, area, false);
+    const int frameTop = area.top + MmToDeviceY(dc, headerSpacing);
+    DrawHeader(dc, area);
+    const int bodyTop = area.top;
+    drawBody(dc, info, area, bodyTop);
+    area.top = bodyTop + rowsPerPage * bodyRowHeightDevice;
+
+    const Point frame[5] = {{area.left, frameTop}, {area.left, area.top}, {area.right, area.top},
+                            {area.right, frameTop}, {area.left, frameTop}};
+    dc.polyline(thickFrame ? frameWidth : gridLineWidth, lineColour, frame, 5);
+
+    DrawFooter(dc, &info, area, false);
+    DrawPageHeader(dc, info, area.right);
+    DrawPageFooter(dc, info, area.right);
+}
+
+void Report::drawPageBand(ReportCanvas& dc, const PrintInfo& info, int tableRight, const PageBand& band, bool header) {
+    if (!band.shown) return;
+    const int left = MmToDeviceX(dc, leftMargin);
+    const int top = MmToDeviceY(dc, topMargin);
+    const int right = MmToDeviceX(dc, rightMargin);
+    const int bottom = MmToDeviceY(dc, bottomMargin);
+    const int rightEdge = band.tableWidth ? tableRight : info.drawRect.right - right;
+    Rect area = header ? Rect{left, 0, rightEdge, top}
+                       : Rect{left, info.drawRect.bottom - bottom, rightEdge, info.drawRect.bottom};
+    if (band.separatorLine && band.lineWidth > 0) {
+        const int y = header ? top : area.top;
+        dc.line(band.lineWidth, band.lineColour, Point{left, y}, Point{rightEdge, y});
+        if (!header) area.top += band.lineWidth / 2 + 3;
+    }
+    const unsigned vertical = header ? TextFlags::Bottom : TextFlags::Top;
+    const PrintObject* texts[3] = {&band.left, &band.centre, &band.right};
+    const unsigned align[3] = {TextFlags::Left, TextFlags::Center, TextFlags::Right};
+    for (int i = 0; i < 3; ++i) {
+        if (texts[i]->text.empty()) continue;
+        std::string text = texts[i]->text;
+        ExpandMacros(text, &info);
+        dc.drawText(MakeFont(dc, *texts[i]), texts[i]->colour, area, text,
+                    TextFlags::SingleLine | TextFlags::ExternalLeading | vertical | align[i]);
+    }
+}
+
+void Report::DrawPageHeader(ReportCanvas& dc, const PrintInfo& info, int tableRight) {
+    drawPageBand(dc, info, tableRight, pageHeader, true);
+}
+void Report::DrawPageFooter(ReportCanvas& dc, const PrintInfo& info, int tableRight) {
+    drawPageBand(dc, info, tableRight, pageFooter, false);
+}
+
+}  // namespace report

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "report/Report.h"
+#include "report/tests/RecordingCanvas.h"
+
+namespace report {
+namespace {
+
+using testing::RecordingCanvas;
+
+class FixedClock : public Clock {
+public:
+    std::tm now() const override {
+        std::tm t{};
+        t.tm_year = 2024 - 1900;
+        t.tm_mon = 2;  // March
+        t.tm_mday = 9;
+        t.tm_hour = 7;
+        t.tm_min = 5;
+        t.tm_sec = 3;
+        return t;
+    }
+};
+
+TEST(PageMacros, TableOfMacros) {
+    Report r;
+    FixedClock clock;
+    r.setClock(&clock);
+    r.startPageNumber = 5;
+    r.setTotalPages = 40;
+    r.itemName = "线路本体";
+    r.projectName = "某110kV线路工程";
+    r.compilingCompany = "设计院";
+    r.compiler = "张";
+    r.fileName = "a.lmd";
+    r.fullFileName = "/home/a.lmd";
+    r.budgetText = "预";
+    r.lineLength = 12.3456;
+    PrintInfo info;
+    info.currentPage = 2;
+    info.maxPage = 3;
+    struct Case {
+        const char* text;
+        const char* expanded;
+    };
+    for (const Case& c : {
+             Case{"第&[页码]页,共&[总页数]页", "第2页,共3页"},
+             Case{"&[设页码]", "6"},
+             Case{"&[设总页数]", "40"},
+             Case{"&[年]-&[月]-&[日] &[时]:&[分]:&[秒]", "2024-3-9 7:5:3"},
+             Case{"&[项目名称]|&[工程名称]|&[编制单位]|&[编制人]", "线路本体|某110kV线路工程|设计院|张"},
+             Case{"&[文件名] &[文件全名] &[预]", "a.lmd /home/a.lmd 预"},
+             Case{"全长&[线路全长]", "全长12.346KM"},
+             Case{"&[页码]&[页码]", "22"},
+             Case{"&[未知]", "&[未知]"},
+         }) {
+        std::string text = c.text;
+        r.ExpandMacros(text, &info);
+        EXPECT_EQ(text, c.expanded);
+    }
+}
+
+TEST(PageMacros, WithoutPrintInformationPageMacrosStay) {
+    Report r;
+    std::string text = "第&[页码]页,共&[总页数]页 &[设页码] &[设总页数] [&[线路全长]]";
+    r.ExpandMacros(text, nullptr);
+    EXPECT_EQ(text, "第&[页码]页,共&[总页数]页 &[设页码] 1 []");
+}
+
+// A two-level table on A4 at ten device units per millimetre: a group "金额" over "单价"
+// and "合价", and a top-level leaf "名称" beside it.
+std::unique_ptr<Report> twoLevels(std::size_t rows) {
+    auto r = std::make_unique<Report>();
+    r->title.centre.text = "第&[页码]页,共&[总页数]页";
+    TableHeader* name = r->AddColumn(kRootColumnId);
+    name->caption.text = "名称";
+    name->widthUnits = 4;
+    TableHeader* g = r->AddColumn(kRootColumnId);
+    g->caption.text = "金额";
+    g->hasChildren = 1;
+    TableHeader* a = r->AddColumn(g->id);
+    a->caption.text = "单价";
+    a->widthUnits = 3;
+    TableHeader* b = r->AddColumn(g->id);
+    b->caption.text = "合价";
+    b->widthUnits = 3;
+    for (std::size_t i = 0; i < rows; ++i) r->dataRows.push_back({"行" + std::to_string(i), "1", "2"});
+    return r;
+}
+
+TEST(PageMetrics, RowsPerPageAndPageCount) {
+    // Page area 2570 high; spacings 100; title text 42 (12 pt at 254 dpi); two header
+    // levels of 100: 2228 left for rows of 80.
+    struct Case {
+        std::size_t rows;
+        int pages;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{27, 1}, Case{28, 2}, Case{54, 2}, Case{100, 4}}) {
+        SCOPED_TRACE(c.rows);
+        auto r = twoLevels(c.rows);
+        RecordingCanvas dc;
+        PrintInfo info;
+        r->BeginPrinting(dc, info);
+        EXPECT_EQ(r->rowsPerPage, 27);
+        EXPECT_EQ(r->bodyRowHeightDevice, 80);
+        EXPECT_EQ(info.maxPage, c.pages);
+        EXPECT_EQ(info.drawRect, (Rect{0, 0, 2100, 2970}));
+        EXPECT_EQ(r->leafColumns.size(), 3u);
+    }
+}
+
+TEST(PageMetrics, NoRoomForARowStillGivesOneRowPerPage) {
+    auto r = twoLevels(3);
+    r->bodyRowHeight = 500;
+    RecordingCanvas dc(2100, 600);
+    PrintInfo info;
+    r->BeginPrinting(dc, info);
+    EXPECT_EQ(r->rowsPerPage, 1);
+    EXPECT_EQ(info.maxPage, 3);
+
+    r->bodyRowHeight = 0;  // a damaged layout: no division by zero
+    r->BeginPrinting(dc, info);
+    EXPECT_GE(r->rowsPerPage, 1);
+}
+
+TEST(PageDrawing, TwoLevelHeaderLayout) {
+    auto r = twoLevels(0);
+    r->emptyRowLines = 0;
+    RecordingCanvas dc;
+    PrintInfo info;
+    r->BeginPrinting(dc, info);
+    dc.ops.clear();
+    r->DrawPage(dc, info);
+    // Page area from (200, 200); unit width 1700 / 10 units = 170. Title at 230, 42 high;
+    // brow spacing to 302; header from 312, two rows of 100.
+    const std::vector<std::string> expected = {
+        "text (200,230,1900,272) h42 f549 第1页,共1页",
+        "line w2 200,512 200,312 1900,312",
+        "line w2 200,512 880,512 880,312",
+        "text (200,312,880,512) h42 f549 名称",
+        "line w2 880,412 1900,412 1900,312",
+        "text (880,312,1900,412) h42 f549 金额",
+        "line w2 880,512 1390,512 1390,412",
+        "text (880,412,1390,512) h42 f549 单价",
+        "line w2 1390,512 1900,512 1900,412",
+        "text (1390,412,1900,512) h42 f549 合价",
+        "line w2 200,312 200,2672 1900,2672 1900,312 200,312",
+    };
+    EXPECT_EQ(dc.ops, expected);
+}
+
+TEST(PageDrawing, BodyRowsOfAPageAndEmptyRowLines) {
+    auto r = twoLevels(30);
+    RecordingCanvas dc;
+    PrintInfo info;
+    r->BeginPrinting(dc, info);
+    info.currentPage = 2;
+    dc.ops.clear();
+    r->DrawPage(dc, info);
+    // Page 2 holds rows 27 to 29; the other 24 rows of the page get their grid lines.
+    const auto texts = dc.with("text (");
+    EXPECT_EQ(texts.front(), "text (200,230,1900,272) h42 f549 第2页,共2页");
+    EXPECT_EQ(texts[5], "text (205,512,875,592) h42 f548 行27");
+    EXPECT_EQ(dc.with("line w2 200,").size(), 3u + 27u);  // header, first caption, frame, 27 rows
+
+    r->emptyRowLines = 0;
+    dc.ops.clear();
+    r->DrawPage(dc, info);
+    EXPECT_EQ(dc.with("line w2 200,").size(), 3u + 3u);
+}
+
+TEST(PageDrawing, OnlyTextWiderThanItsCellWraps) {
+    auto r = twoLevels(0);
+    RecordingCanvas dc;
+    PrintInfo info;
+    r->BeginPrinting(dc, info);
+    // 名称 is 680 wide: 68 characters fit on one line, 69 do not.
+    r->dataRows = {{std::string(68, 'x')}, {std::string(69, 'y')}};
+    dc.ops.clear();
+    r->DrawPage(dc, info);
+    const auto texts = dc.with("text (");
+    EXPECT_EQ(texts[5], "text (205,512,875,592) h42 f548 " + std::string(68, 'x'));
+    EXPECT_EQ(texts[6], "text (200,592,880,672) h42 f528 " + std::string(69, 'y'));
+}
+
+TEST(PageDrawing, WideCaptionStartsAboveTheMiddle) {
+    Report r;
+    TableHeader* c = r.AddColumn(kRootColumnId);
+    c->widthUnits = 1;
+    r.headerRowHeight = 30;  // a 300 high cell, 1700 wide
+    RecordingCanvas dc;
+    dc.charWidth = 500;      // four characters: 2000 wide, one caption height above the middle (420)
+    c->caption.text = "一二三四";
+    PrintInfo info;
+    r.BeginPrinting(dc, info);
+    dc.ops.clear();
+    r.DrawPage(dc, info);
+    EXPECT_EQ(dc.with("text (")[0], "text (200,378,1900,570) h42 f529 一二三四");
+    c->caption.text = std::string(40, 'x');  // 20000: eleven heights, above the top: the whole cell
+    dc.ops.clear();
+    r.DrawPage(dc, info);
+    EXPECT_EQ(dc.with("text (")[0], "text (200,270,1900,570) h42 f529 " + std::string(40, 'x'));
+}
+
+TEST(PageDrawing, BandsPageHeaderAndFooter) {
+    Report r;
+    r.title.centre.text = "标题";
+    r.title.centre.fontSize = 24;
+    r.pageHeader.shown = 1;
+    r.pageHeader.separatorLine = 1;
+    r.pageHeader.right.text = "&[工程名称]";
+    r.projectName = "工程";
+    r.pageFooter.shown = 1;
+    r.pageFooter.separatorLine = 1;
+    r.pageFooter.lineWidth = 4;
+    r.pageFooter.tableWidth = 0;
+    r.pageFooter.centre.text = "第&[页码]页";
+    RecordingCanvas dc;
+    PrintInfo info;
+    Rect area{0, 0, 100, 1000};
+    EXPECT_EQ(r.DrawBrow(dc, &info, area, true), 0);  // empty band: no height, spacing only
+    EXPECT_EQ(area.top, 30);
+    EXPECT_EQ(r.DrawTitle(dc, &info, area, true), 85);  // 24 pt at 254 dpi
+    EXPECT_EQ(area.top, 30 + 30 + 85);
+
+    r.BeginPrinting(dc, info);
+    dc.ops.clear();
+    r.DrawPage(dc, info);
+    const std::vector<std::string> tail(dc.ops.end() - 4, dc.ops.end());
+    // The table has no columns, so its right edge is its left edge: the page header spans
+    // nothing; the footer spans to the right margin.
+    const std::vector<std::string> expected = {
+        "line w2 200,200 200,200",
+        "text (200,0,200,200) h42 f554 工程",
+        "line w4 200,2770 1900,2770",
+        "text (200,2775,1900,2970) h42 f545 第1页",
+    };
+    EXPECT_EQ(tail, expected);
+}
+
+}  // namespace
+}  // namespace report
