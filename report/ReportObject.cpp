@@ -1,0 +1,476 @@
+#include "report/ReportObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "report/RichTextBody.h"
+
+namespace report {
+
+namespace {
+
+int cmToMm(double cm, int minimum) {
+    const double mm = std::round(cm * 10.0);
+    if (!(mm >= minimum)) return minimum;
+    return mm > 10000 ? 10000 : static_cast<int>(mm);
+}
+
+PrintObject printObject(const std::string& text, const FontStyle& font) {
+    PrintObject o;
+    o.text = text;
+    o.fontName = font.name;
+    o.fontSize = std::clamp(static_cast<int>(std::lround(font.size)), 1, 1638);
+    o.bold = font.bold;
+    o.italic = font.italic;
+    o.underline = font.underline;
+    o.colour = font.colour;
+    return o;
+}
+
+// Horizontal alignment of the layout (0 left, 1 centre, 2 right) from an engine code.
+int horizontal(int code) {
+    if (code & 2) return 1;
+    if (code & 4) return 2;
+    return 0;
+}
+
+// Parameters by name, the page numbers of the page being drawn, and optionally the
+// fields of one record.
+class ParameterScope : public ExpressionScope {
+public:
+    std::map<std::string, Value, std::less<>> values;
+    const PrintInfo* page = nullptr;
+    const Recordset* records = nullptr;
+    int record = -1;
+
+    const Value* lookup(std::string_view name) const override {
+        if (records && record >= 0)
+            if (Field* f = records->fieldByName(name)) {
+                for (int i = 1; i <= records->fieldCount(); ++i)
+                    if (records->field(i) == f) return &records->recordValue(record, i - 1);
+            }
+        auto it = values.find(name);
+        return it == values.end() ? nullptr : &it->second;
+    }
+    bool pageNumbers(int& current, int& pages) const override {
+        if (!page) return false;
+        current = page->currentPage;
+        pages = page->maxPage;
+        return true;
+    }
+};
+
+class ExpressionResolver : public PageTextResolver {
+public:
+    ParameterScope scope;
+    void resolve(std::string& text, const PrintInfo* info) const override {
+        if (text.find("[#") == std::string::npos) return;
+        ParameterScope s = scope;
+        s.page = info;
+        text = expandExpressions(text, s);
+    }
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------ fields and records
+
+void Field::setText(std::string text) { owner_->current_[static_cast<std::size_t>(index_)] = Value::ofText(std::move(text)); }
+void Field::setInteger(long long v) { owner_->current_[static_cast<std::size_t>(index_)] = Value::ofInteger(v); }
+void Field::setFloat(double v) { owner_->current_[static_cast<std::size_t>(index_)] = Value::ofFloat(v); }
+void Field::setBoolean(bool v) { owner_->current_[static_cast<std::size_t>(index_)] = Value::ofBoolean(v); }
+const Value& Field::value() const { return owner_->current_[static_cast<std::size_t>(index_)]; }
+
+Recordset& Recordset::operator=(Recordset&& other) noexcept {
+    fields_ = std::move(other.fields_);
+    records_ = std::move(other.records_);
+    current_ = std::move(other.current_);
+    editing_ = other.editing_;
+    for (auto& f : fields_) f->owner_ = this;
+    other.fields_.clear();
+    other.records_.clear();
+    other.current_.clear();
+    other.editing_ = false;
+    return *this;
+}
+
+Field* Recordset::field(int oneBased) const {
+    return oneBased >= 1 && oneBased <= fieldCount() ? fields_[static_cast<std::size_t>(oneBased - 1)].get() : nullptr;
+}
+
+Field* Recordset::fieldByName(std::string_view name) const {
+    for (const auto& f : fields_)
+        if (f->name() == name) return f.get();
+    return nullptr;
+}
+
+Field* Recordset::addField(std::string name, FieldType type) {
+    fields_.push_back(std::make_unique<Field>(*this, std::move(name), type));
+    current_.emplace_back();
+    for (auto& r : records_) r.emplace_back();
+    renumber();
+    return fields_.back().get();
+}
+
+bool Recordset::removeField(int oneBased) {
+    if (oneBased < 1 || oneBased > fieldCount()) return false;
+    const auto index = static_cast<std::size_t>(oneBased - 1);
+    fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(index));
+    current_.erase(current_.begin() + static_cast<std::ptrdiff_t>(index));
+    for (auto& r : records_) r.erase(r.begin() + static_cast<std::ptrdiff_t>(index));
+    renumber();
+    return true;
+}
+
+void Recordset::clearFields() {
+    fields_.clear();
+    current_.clear();
+    records_.clear();
+}
+
+void Recordset::renumber() {
+    for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = static_cast<int>(i);
+}
+
+void Recordset::append() {
+    if (editing_) post();
+    std::fill(current_.begin(), current_.end(), Value());
+    editing_ = true;
+}
+
+void Recordset::post() {
+    if (!editing_) return;
+    records_.push_back(current_);
+    editing_ = false;
+}
+
+void Recordset::clearRecords() {
+    records_.clear();
+    editing_ = false;
+    std::fill(current_.begin(), current_.end(), Value());
+}
+
+const Value& Recordset::recordValue(int record, int fieldIndex) const {
+    static const Value none;
+    if (record < 0 || record >= recordCount()) return none;
+    const auto& r = records_[static_cast<std::size_t>(record)];
+    return fieldIndex >= 0 && static_cast<std::size_t>(fieldIndex) < r.size() ? r[static_cast<std::size_t>(fieldIndex)] : none;
+}
+
+// ------------------------------------------------------------------ columns and titles
+
+ColumnTitle* ColumnTitles::item(int oneBased) const {
+    return oneBased >= 1 && oneBased <= count() ? items[static_cast<std::size_t>(oneBased - 1)].get() : nullptr;
+}
+
+Column* DetailGrid::column(int oneBased) const {
+    return oneBased >= 1 && oneBased <= columnCount() ? columns_[static_cast<std::size_t>(oneBased - 1)].get() : nullptr;
+}
+
+Column* DetailGrid::columnByName(std::string_view name) const {
+    for (const auto& c : columns_)
+        if (c->name == name) return c.get();
+    return nullptr;
+}
+
+Column* DetailGrid::addColumn(std::string name, std::string titleText, std::string dataField, double width) {
+    auto title = std::make_unique<ColumnTitle>();
+    title->name = name;
+    title->text = std::move(titleText);
+    titles_.items.push_back(std::move(title));
+    columns_.push_back(std::make_unique<Column>(std::move(name), std::move(dataField), width));
+    return columns_.back().get();
+}
+
+namespace {
+
+// Finds the list holding a column's leaf title and its position there.
+bool findTitle(ColumnTitles& list, std::string_view columnName, ColumnTitles*& holder, std::size_t& index, int depth = 0) {
+    if (depth > 64) return false;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        ColumnTitle& t = *list.items[i];
+        if (t.isGroup) {
+            if (findTitle(t.subTitles, columnName, holder, index, depth + 1)) return true;
+        } else if (t.name == columnName) {
+            holder = &list;
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasLeaf(const ColumnTitles& list, int depth = 0) {
+    if (depth > 64) return false;
+    for (const auto& t : list.items)
+        if (!t->isGroup || hasLeaf(t->subTitles, depth + 1)) return true;
+    return false;
+}
+
+void dropEmptyGroups(ColumnTitles& list, int depth = 0) {
+    if (depth > 64) return;
+    for (auto& t : list.items)
+        if (t->isGroup) dropEmptyGroups(t->subTitles, depth + 1);
+    std::erase_if(list.items, [](const auto& t) { return t->isGroup && !hasLeaf(t->subTitles); });
+}
+
+}  // namespace
+
+bool DetailGrid::removeColumn(int oneBased) {
+    Column* c = column(oneBased);
+    if (!c) return false;
+    ColumnTitles* holder = nullptr;
+    std::size_t index = 0;
+    if (findTitle(titles_, c->name, holder, index)) {
+        holder->items.erase(holder->items.begin() + static_cast<std::ptrdiff_t>(index));
+        dropEmptyGroups(titles_);
+    }
+    columns_.erase(columns_.begin() + oneBased - 1);
+    return true;
+}
+
+bool DetailGrid::moveColumnToEnd(std::string_view name) {
+    auto it = std::find_if(columns_.begin(), columns_.end(), [&](const auto& c) { return c->name == name; });
+    if (it == columns_.end()) return false;
+    std::rotate(it, it + 1, columns_.end());
+    ColumnTitles* holder = nullptr;
+    std::size_t index = 0;
+    if (findTitle(titles_, name, holder, index)) {
+        auto& items = holder->items;
+        std::rotate(items.begin() + static_cast<std::ptrdiff_t>(index), items.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                    items.end());
+    }
+    return true;
+}
+
+ColumnTitle* DetailGrid::addTitleGroup(std::string name, std::string text, ColumnTitle* parent) {
+    auto group = std::make_unique<ColumnTitle>();
+    group->name = std::move(name);
+    group->text = std::move(text);
+    group->isGroup = true;
+    ColumnTitles& list = parent && parent->isGroup ? parent->subTitles : titles_;
+    list.items.push_back(std::move(group));
+    return list.items.back().get();
+}
+
+bool DetailGrid::addColumnToGroup(ColumnTitle* group, std::string_view columnName) {
+    if (!group || !group->isGroup) return false;
+    ColumnTitles* holder = nullptr;
+    std::size_t index = 0;
+    if (!findTitle(titles_, columnName, holder, index)) return false;
+    if (holder == &group->subTitles) return true;
+    auto title = std::move(holder->items[index]);
+    holder->items.erase(holder->items.begin() + static_cast<std::ptrdiff_t>(index));
+    group->subTitles.items.push_back(std::move(title));
+    return true;
+}
+
+ColumnTitle* DetailGrid::titleOf(std::string_view columnName) const {
+    ColumnTitles* holder = nullptr;
+    std::size_t index = 0;
+    if (!findTitle(const_cast<ColumnTitles&>(titles_), columnName, holder, index)) return nullptr;
+    return holder->items[index].get();
+}
+
+// ------------------------------------------------------------------ the report object
+
+ReportObject::ReportObject() { clear(); }
+ReportObject::~ReportObject() = default;
+
+void ReportObject::clear() {
+    parameters_.clear();
+    grid_ = DetailGrid();
+    hasDetailGrid_ = true;
+    for (auto& band : bands_)
+        for (auto& box : band) box = std::make_unique<Box>(Box::TextBox);
+    pageBandShown[0] = false;
+    pageBandShown[1] = true;
+    body.reset();
+    printer_ = PrinterSettings();
+    page_ = PageSettings();
+    title.clear();
+    layout_.reset();
+    generatedRtf_.clear();
+    ++revision_;
+}
+
+Parameter* ReportObject::parameterByName(std::string_view name) const {
+    for (const auto& p : parameters_)
+        if (p->name() == name) return p.get();
+    return nullptr;
+}
+
+Parameter* ReportObject::addParameter(std::string name, FieldType type) {
+    parameters_.push_back(std::make_unique<Parameter>(std::move(name), type));
+    return parameters_.back().get();
+}
+
+Box* ReportObject::boxByName(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    for (const auto& band : bands_)
+        for (const auto& box : band)
+            if (box->name == name) return box.get();
+    if (body && body->name == name) return body.get();
+    return nullptr;
+}
+
+int ReportObject::connectEvents(ReportEvents* sink) {
+    if (!sink) return 0;
+    sinks_.emplace_back(nextCookie_, sink);
+    return nextCookie_++;
+}
+
+void ReportObject::disconnectEvents(int cookie) {
+    std::erase_if(sinks_, [&](const auto& s) { return s.first == cookie; });
+}
+
+void ReportObject::generate() {
+    // A sink may disconnect itself inside an event; walk a copy.
+    const auto sinks = sinks_;
+    for (const auto& s : sinks) s.second->initializeReport();
+    grid_.recordset().clearRecords();
+    for (const auto& s : sinks) s.second->fetchRecords();
+    grid_.recordset().post();
+    buildLayout();
+}
+
+const ExpressionScope& ReportObject::expressionScope() const {
+    static const ParameterScope none;
+    if (!resolver_) return none;
+    return static_cast<const ExpressionResolver&>(*resolver_).scope;
+}
+
+void ReportObject::buildLayout() {
+    auto layout = std::make_unique<Report>();
+    auto resolver = std::make_unique<ExpressionResolver>();
+    for (const auto& p : parameters_) resolver->scope.values[p->name()] = p->value();
+    layout->setPageTextResolver(resolver.get());
+
+    layout->leftMargin = cmToMm(page_.leftMargin, 0);
+    layout->rightMargin = cmToMm(page_.rightMargin, 0);
+    layout->topMargin = cmToMm(page_.topMargin, 0);
+    layout->bottomMargin = cmToMm(page_.bottomMargin, 0);
+    Band* bands[3] = {&layout->title, &layout->brow, &layout->footer};
+    for (int b = 0; b < 3; ++b) {
+        bands[b]->left = printObject(bands_[b][0]->text, bands_[b][0]->font);
+        bands[b]->centre = printObject(bands_[b][1]->text, bands_[b][1]->font);
+        bands[b]->right = printObject(bands_[b][2]->text, bands_[b][2]->font);
+    }
+    PageBand* pageBands[2] = {&layout->pageHeader, &layout->pageFooter};
+    for (int b = 0; b < 2; ++b) {
+        const auto& boxes = bands_[PageHeaderBand + b];
+        pageBands[b]->left = printObject(boxes[0]->text, boxes[0]->font);
+        pageBands[b]->centre = printObject(boxes[1]->text, boxes[1]->font);
+        pageBands[b]->right = printObject(boxes[2]->text, boxes[2]->font);
+        pageBands[b]->shown = pageBandShown[b] ? 1 : 0;
+    }
+
+    generatedRtf_.clear();
+    if (body && body->kind == Box::RichTextBox) {
+        generatedRtf_ = body->rtf;
+        int width = 0, height = 0;
+        paperSizeMm(page_, width, height);
+        layoutRichTextBody(*layout, generatedRtf_, body->font, resolver->scope, width);
+    } else if (hasDetailGrid_) {
+        layout->bodyRowHeight = cmToMm(grid_.contentRowHeight, 1);
+        layout->headerRowHeight = cmToMm(grid_.titleRowHeight, 1);
+        // The header tree from the visible titles; the leaves in walking order give the
+        // columns of the body.
+        std::vector<const Column*> leaves;
+        struct Walk {
+            Report& r;
+            const DetailGrid& g;
+            std::vector<const Column*>& leaves;
+            void run(const ColumnTitles& list, int parentId, int depth) {
+                if (depth > 64) return;
+                for (const auto& t : list.items) {
+                    if (!t->visible) continue;
+                    if (t->isGroup) {
+                        if (!hasLeaf(t->subTitles)) continue;
+                        TableHeader* h = r.AddColumn(parentId);
+                        h->hasChildren = 1;
+                        h->caption = printObject(t->text, t->style.font);
+                        h->headerAlignment = horizontal(t->style.alignment);
+                        h->headerBackground = t->style.backColour;
+                        run(t->subTitles, h->id, depth + 1);
+                        continue;
+                    }
+                    const Column* c = g.columnByName(t->name);
+                    if (!c) continue;
+                    TableHeader* h = r.AddColumn(parentId);
+                    h->caption = printObject(t->text, c->titleCell.font);
+                    h->headerAlignment = horizontal(c->titleCell.alignment);
+                    h->headerBackground = c->titleCell.backColour;
+                    h->cellStyle = printObject(std::string(), c->contentCell.font);
+                    h->bodyAlignment = horizontal(c->contentCell.alignment);
+                    h->bodyBackground = c->contentCell.backColour;
+                    h->widthUnits = cmToMm(c->width, 1);
+                    leaves.push_back(c);
+                }
+            }
+        };
+        Walk{*layout, grid_, leaves}.run(grid_.titles(), kRootColumnId, 0);
+
+        const Recordset& rs = grid_.recordset();
+        std::vector<int> fieldIndex;
+        for (const Column* c : leaves) {
+            int index = -1;
+            for (int i = 1; i <= rs.fieldCount(); ++i)
+                if (rs.field(i)->name() == c->dataField) index = i - 1;
+            fieldIndex.push_back(index);
+        }
+        ParameterScope cellScope = resolver->scope;
+        cellScope.records = &rs;
+        layout->dataRows.resize(static_cast<std::size_t>(rs.recordCount()));
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            auto& row = layout->dataRows[static_cast<std::size_t>(r)];
+            row.reserve(leaves.size());
+            cellScope.record = r;
+            for (std::size_t k = 0; k < leaves.size(); ++k) {
+                const Column& c = *leaves[k];
+                if (c.contentCell.boxLayout && !c.contentCell.boxes.empty()) {
+                    std::string text;
+                    for (const auto& box : c.contentCell.boxes) {
+                        std::string part;
+                        if (box->kind == Box::FieldBox) {
+                            const Field* f = rs.fieldByName(box->dataField);
+                            if (!f) continue;
+                            part = displayValue(*cellScope.lookup(f->name()), f->format());
+                        } else if (box->kind == Box::TextBox) {
+                            part = expandExpressions(box->text, cellScope);
+                        } else {
+                            continue;
+                        }
+                        if (!text.empty()) text += '\n';
+                        text += part;
+                    }
+                    row.push_back(std::move(text));
+                } else if (fieldIndex[k] >= 0) {
+                    row.push_back(displayValue(rs.recordValue(r, fieldIndex[k]), rs.field(fieldIndex[k] + 1)->format()));
+                } else {
+                    row.emplace_back();
+                }
+            }
+        }
+    }
+    layout_ = std::move(layout);
+    resolver_ = std::move(resolver);
+}
+
+bool ReportObject::print(bool showDialog) {
+    if (!host_) return false;
+    generate();
+    return host_->print(*this, showDialog);
+}
+
+void paperSizeMm(const PageSettings& settings, int& widthMm, int& heightMm) {
+    const std::string& p = settings.paperName;
+    if (p == "A3") widthMm = 297, heightMm = 420;
+    else if (p == "B5") widthMm = 182, heightMm = 257;
+    else if (p == "Letter") widthMm = 216, heightMm = 279;
+    else widthMm = 210, heightMm = 297;
+    if (settings.orientation == 2) std::swap(widthMm, heightMm);
+}
+
+}  // namespace report

@@ -1,0 +1,369 @@
+// The report engine: the object a report printing dialog loads a template into, that its
+// event sink fills with parameters, fields, columns and records, and that its viewers show,
+// print and export. It stands in for a third-party report kit, with the kit's surface in
+// the program's own words:
+//
+//   ReportObject           the report: template text, parameters, fields, boxes, the detail
+//                          grid, printer and page settings, events, print
+//   Parameter              a named value of the whole report (setText, setInteger)
+//   Field                  a recordset field: a type, a display mask and the value of the
+//                          record being written (setText, setInteger, setFloat, setBoolean)
+//   Recordset              the fields and the records; append, set the fields, post
+//   Box                    a text, field, line or rich-text box of a band or cell
+//   DetailGrid             the table: recordset, columns, column titles, row heights
+//   Column / Cell          a column with its data field, width, title cell and content cell
+//   ColumnTitle(s)         the header tree: leaf titles (one per column) and groups
+//   PrinterSettings        copies, collate, page selection (1 all, 2 odd, 3 even)
+//   PageSettings           orientation (1 portrait, 2 landscape), margins in cm, printer,
+//                          paper
+//   ReportEvents           the sink: event 1 (define parameters, fields, columns), then
+//                          event 2 (append records), raised synchronously by generate()
+//
+// Generating a report raises event 1 and event 2 on every connected sink, in the order
+// they were connected, and then lays the result out as a Report (Report.h): bands from the
+// template's title, brow and footer boxes, the column tree from the column titles (hidden
+// titles left out), one data row per record. One renderer then draws it everywhere.
+//
+// Codes passed through unchanged from the callers keep one meaning here:
+//   alignment of cells and boxes: horizontal 1 left, 2 centre, 4 right, plus vertical
+//     16 top, 32 middle, 64 bottom (34 = centred in the middle, 36 = right in the middle);
+//   box kinds: 4 field box, 8 text box, 10 line, 12 rich-text box;
+//   dock codes: 0 none, 4 top, 5 fill (kept; the cell stacks its boxes top to bottom);
+//   Cell::wordWrap, the further flag of title cells and text boxes: wrap long texts.
+//
+// Errors: a lookup of a name the template lacks gives null, as the callers test; a template
+// text that cannot be read is refused with a message (loadTemplateText), and the caller
+// usually takes the built-in default of the report's kind (defaultTemplateText).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/Report.h"
+#include "report/TextExpressions.h"
+
+namespace report {
+
+enum class FieldType { String = 1, Integer = 3, Boolean = 4, Float = 5 };
+
+struct FontStyle {
+    std::string name = "宋体";
+    double size = 10;  // points
+    bool bold = false, italic = false, underline = false;
+    int colour = 0;
+    bool operator==(const FontStyle&) const = default;
+};
+
+class Parameter {
+public:
+    Parameter(std::string name, FieldType type) : name_(std::move(name)), type_(type) {}
+    const std::string& name() const { return name_; }
+    FieldType type() const { return type_; }
+    void setText(std::string text) { value_ = Value::ofText(std::move(text)); }
+    void setInteger(long long v) { value_ = Value::ofInteger(v); }
+    void setFloat(double v) { value_ = Value::ofFloat(v); }
+    const Value& value() const { return value_; }
+    std::string text() const { return displayValue(value_, {}); }
+
+private:
+    std::string name_;
+    FieldType type_;
+    Value value_;
+};
+
+class Recordset;
+
+class Field {
+public:
+    Field(Recordset& owner, std::string name, FieldType type) : owner_(&owner), name_(std::move(name)), type_(type) {}
+    const std::string& name() const { return name_; }
+    FieldType type() const { return type_; }
+    const std::string& format() const { return format_; }
+    void setFormat(std::string mask) { format_ = std::move(mask); }
+
+    // Set the field of the record being written (between append and post).
+    void setText(std::string text);
+    void setInteger(long long v);
+    void setFloat(double v);
+    void setBoolean(bool v);
+    const Value& value() const;
+    // The value as a cell shows it, with the display mask.
+    std::string displayText() const { return displayValue(value(), format_); }
+
+private:
+    friend class Recordset;
+    Recordset* owner_;
+    std::string name_;
+    FieldType type_;
+    std::string format_;
+    int index_ = 0;
+};
+
+class Recordset {
+public:
+    Recordset() = default;
+    // A moved recordset takes its fields along, and they write into it from then on.
+    Recordset(Recordset&& other) noexcept { *this = std::move(other); }
+    Recordset& operator=(Recordset&& other) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // ---- fields ----
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field* field(int oneBased) const;
+    Field* fieldByName(std::string_view name) const;
+    Field* addField(std::string name, FieldType type);
+    // Removes a field; the records lose its values. False for an index outside the list.
+    bool removeField(int oneBased);
+    void clearFields();
+
+    // ---- records ----
+    // Starts a new record with every field unset; post() keeps it.
+    void append();
+    void post();
+    void clearRecords();
+    int recordCount() const { return static_cast<int>(records_.size()); }
+    const Value& recordValue(int record, int fieldIndex) const;
+
+private:
+    friend class Field;
+    void renumber();
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<std::vector<Value>> records_;
+    std::vector<Value> current_;
+    bool editing_ = false;
+};
+
+class Box {
+public:
+    enum Kind { FieldBox = 4, TextBox = 8, LineBox = 10, RichTextBox = 12 };
+    explicit Box(int kind = TextBox) : kind(kind) {}
+    int kind;
+    std::string name;
+    std::string text;       // text box: the text with its expressions
+    std::string rtf;        // rich-text box: the RTF text
+    std::string dataField;  // field box: the field shown
+    double left = 0, top = 0, width = 0, height = 0;  // cm
+    int dock = 0;
+    int alignment = 0;
+    int wordWrap = 0;
+    FontStyle font;
+
+    void setText(std::string t) { text = std::move(t); }
+    void setRtfText(std::string r) { rtf = std::move(r); }
+};
+
+struct Cell {
+    int alignment = 33;          // left in the middle
+    int backColour = kWhite;
+    int wordWrap = 0;
+    int boxLayout = 0;           // non-zero: the cell shows its boxes
+    FontStyle font;
+    std::vector<std::unique_ptr<Box>> boxes;
+
+    Box* addBox(int kind) {
+        boxes.push_back(std::make_unique<Box>(kind));
+        return boxes.back().get();
+    }
+};
+
+class Column {
+public:
+    Column(std::string name, std::string dataField, double width)
+        : name(std::move(name)), dataField(std::move(dataField)), width(width) {}
+    std::string name;
+    std::string dataField;
+    double width;  // cm
+    Cell titleCell;
+    Cell contentCell;
+};
+
+class ColumnTitle;
+
+// An ordered list of titles (top level, or the sub-titles of a group), 1-based.
+class ColumnTitles {
+public:
+    int count() const { return static_cast<int>(items.size()); }
+    ColumnTitle* item(int oneBased) const;
+    std::vector<std::unique_ptr<ColumnTitle>> items;
+};
+
+class ColumnTitle {
+public:
+    std::string name;        // a group's name; a leaf's is its column's name
+    std::string text;
+    bool visible = true;
+    bool isGroup = false;
+    Cell style;              // a group's own title cell (a leaf uses its column's)
+    ColumnTitles subTitles;  // a group's titles
+};
+
+class DetailGrid {
+public:
+    Recordset& recordset() { return recordset_; }
+    const Recordset& recordset() const { return recordset_; }
+
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    Column* column(int oneBased) const;
+    Column* columnByName(std::string_view name) const;
+    // A new column with a leaf title at the end of the top-level titles.
+    Column* addColumn(std::string name, std::string titleText, std::string dataField, double width);
+    // Removes a column and its title; a group left without titles goes with it.
+    bool removeColumn(int oneBased);
+    // Moves a column to the end of the columns and its title to the end of its list.
+    bool moveColumnToEnd(std::string_view name);
+
+    ColumnTitles& titles() { return titles_; }
+    const ColumnTitles& titles() const { return titles_; }
+    // A new group at the end of the top level, or at the end of a group's titles.
+    ColumnTitle* addTitleGroup(std::string name, std::string text, ColumnTitle* parent = nullptr);
+    // Moves a column's title to the end of a group's titles.
+    bool addColumnToGroup(ColumnTitle* group, std::string_view columnName);
+    // The leaf title of a column, or null.
+    ColumnTitle* titleOf(std::string_view columnName) const;
+
+    double contentRowHeight = 0.8;  // cm
+    double titleRowHeight = 1.0;    // cm, one level of the column header
+
+private:
+    Recordset recordset_;
+    std::vector<std::unique_ptr<Column>> columns_;
+    ColumnTitles titles_;
+};
+
+struct PrinterSettings {
+    int copies = 1;
+    int collate = 1;        // the second setting: continuous printing sets it to 1
+    int pageSelection = 1;  // 1 all, 2 odd, 3 even
+};
+
+struct PageSettings {
+    int orientation = 1;  // 1 portrait, 2 landscape
+    double leftMargin = 2.0, rightMargin = 2.0, topMargin = 2.0, bottomMargin = 2.0;  // cm
+    std::string printerName;
+    std::string paperName = "A4";
+};
+
+// The sink of the engine's events.
+class ReportEvents {
+public:
+    virtual ~ReportEvents() = default;
+    virtual void initializeReport() {}  // event 1: parameters, fields, columns
+    virtual void fetchRecords() {}      // event 2: append the records
+};
+
+class ReportObject;
+
+// What printing needs of the outside world (a printer, dialogs); the Qt part implements it.
+class ReportPrinterHost {
+public:
+    virtual ~ReportPrinterHost() = default;
+    // Prints a laid-out report; with `showDialog` the print dialog comes first. False when
+    // cancelled or failed.
+    virtual bool print(ReportObject& report, bool showDialog) = 0;
+    // The printer selection and the paper dialog; they change the page settings.
+    virtual bool choosePrinter(PageSettings& settings) = 0;
+    virtual bool choosePaper(PageSettings& settings) = 0;
+};
+
+class ReportObject {
+public:
+    ReportObject();
+    ~ReportObject();
+    ReportObject(const ReportObject&) = delete;
+    ReportObject& operator=(const ReportObject&) = delete;
+
+    // ---- the template ----
+    // Loads a template text; on failure the report stays as it was and `error` says why.
+    bool loadTemplateText(std::string_view text, std::string* error = nullptr);
+    // Loads a template text, or the built-in default of `kind` when the text is not a
+    // template of this program; then `message` tells the estimator (empty on success).
+    void loadTemplateOrDefault(std::string_view text, int kind, std::string& message);
+    // The template as text (what a report entry stores).
+    std::string templateText() const;
+    // Writes the template to a file through the safe file writer; false with a message.
+    bool saveTemplateFile(const std::string& path, std::string* error = nullptr) const;
+    // Back to an empty template.
+    void clear();
+
+    // ---- objects by name (null when the template has none) ----
+    Parameter* parameterByName(std::string_view name) const;
+    Field* fieldByName(std::string_view name) const { return grid_.recordset().fieldByName(name); }
+    Box* boxByName(std::string_view name) const;
+    Parameter* addParameter(std::string name, FieldType type);
+    const std::vector<std::unique_ptr<Parameter>>& parameters() const { return parameters_; }
+
+    DetailGrid* detailGrid() { return hasDetailGrid_ ? &grid_ : nullptr; }
+    const DetailGrid* detailGrid() const { return hasDetailGrid_ ? &grid_ : nullptr; }
+    void setHasDetailGrid(bool on) { hasDetailGrid_ = on; }
+
+    // Bands: left, centre and right boxes of the title, brow, footer, page header and page
+    // footer; the rich-text body (the notes report).
+    enum BandId { TitleBand, BrowBand, FooterBand, PageHeaderBand, PageFooterBand, BandCount };
+    Box& bandBox(BandId band, int slot) { return *bands_[band][slot]; }
+    const Box& bandBox(BandId band, int slot) const { return *bands_[band][slot]; }
+    bool pageBandShown[2] = {false, true};  // page header, page footer
+    std::unique_ptr<Box> body;              // a rich-text box that takes the place of the grid
+
+    PrinterSettings& printerSettings() { return printer_; }
+    PageSettings& pageSettings() { return page_; }
+    const PageSettings& pageSettings() const { return page_; }
+    std::string title;  // the report's title for print jobs and file names
+
+    // ---- events ----
+    // Connects a sink (not owned) and returns its cookie; disconnect by that cookie.
+    int connectEvents(ReportEvents* sink);
+    void disconnectEvents(int cookie);
+    int connectedSinks() const { return static_cast<int>(sinks_.size()); }
+
+    // Raises event 1 and event 2 on every connected sink, then lays the report out.
+    // Sinks may change the template's fields and columns in event 1.
+    void generate();
+    // The layout of the last generation (null before the first).
+    Report* layout() const { return layout_.get(); }
+    // The rich-text body of the last generation ("" when the report has none); its
+    // expressions are for the renderer to fill from expressionScope().
+    const std::string& generatedRtf() const { return generatedRtf_; }
+    // The parameters as the last generation left them, for expressions.
+    const ExpressionScope& expressionScope() const;
+
+    // ---- printing ----
+    void setPrinterHost(ReportPrinterHost* host) { host_ = host; }
+    // Generates and prints; with `showDialog` the print dialog asks first. False when
+    // there is no printer host, or the print was cancelled or failed.
+    bool print(bool showDialog);
+    bool choosePrinter() { return host_ && host_->choosePrinter(page_); }
+    bool choosePaper() { return host_ && host_->choosePaper(page_); }
+
+    // Incremented on every change of the template by load, clear or the designer; viewers
+    // use it to know when to lay out again.
+    int revision() const { return revision_; }
+    void touch() { ++revision_; }
+
+private:
+    friend class TemplateReader;
+    void buildLayout();
+
+    std::vector<std::unique_ptr<Parameter>> parameters_;
+    DetailGrid grid_;
+    bool hasDetailGrid_ = true;
+    std::unique_ptr<Box> bands_[BandCount][3];
+    PrinterSettings printer_;
+    PageSettings page_;
+    std::vector<std::pair<int, ReportEvents*>> sinks_;
+    int nextCookie_ = 1;
+    std::unique_ptr<Report> layout_;
+    std::unique_ptr<PageTextResolver> resolver_;
+    std::string generatedRtf_;
+    ReportPrinterHost* host_ = nullptr;
+    int revision_ = 0;
+};
+
+// The page size in millimetres of a paper name and orientation ("A4", "A3", "B5", "Letter";
+// anything else is A4).
+void paperSizeMm(const PageSettings& settings, int& widthMm, int& heightMm);
+
+}  // namespace report
