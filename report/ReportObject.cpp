@@ -201,10 +201,12 @@ bool findTitle(ColumnTitles& list, std::string_view columnName, ColumnTitles*& h
     return false;
 }
 
-bool hasLeaf(const ColumnTitles& list, int depth = 0) {
+bool hasLeaf(const ColumnTitles& list, bool visibleOnly = false, int depth = 0) {
     if (depth > 64) return false;
-    for (const auto& t : list.items)
-        if (!t->isGroup || hasLeaf(t->subTitles, depth + 1)) return true;
+    for (const auto& t : list.items) {
+        if (visibleOnly && !t->visible) continue;
+        if (!t->isGroup || hasLeaf(t->subTitles, visibleOnly, depth + 1)) return true;
+    }
     return false;
 }
 
@@ -231,16 +233,14 @@ bool DetailGrid::removeColumn(int oneBased) {
 }
 
 bool DetailGrid::moveColumnToEnd(std::string_view name) {
-    auto it = std::find_if(columns_.begin(), columns_.end(), [&](const auto& c) { return c->name == name; });
-    if (it == columns_.end()) return false;
-    std::rotate(it, it + 1, columns_.end());
+    // Only the title moves: the columns keep their places, so the first columns of a
+    // template stay the first ones however often the data feed rearranges the titles.
     ColumnTitles* holder = nullptr;
     std::size_t index = 0;
-    if (findTitle(titles_, name, holder, index)) {
-        auto& items = holder->items;
-        std::rotate(items.begin() + static_cast<std::ptrdiff_t>(index), items.begin() + static_cast<std::ptrdiff_t>(index) + 1,
-                    items.end());
-    }
+    if (!findTitle(titles_, name, holder, index)) return false;
+    auto& items = holder->items;
+    std::rotate(items.begin() + static_cast<std::ptrdiff_t>(index), items.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                items.end());
     return true;
 }
 
@@ -387,7 +387,7 @@ void ReportObject::buildLayout() {
                 for (const auto& t : list.items) {
                     if (!t->visible) continue;
                     if (t->isGroup) {
-                        if (!hasLeaf(t->subTitles)) continue;
+                        if (!hasLeaf(t->subTitles, true)) continue;
                         TableHeader* h = r.AddColumn(parentId);
                         h->hasChildren = 1;
                         h->caption = printObject(t->text, t->style.font);

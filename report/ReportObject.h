@@ -213,7 +213,7 @@ public:
     Column* addColumn(std::string name, std::string titleText, std::string dataField, double width);
     // Removes a column and its title; a group left without titles goes with it.
     bool removeColumn(int oneBased);
-    // Moves a column to the end of the columns and its title to the end of its list.
+    // Moves a column's title to the end of the list that holds it (the printed order).
     bool moveColumnToEnd(std::string_view name);
 
     ColumnTitles& titles() { return titles_; }

@@ -26,8 +26,15 @@ bool skippedDestination(std::string_view word) {
 std::string plainTextOfRtf(std::string_view rtf) {
     std::string out;
     std::string gbk;  // "\'xx" bytes waiting to be decoded together
+    // Bytes that are no GBK text (a broken escape) are dropped: this text is only shown.
     auto flushGbk = [&] {
-        if (!gbk.empty()) out += lumo::gbkToUtf8(gbk), gbk.clear();
+        if (gbk.empty()) return;
+        const std::string text = lumo::gbkToUtf8(gbk);
+        for (std::size_t pos = 0; pos < text.size();) {
+            const std::size_t from = pos;
+            if (lumo::decodeUtf8(text, pos) < 0x10FF80) out.append(text, from, pos - from);
+        }
+        gbk.clear();
     };
     // Per group: skipped or not, and how many characters follow a \u as its fallback.
     struct Group {

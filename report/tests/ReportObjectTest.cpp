@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "report/ReportObject.h"
+#include "report/ReportTemplate.h"
+#include "report/RichTextBody.h"
+#include "report/tests/RecordingCanvas.h"
+
+namespace report {
+namespace {
+
+using testing::RecordingCanvas;
+
+// A sink that writes down the events and answers them as a data feed does.
+class FeedSink : public ReportEvents {
+public:
+    explicit FeedSink(ReportObject& r, std::string name = "sink") : report(r), name(std::move(name)) {}
+    void initializeReport() override {
+        log.push_back(name + ":1");
+        if (Parameter* p = report.parameterByName("工程名称")) p->setText("某110kV线路工程");
+        seq = report.fieldByName("序号");
+        title = report.fieldByName("名称");
+        amount = report.fieldByName("合计");
+    }
+    void fetchRecords() override {
+        log.push_back(name + ":2");
+        Recordset& rs = report.detailGrid()->recordset();
+        for (int i = 1; i <= rows; ++i) {
+            rs.append();
+            if (seq) seq->setText(std::to_string(i));
+            if (title) title->setText("项目" + std::to_string(i));
+            if (amount) amount->setInteger(i * 1000);
+            rs.post();
+        }
+    }
+    ReportObject& report;
+    std::string name;
+    std::vector<std::string> log;
+    Field *seq = nullptr, *title = nullptr, *amount = nullptr;
+    int rows = 3;
+};
+
+std::string leafCaptions(const Report& r) {
+    std::string out;
+    for (const auto& c : r.columns) out += (out.empty() ? "" : ",") + c->caption.text + (c->hasChildren ? "/" : "");
+    return out;
+}
+
+TEST(ReportObject, EventsComeInOrderOnEveryGeneration) {
+    ReportObject r;
+    ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(2)));
+    FeedSink a(r, "a"), b(r, "b");
+    const int ca = r.connectEvents(&a);
+    r.connectEvents(&b);
+    r.generate();
+    r.generate();
+    EXPECT_EQ(a.log, (std::vector<std::string>{"a:1", "a:2", "a:1", "a:2"}));
+    EXPECT_EQ(b.log, (std::vector<std::string>{"b:1", "b:2", "b:1", "b:2"}));
+    // Records are written anew every time, not added to the last ones.
+    EXPECT_EQ(r.detailGrid()->recordset().recordCount(), 6);  // two sinks of three rows
+    r.disconnectEvents(ca);
+    r.generate();
+    EXPECT_EQ(a.log.size(), 4u);
+    EXPECT_EQ(r.detailGrid()->recordset().recordCount(), 3);
+}
+
+TEST(ReportObject, GeneratedLayoutFromTheDefaultTemplate) {
+    ReportObject r;
+    ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(2)));
+    FeedSink sink(r);
+    r.connectEvents(&sink);
+    r.generate();
+    const Report& layout = *r.layout();
+    EXPECT_EQ(leafCaptions(layout), "序号,名称,依据,总价,备注");
+    ASSERT_EQ(layout.dataRows.size(), 3u);
+    EXPECT_EQ(layout.dataRows[1], (std::vector<std::string>{"2", "项目2", "", "", ""}));
+    EXPECT_EQ(layout.title.centre.text, "单项工程汇总表");
+    EXPECT_EQ(layout.bottomMargin, 15);
+    // Band expressions are filled when the page is drawn.
+    RecordingCanvas dc(2970, 2100);
+    PrintInfo info;
+    r.layout()->BeginPrinting(dc, info);
+    dc.ops.clear();
+    r.layout()->DrawPage(dc, info);
+    EXPECT_EQ(dc.with("text")[1].substr(dc.with("text")[1].rfind(' ') + 1), "工程名称：某110kV线路工程");
+}
+
+TEST(ReportObject, PageNumberBoxCountsFromThePageParameter) {
+    ReportObject r;
+    ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(2)));
+    FeedSink sink(r);
+    sink.rows = 200;
+    r.connectEvents(&sink);
+    r.parameterByName("页号")->setInteger(4);
+    r.generate();
+    RecordingCanvas dc(2970, 2100);
+    PrintInfo info;
+    r.layout()->BeginPrinting(dc, info);
+    ASSERT_GT(info.maxPage, 2);
+    info.currentPage = 2;
+    dc.ops.clear();
+    r.layout()->DrawPage(dc, info);
+    EXPECT_EQ(dc.ops.back().substr(dc.ops.back().rfind(' ') + 1), "第6页");
+}
+
+TEST(ReportObject, ColumnsTitlesAndGroupsAsTheDataFeedBuildsThem) {
+    ReportObject r;
+    ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(13)));
+    DetailGrid& g = *r.detailGrid();
+    ASSERT_EQ(g.columnCount(), 6);
+    // Two item columns under a group, one plain item column, then the totals to the end.
+    ColumnTitle* group = g.addTitleGroup("7", "线路本体");
+    for (const char* id : {"8", "9"}) {
+        g.recordset().addField(id, FieldType::Integer)->setFormat("#");
+        g.addColumn(id, std::string("项") + id, id, 1.6);
+        EXPECT_TRUE(g.addColumnToGroup(group, id));
+    }
+    g.addColumn("10", "辅助设施", "10", 1.6);
+    EXPECT_TRUE(g.moveColumnToEnd("合计"));
+    EXPECT_TRUE(g.moveColumnToEnd("单位投资"));
+    EXPECT_FALSE(g.moveColumnToEnd("无此列"));
+    r.generate();
+    EXPECT_EQ(leafCaptions(*r.layout()), "序号,费用名称,运输土方费率,其它费率,线路本体/,项8,项9,辅助设施,合计,单位投资");
+    EXPECT_EQ(r.layout()->GetHeaderLevels(), 2);
+
+    // Print columns: a hidden leaf is left out; a group whose leaves are all hidden too.
+    g.titleOf("8")->visible = false;
+    g.titleOf("9")->visible = false;
+    g.titleOf("序号")->visible = false;
+    r.generate();
+    EXPECT_EQ(leafCaptions(*r.layout()), "费用名称,运输土方费率,其它费率,辅助设施,合计,单位投资");
+
+    // Removing the columns after the sixth takes the emptied group with them.
+    while (g.columnCount() > 6) EXPECT_TRUE(g.removeColumn(7));
+    EXPECT_EQ(g.titles().count(), 6);
+    EXPECT_FALSE(g.removeColumn(7));
+}
+
+TEST(ReportObject, BoxLayoutCellsStackTheirTexts) {
+    ReportObject r;
+    ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(14)));
+    DetailGrid& g = *r.detailGrid();
+    Field* f = g.recordset().addField("Field0", FieldType::Float);
+    f->setFormat("#.###");
+    Column* c = g.addColumn("Field0", "3基", "Field0", 1.2);
+    c->contentCell.boxLayout = 1;
+    c->contentCell.addBox(Box::FieldBox)->dataField = "Field0";
+    c->contentCell.addBox(Box::LineBox);
+    c->contentCell.addBox(Box::TextBox)->text = "[#Field0*3:#.####]";
+    g.recordset().append();
+    f->setFloat(2.5);
+    g.recordset().post();
+    r.generate();  // no sink: the records written above stay until the next generation clears them
+    EXPECT_EQ(r.layout()->dataRows.size(), 0u);
+    class Writer : public ReportEvents {
+    public:
+        Field* f;
+        Recordset* rs;
+        void fetchRecords() override {
+            rs->append();
+            f->setFloat(2.5);
+            rs->post();
+        }
+    } writer;
+    writer.f = f;
+    writer.rs = &g.recordset();
+    r.connectEvents(&writer);
+    r.generate();
+    ASSERT_EQ(r.layout()->dataRows.size(), 1u);
+    EXPECT_EQ(r.layout()->dataRows[0].back(), "2.5\n7.5");
+}
+
+TEST(ReportObject, TemplateTextRoundTrip) {
+    for (int kind : {1, 4, 7, 13, 14, 100, 15}) {
+        SCOPED_TRACE(kind);
+        const std::string text = defaultTemplateText(kind);
+        ReportObject r;
+        ASSERT_TRUE(r.loadTemplateText(text));
+        EXPECT_EQ(r.templateText(), text);
+    }
+    ReportObject r;
+    ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(13)));
+    ColumnTitle* g = r.detailGrid()->addTitleGroup("G", "组");
+    r.detailGrid()->addColumn("X", "甲=1", "X", 1.5);
+    r.detailGrid()->addColumnToGroup(g, "X");
+    r.detailGrid()->titleOf("序号")->visible = false;
+    ReportObject copy;
+    ASSERT_TRUE(copy.loadTemplateText(r.templateText()));
+    EXPECT_EQ(copy.templateText(), r.templateText());
+    EXPECT_FALSE(copy.detailGrid()->titleOf("序号")->visible);
+    EXPECT_EQ(copy.detailGrid()->titleOf("X")->text, "甲=1");
+}
+
+TEST(ReportObject, ForeignTemplateFallsBackToTheDefaultOfItsKind) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::string good = defaultTemplateText(7);
+    std::string newer = good;
+    newer.replace(newer.find("\"version\": 1"), 12, "\"version\": 2");
+    std::string orphan = good;
+    orphan.replace(orphan.find("\"column\": \"\\u5e8f\\u53f7\""), 24, "\"column\": \"\\u65e0\\u6b64\"");
+    for (const Case& c : {Case{"a foreign kit's binary template", std::string("\x00\x01GRF3", 6)},
+                          Case{"a foreign kit's text template", "Object Report\n  Version='5.8.0.6'\nEnd\n"},
+                          Case{"json of another program", "{\"version\": 1}"}, Case{"a newer version", newer},
+                          Case{"a title without its column", orphan}, Case{"truncated", good.substr(0, good.size() / 2)}}) {
+        SCOPED_TRACE(c.what);
+        ReportObject r;
+        ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(2)));
+        std::string error;
+        EXPECT_FALSE(r.loadTemplateText(c.text, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(r.title, "单项工程汇总表");  // a failed load changes nothing
+        std::string message;
+        r.loadTemplateOrDefault(c.text, 7, message);
+        EXPECT_NE(message.find("默认模板"), std::string::npos);
+        EXPECT_EQ(r.title, "装置性材料表");
+        EXPECT_NE(r.fieldByName("市场价"), nullptr);
+    }
+    ReportObject r;
+    std::string message;
+    r.loadTemplateOrDefault(good, 1, message);
+    EXPECT_TRUE(message.empty());
+}
+
+TEST(ReportObject, NotesReportPrintsTheRichTextAsLines) {
+    ReportObject r;
+    ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(100)));
+    r.parameterByName("工程名称")->setText("某工程");
+    Box* notes = r.boxByName("说明");
+    ASSERT_NE(notes, nullptr);
+    notes->setRtfText("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil \\'cb\\'ce\\'cc\\'e5;}}"
+                      "\\f0\\fs24 \\'b9\\'a4\\'b3\\'cc\\'a3\\'ba[#\\'b9\\'a4\\'b3\\'cc\\'c3\\'fb\\'b3\\'c6#]\\par"
+                      "\\u21147?\\u24037?\\u39029?\\par}");
+    r.generate();
+    const Report& layout = *r.layout();
+    ASSERT_EQ(layout.dataRows.size(), 2u);
+    EXPECT_EQ(layout.dataRows[0][0], "工程：某工程");
+    EXPECT_EQ(layout.dataRows[1][0], "力工页");
+    EXPECT_EQ(r.boxByName("页码")->text, "第[#{页号}+[#SystemVar(PageNumber)#]#]页");
+    EXPECT_EQ(r.boxByName("无"), nullptr);
+}
+
+TEST(ReportObject, PlainTextOfRtf) {
+    struct Case {
+        const char* rtf;
+        const char* text;
+    };
+    for (const Case& c : {Case{"{\\rtf1 a\\par b}", "a\nb"}, Case{"{\\rtf1{\\*\\generator x;}y}", "y"},
+                          Case{"{\\rtf1 \\{\\}\\\\}", "{}\\"}, Case{"{\\rtf1\\uc0\\u24037 x}", "工x"},
+                          Case{"{\\rtf1 \\'b9", ""}, Case{"}}}{{", ""}}) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(plainTextOfRtf(c.rtf), c.text);
+    }
+}
+
+}  // namespace
+}  // namespace report
