@@ -1,0 +1,118 @@
+#include "report/ReportOutput.h"
+
+#include <QIODevice>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "model/Archive.h"
+#include "model/SafeFile.h"
+#include "report/QtReportCanvas.h"
+#include "report/ReportObject.h"
+
+namespace report {
+
+namespace {
+
+int mmToUnits(int mm) { return static_cast<int>((static_cast<long long>(mm) * kLayoutDpi * 10 + 127) / 254); }
+
+// A Qt device that writes through the safe file writer: the file appears whole on commit,
+// or not at all.
+class SafeFileDevice : public QIODevice {
+public:
+    explicit SafeFileDevice(const std::string& path) : writer_(path) { open(QIODevice::WriteOnly); }
+    void commit() { writer_.commit(); }
+    const std::string& failure() const { return failure_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        try {
+            writer_.write(std::string_view(data, static_cast<std::size_t>(size)));
+            return size;
+        } catch (const lumo::FileError& e) {
+            if (failure_.empty()) failure_ = e.what();
+            return -1;
+        }
+    }
+
+private:
+    lumo::SafeFileWriter writer_;
+    std::string failure_;
+};
+
+}  // namespace
+
+PageSizeMm pageSizeOf(const ReportObject& report) {
+    PageSizeMm size;
+    paperSizeMm(report.pageSettings(), size.width, size.height);
+    return size;
+}
+
+ReportPages::ReportPages(Report& report, PageSizeMm size) : report_(report), size_(size) {
+    QtReportCanvas measuring(nullptr, widthUnits(), heightUnits());
+    report_.BeginPrinting(measuring, info_);
+}
+
+int ReportPages::widthUnits() const { return mmToUnits(size_.width); }
+int ReportPages::heightUnits() const { return mmToUnits(size_.height); }
+
+void ReportPages::paintPage(QPainter& painter, int page, double scale) {
+    painter.save();
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QtReportCanvas canvas(&painter, widthUnits(), heightUnits());
+    PrintInfo info = info_;
+    info.currentPage = std::clamp(page, 1, info_.maxPage);
+    info.drawRect = Rect{0, 0, widthUnits(), heightUnits()};
+    report_.DrawPage(canvas, info);
+    painter.restore();
+}
+
+QImage ReportPages::pageImage(int page, int dpi) {
+    const double scale = static_cast<double>(dpi) / kLayoutDpi;
+    QImage image(std::max(1, static_cast<int>(widthUnits() * scale)), std::max(1, static_cast<int>(heightUnits() * scale)),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintPage(painter, page, scale);
+    return image;
+}
+
+bool exportPdf(Report& report, PageSizeMm size, const std::string& path, const QString& title, std::string& error) {
+    try {
+        SafeFileDevice device(path);
+        {
+            QPdfWriter writer(&device);
+            writer.setResolution(kLayoutDpi);
+            writer.setTitle(title);
+            writer.setCreator(QStringLiteral("LUMO"));
+            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter),
+                                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            ReportPages pages(report, size);
+            QPainter painter;
+            if (!painter.begin(&writer)) {
+                error = "无法生成PDF文件。";
+                return false;
+            }
+            for (int page = 1; page <= pages.pageCount(); ++page) {
+                if (page > 1) writer.newPage();
+                pages.paintPage(painter, page, 1.0);
+            }
+            painter.end();
+        }
+        if (!device.failure().empty()) {
+            error = device.failure();
+            return false;
+        }
+        device.commit();
+        return true;
+    } catch (const lumo::FileError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+}  // namespace report

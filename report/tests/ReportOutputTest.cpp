@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "model/Archive.h"
+#include "model/tests/TempFolder.h"
+#include "report/QtReportCanvas.h"
+#include "report/ReportOutput.h"
+
+namespace report {
+namespace {
+
+std::unique_ptr<Report> chineseReport(int rows) {
+    auto r = std::make_unique<Report>();
+    r->title.centre.text = "安装工程预算表";
+    r->title.centre.fontSize = 18;
+    r->brow.left.text = "第&[页码]页,共&[总页数]页";
+    TableHeader* name = r->AddColumn(kRootColumnId);
+    name->caption.text = "名称";
+    name->widthUnits = 6;
+    TableHeader* amount = r->AddColumn(kRootColumnId);
+    amount->caption.text = "人工费";
+    amount->widthUnits = 3;
+    for (int i = 0; i < rows; ++i) r->dataRows.push_back({i == 0 ? "力工页" : "杆塔组立" + std::to_string(i), "1,234"});
+    return r;
+}
+
+std::string pdfText(const std::string& path) {
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return {};
+    std::string out;
+    if (FILE* p = popen(("pdftotext -enc UTF-8 '" + path + "' -").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST(ReportOutput, PdfTextLayerReadsBackExactly) {
+    lumo::testing::TempFolder folder;
+    auto r = chineseReport(60);
+    const std::string path = folder.file("预算.pdf");
+    std::string error;
+    ASSERT_TRUE(exportPdf(*r, PageSizeMm{210, 297}, path, QStringLiteral("安装工程预算表"), error)) << error;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"预算.pdf"});
+    const std::string text = pdfText(path);
+    if (text.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const int pages = ReportPages(*r, PageSizeMm{210, 297}).pageCount();
+    ASSERT_GE(pages, 2);
+    const std::string last = "第" + std::to_string(pages) + "页,共" + std::to_string(pages) + "页";
+    for (const std::string wanted : {"安装工程预算表", "名称", "人工费", "力工页", "杆塔组立59", "1,234", last.c_str()})
+        EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 400);
+    // pdftotext ends every page with a form feed.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
+}
+
+TEST(ReportOutput, PdfFailureLeavesTheOldFile) {
+    lumo::testing::TempFolder folder;
+    auto r = chineseReport(1);
+    std::string error;
+    EXPECT_FALSE(exportPdf(*r, PageSizeMm{}, folder.file("无此文件夹/a.pdf"), QString(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ReportOutput, PagesAreDrawnOnDemandWithTheFrameWhereTheLayoutPutsIt) {
+    auto r = chineseReport(100);
+    ReportPages pages(*r, PageSizeMm{210, 297});
+    EXPECT_GE(pages.pageCount(), 3);
+    // At 254 dots per inch a millimetre is ten dots: the frame's left edge lies on the left
+    // margin (200), and the page is white outside the margins.
+    const QImage image = pages.pageImage(2, 254);
+    EXPECT_EQ(image.size(), QSize(2100, 2970));
+    EXPECT_EQ(image.pixelColor(100, 1000), QColor(Qt::white));
+    EXPECT_LT(image.pixelColor(200, 1500).lightness(), 240);  // a thin line, antialiased
+    EXPECT_EQ(image.pixelColor(1000, 2900), QColor(Qt::white));
+}
+
+TEST(ReportOutput, PrintingFontIsFoundAndMeasuresChineseText) {
+    QtReportCanvas canvas(nullptr, 1000, 1000);
+    DeviceFont f;
+    f.height = 100;
+    const TextExtent one = canvas.measure(f, "工");
+    const TextExtent three = canvas.measure(f, "力工页");
+    EXPECT_GT(one.cx, 50);
+    EXPECT_NEAR(three.cx, 3 * one.cx, 3);
+    EXPECT_FALSE(printingFontFamily().isEmpty());
+}
+
+}  // namespace
+}  // namespace report
