@@ -145,7 +145,8 @@ void Report::RebuildLeafColumns() {
 }
 
 std::string Report::GetCellText(int row, int column) const {
-    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= dataRows.size()) return {};
+    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= RowCount()) return {};
+    if (cells_) return cells_->cellText(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
     const auto& cells = dataRows[static_cast<std::size_t>(row)];
     if (static_cast<std::size_t>(column) >= cells.size()) return {};
     return cells[static_cast<std::size_t>(column)];

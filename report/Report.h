@@ -118,6 +118,15 @@ public:
     virtual void resolve(std::string& text, const PrintInfo* info) const = 0;
 };
 
+// The body's cells when they are produced on demand: a report of thousands of pages then
+// formats only the rows of the pages drawn.
+class CellSource {
+public:
+    virtual ~CellSource() = default;
+    virtual std::size_t rowCount() const = 0;
+    virtual std::string cellText(std::size_t row, std::size_t column) const = 0;
+};
+
 class Report {
 public:
     Report();
@@ -142,6 +151,9 @@ public:
 
     // ---- the body: each row a list of cell texts, one per leaf column ----
     std::vector<std::vector<std::string>> dataRows;
+    // Takes the place of dataRows when set (not owned).
+    void setCellSource(const CellSource* source) { cells_ = source; }
+    std::size_t RowCount() const { return cells_ ? cells_->rowCount() : dataRows.size(); }
 
     // ---- page decoration and settings (defaults unless a caller sets them) ----
     PageHeader pageHeader;
@@ -218,6 +230,7 @@ private:
 
     const Clock* clock_;
     const PageTextResolver* resolver_ = nullptr;
+    const CellSource* cells_ = nullptr;
 };
 
 // The page count of a body: rows / rows per page, rounded up, at least 1.

@@ -74,6 +74,91 @@ public:
 
 }  // namespace
 
+// The body of a generated report: the records of the last generation, taken over from the
+// recordset, and how each printed column shows them. Cells are formatted when a page asks
+// for them, so a long report costs only the rows of the pages drawn.
+class RecordCells : public CellSource {
+public:
+    void take(Recordset& rs, const std::vector<const Column*>& leaves, const ParameterScope& parameters) {
+        parameters_ = parameters;
+        for (int i = 1; i <= rs.fieldCount(); ++i) {
+            fieldIndex_.emplace(rs.field(i)->name(), i - 1);
+            formats_.push_back(rs.field(i)->format());
+        }
+        records_ = rs.takeRecords();
+        for (const Column* c : leaves) {
+            Leaf leaf;
+            leaf.field = indexOf(c->dataField);
+            if (c->contentCell.boxLayout && !c->contentCell.boxes.empty()) {
+                leaf.boxed = true;
+                for (const auto& b : c->contentCell.boxes)
+                    if (b->kind == Box::FieldBox || b->kind == Box::TextBox)
+                        leaf.boxes.push_back(BoxPart{b->kind == Box::FieldBox, indexOf(b->dataField), b->text});
+            }
+            leaves_.push_back(std::move(leaf));
+        }
+    }
+    std::size_t rowCount() const override { return records_.size(); }
+    std::string cellText(std::size_t row, std::size_t column) const override {
+        if (row >= records_.size() || column >= leaves_.size()) return {};
+        const Leaf& leaf = leaves_[column];
+        if (!leaf.boxed) return leaf.field >= 0 ? valueText(row, leaf.field) : std::string();
+        std::string text;
+        for (const BoxPart& part : leaf.boxes) {
+            if (part.isField && part.field < 0) continue;
+            if (!text.empty()) text += '\n';
+            if (part.isField) {
+                text += valueText(row, part.field);
+            } else {
+                RowScope scope{*this, row};
+                text += expandExpressions(part.text, scope);
+            }
+        }
+        return text;
+    }
+
+private:
+    struct BoxPart {
+        bool isField;
+        int field;
+        std::string text;
+    };
+    struct Leaf {
+        int field = -1;
+        bool boxed = false;
+        std::vector<BoxPart> boxes;
+    };
+    class RowScope : public ExpressionScope {
+    public:
+        RowScope(const RecordCells& c, std::size_t r) : cells(c), row(r) {}
+        const Value* lookup(std::string_view name) const override {
+            const int i = cells.indexOf(name);
+            if (i >= 0) return &cells.value(row, i);
+            return cells.parameters_.lookup(name);
+        }
+        const RecordCells& cells;
+        std::size_t row;
+    };
+    int indexOf(std::string_view name) const {
+        auto it = fieldIndex_.find(name);
+        return it == fieldIndex_.end() ? -1 : it->second;
+    }
+    const Value& value(std::size_t row, int field) const {
+        static const Value none;
+        const auto& r = records_[row];
+        return static_cast<std::size_t>(field) < r.size() ? r[static_cast<std::size_t>(field)] : none;
+    }
+    std::string valueText(std::size_t row, int field) const {
+        return displayValue(value(row, field), formats_[static_cast<std::size_t>(field)]);
+    }
+
+    std::map<std::string, int, std::less<>> fieldIndex_;
+    std::vector<std::string> formats_;
+    std::vector<std::vector<Value>> records_;
+    std::vector<Leaf> leaves_;
+    ParameterScope parameters_;
+};
+
 // ------------------------------------------------------------------ fields and records
 
 void Field::setText(std::string text) { owner_->current_[static_cast<std::size_t>(index_)] = Value::ofText(std::move(text)); }
@@ -143,6 +228,13 @@ void Recordset::post() {
     if (!editing_) return;
     records_.push_back(current_);
     editing_ = false;
+}
+
+std::vector<std::vector<Value>> Recordset::takeRecords() {
+    post();
+    auto records = std::move(records_);
+    records_.clear();
+    return records;
 }
 
 void Recordset::clearRecords() {
@@ -412,47 +504,10 @@ void ReportObject::buildLayout() {
         };
         Walk{*layout, grid_, leaves}.run(grid_.titles(), kRootColumnId, 0);
 
-        const Recordset& rs = grid_.recordset();
-        std::vector<int> fieldIndex;
-        for (const Column* c : leaves) {
-            int index = -1;
-            for (int i = 1; i <= rs.fieldCount(); ++i)
-                if (rs.field(i)->name() == c->dataField) index = i - 1;
-            fieldIndex.push_back(index);
-        }
-        ParameterScope cellScope = resolver->scope;
-        cellScope.records = &rs;
-        layout->dataRows.resize(static_cast<std::size_t>(rs.recordCount()));
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            auto& row = layout->dataRows[static_cast<std::size_t>(r)];
-            row.reserve(leaves.size());
-            cellScope.record = r;
-            for (std::size_t k = 0; k < leaves.size(); ++k) {
-                const Column& c = *leaves[k];
-                if (c.contentCell.boxLayout && !c.contentCell.boxes.empty()) {
-                    std::string text;
-                    for (const auto& box : c.contentCell.boxes) {
-                        std::string part;
-                        if (box->kind == Box::FieldBox) {
-                            const Field* f = rs.fieldByName(box->dataField);
-                            if (!f) continue;
-                            part = displayValue(*cellScope.lookup(f->name()), f->format());
-                        } else if (box->kind == Box::TextBox) {
-                            part = expandExpressions(box->text, cellScope);
-                        } else {
-                            continue;
-                        }
-                        if (!text.empty()) text += '\n';
-                        text += part;
-                    }
-                    row.push_back(std::move(text));
-                } else if (fieldIndex[k] >= 0) {
-                    row.push_back(displayValue(rs.recordValue(r, fieldIndex[k]), rs.field(fieldIndex[k] + 1)->format()));
-                } else {
-                    row.emplace_back();
-                }
-            }
-        }
+        auto cells = std::make_unique<RecordCells>();
+        cells->take(grid_.recordset(), leaves, resolver->scope);
+        layout->setCellSource(cells.get());
+        cells_ = std::move(cells);
     }
     layout_ = std::move(layout);
     resolver_ = std::move(resolver);

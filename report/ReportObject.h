@@ -126,6 +126,8 @@ public:
     void post();
     void clearRecords();
     int recordCount() const { return static_cast<int>(records_.size()); }
+    // Hands the records over (the recordset is then empty); the fields stay.
+    std::vector<std::vector<Value>> takeRecords();
     const Value& recordValue(int record, int fieldIndex) const;
 
 private:
@@ -256,6 +258,7 @@ public:
 };
 
 class ReportObject;
+class RecordCells;
 
 // What printing needs of the outside world (a printer, dialogs); the Qt part implements it.
 class ReportPrinterHost {
@@ -355,6 +358,7 @@ private:
     PageSettings page_;
     std::vector<std::pair<int, ReportEvents*>> sinks_;
     int nextCookie_ = 1;
+    std::unique_ptr<RecordCells> cells_;  // declared before the layout that points to it
     std::unique_ptr<Report> layout_;
     std::unique_ptr<PageTextResolver> resolver_;
     std::string generatedRtf_;

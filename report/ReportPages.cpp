@@ -62,7 +62,7 @@ void Report::BeginPrinting(ReportCanvas& dc, PrintInfo& info) {
     // too small for one row would print nothing: every page holds at least one row.
     bodyRowHeightDevice = std::max(1, MmToDeviceY(dc, bodyRowHeight));
     rowsPerPage = std::max(1, available / bodyRowHeightDevice);
-    info.maxPage = pageCountFor(dataRows.size(), rowsPerPage);
+    info.maxPage = pageCountFor(RowCount(), rowsPerPage);
     RebuildLeafColumns();
 }
 
@@ -170,6 +170,7 @@ void Report::DrawHeaderCells(ReportCanvas& dc, int parentId, int fromPosition, i
 void Report::drawBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area, int bodyTop) {
     const int rowHeight = bodyRowHeightDevice;
     const long long firstRow = static_cast<long long>(info.currentPage - 1) * rowsPerPage;
+    const long long rows = static_cast<long long>(RowCount());
     int x = area.left;
     for (std::size_t col = 0; col < leafColumns.size(); ++col) {
         const TableHeader& leaf = *leafColumns[col];
@@ -182,11 +183,10 @@ void Report::drawBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area,
         int y = bodyTop;
         for (int k = 0; k < rowsPerPage; ++k) {
             const long long j = firstRow + k;
-            const bool hasRow = j >= 0 && static_cast<std::size_t>(j) < dataRows.size();
+            const bool hasRow = j >= 0 && j < rows;
             if (hasRow) {
-                const auto& cells = dataRows[static_cast<std::size_t>(j)];
-                if (col < cells.size() && !cells[col].empty()) {
-                    const std::string& text = cells[col];
+                const std::string text = GetCellText(static_cast<int>(j), static_cast<int>(col));
+                if (!text.empty()) {
                     const Rect cell{x, y, x + w, y + rowHeight};
                     if (hasLineBreak(text) || dc.measure(font, text).cx > w)
                         dc.drawText(font, style.colour, cell, text, kWrapped | align);

@@ -161,7 +161,7 @@ bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
         return false;
     }
     const int levels = r.GetHeaderLevels();
-    if (r.dataRows.size() + static_cast<std::size_t>(levels) + 2 > kMaxRows) {
+    if (r.RowCount() + static_cast<std::size_t>(levels) + 2 > kMaxRows) {
         error = "报表的行超过了电子表格能容纳的数目，无法导出。";
         return false;
     }
@@ -199,7 +199,7 @@ bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
     for (int i = 0; i < n; ++i) {
         const TableHeader& leaf = *r.leafColumns[static_cast<std::size_t>(i)];
         lxw_format* f = sheet.format(leaf.cellStyle, leaf.bodyAlignment, true);
-        for (std::size_t row = 0; row < r.dataRows.size(); ++row) {
+        for (std::size_t row = 0; row < r.RowCount(); ++row) {
             const std::string text = r.GetCellText(static_cast<int>(row), i);
             sheet.text(firstBodyRow + static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(i), text, f);
         }

@@ -39,6 +39,12 @@ public:
     int rows = 3;
 };
 
+std::vector<std::string> row(const Report& r, int index) {
+    std::vector<std::string> cells;
+    for (int c = 0; c < r.GetTotalLeafCount(); ++c) cells.push_back(r.GetCellText(index, c));
+    return cells;
+}
+
 std::string leafCaptions(const Report& r) {
     std::string out;
     for (const auto& c : r.columns) out += (out.empty() ? "" : ",") + c->caption.text + (c->hasChildren ? "/" : "");
@@ -56,11 +62,11 @@ TEST(ReportObject, EventsComeInOrderOnEveryGeneration) {
     EXPECT_EQ(a.log, (std::vector<std::string>{"a:1", "a:2", "a:1", "a:2"}));
     EXPECT_EQ(b.log, (std::vector<std::string>{"b:1", "b:2", "b:1", "b:2"}));
     // Records are written anew every time, not added to the last ones.
-    EXPECT_EQ(r.detailGrid()->recordset().recordCount(), 6);  // two sinks of three rows
+    EXPECT_EQ(r.layout()->RowCount(), 6u);  // two sinks of three rows
     r.disconnectEvents(ca);
     r.generate();
     EXPECT_EQ(a.log.size(), 4u);
-    EXPECT_EQ(r.detailGrid()->recordset().recordCount(), 3);
+    EXPECT_EQ(r.layout()->RowCount(), 3u);
 }
 
 TEST(ReportObject, GeneratedLayoutFromTheDefaultTemplate) {
@@ -71,8 +77,8 @@ TEST(ReportObject, GeneratedLayoutFromTheDefaultTemplate) {
     r.generate();
     const Report& layout = *r.layout();
     EXPECT_EQ(leafCaptions(layout), "序号,名称,依据,总价,备注");
-    ASSERT_EQ(layout.dataRows.size(), 3u);
-    EXPECT_EQ(layout.dataRows[1], (std::vector<std::string>{"2", "项目2", "", "", ""}));
+    ASSERT_EQ(layout.RowCount(), 3u);
+    EXPECT_EQ(row(layout, 1), (std::vector<std::string>{"2", "项目2", "", "", ""}));  // kind 2 has no 合计
     EXPECT_EQ(layout.title.centre.text, "单项工程汇总表");
     EXPECT_EQ(layout.bottomMargin, 15);
     // Band expressions are filled when the page is drawn.
@@ -150,7 +156,7 @@ TEST(ReportObject, BoxLayoutCellsStackTheirTexts) {
     f->setFloat(2.5);
     g.recordset().post();
     r.generate();  // no sink: the records written above stay until the next generation clears them
-    EXPECT_EQ(r.layout()->dataRows.size(), 0u);
+    EXPECT_EQ(r.layout()->RowCount(), 0u);
     class Writer : public ReportEvents {
     public:
         Field* f;
@@ -165,8 +171,10 @@ TEST(ReportObject, BoxLayoutCellsStackTheirTexts) {
     writer.rs = &g.recordset();
     r.connectEvents(&writer);
     r.generate();
-    ASSERT_EQ(r.layout()->dataRows.size(), 1u);
-    EXPECT_EQ(r.layout()->dataRows[0].back(), "2.5\n7.5");
+    ASSERT_EQ(r.layout()->RowCount(), 1u);
+    EXPECT_EQ(row(*r.layout(), 0).back(), "2.5\n7.5");
+    // The records went over to the layout; the next generation writes them anew.
+    EXPECT_EQ(g.recordset().recordCount(), 0);
 }
 
 TEST(ReportObject, TemplateTextRoundTrip) {

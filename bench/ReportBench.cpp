@@ -1,0 +1,150 @@
+// The report engine on long reports: a generated norm budget (the installation budget
+// report, 18 columns) of 5,000 and 10,000 pages, fed through the engine's events, laid out
+// and written to PDF; and the preview's first page of a 10-page and of a 5,000-page report,
+// from the engine's events to the page on screen.
+// Goals: at least 100 pages per second to PDF on one core, linear in pages (10,000 pages
+// at most 2.2 times 5,000); the preview's first page under 0.5 s whatever the length.
+// The figures are printed at the end.
+//
+// Build and run (Debian: apt-get install libbenchmark-dev):
+//   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON
+//   cmake --build build/bench --target report_bench
+//   QT_QPA_PLATFORM=offscreen taskset -c 0 build/bench/bin/report_bench
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "model/Numbers.h"
+#include "report/ReportObject.h"
+#include "report/ReportOutput.h"
+#include "report/ReportTemplate.h"
+
+namespace {
+
+using namespace report;
+
+// Writes `rows` norm rows in event 2, as the data feed of the norm budget does.
+class NormRows : public ReportEvents {
+public:
+    NormRows(ReportObject& r, int rows) : report_(r), rows_(rows) {}
+    void initializeReport() override {
+        report_.parameterByName("工程名称")->setText("某220kV架空输电线路工程");
+        for (const char* name : {"deh", "dename", "dw", "sl", "az", "rg", "cl", "jx", "zc", "sb", "azh"})
+            fields_.push_back(report_.fieldByName(name));
+    }
+    void fetchRecords() override {
+        Recordset& rs = report_.detailGrid()->recordset();
+        for (int i = 0; i < rows_; ++i) {
+            rs.append();
+            fields_[0]->setText("YX" + lumo::formatInt(i % 97 + 1) + "-" + lumo::formatInt(i % 13 + 1));
+            fields_[1]->setText(i % 3 ? "铁塔组立 自立塔 塔全高50m以内" : "导线架设 钢芯铝绞线 截面400mm²以内");
+            fields_[2]->setText("t");
+            fields_[3]->setFloat(12.5 + i % 7);
+            for (std::size_t k = 4; k < 10; ++k) fields_[k]->setFloat(100.0 + static_cast<double>(k * (i % 11)));
+            fields_[10]->setInteger(1000 + i);
+            rs.post();
+        }
+    }
+
+private:
+    ReportObject& report_;
+    int rows_;
+    std::vector<Field*> fields_;
+};
+
+struct Prepared {
+    ReportObject report;
+    std::unique_ptr<NormRows> sink;
+};
+
+// A report of about `pages` pages: rows per page measured once, then rows written.
+std::unique_ptr<Prepared> prepare(int pages) {
+    auto p = std::make_unique<Prepared>();
+    p->report.loadTemplateText(defaultTemplateText(4));
+    p->sink = std::make_unique<NormRows>(p->report, 1);
+    const int cookie = p->report.connectEvents(p->sink.get());
+    p->report.generate();
+    const int perPage = ReportPages(*p->report.layout(), pageSizeOf(p->report)).report().rowsPerPage;
+    p->report.disconnectEvents(cookie);
+    p->sink = std::make_unique<NormRows>(p->report, perPage * pages);
+    p->report.connectEvents(p->sink.get());
+    return p;
+}
+
+std::string scratchPdf() { return (std::filesystem::temp_directory_path() / "lumo-report-bench.pdf").string(); }
+
+void toPdf(benchmark::State& state) {
+    auto p = prepare(static_cast<int>(state.range(0)));
+    int pages = 0;
+    for (auto _ : state) {
+        p->report.generate();
+        std::string error;
+        ReportPages counted(*p->report.layout(), pageSizeOf(p->report));
+        pages = counted.pageCount();
+        if (!exportPdf(*p->report.layout(), pageSizeOf(p->report), scratchPdf(), QStringLiteral("bench"), error))
+            state.SkipWithError(error.c_str());
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+    std::filesystem::remove(scratchPdf());
+}
+
+void previewFirstPage(benchmark::State& state) {
+    auto p = prepare(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        // What the preview does before it shows a page: the events, the layout, the page
+        // metrics, then the first page.
+        p->report.generate();
+        ReportPages pages(*p->report.layout(), pageSizeOf(p->report));
+        benchmark::DoNotOptimize(pages.pageImage(1, 96));
+    }
+}
+
+class TimeReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1000.0;
+            if (auto it = run.counters.find("pages/s"); it != run.counters.end()) rates[run.benchmark_name()] = it->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds, rates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::RegisterBenchmark("pdf/5000", toPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    benchmark::RegisterBenchmark("pdf/10000", toPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    benchmark::RegisterBenchmark("preview/10", previewFirstPage)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("preview/5000", previewFirstPage)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto get = [](const std::map<std::string, double>& m, const char* name) {
+        auto it = m.find(name);
+        return it == m.end() ? -1.0 : it->second;
+    };
+    std::printf("\n");
+    const double rate = get(reporter.rates, "pdf/5000");
+    if (rate > 0) std::printf("pdf/5000:     %.0f pages/s (goal: at least 100)  %s\n", rate, rate >= 100 ? "met" : "NOT MET");
+    const double one = get(reporter.seconds, "pdf/5000"), two = get(reporter.seconds, "pdf/10000");
+    if (one > 0 && two > 0)
+        std::printf("pdf/10000:    %.2f times pdf/5000 (goal: at most 2.2, linear)  %s\n", two / one,
+                    two / one <= 2.2 ? "met" : "NOT MET");
+    for (const char* name : {"preview/10", "preview/5000"}) {
+        const double s = get(reporter.seconds, name);
+        if (s > 0) std::printf("%-13s %.3f s to the first page (goal: under 0.5 s)  %s\n", name, s, s < 0.5 ? "met" : "NOT MET");
+    }
+    return 0;
+}
