@@ -1,0 +1,198 @@
+#include "report/ReportPrinting.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "fw/CommandIds.h"
+#include "fw/UiService.h"
+#include "model/Numbers.h"
+#include "report/PrintPlan.h"
+#include "report/QtReportCanvas.h"
+
+namespace report {
+
+namespace {
+
+bool abortFlag = false;
+
+QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+PrintProgressDlg::PrintProgressDlg(QWidget* parent) : fw::DialogBase(parent, 191) {
+    abortFlag = false;
+    setModal(false);
+    setWindowTitle(QStringLiteral("正在打印"));
+    auto* layout = new QGridLayout(this);
+    jobLine_ = new QLabel(this);
+    pageLine_ = new QLabel(this);
+    progress_ = new QProgressBar(this);
+    progress_->setTextVisible(false);
+    percent_ = new QLabel(QStringLiteral("0%"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    layout->addWidget(jobLine_, 0, 0, 1, 2);
+    layout->addWidget(pageLine_, 1, 0, 1, 2);
+    layout->addWidget(progress_, 2, 0);
+    layout->addWidget(percent_, 2, 1);
+    layout->addWidget(cancel, 3, 1);
+    addControl(kProgress, progress_);
+    addControl(kPercent, percent_);
+    addControl(kPageLine, pageLine_);
+    addControl(kJobLine, jobLine_);
+    addControl(fw::IDCANCEL, cancel);
+}
+
+void PrintProgressDlg::setPage(int printed, int pages, const std::string& timeText) {
+    progress_->setRange(0, std::max(1, pages));
+    progress_->setValue(printed);
+    percent_->setText(QString::number(pages > 0 ? printed * 100 / pages : 0) + QLatin1Char('%'));
+    pageLine_->setText(fromStd(progressPageLine(printed, pages, timeText)));
+}
+
+QString PrintProgressDlg::pageLine() const { return pageLine_->text(); }
+QString PrintProgressDlg::jobLine() const { return jobLine_->text(); }
+void PrintProgressDlg::setJobLine(const QString& text) { jobLine_->setText(text); }
+bool PrintProgressDlg::aborted() { return abortFlag; }
+
+void PrintProgressDlg::onCancel() {
+    abortFlag = true;
+    hide();
+}
+
+void preparePrinter(QPrinter& printer, PageSizeMm size) {
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter),
+                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, const PrintRunOptions& options) {
+    PrintInfo info = range;
+    info.maxPage = pages.pageCount();
+    const PrintPlan plan = planPrint(info);
+    std::vector<int> order;
+    for (int page = plan.first; page != plan.end && static_cast<int>(order.size()) < plan.pages; page += plan.step)
+        if (pageSelected(options.pageSelection, page)) order.push_back(page);
+
+    if (options.mainWindow) options.mainWindow->setEnabled(false);
+    PrintProgressDlg progress;
+    progress.setWindowTitle(QStringLiteral("正在打印 %1 ..").arg(options.documentName));
+    const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    progress.setJobLine(QStringLiteral("在 %1 上打印 %2").arg(where, options.documentName));
+    progress.show();
+
+    auto finish = [&](int result) {
+        if (options.mainWindow) options.mainWindow->setEnabled(true);
+        return result;
+    };
+    printer.setDocName(options.documentName);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        finish(0);
+        fw::messageBox(QStringLiteral("无法开始打印。请检查打印机是否可用，或换一台打印机。"), QString(), fw::Buttons::Ok,
+                       fw::Icon::Error);
+        return -1;
+    }
+    const double scale = static_cast<double>(printer.resolution()) / kLayoutDpi;
+    QElapsedTimer clock;
+    clock.start();
+    long long averageMs = 0;
+    int printed = 0;
+    const int total = static_cast<int>(order.size());
+    for (int page : order) {
+        progress.setPage(printed, total, remainingTimeText(total, printed + 1, averageMs));
+        QCoreApplication::processEvents();
+        if (printed > 0 && !printer.newPage()) {
+            printer.abort();
+            return finish(-1);
+        }
+        pages.paintPage(painter, page, scale);
+        ++printed;
+        averageMs = clock.elapsed() / printed;
+        if (options.afterPage) options.afterPage(progress, printed);
+        // Messages waiting (Cancel among them) are handled between pages.
+        QCoreApplication::processEvents();
+        if (PrintProgressDlg::aborted()) {
+            printer.abort();
+            painter.end();
+            return finish(-1);
+        }
+    }
+    progress.setPage(printed, total, remainingTimeText(total, printed + 1, averageMs));
+    const bool ok = painter.end();
+    return finish(ok ? printed : -1);
+}
+
+bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& options) {
+    ReportPages pages(report, size);
+    PrintInfo& info = report.printInfo;
+    info.maxPage = pages.pageCount();
+    if (info.toPage < info.minPage || info.toPage > info.maxPage) info.toPage = info.maxPage;
+    if (info.fromPage < info.minPage) info.fromPage = info.minPage;
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, size);
+    printer.setFromTo(info.fromPage, info.toPage);
+    if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Print, options.mainWindow)) return false;
+    if (printer.printRange() == QPrinter::PageRange) {
+        info.fromPage = printer.fromPage();
+        info.toPage = printer.toPage();
+    } else {
+        info.fromPage = 1;
+        info.toPage = info.maxPage;
+    }
+    return printReport(pages, printer, info, options) >= 0;
+}
+
+bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
+    Report* layout = report.layout();
+    if (!layout) return false;
+    const PageSizeMm size = pageSizeOf(report);
+    PrintRunOptions options;
+    options.documentName = report.title.empty() ? QStringLiteral("报表") : QString::fromStdString(report.title);
+    options.mainWindow = parent_;
+    options.pageSelection = report.printerSettings().pageSelection;
+    if (showDialog) return printWithDialog(*layout, size, options);
+    ReportPages pages(*layout, size);
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, size);
+    printer.setCopyCount(std::max(1, report.printerSettings().copies));
+    if (!outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(outputFile);
+    } else if (!report.pageSettings().printerName.empty()) {
+        printer.setPrinterName(QString::fromStdString(report.pageSettings().printerName));
+    }
+    PrintInfo all;
+    all.toPage = pages.pageCount();
+    return printReport(pages, printer, all, options) >= 0;
+}
+
+bool QtPrinterHost::choosePrinter(PageSettings& settings) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!settings.printerName.empty()) printer.setPrinterName(QString::fromStdString(settings.printerName));
+    if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Setup, parent_)) return false;
+    settings.printerName = printer.printerName().toStdString();
+    return true;
+}
+
+bool QtPrinterHost::choosePaper(PageSettings& settings) {
+    QPrinter printer(QPrinter::HighResolution);
+    int w = 0, h = 0;
+    paperSizeMm(settings, w, h);
+    printer.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Setup, parent_)) return false;
+    settings.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
+    settings.paperName = id == QPageSize::A3 ? "A3" : id == QPageSize::B5 ? "B5" : id == QPageSize::Letter ? "Letter" : "A4";
+    return true;
+}
+
+}  // namespace report

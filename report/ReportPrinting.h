@@ -1,0 +1,85 @@
+// Direct printing of a report: the print dialog, then a print loop on the user-interface
+// thread with a modeless progress window whose Cancel ends the job after the page being
+// printed; and the engine's printer host (print, printer choice, paper) on Qt.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "fw/DialogBase.h"
+#include "report/ReportObject.h"
+#include "report/ReportOutput.h"
+
+class QLabel;
+class QPrinter;
+class QProgressBar;
+
+namespace report {
+
+// Dialog 191: the progress of a print run.
+class PrintProgressDlg : public fw::DialogBase {
+    Q_OBJECT
+public:
+    enum { kProgress = 1412, kPercent = 1413, kPageLine = 1414, kJobLine = 1415 };
+
+    // Creates the window (not shown) and clears the abort flag.
+    explicit PrintProgressDlg(QWidget* parent = nullptr);
+
+    void setPage(int printed, int pages, const std::string& timeText);
+    QString pageLine() const;
+    QString jobLine() const;
+    void setJobLine(const QString& text);
+
+    // The process-wide abort flag: set by Cancel, read between pages. One direct print runs
+    // at a time.
+    static bool aborted();
+
+    void onCancel() override;
+
+private:
+    QProgressBar* progress_;
+    QLabel* percent_;
+    QLabel* pageLine_;
+    QLabel* jobLine_;
+};
+
+struct PrintRunOptions {
+    QString documentName = QStringLiteral("报表");
+    QWidget* mainWindow = nullptr;  // disabled while the job runs
+    int pageSelection = 1;          // 1 all, 2 odd, 3 even pages
+    // Called after each page with the progress window and the pages printed so far (tests
+    // press Cancel here).
+    std::function<void(PrintProgressDlg&, int printed)> afterPage;
+};
+
+// The print loop: the pages of `info`'s range on the printer, which must be set up (by the
+// print dialog or by the caller). Returns the number of pages printed, or -1 when the job
+// could not start, was cancelled or failed (the job is then aborted).
+int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, const PrintRunOptions& options);
+
+// Sets a printer to a report's page: the paper size, no margins of its own (the report
+// keeps its margins), the layout's resolution.
+void preparePrinter(QPrinter& printer, PageSizeMm size);
+
+// Shows the print dialog (through the user-interface service) for a report and prints the
+// chosen pages; the report's print information keeps the last range. False when cancelled
+// or failed.
+bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& options = {});
+
+// The engine's printer host on Qt printers.
+class QtPrinterHost : public ReportPrinterHost {
+public:
+    explicit QtPrinterHost(QWidget* parent = nullptr) : parent_(parent) {}
+    bool print(ReportObject& report, bool showDialog) override;
+    bool choosePrinter(PageSettings& settings) override;
+    bool choosePaper(PageSettings& settings) override;
+    // Where a print without dialog goes; tests name a PDF file, empty means the printer of
+    // the page settings.
+    QString outputFile;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace report

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "fw/CommandIds.h"
+#include "fw/ScriptedUiService.h"
+#include "model/tests/TempFolder.h"
+#include "report/ReportPrinting.h"
+#include "report/ReportTemplate.h"
+
+namespace report {
+namespace {
+
+std::unique_ptr<Report> numberedReport(int pages, PageSizeMm size) {
+    auto r = std::make_unique<Report>();
+    r->title.centre.text = "第&[页码]页";
+    TableHeader* c = r->AddColumn(kRootColumnId);
+    c->caption.text = "名称";
+    c->widthUnits = 1;
+    ReportPages probe(*r, size);
+    for (int i = 0; i < probe.report().rowsPerPage * pages; ++i) r->dataRows.push_back({"行" + std::to_string(i)});
+    return r;
+}
+
+int pdfPages(const std::string& path, std::string* text = nullptr) {
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return -1;
+    std::string out;
+    if (FILE* p = popen(("pdftotext -enc UTF-8 '" + path + "' -").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    if (text) *text = out;
+    return static_cast<int>(std::count(out.begin(), out.end(), '\f'));
+}
+
+void toPdf(QPrinter& printer, const std::string& path, PageSizeMm size) {
+    preparePrinter(printer, size);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+}
+
+TEST(ReportPrinting, PrintsThePagesOfTheRangeWithProgress) {
+    lumo::testing::TempFolder folder;
+    const PageSizeMm size{210, 297};
+    auto r = numberedReport(5, size);
+    ReportPages pages(*r, size);
+    ASSERT_EQ(pages.pageCount(), 5);
+    QPrinter printer(QPrinter::HighResolution);
+    const std::string path = folder.file("range.pdf");
+    toPdf(printer, path, size);
+    PrintInfo range;
+    range.fromPage = 2;
+    range.toPage = 4;
+    QStringList lines;
+    PrintRunOptions options;
+    options.documentName = QStringLiteral("测试报表");
+    options.afterPage = [&](PrintProgressDlg& progress, int) {
+        lines << progress.pageLine();
+        EXPECT_TRUE(progress.jobLine().contains(QStringLiteral("测试报表")));
+    };
+    EXPECT_EQ(printReport(pages, printer, range, options), 3);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("第 0 页，共 3 页，还需 ??"));
+    std::string text;
+    const int printed = pdfPages(path, &text);
+    if (printed < 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(printed, 3);
+    EXPECT_NE(text.find("第2页"), std::string::npos);
+    EXPECT_NE(text.find("第4页"), std::string::npos);
+    EXPECT_EQ(text.find("第5页"), std::string::npos);
+}
+
+TEST(ReportPrinting, CancelEndsTheJobAfterTheCurrentPage) {
+    lumo::testing::TempFolder folder;
+    const PageSizeMm size{210, 297};
+    auto r = numberedReport(4, size);
+    ReportPages pages(*r, size);
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, folder.file("cancelled.pdf"), size);
+    int calls = 0;
+    PrintRunOptions options;
+    options.afterPage = [&](PrintProgressDlg& progress, int printed) {
+        ++calls;
+        if (printed == 1) progress.clickButton(fw::IDCANCEL);
+    };
+    PrintInfo all;
+    EXPECT_EQ(printReport(pages, printer, all, options), -1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(PrintProgressDlg::aborted());
+}
+
+TEST(ReportPrinting, PrintDialogCancelledPrintsNothing) {
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ui.answerPrinter(false);
+    auto r = numberedReport(2, PageSizeMm{});
+    EXPECT_FALSE(printWithDialog(*r, PageSizeMm{}));
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(r->printInfo.maxPage, 2);
+}
+
+// The engine's print without dialog, as continuous printing calls it: odd pages only.
+TEST(ReportPrinting, EngineHostPrintsTheSelectedPages) {
+    lumo::testing::TempFolder folder;
+    ReportObject report;
+    ASSERT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
+    class Rows : public ReportEvents {
+    public:
+        ReportObject* r;
+        void fetchRecords() override {
+            Recordset& rs = r->detailGrid()->recordset();
+            for (int i = 0; i < 100; ++i) {
+                rs.append();
+                r->fieldByName("杆塔形式")->setText("ZM" + std::to_string(i));
+                rs.post();
+            }
+        }
+    } rows;
+    rows.r = &report;
+    report.connectEvents(&rows);
+    QtPrinterHost host;
+    host.outputFile = QString::fromStdString(folder.file("odd.pdf"));
+    report.setPrinterHost(&host);
+    report.printerSettings().pageSelection = 2;
+    ASSERT_TRUE(report.print(false));
+    const int all = ReportPages(*report.layout(), pageSizeOf(report)).pageCount();
+    ASSERT_GE(all, 3);
+    const int printed = pdfPages(folder.file("odd.pdf"));
+    if (printed < 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(printed, (all + 1) / 2);
+}
+
+}  // namespace
+}  // namespace report
