@@ -459,6 +459,7 @@ void ReportObject::buildLayout() {
     }
 
     generatedRtf_.clear();
+    generatedColumns_.clear();
     if (body && body->kind == Box::RichTextBox) {
         generatedRtf_ = body->rtf;
         int width = 0, height = 0;
@@ -504,6 +505,7 @@ void ReportObject::buildLayout() {
         };
         Walk{*layout, grid_, leaves}.run(grid_.titles(), kRootColumnId, 0);
 
+        for (const Column* c : leaves) generatedColumns_.push_back(c->name);
         auto cells = std::make_unique<RecordCells>();
         cells->take(grid_.recordset(), leaves, resolver->scope);
         layout->setCellSource(cells.get());

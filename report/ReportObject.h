@@ -330,6 +330,8 @@ public:
     // The rich-text body of the last generation ("" when the report has none); its
     // expressions are for the renderer to fill from expressionScope().
     const std::string& generatedRtf() const { return generatedRtf_; }
+    // The names of the printed columns of the last generation, left to right.
+    const std::vector<std::string>& generatedColumns() const { return generatedColumns_; }
     // The parameters as the last generation left them, for expressions.
     const ExpressionScope& expressionScope() const;
 
@@ -362,6 +364,7 @@ private:
     std::unique_ptr<Report> layout_;
     std::unique_ptr<PageTextResolver> resolver_;
     std::string generatedRtf_;
+    std::vector<std::string> generatedColumns_;
     ReportPrinterHost* host_ = nullptr;
     int revision_ = 0;
 };

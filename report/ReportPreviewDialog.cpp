@@ -1,0 +1,132 @@
+#include "report/ReportPreviewDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "fw/CommandIds.h"
+#include "report/ReportCommandIds.h"
+
+namespace report {
+
+void PageView::showPage(int page, int zoomPercent) {
+    if (page == page_ && zoomPercent == zoom_ && !stale_) return;
+    page_ = page;
+    zoom_ = zoomPercent;
+    stale_ = true;
+    if (pages_) {
+        const double inches = 1.0 / 25.4;
+        setFixedSize(static_cast<int>(pages_->size().width * inches * dotsPerInch()),
+                     static_cast<int>(pages_->size().height * inches * dotsPerInch()));
+    }
+    update();
+}
+
+int PageView::dotsPerInch() const { return std::max(1, logicalDpiX() * zoom_ / 100); }
+
+const QImage& PageView::pageImage() {
+    if (stale_ && pages_) {
+        image_ = pages_->pageImage(page_, dotsPerInch());
+        stale_ = false;
+        ++renders_;
+    }
+    return image_;
+}
+
+void PageView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(0, 0, pageImage());
+}
+
+ReportPreviewDialog::ReportPreviewDialog(Report& report, PageSizeMm size, QWidget* parent)
+    : fw::DialogBase(parent, IDD_REPORT_PREVIEW), pages_(report, size), size_(size) {
+    setWindowTitle(QStringLiteral("打印预览"));
+    setModal(true);
+    navigator_.setPageCount(pages_.pageCount());
+
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    const std::pair<int, const char*> buttons[] = {
+        {ID_PREVIEW_PRINT, "打印..."}, {ID_PREVIEW_FIRST, "首页"},    {ID_PREVIEW_PREV, "上一页"},
+        {ID_PREVIEW_NEXT, "下一页"},   {ID_PREVIEW_LAST, "末页"},     {ID_PREVIEW_ZOOMIN, "放大"},
+        {ID_PREVIEW_ZOOMOUT, "缩小"},  {ID_PREVIEW_CLOSE, "关闭"}};
+    for (const auto& [id, text] : buttons) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        addControl(id, b);
+        if (id == ID_PREVIEW_LAST) {
+            pageText_ = new QLabel(this);
+            bar->addWidget(pageText_);
+            addControl(IDC_PREVIEW_PAGE_TEXT, pageText_);
+        }
+    }
+    bar->addStretch();
+    layout->addLayout(bar);
+    view_ = new PageView;
+    view_->setPages(&pages_);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(view_);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    layout->addWidget(scroll_);
+    resize(900, 700);
+    showCurrent();
+}
+
+const fw::CommandTable& ReportPreviewDialog::commands() {
+    static const fw::CommandTable t = fw::CommandTable(&fw::DialogBase::commands())
+                                          .on(ID_PREVIEW_NEXT, &ReportPreviewDialog::onNext)
+                                          .on(ID_PREVIEW_PREV, &ReportPreviewDialog::onPrevious)
+                                          .on(ID_PREVIEW_FIRST, &ReportPreviewDialog::onFirst)
+                                          .on(ID_PREVIEW_LAST, &ReportPreviewDialog::onLast)
+                                          .on(ID_PREVIEW_ZOOMIN, &ReportPreviewDialog::onZoomIn)
+                                          .on(ID_PREVIEW_ZOOMOUT, &ReportPreviewDialog::onZoomOut)
+                                          .on(ID_PREVIEW_PRINT, &ReportPreviewDialog::onPrint)
+                                          .on(ID_PREVIEW_CLOSE, &ReportPreviewDialog::onClose);
+    return t;
+}
+
+void ReportPreviewDialog::showCurrent() {
+    view_->showPage(navigator_.page(), navigator_.zoom());
+    pageText_->setText(QString::fromStdString(navigator_.pageText()));
+    control(ID_PREVIEW_PREV)->setEnabled(navigator_.canPrevious());
+    control(ID_PREVIEW_FIRST)->setEnabled(navigator_.canPrevious());
+    control(ID_PREVIEW_NEXT)->setEnabled(navigator_.canNext());
+    control(ID_PREVIEW_LAST)->setEnabled(navigator_.canNext());
+    control(ID_PREVIEW_ZOOMIN)->setEnabled(navigator_.canZoomIn());
+    control(ID_PREVIEW_ZOOMOUT)->setEnabled(navigator_.canZoomOut());
+}
+
+void ReportPreviewDialog::onNext() {
+    if (navigator_.next()) showCurrent();
+}
+void ReportPreviewDialog::onPrevious() {
+    if (navigator_.previous()) showCurrent();
+}
+void ReportPreviewDialog::onFirst() {
+    if (navigator_.first()) showCurrent();
+}
+void ReportPreviewDialog::onLast() {
+    if (navigator_.last()) showCurrent();
+}
+void ReportPreviewDialog::onZoomIn() {
+    if (navigator_.zoomIn()) showCurrent();
+}
+void ReportPreviewDialog::onZoomOut() {
+    if (navigator_.zoomOut()) showCurrent();
+}
+
+void ReportPreviewDialog::onPrint() {
+    PrintRunOptions options = printOptions;
+    if (!options.mainWindow) options.mainWindow = this;
+    if (printWithDialog(pages_.report(), size_, options)) endDialog(fw::IDOK);
+}
+
+void ReportPreviewDialog::onClose() { endDialog(fw::IDCANCEL); }
+
+}  // namespace report

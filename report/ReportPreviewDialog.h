@@ -1,0 +1,78 @@
+// The print preview of a report: one modal dialog over the window that opened it (which
+// stays on screen), showing one page at a time. Pages are drawn when they are shown, so the
+// first page of a long report appears at once. Print runs the print dialog and the print
+// loop, then closes the preview.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "fw/DialogBase.h"
+#include "report/PreviewNavigator.h"
+#include "report/ReportOutput.h"
+#include "report/ReportPrinting.h"
+
+class QLabel;
+class QScrollArea;
+
+namespace report {
+
+// A page of a report at a zoom, drawn on demand and kept while page and zoom stay.
+class PageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageView(QWidget* parent = nullptr) : QWidget(parent) {}
+    void setPages(ReportPages* pages) { pages_ = pages; }
+    void showPage(int page, int zoomPercent);
+    int shownPage() const { return page_; }
+    // The image of the page as shown (rendered when first asked).
+    const QImage& pageImage();
+    int renders() const { return renders_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int dotsPerInch() const;
+    ReportPages* pages_ = nullptr;
+    int page_ = 1;
+    int zoom_ = 100;
+    QImage image_;
+    bool stale_ = true;
+    int renders_ = 0;
+};
+
+class ReportPreviewDialog : public fw::DialogBase {
+    Q_OBJECT
+public:
+    // The report must stay alive while the dialog runs.
+    ReportPreviewDialog(Report& report, PageSizeMm size, QWidget* parent = nullptr);
+
+    const PreviewNavigator& navigator() const { return navigator_; }
+    PageView* pageView() const { return view_; }
+    PrintRunOptions printOptions;
+
+    void onNext();
+    void onPrevious();
+    void onFirst();
+    void onLast();
+    void onZoomIn();
+    void onZoomOut();
+    void onPrint();
+    void onClose();
+
+    static const fw::CommandTable& commands();
+    const fw::CommandTable& commandTable() const override { return commands(); }
+
+private:
+    void showCurrent();
+
+    ReportPages pages_;
+    PageSizeMm size_;
+    PreviewNavigator navigator_;
+    PageView* view_;
+    QLabel* pageText_;
+    QScrollArea* scroll_;
+};
+
+}  // namespace report

@@ -1,0 +1,247 @@
+#include "report/ReportWidgets.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "fw/CommandIds.h"
+#include "fw/UiService.h"
+#include "report/ReportCommandIds.h"
+#include "report/XlsxExport.h"
+
+namespace report {
+
+// ------------------------------------------------------------------ print viewer
+
+PrintViewerWidget::PrintViewerWidget(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    toolbar_ = new QToolBar(this);
+    layout->addWidget(toolbar_);
+    view_ = new PageView;
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(view_);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    layout->addWidget(scroll_);
+}
+
+PrintViewerWidget::~PrintViewerWidget() { view_->setPages(nullptr); }
+
+int PrintViewerWidget::pageCount() const { return running() && pages_ ? pages_->pageCount() : 0; }
+
+void PrintViewerWidget::shown() {
+    view_->setPages(nullptr);
+    pages_.reset();
+    if (running() && report() && report()->layout()) {
+        pages_ = std::make_unique<ReportPages>(*report()->layout(), pageSizeOf(*report()));
+        view_->setPages(pages_.get());
+        navigator_.setPageCount(pages_->pageCount());
+    } else {
+        navigator_.setPageCount(1);
+    }
+    showCurrent();
+}
+
+void PrintViewerWidget::showCurrent() {
+    view_->showPage(navigator_.page(), navigator_.zoom());
+    if (pageText_) pageText_->setText(QString::fromStdString(navigator_.pageText()));
+}
+
+void PrintViewerWidget::rebuildToolbar() {
+    toolbar_->clear();
+    pageText_ = nullptr;
+    static const std::pair<int, const char*> names[] = {{2, "打印"},     {3, "页面设置"}, {4, "导出PDF"},  {5, "导出Excel"},
+                                                        {7, "首页"},     {8, "上一页"},   {9, "下一页"},   {10, "末页"},
+                                                        {11, "放大"},    {12, "缩小"},    {13, "关闭"}};
+    for (int kind : toolbar()) {
+        if (kind == 1) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        if (kind == 14) {
+            pageText_ = new QLabel(toolbar_);
+            toolbar_->addWidget(pageText_);
+            continue;
+        }
+        for (const auto& [k, text] : names)
+            if (k == kind) {
+                QAction* a = toolbar_->addAction(QString::fromUtf8(text));
+                connect(a, &QAction::triggered, this, [this, kind] { runItem(kind); });
+            }
+    }
+    showCurrent();
+}
+
+void PrintViewerWidget::runItem(int kind) {
+    switch (kind) {
+    case 2:
+        if (report()) report()->print(true);
+        break;
+    case 3:
+        if (report() && report()->choosePaper()) refresh();
+        break;
+    case 4:
+    case 5: {
+        if (!report() || !report()->layout()) return;
+        fw::FileRequest request;
+        request.filter = kind == 4 ? QStringLiteral("PDF文件 (*.pdf)|*.pdf||") : QStringLiteral("Excel文件 (*.xlsx)|*.xlsx||");
+        request.defaultSuffix = kind == 4 ? QStringLiteral("pdf") : QStringLiteral("xlsx");
+        QString path;
+        if (!fw::ui().saveFileName(request, path, this)) return;
+        std::string error;
+        const bool ok = kind == 4 ? exportPdf(*report()->layout(), pageSizeOf(*report()), path.toStdString(),
+                                              QString::fromStdString(report()->title), error)
+                                  : exportToXlsx(*report()->layout(), path.toStdString(), error);
+        if (!ok) fw::messageBox(QString::fromStdString(error), QString(), fw::Buttons::Ok, fw::Icon::Error, this);
+        break;
+    }
+    case 7:
+        if (navigator_.first()) showCurrent();
+        break;
+    case 8:
+        if (navigator_.previous()) showCurrent();
+        break;
+    case 9:
+        if (navigator_.next()) showCurrent();
+        break;
+    case 10:
+        if (navigator_.last()) showCurrent();
+        break;
+    case 11:
+        if (navigator_.zoomIn()) showCurrent();
+        break;
+    case 12:
+        if (navigator_.zoomOut()) showCurrent();
+        break;
+    case 13:
+        if (QWidget* w = window()) w->close();
+        break;
+    default: break;
+    }
+}
+
+// ------------------------------------------------------------------ display viewer
+
+void LayoutTableModel::setReport(const ReportObject* report) {
+    beginResetModel();
+    report_ = report;
+    captions_.clear();
+    if (report_ && report_->layout()) {
+        const DetailGrid* grid = report_->detailGrid();
+        for (const std::string& name : report_->generatedColumns()) {
+            const ColumnTitle* t = grid ? const_cast<DetailGrid*>(grid)->titleOf(name) : nullptr;
+            captions_.push_back(QString::fromStdString(t ? t->text : name));
+        }
+    }
+    endResetModel();
+}
+
+int LayoutTableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !report_ || !report_->layout()) return 0;
+    return static_cast<int>(std::min<std::size_t>(report_->layout()->RowCount(), 0x7FFFFFFF));
+}
+
+int LayoutTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(captions_.size());
+}
+
+QVariant LayoutTableModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !report_ || !report_->layout()) return {};
+    return QString::fromStdString(report_->layout()->GetCellText(index.row(), index.column()));
+}
+
+QVariant LayoutTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    return section >= 0 && static_cast<std::size_t>(section) < captions_.size() ? captions_[static_cast<std::size_t>(section)] : QVariant();
+}
+
+DisplayViewerWidget::DisplayViewerWidget(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    table_ = new QTableView(this);
+    table_->setModel(&model_);
+    layout->addWidget(table_);
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (filling_ || !report()) return;
+        const auto& names = report()->generatedColumns();
+        if (section < 0 || static_cast<std::size_t>(section) >= names.size()) return;
+        setEditedWidth(names[static_cast<std::size_t>(section)], size * 2.54 / std::max(1, logicalDpiX()));
+    });
+}
+
+void DisplayViewerWidget::shown() {
+    filling_ = true;
+    model_.setReport(running() ? report() : nullptr);
+    if (running() && report())
+        if (const DetailGrid* grid = report()->detailGrid()) {
+            const auto& names = report()->generatedColumns();
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (const Column* c = grid->columnByName(names[i]))
+                    table_->setColumnWidth(static_cast<int>(i), static_cast<int>(c->width / 2.54 * logicalDpiX()));
+        }
+    filling_ = false;
+}
+
+// ------------------------------------------------------------------ designer
+
+ReportDesignerDialog::ReportDesignerDialog(ReportObject& report, QWidget* parent)
+    : fw::DialogBase(parent, IDD_REPORT_DESIGNER) {
+    setWindowTitle(QStringLiteral("报表设计器"));
+    auto* layout = new QVBoxLayout(this);
+    table_ = new QTableWidget(this);
+    table_->setColumnCount(2);
+    table_->setHorizontalHeaderLabels({QStringLiteral("属性"), QStringLiteral("值")});
+    table_->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(table_);
+    addControl(IDC_DESIGNER_TABLE, table_);
+    layout->addWidget(createOkCancel());
+    designer_.setReport(&report);
+    fill();
+    connect(table_, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (filling_ || column != 1) return;
+        designer_.setValue(static_cast<std::size_t>(row), table_->item(row, 1)->text().toStdString());
+    });
+    resize(700, 600);
+}
+
+void ReportDesignerDialog::fill() {
+    filling_ = true;
+    const auto& props = designer_.properties();
+    table_->setRowCount(static_cast<int>(props.size()));
+    for (std::size_t i = 0; i < props.size(); ++i) {
+        auto* name = new QTableWidgetItem(QString::fromStdString(props[i].path));
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        table_->setItem(static_cast<int>(i), 0, name);
+        table_->setItem(static_cast<int>(i), 1, new QTableWidgetItem(QString::fromStdString(props[i].value)));
+    }
+    filling_ = false;
+}
+
+bool ReportDesignerDialog::post() {
+    std::string error;
+    if (designer_.post(error)) {
+        fill();
+        return true;
+    }
+    fw::messageBox(QString::fromStdString("报表格式没有改变：" + error), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
+    return false;
+}
+
+void ReportDesignerDialog::onOk() {
+    if (post()) endDialog(fw::IDOK);
+}
+
+void ReportDesignerDialog::onCancel() {
+    // Closing the designer commits what was edited, as closing its window does.
+    if (post()) endDialog(fw::IDCANCEL);
+}
+
+}  // namespace report

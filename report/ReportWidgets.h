@@ -1,0 +1,105 @@
+// The engine's viewer controls and its designer on Qt, as the report printing dialog hosts
+// them: the print viewer (pages with a toolbar), the display viewer (the rows in a table
+// whose column widths can be dragged) and the designer dialog (the template's property
+// table).
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+#include <memory>
+
+#include "fw/DialogBase.h"
+#include "report/PreviewNavigator.h"
+#include "report/ReportOutput.h"
+#include "report/ReportPreviewDialog.h"
+#include "report/ReportViewer.h"
+#include "report/TemplateDesigner.h"
+
+class QLabel;
+class QScrollArea;
+class QTableView;
+class QTableWidget;
+class QToolBar;
+
+namespace report {
+
+class PrintViewerWidget : public QWidget, public PrintViewerState {
+    Q_OBJECT
+public:
+    explicit PrintViewerWidget(QWidget* parent = nullptr);
+    ~PrintViewerWidget() override;
+
+    int pageCount() const override;
+    const PreviewNavigator& navigator() const { return navigator_; }
+    PageView* pageView() const { return view_; }
+    // Builds the toolbar of the applied item kinds (see PrintViewerState).
+    void rebuildToolbar();
+    // Runs the command of a toolbar item kind.
+    void runItem(int kind);
+
+protected:
+    void shown() override;
+
+private:
+    void showCurrent();
+    PreviewNavigator navigator_;
+    std::unique_ptr<ReportPages> pages_;
+    QToolBar* toolbar_;
+    QLabel* pageText_ = nullptr;
+    QScrollArea* scroll_;
+    PageView* view_;
+};
+
+// The rows of the last generation as a table model, read on demand.
+class LayoutTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    void setReport(const ReportObject* report);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const ReportObject* report_ = nullptr;
+    std::vector<QString> captions_;
+};
+
+class DisplayViewerWidget : public QWidget, public DisplayViewerState {
+    Q_OBJECT
+public:
+    explicit DisplayViewerWidget(QWidget* parent = nullptr);
+    QTableView* table() const { return table_; }
+
+protected:
+    void shown() override;
+
+private:
+    LayoutTableModel model_;
+    QTableView* table_;
+    bool filling_ = false;
+};
+
+// Dialog 324: the template as a property table; closing it posts the edits into the report
+// object (a value that does not fit is reported and the dialog stays open).
+class ReportDesignerDialog : public fw::DialogBase {
+    Q_OBJECT
+public:
+    explicit ReportDesignerDialog(ReportObject& report, QWidget* parent = nullptr);
+    QTableWidget* table() const { return table_; }
+    TemplateDesigner& designer() { return designer_; }
+    // Commits the table into the report object; false (with a message) when refused.
+    bool post();
+
+    void onOk() override;
+    void onCancel() override;
+
+private:
+    void fill();
+    TemplateDesigner designer_;
+    QTableWidget* table_;
+    bool filling_ = false;
+};
+
+}  // namespace report

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "fw/CommandIds.h"
+#include "fw/ScriptedUiService.h"
+#include "report/ReportCommandIds.h"
+#include "report/ReportTemplate.h"
+#include "report/ReportWidgets.h"
+
+namespace report {
+namespace {
+
+class Rows : public ReportEvents {
+public:
+    Rows(ReportObject& r, int n) : report(r), rows(n) {}
+    void fetchRecords() override {
+        Recordset& rs = report.detailGrid()->recordset();
+        Field* name = report.fieldByName("杆塔形式");
+        for (int i = 0; i < rows; ++i) {
+            rs.append();
+            name->setText("ZM" + std::to_string(i));
+            rs.post();
+        }
+    }
+    ReportObject& report;
+    int rows;
+};
+
+class ReportWidgets : public ::testing::Test {
+protected:
+    fw::ScriptedUiService ui;
+    fw::UiScope scope{ui};
+};
+
+TEST_F(ReportWidgets, PreviewShowsTheFirstPageAtOnceAndPagesOnDemand) {
+    ReportObject report;
+    ASSERT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
+    Rows rows(report, 20000);
+    report.connectEvents(&rows);
+    QElapsedTimer clock;
+    clock.start();
+    report.generate();
+    ReportPreviewDialog dialog(*report.layout(), pageSizeOf(report));
+    const QImage& first = dialog.pageView()->pageImage();
+    EXPECT_LT(clock.elapsed(), 5000);  // generous: sanitizer builds are slow; the benchmark holds the goal
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(dialog.pageView()->renders(), 1);
+    const int pages = dialog.navigator().pageCount();
+    ASSERT_GT(pages, 100);
+    EXPECT_FALSE(dialog.control(ID_PREVIEW_PREV)->isEnabled());
+    dialog.clickButton(ID_PREVIEW_NEXT);
+    dialog.clickButton(ID_PREVIEW_LAST);
+    EXPECT_EQ(dialog.navigator().page(), pages);
+    EXPECT_FALSE(dialog.control(ID_PREVIEW_NEXT)->isEnabled());
+    EXPECT_EQ(dialog.controlAs<QLabel>(IDC_PREVIEW_PAGE_TEXT)->text(),
+              QStringLiteral("第 %1 页 / 共 %1 页").arg(pages));
+    dialog.pageView()->pageImage();
+    EXPECT_EQ(dialog.pageView()->renders(), 2);  // only the pages shown were drawn
+}
+
+TEST_F(ReportWidgets, PreviewIsModalOverItsOwnerAndClosesWithPrint) {
+    QWidget mainWindow;
+    mainWindow.show();
+    auto r = std::make_unique<Report>();
+    r->AddColumn(kRootColumnId)->widthUnits = 1;
+    ReportPreviewDialog dialog(*r, PageSizeMm{}, &mainWindow);
+    ui.answerDialog([&](fw::DialogBase& d) {
+        EXPECT_TRUE(mainWindow.isVisible());
+        EXPECT_TRUE(d.isModal());
+        d.clickButton(ID_PREVIEW_PRINT);  // the print dialog is cancelled: the preview stays
+        EXPECT_FALSE(d.hasEnded());
+        d.clickButton(ID_PREVIEW_CLOSE);
+        return d.endResult();
+    });
+    ui.answerPrinter(false);
+    EXPECT_EQ(dialog.doModal(), fw::IDCANCEL);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
+TEST_F(ReportWidgets, PrintViewerCountsPagesAndFollowsItsToolbar) {
+    ReportObject report;
+    ASSERT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
+    Rows rows(report, 200);
+    report.connectEvents(&rows);
+    PrintViewerWidget viewer;
+    viewer.attach(&report);
+    EXPECT_EQ(viewer.pageCount(), 0);
+    viewer.start();
+    EXPECT_GT(viewer.pageCount(), 2);
+    for (int kind : {7, 8, 9, 10, 1, 14}) viewer.addToolbarItem(kind);
+    viewer.applyToolbar();
+    viewer.rebuildToolbar();
+    viewer.runItem(9);
+    viewer.runItem(9);
+    EXPECT_EQ(viewer.navigator().page(), 3);
+    viewer.runItem(7);
+    EXPECT_EQ(viewer.navigator().page(), 1);
+    viewer.stop();
+    EXPECT_EQ(viewer.pageCount(), 0);
+}
+
+TEST_F(ReportWidgets, DisplayViewerShowsRowsAndKeepsDraggedWidthsUntilCommitted) {
+    ReportObject report;
+    ASSERT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
+    Rows rows(report, 5);
+    report.connectEvents(&rows);
+    DisplayViewerWidget viewer;
+    viewer.attach(&report);
+    viewer.start();
+    QTableView* table = viewer.table();
+    ASSERT_EQ(table->model()->rowCount(), 5);
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("杆塔形式"));
+    EXPECT_EQ(table->model()->index(4, 1).data().toString(), QStringLiteral("ZM4"));
+    EXPECT_FALSE(viewer.hasEdits());
+    table->setColumnWidth(1, table->logicalDpiX() * 2);  // two inches
+    EXPECT_TRUE(viewer.hasEdits());
+    EXPECT_NE(report.detailGrid()->columnByName("杆塔形式")->width, 5.08);
+    EXPECT_TRUE(viewer.commitLayoutEdits());
+    EXPECT_NEAR(report.detailGrid()->columnByName("杆塔形式")->width, 5.08, 0.01);
+}
+
+TEST_F(ReportWidgets, DesignerPostsItsTableWhenClosed) {
+    ReportObject report;
+    ASSERT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
+    ReportDesignerDialog dialog(report);
+    const int row = dialog.designer().find("bands.title[1].text");
+    ASSERT_GE(row, 0);
+    const int width = dialog.designer().find("detailGrid.columns[0].width");
+    dialog.table()->item(width, 1)->setText(QStringLiteral("宽"));
+    dialog.clickButton(fw::IDCANCEL);  // refused: the dialog stays open with a message
+    EXPECT_FALSE(dialog.hasEnded());
+    ASSERT_EQ(ui.messages().size(), 1);
+    dialog.table()->item(width, 1)->setText(QStringLiteral("1.5"));
+    dialog.table()->item(row, 1)->setText(QStringLiteral("杆塔一览表"));
+    dialog.clickButton(fw::IDCANCEL);
+    EXPECT_TRUE(dialog.hasEnded());
+    EXPECT_EQ(report.bandBox(ReportObject::TitleBand, 1).text, "杆塔一览表");
+    EXPECT_EQ(report.detailGrid()->column(1)->width, 1.5);
+}
+
+}  // namespace
+}  // namespace report
