@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup/packages.sh
-lumo_install_packages xvfb xauth xdotool locales unrtf
+# poppler-utils and python3-openpyxl read back the reports' PDF and .xlsx files in the tests.
+lumo_install_packages xvfb xauth xdotool locales unrtf poppler-utils python3-openpyxl
 lumo_ensure_test_locale
 
 jobs=$(nproc)

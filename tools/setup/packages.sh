@@ -6,7 +6,8 @@ lumo_install_packages() {
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libssl-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    fonts-noto-cjk
+    libxlsxwriter-dev
+    fonts-noto-cjk fonts-droid-fallback
     "$@"
   )
   local missing=()

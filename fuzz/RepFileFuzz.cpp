@@ -1,0 +1,47 @@
+// Arbitrary bytes read as a report format file (*.rep): the reader must refuse what it
+// cannot read with an archive error, and a report it accepts must write back to bytes that
+// read again to the same report; its pages must lay out and draw.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "model/Archive.h"
+#include "report/RepFile.h"
+
+namespace {
+
+class NullCanvas : public report::ReportCanvas {
+public:
+    int dpiX() const override { return 254; }
+    int dpiY() const override { return 254; }
+    int pageWidth() const override { return 2100; }
+    int pageHeight() const override { return 2970; }
+    report::TextExtent measure(const report::DeviceFont& f, std::string_view text) override {
+        return {static_cast<int>(text.size()) * 10, f.height};
+    }
+    void drawText(const report::DeviceFont&, int, const report::Rect&, std::string_view, unsigned) override {}
+    void polyline(int, int, const report::Point*, int) override {}
+    void fillRect(const report::Rect&, int) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::unique_ptr<report::Report> r;
+    try {
+        r = report::readRepBytes(bytes);
+    } catch (const lumo::ArchiveError&) {
+        return 0;
+    }
+    const std::string written = report::repFileBytes(*r);
+    if (report::repFileBytes(*report::readRepBytes(written)) != written) std::abort();
+    r->dataRows = {{"a", "b"}, {"c"}};
+    NullCanvas canvas;
+    report::PrintInfo info;
+    r->BeginPrinting(canvas, info);
+    if (info.maxPage < 1 || r->rowsPerPage < 1) std::abort();
+    info.currentPage = info.maxPage;
+    r->DrawPage(canvas, info);
+    return 0;
+}
