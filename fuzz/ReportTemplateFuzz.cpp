@@ -8,7 +8,24 @@
 
 #include "report/ReportObject.h"
 #include "report/ReportTemplate.h"
-#include "report/RichTextBody.h"
+
+namespace {
+
+class NullCanvas : public report::ReportCanvas {
+public:
+    int dpiX() const override { return 254; }
+    int dpiY() const override { return 254; }
+    int pageWidth() const override { return 2100; }
+    int pageHeight() const override { return 2970; }
+    report::TextExtent measure(const report::DeviceFont& f, std::string_view text) override {
+        return {static_cast<int>(text.size()) * 10, f.height};
+    }
+    void drawText(const report::DeviceFont&, int, const report::Rect&, std::string_view, unsigned) override {}
+    void polyline(int, int, const report::Point*, int) override {}
+    void fillRect(const report::Rect&, int) override {}
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -17,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (!r.loadTemplateText(text, &error)) {
         if (error.empty() || r.templateText() != before) std::abort();
-        report::plainTextOfRtf(text);
         return 0;
     }
     const std::string written = r.templateText();
@@ -30,8 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rs.post();
     }
     r.generate();
-    if (report::Report* layout = r.layout())
+    if (report::Report* layout = r.layout()) {
         for (std::size_t row = 0; row < layout->RowCount(); ++row)
             for (int c = 0; c < layout->GetTotalLeafCount(); ++c) layout->GetCellText(static_cast<int>(row), c);
+        NullCanvas canvas;
+        report::PrintInfo info;
+        layout->BeginPrinting(canvas, info);
+        if (info.maxPage < 1) std::abort();
+        info.currentPage = info.maxPage;
+        layout->DrawPage(canvas, info);
+    }
     return 0;
 }

@@ -90,6 +90,17 @@ public:
     bool operator==(const TableHeader&) const = default;
 };
 
+// A paragraph of a rich-text body (the notes report): runs of styled text, an alignment
+// (0 left, 1 centre, 2 right).
+struct RichParagraph {
+    struct Run {
+        std::string text;
+        PrintObject style;
+    };
+    int alignment = 0;
+    std::vector<Run> runs;
+};
+
 // The page numbers a job knows while it prints (the framework's print information): the
 // macros that need them stay as they are when none is given.
 struct PrintInfo {
@@ -151,6 +162,9 @@ public:
 
     // ---- the body: each row a list of cell texts, one per leaf column ----
     std::vector<std::vector<std::string>> dataRows;
+    // A text that takes the place of the table: when not empty, the body is these
+    // paragraphs, broken into lines that fit the page area and laid out page by page.
+    std::vector<RichParagraph> richBody;
     // Takes the place of dataRows when set (not owned).
     void setCellSource(const CellSource* source) { cells_ = source; }
     std::size_t RowCount() const { return cells_ ? cells_->rowCount() : dataRows.size(); }
@@ -227,6 +241,24 @@ private:
     void DrawHeaderCells(ReportCanvas& dc, int parentId, int fromPosition, int levels, int rowHeight, int& budget);
     void drawBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area, int bodyTop);
     void drawPageBand(ReportCanvas& dc, const PrintInfo& info, int tableRight, const PageBand& band, bool header);
+    int layoutRichBody(ReportCanvas& dc, int width, int height);
+    void drawRichBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area);
+
+    // The rich body broken into lines (computed by BeginPrinting).
+    struct RichLine {
+        struct Piece {
+            std::string text;
+            DeviceFont font;
+            int colour;
+            int width;
+        };
+        int alignment = 0;
+        int height = 0;
+        int width = 0;
+        std::vector<Piece> pieces;
+    };
+    std::vector<RichLine> richLines_;
+    std::vector<std::size_t> richPageStarts_;  // first line of each page
 
     const Clock* clock_;
     const PageTextResolver* resolver_ = nullptr;

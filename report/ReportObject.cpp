@@ -462,9 +462,7 @@ void ReportObject::buildLayout() {
     generatedColumns_.clear();
     if (body && body->kind == Box::RichTextBox) {
         generatedRtf_ = body->rtf;
-        int width = 0, height = 0;
-        paperSizeMm(page_, width, height);
-        layoutRichTextBody(*layout, generatedRtf_, body->font, resolver->scope, width);
+        layoutRichTextBody(*layout, generatedRtf_, body->font, resolver->scope);
     } else if (hasDetailGrid_) {
         layout->bodyRowHeight = cmToMm(grid_.contentRowHeight, 1);
         layout->headerRowHeight = cmToMm(grid_.titleRowHeight, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "model/Text.h"
 #include "report/Report.h"
 
 namespace report {
@@ -64,6 +65,96 @@ void Report::BeginPrinting(ReportCanvas& dc, PrintInfo& info) {
     rowsPerPage = std::max(1, available / bodyRowHeightDevice);
     info.maxPage = pageCountFor(RowCount(), rowsPerPage);
     RebuildLeafColumns();
+    if (!richBody.empty()) info.maxPage = layoutRichBody(dc, area.width(), std::max(1, available));
+}
+
+// Breaks the rich body into lines of at most `width` and the lines into pages of at most
+// `height`; returns the page count. A line breaks between any two characters (Chinese text
+// has no spaces), preferring the last space when a Latin word would be cut.
+int Report::layoutRichBody(ReportCanvas& dc, int width, int height) {
+    richLines_.clear();
+    richPageStarts_.assign(1, 0);
+    width = std::max(1, width);
+    for (const RichParagraph& p : richBody) {
+        RichLine line;
+        line.alignment = p.alignment;
+        auto finish = [&] {
+            if (line.height == 0) line.height = MakeFont(dc, p.runs.empty() ? PrintObject() : p.runs.front().style).height;
+            line.height = line.height * 5 / 4;  // line spacing
+            richLines_.push_back(std::move(line));
+            line = RichLine();
+            line.alignment = p.alignment;
+        };
+        for (const RichParagraph::Run& run : p.runs) {
+            std::string text = run.text;
+            ExpandMacros(text, nullptr);
+            const DeviceFont font = MakeFont(dc, run.style);
+            RichLine::Piece piece{std::string(), font, run.style.colour, 0};
+            for (std::size_t pos = 0; pos < text.size();) {
+                const std::size_t from = pos;
+                lumo::decodeUtf8(text, pos);
+                const std::string_view ch(text.data() + from, pos - from);
+                if (ch == "\n") {
+                    if (!piece.text.empty()) line.pieces.push_back(piece), line.width += piece.width;
+                    piece.text.clear(), piece.width = 0;
+                    finish();
+                    continue;
+                }
+                const int w = dc.measure(font, ch).cx;
+                if (line.width + piece.width + w > width && (line.width + piece.width) > 0) {
+                    // Carry a Latin word over to the next line when it started on this one.
+                    std::string carry;
+                    const std::size_t space = piece.text.rfind(' ');
+                    if (ch != " " && static_cast<unsigned char>(ch[0]) < 0x80 && space != std::string::npos &&
+                        space + 1 < piece.text.size() &&
+                        std::all_of(piece.text.begin() + static_cast<std::ptrdiff_t>(space) + 1, piece.text.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != ' '; })) {
+                        carry = piece.text.substr(space + 1);
+                        piece.text.erase(space + 1);
+                        piece.width = dc.measure(font, piece.text).cx;
+                    }
+                    if (!piece.text.empty()) line.pieces.push_back(piece), line.width += piece.width;
+                    line.height = std::max(line.height, font.height);
+                    finish();
+                    piece.text = carry;
+                    piece.width = carry.empty() ? 0 : dc.measure(font, carry).cx;
+                }
+                piece.text.append(ch);
+                piece.width += w;
+                line.height = std::max(line.height, font.height);
+            }
+            if (!piece.text.empty()) line.pieces.push_back(piece), line.width += piece.width;
+        }
+        finish();
+    }
+    int used = 0;
+    for (std::size_t i = 0; i < richLines_.size(); ++i) {
+        if (used > 0 && used + richLines_[i].height > height) {
+            richPageStarts_.push_back(i);
+            used = 0;
+        }
+        used += richLines_[i].height;
+    }
+    return static_cast<int>(richPageStarts_.size());
+}
+
+void Report::drawRichBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area) {
+    const std::size_t page = static_cast<std::size_t>(std::max(1, info.currentPage) - 1);
+    if (page >= richPageStarts_.size()) return;
+    const std::size_t end = page + 1 < richPageStarts_.size() ? richPageStarts_[page + 1] : richLines_.size();
+    int y = area.top;
+    for (std::size_t i = richPageStarts_[page]; i < end; ++i) {
+        const RichLine& line = richLines_[i];
+        int x = area.left;
+        if (line.alignment == 1) x += (area.width() - line.width) / 2;
+        else if (line.alignment == 2) x += area.width() - line.width;
+        for (const RichLine::Piece& p : line.pieces) {
+            dc.drawText(p.font, p.colour, Rect{x, y, x + p.width + p.font.height, y + line.height}, p.text,
+                        TextFlags::SingleLine | TextFlags::Bottom | TextFlags::ExternalLeading);
+            x += p.width;
+        }
+        y += line.height;
+    }
 }
 
 int Report::drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly, const Band& band,
@@ -216,6 +307,16 @@ void Report::DrawPage(ReportCanvas& dc, const PrintInfo& info) {
 
     DrawTitle(dc, &info, area, false);
     DrawBrow(dc, &info, area, false);
+    if (!richBody.empty()) {
+        // A text body: no header, grid or frame.
+        area.top += MmToDeviceY(dc, headerSpacing);
+        Rect textArea = ApplyMargins(dc, info.drawRect);
+        textArea.top = area.top;
+        drawRichBody(dc, info, textArea);
+        DrawPageHeader(dc, info, textArea.right);
+        DrawPageFooter(dc, info, textArea.right);
+        return;
+    }
     const int frameTop = area.top + MmToDeviceY(dc, headerSpacing);
     DrawHeader(dc, area);
     const int bodyTop = area.top;

@@ -1,13 +1,9 @@
-// The body of a report that prints a rich text (the notes report) instead of a table.
-//
-// For now the text is laid out as plain lines: the RTF is reduced to its text (paragraphs,
-// characters, no formatting), its expressions are filled, and each paragraph is broken
-// into lines that fit the page, one borderless body row each. plainTextOfRtf is the one
-// place that reads RTF here, so the formatted rendering can take its place.
+// The body of a report that prints a rich text (the notes report) instead of a table: the
+// RTF is read with the program's RTF codec into paragraphs of styled runs, their
+// expressions ("[#工程名称#]") are filled, and the layout breaks them into lines and pages.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "report/Report.h"
 #include "report/TextExpressions.h"
@@ -16,13 +12,9 @@ namespace report {
 
 struct FontStyle;
 
-// The text of an RTF document: paragraphs end in "\n"; fonts, colours, pictures and other
-// destinations are skipped; "\'xx" bytes are GBK. Reads at most the given length.
-std::string plainTextOfRtf(std::string_view rtf);
-
-// Lays a rich text out as the body of `layout`: one invisible column as wide as the page
-// area, one row per line. `pageWidthMm` is the paper's width.
-void layoutRichTextBody(Report& layout, const std::string& rtf, const FontStyle& font, const ExpressionScope& scope,
-                        int pageWidthMm);
+// Fills `layout.richBody` from a rich text: RTF (UTF-8 in memory, as the budget keeps its
+// notes), or plain text when it is no RTF or cannot be read. `font` is the box's font,
+// used where the text names none.
+void layoutRichTextBody(Report& layout, const std::string& rtf, const FontStyle& font, const ExpressionScope& scope);
 
 }  // namespace report

@@ -2,7 +2,6 @@
 
 #include "report/ReportObject.h"
 #include "report/ReportTemplate.h"
-#include "report/RichTextBody.h"
 #include "report/tests/RecordingCanvas.h"
 
 namespace report {
@@ -231,35 +230,39 @@ TEST(ReportObject, ForeignTemplateFallsBackToTheDefaultOfItsKind) {
     EXPECT_TRUE(message.empty());
 }
 
-TEST(ReportObject, NotesReportPrintsTheRichTextAsLines) {
+std::string paragraphText(const RichParagraph& p) {
+    std::string text;
+    for (const auto& run : p.runs) text += run.text;
+    return text;
+}
+
+TEST(ReportObject, NotesReportPrintsTheRichTextWithItsExpressions) {
     ReportObject r;
     ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(100)));
     r.parameterByName("工程名称")->setText("某工程");
     Box* notes = r.boxByName("说明");
     ASSERT_NE(notes, nullptr);
     notes->setRtfText("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil \\'cb\\'ce\\'cc\\'e5;}}"
-                      "\\f0\\fs24 \\'b9\\'a4\\'b3\\'cc\\'a3\\'ba[#\\'b9\\'a4\\'b3\\'cc\\'c3\\'fb\\'b3\\'c6#]\\par"
-                      "\\u21147?\\u24037?\\u39029?\\par}");
+                      "{\\colortbl;\\red255\\green0\\blue0;}"
+                      "\\qc\\f0\\fs32\\b \\'b9\\'a4\\'b3\\'cc\\'a3\\'ba[#\\'b9\\'a4\\'b3\\'cc\\'c3\\'fb\\'b3\\'c6#]\\b0\\par"
+                      "\\pard\\fs24\\cf1 \\u21147?\\u24037?\\u39029?\\par}");
     r.generate();
     const Report& layout = *r.layout();
-    ASSERT_EQ(layout.dataRows.size(), 2u);
-    EXPECT_EQ(layout.dataRows[0][0], "工程：某工程");
-    EXPECT_EQ(layout.dataRows[1][0], "力工页");
+    ASSERT_EQ(layout.richBody.size(), 2u);
+    EXPECT_EQ(paragraphText(layout.richBody[0]), "工程：某工程");
+    EXPECT_EQ(layout.richBody[0].alignment, 1);
+    EXPECT_EQ(layout.richBody[0].runs[0].style.fontSize, 16);
+    EXPECT_EQ(layout.richBody[0].runs[0].style.bold, 1);
+    EXPECT_EQ(paragraphText(layout.richBody[1]), "力工页");
+    EXPECT_EQ(layout.richBody[1].runs[0].style.colour, 0x0000FF);  // red as a Windows colour
     EXPECT_EQ(r.boxByName("页码")->text, "第[#{页号}+[#SystemVar(PageNumber)#]#]页");
     EXPECT_EQ(r.boxByName("无"), nullptr);
-}
 
-TEST(ReportObject, PlainTextOfRtf) {
-    struct Case {
-        const char* rtf;
-        const char* text;
-    };
-    for (const Case& c : {Case{"{\\rtf1 a\\par b}", "a\nb"}, Case{"{\\rtf1{\\*\\generator x;}y}", "y"},
-                          Case{"{\\rtf1 \\{\\}\\\\}", "{}\\"}, Case{"{\\rtf1\\uc0\\u24037 x}", "工x"},
-                          Case{"{\\rtf1 \\'b9", ""}, Case{"}}}{{", ""}}) {
-        SCOPED_TRACE(c.rtf);
-        EXPECT_EQ(plainTextOfRtf(c.rtf), c.text);
-    }
+    // Notes that are no RTF print as the text they are, one paragraph per line.
+    notes->setRtfText("第一段 [#工程名称#]\n第二段");
+    r.generate();
+    ASSERT_EQ(r.layout()->richBody.size(), 2u);
+    EXPECT_EQ(paragraphText(r.layout()->richBody[0]), "第一段 某工程");
 }
 
 }  // namespace

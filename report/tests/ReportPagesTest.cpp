@@ -238,5 +238,41 @@ TEST(PageDrawing, BandsPageHeaderAndFooter) {
     EXPECT_EQ(tail, expected);
 }
 
+TEST(PageDrawing, RichBodyBreaksIntoLinesAndPages) {
+    Report r;
+    RichParagraph title;
+    title.alignment = 1;
+    PrintObject big;
+    big.fontSize = 24;  // 85 units high, lines of 106
+    title.runs.push_back({"说明", big});
+    RichParagraph text;
+    PrintObject small;  // 12 pt: 42 units high, lines of 52; 170 characters fit in 1700
+    text.runs.push_back({std::string(200, 'x'), small});
+    r.richBody = {title, text};
+    RecordingCanvas dc;
+    PrintInfo info;
+    r.BeginPrinting(dc, info);
+    EXPECT_EQ(info.maxPage, 1);
+    dc.ops.clear();
+    r.DrawPage(dc, info);
+    // No grid: below the spacings (270) the centred title (20 wide), then 170 characters
+    // and the 30 left over, each line in its own height below the last.
+    const std::vector<std::string> expected = {
+        "text (1040,270,1145,376) h85 f552 说明",
+        "text (200,376,1942,428) h42 f552 " + std::string(170, 'x'),
+        "text (200,428,542,480) h42 f552 " + std::string(30, 'x'),
+    };
+    EXPECT_EQ(dc.ops, expected);
+
+    // Enough paragraphs for three pages: 2470 units of body hold 47 lines of 52.
+    r.richBody.assign(100, text);
+    r.BeginPrinting(dc, info);
+    EXPECT_EQ(info.maxPage, 5);
+    info.currentPage = 5;
+    dc.ops.clear();
+    r.DrawPage(dc, info);
+    EXPECT_EQ(dc.ops.size(), 200u - 4u * 47u);
+}
+
 }  // namespace
 }  // namespace report
