@@ -108,7 +108,8 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
     int printed = 0;
     const int total = static_cast<int>(order.size());
     for (int page : order) {
-        progress.setPage(printed, total, remainingTimeText(total, printed + 1, averageMs));
+        // The page line counts the page being printed, from 1.
+        progress.setPage(printed + 1, total, remainingTimeText(total, printed + 1, averageMs));
         QCoreApplication::processEvents();
         if (printed > 0 && !printer.newPage()) {
             printer.abort();
@@ -126,7 +127,6 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
             return finish(-1);
         }
     }
-    progress.setPage(printed, total, remainingTimeText(total, printed + 1, averageMs));
     const bool ok = painter.end();
     return finish(ok ? printed : -1);
 }

@@ -65,7 +65,8 @@ TEST(ReportPrinting, PrintsThePagesOfTheRangeWithProgress) {
     };
     EXPECT_EQ(printReport(pages, printer, range, options), 3);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("第 0 页，共 3 页，还需 ??"));
+    EXPECT_EQ(lines[0], QStringLiteral("第 1 页，共 3 页，还需 ??"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("第 3 页，共 3 页，还需"))) << lines[2].toStdString();
     std::string text;
     const int printed = pdfPages(path, &text);
     if (printed < 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
