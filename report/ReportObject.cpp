@@ -226,7 +226,9 @@ void Recordset::append() {
 
 void Recordset::post() {
     if (!editing_) return;
-    records_.push_back(current_);
+    // The values move into the record: a long report posts hundreds of thousands of them.
+    records_.push_back(std::move(current_));
+    current_.assign(fields_.size(), Value());
     editing_ = false;
 }
 
