@@ -6,10 +6,12 @@
 //
 // Measured, one run, both windows: set-up to the first frame; a full repaint; 1,000
 // one-row scrolls with a render after each; 100 page jumps (Page Down) with a render;
-// Ctrl+End from the top; the owner's (the model's) calls per painted cell; the resident
-// memory a window adds at 1,000 and at 1,000,000 rows (each measured in a process of its
-// own). Goals: repaint and scroll at most 1.0 times QTableView's time; Ctrl+End under
-// 20 ms; the same memory at both row counts. The figures and ratios are printed at the end.
+// Ctrl+End from the top; 10,000 Down presses with a render after every 100th; select all
+// and copy of 100,000 rows (QTableView through its selection model); the owner's (the
+// model's) calls per painted cell; the resident memory a window adds at 1,000 and at
+// 1,000,000 rows (each measured in a process of its own). Goals: repaint, scroll, Down
+// presses and copy at most 1.0 times QTableView's time; Ctrl+End under 20 ms; the same
+// memory at both row counts. The figures and ratios are printed at the end.
 //
 // Build and run (Debian: apt-get install libbenchmark-dev):
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON
@@ -17,12 +19,15 @@
 //   QT_QPA_PLATFORM=offscreen taskset -c 0 build/bench/bin/grid_bench
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +60,7 @@ const char* const kNames[] = {"自立式", "拉线式", "铁塔", "水泥杆", "
 
 std::string cellText(int row, int col) {
     switch (kKinds[col]) {
-    case Kind::Text: return "杆塔" + lumo::formatInt(row) + "-" + lumo::formatInt(col);
+    case Kind::Text: return std::string("杆塔").append(lumo::formatInt(row)).append("-").append(lumo::formatInt(col));
     case Kind::Quantity: return lumo::formatQuantity(row * 0.125 + col);
     case Kind::Money: return lumo::formatWhole(row * 1234.5 + col * 7);
     case Kind::Coded: return kNames[(row + col) % 7];
@@ -90,7 +95,7 @@ public:
             if (kKinds[c] == Kind::Check) grid->GetColumn(c)->SetCheckKind(VGCK_CHECKBOX);
         }
         for (int c = 0; c < kColumns; ++c)
-            grid->GetHeader()->GetSections()->GetItem(c)->SetCaption("列" + std::to_string(c + 1));
+            grid->GetHeader()->GetSections()->GetItem(c)->SetCaption(std::string("列").append(std::to_string(c + 1)));
         grid->GetHeader()->SetSectionHeight(kGridHeaderHeight);
         grid->SetRowHeight(kGridRowHeight);
         grid->SetCheckBoxes(true);
@@ -274,6 +279,60 @@ void CtrlEnd(benchmark::State& state) {
     }
 }
 
+template <class Form>
+void DownPresses(benchmark::State& state) {
+    auto form = shown<Form>(1000000);
+    for (auto _ : state) {
+        form->top();
+        const auto start = Clock::now();
+        for (int i = 1; i <= 10000; ++i) {
+            sendKey(form->keys(), Qt::Key_Down);
+            if (i % 100 == 0) drawPending();
+        }
+        state.SetIterationTime(seconds(start));
+        if (form->currentRow() != 10000) state.SkipWithError("Down did not move one row");
+    }
+}
+
+void SelectAllCopyGrid(benchmark::State& state) {
+    auto form = shown<GridForm>(100000);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        sendKey(form->keys(), Qt::Key_A, Qt::ControlModifier);
+        sendKey(form->keys(), Qt::Key_C, Qt::ControlModifier);
+        state.SetIterationTime(seconds(start));
+        if (QApplication::clipboard()->text().size() < 100000) state.SkipWithError("nothing was copied");
+    }
+}
+
+void SelectAllCopyTableView(benchmark::State& state) {
+    auto form = shown<TableForm>(100000);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        // QTableView selects through its selection model; the copy is the usual one of an
+        // application: the selected indexes, sorted, as tab-separated lines.
+        sendKey(form->keys(), Qt::Key_A, Qt::ControlModifier);
+        QModelIndexList indexes = form->view->selectionModel()->selectedIndexes();
+        std::sort(indexes.begin(), indexes.end());
+        QString text;
+        int row = indexes.isEmpty() ? 0 : indexes.first().row();
+        for (const QModelIndex& index : indexes) {
+            if (index.row() != row) {
+                text += QLatin1Char('\n');
+                row = index.row();
+            } else if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) {
+                text += QLatin1Char('\t');
+            }
+            const QVariant check = index.data(Qt::CheckStateRole);
+            text += check.isValid() ? (check.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"))
+                                    : index.data(Qt::DisplayRole).toString();
+        }
+        QApplication::clipboard()->setText(text);
+        state.SetIterationTime(seconds(start));
+        form->view->clearSelection();
+    }
+}
+
 // ---------------------------------------------------------------- resident memory
 
 long residentKb() {
@@ -337,6 +396,10 @@ BENCHMARK_TEMPLATE(PageJumps, GridForm)->Name("pagedown100/grid")->UseManualTime
 BENCHMARK_TEMPLATE(PageJumps, TableForm)->Name("pagedown100/tableview")->UseManualTime()->Iterations(5);
 BENCHMARK_TEMPLATE(CtrlEnd, GridForm)->Name("ctrlend/grid")->UseManualTime()->Iterations(20);
 BENCHMARK_TEMPLATE(CtrlEnd, TableForm)->Name("ctrlend/tableview")->UseManualTime()->Iterations(20);
+BENCHMARK_TEMPLATE(DownPresses, GridForm)->Name("down10000/grid")->UseManualTime()->Iterations(3);
+BENCHMARK_TEMPLATE(DownPresses, TableForm)->Name("down10000/tableview")->UseManualTime()->Iterations(3);
+BENCHMARK(SelectAllCopyGrid)->Name("selectallcopy/grid")->UseManualTime()->Iterations(3);
+BENCHMARK(SelectAllCopyTableView)->Name("selectallcopy/tableview")->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -360,7 +423,7 @@ int main(int argc, char** argv) {
         const double table = t[key + "/tableview"];
         if (grid <= 0 || table <= 0) return;
         const double ratio = grid / table;
-        std::printf("%-34s grid %9.3f ms  QTableView %9.3f ms  ratio %.2f", what, grid, table, ratio);
+        std::printf("%-40s grid %9.3f ms  QTableView %9.3f ms  ratio %.2f", what, grid, table, ratio);
         if (limit > 0) std::printf("  (goal: at most %.1f)  %s", limit, ratio <= limit ? "met" : "NOT MET");
         if (goal) std::printf("  %s", goal);
         std::printf("\n");
@@ -371,16 +434,18 @@ int main(int argc, char** argv) {
     line("1,000 one-row scrolls, each drawn", "scroll1000", nullptr, 1.0);
     line("100 page jumps, each drawn", "pagedown100", nullptr, 0);
     line("Ctrl+End from the top", "ctrlend", nullptr, 0);
+    line("10,000 Down presses, every 100th drawn", "down10000", nullptr, 1.0);
+    line("select all and copy, 100,000 rows", "selectallcopy", nullptr, 1.0);
     const double end = t["ctrlend/grid"];
-    if (end > 0) std::printf("%-34s grid %9.3f ms  (goal: under 20 ms)  %s\n", "Ctrl+End", end, end < 20 ? "met" : "NOT MET");
-    std::printf("%-34s grid %.2f  QTableView %.2f (data() calls of every role)\n", "owner calls per painted cell",
+    if (end > 0) std::printf("%-40s grid %9.3f ms  (goal: under 20 ms)  %s\n", "Ctrl+End", end, end < 20 ? "met" : "NOT MET");
+    std::printf("%-40s grid %.2f  QTableView %.2f (data() calls of every role)\n", "owner calls per painted cell",
                 reporter.counters["repaint/grid:calls_per_cell"], reporter.counters["repaint/tableview:calls_per_cell"]);
     const long grid1k = rssInChild(argv[0], "grid:1000");
     const long grid1m = rssInChild(argv[0], "grid:1000000");
     const long table1k = rssInChild(argv[0], "tableview:1000");
     const long table1m = rssInChild(argv[0], "tableview:1000000");
-    std::printf("%-34s grid %ld kB at 1,000 rows, %ld kB at 1,000,000 (goal: the same)  %s\n", "resident memory of the window",
+    std::printf("%-40s grid %ld kB at 1,000 rows, %ld kB at 1,000,000 (goal: the same)  %s\n", "resident memory of the window",
                 grid1k, grid1m, grid1m - grid1k < 256 ? "met" : "NOT MET");
-    std::printf("%-34s QTableView %ld kB at 1,000 rows, %ld kB at 1,000,000\n", "", table1k, table1m);
+    std::printf("%-40s QTableView %ld kB at 1,000 rows, %ld kB at 1,000,000\n", "", table1k, table1m);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "grid/GridColumns.h"
+#include "grid/GridDrop.h"
 #include "grid/GridHeader.h"
 #include "grid/GridNotify.h"
 #include "grid/GridTypes.h"
@@ -53,7 +54,7 @@ struct KeyModifiers {
     bool ctrl = false;
 };
 
-class GridControl {
+class GridControl : public std::enable_shared_from_this<GridControl> {
 public:
     explicit GridControl(GridView* view = nullptr);
     ~GridControl();
@@ -92,11 +93,11 @@ public:
     bool m_bFlatCheckBoxes = false;
     int m_nCheckWidth = 16;
     int m_nCheckHeight = 16;
-    bool m_bDoubleBuffer = true;
+    bool m_bDoubleBuffer = true;  // Qt paints through a backing store whatever it says
     bool m_bEndEditOnFocusLoss = true;
     int m_nPageSize = 100;
     int m_nLineSize = 8;
-    int m_nWheelLines = 3;
+    int m_nWheelLines = 3;  // rows per wheel notch (the window takes the desktop's); -1: a page
     int m_nScrollTimerInterval = 25;
     bool m_bMarkSelectedRows = true;
     bool m_bAllowDrag = true;
@@ -348,16 +349,65 @@ public:
     // Sends VGN_CHECKCLICK for a cell.
     void CheckClick(GridCell cell);
 
+    // A typed character or committed input-method text: opens the editor with it when the
+    // cell may be edited; false when the grid does not take it.
+    bool Char(const std::string& text);
+
+    // ---------------------------------------------------------------- in-place editing
+    bool IsEditing() const { return m_bEditing; }
+    GridCell GetEditCell() const { return m_EditCell; }
+    // The editor may be shown: a column to edit, rows, a current cell, editing allowed,
+    // and the focus in the grid (or the editor always shown).
+    bool CanEditShow() const;
+    bool CanEditModify(GridCell cell);
+    // Opens the editor on the current cell, or commits and closes it; false when the
+    // owner refused the edit (the editor stays open).
+    bool SetEditing(bool open);
+    // Commits the editor's text when it changed or an item was picked; false when the
+    // owner refused it.
+    bool CommitEditText();
+    // Drops the edit without telling the owner.
+    void CancelEdit();
+    void ShowEditChar(const std::string& text);
+    // The editor lost the focus to another window.
+    void EndEditOnFocusLoss();
+    // The editor's "..." button was released.
+    void EditButtonClick();
+    // The editor's style and its pick list, as the owner gave them for the cell.
+    int GetEditorStyle() const { return m_nEditStyle; }
+    std::vector<std::string> GetEditorList();
+    bool IsEditorReadOnly() const { return m_bEditReadOnly; }
+    // An item chosen from the drop list becomes the editor's text, to be committed.
+    void PickFromList(const std::string& item);
+    // Repositions (and with `show` shows) the editor over the current cell.
+    void UpdateEditor(bool show);
+    void HideEditor();
+
     // ---------------------------------------------------------------- clipboard
     void Copy();
     void Cut();
     void Paste();
     void SelectAll();
     void DeleteSelection();
+    // The selection as text: cells separated by tabs, rows by line feeds.
+    std::string CreateCopyText();
+    // Pastes text from a cell on, through the owner.
+    void PasteText(GridCell at, const std::string& text);
+    // Hands a cell's new text to the owner and returns what the owner left of it.
+    std::string SetEditText(GridCell cell, const std::string& text);
 
     // ---------------------------------------------------------------- drag and drop
-    // Starts dragging the selected rows: the owner runs the drag in VGN_BEGINDRAG.
+    // Starts dragging the selected rows: the owner runs the drag in VGN_BEGINDRAG. The
+    // grid must be held by a shared pointer (its window holds it) to be a drag source.
     void BeginDrag();
+    bool IsDragging() const { return m_bDragging; }
+    // The grid a drag of rows started from, while the drag runs.
+    static std::shared_ptr<GridControl> GetDragSource();
+    GridDropEffect DragEnter(GridPoint p, bool ctrl);
+    GridDropEffect DragOver(GridPoint p, bool ctrl);
+    void ClearDropMark();
+    // Rows were dropped: VGN_DROP tells the owner the row and the effect.
+    bool Drop(const fw::TransferData* data, GridDropEffect effect);
     // The cell the insertion mark is drawn at while a drag is over the grid.
     GridCell GetDropCell() const { return m_dropCell; }
     // The insertion mark (client coordinates); empty while no drag is over the grid.
@@ -390,15 +440,19 @@ private:
     void ValidateFixedCount();
     void UpdateRowHeight();
     void UpdateEditor();
+    void loadEditor(GridCell cell);
+    void showEditor();
+    void updateEditorBounds(bool scrollCaret);
+    void setDropCell(GridCell cell);
+    void dragScroll(GridPoint p);
     void setScrollPosV(int row, bool repaint);
     void setScrollPosH(int pixels, bool repaint);
     // Scans `cells` cells (given by `at`) and returns the first acceptable one.
     bool acceptable(GridCell cell, int& budget);
     void HideCellCursor();
     void ShowCellCursor();
-    // Opens or closes the editor; false when closing committed an edit the owner refused.
-    bool SetEditing(bool open);
     bool endEditing();
+    bool endEditingForClick();
 
     bool HeaderMouseDown(GridPoint p);
     void BeginColumnResize(CGridHeaderSection* section, GridPoint p);
@@ -435,6 +489,15 @@ private:
     bool m_bCellPressed = false;  // the left button went down in the cell area
     bool m_bDragArmed = false;    // a click into the whole-row selection may start a drag
     GridCell m_dropCell = kNoCell;
+    bool m_bDragging = false;
+    bool m_bDragScrolling = false;
+    GridPoint m_lastDragPoint;
+    int m_nEditStyle = VGES_SIMPLE;
+    std::vector<std::string> m_editList;
+    std::string m_strEditOriginal;  // the text the editor was loaded with
+    bool m_bEditPicked = false;     // an item was picked from the list since
+    bool m_bEditReadOnly = false;
+    bool m_bCommitting = false;
     mutable std::vector<int> m_offsets;  // the left edge of every column before scrolling
     mutable bool m_offsetsValid = false;
 };

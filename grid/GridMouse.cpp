@@ -223,10 +223,18 @@ void GridControl::extendSelection(GridPoint p) {
     if (m_pView) m_pView->updateNow();
 }
 
+bool GridControl::endEditingForClick() {
+    // A click elsewhere ends the edit first, once: an edit the owner refuses keeps the
+    // editor (and the focus in it) and the click does nothing.
+    if (!m_bEditing || endEditing()) return true;
+    if (m_pView) m_pView->focusEditor();
+    return false;
+}
+
 void GridControl::LButtonDown(GridPoint p, KeyModifiers keys) {
     if (!m_pView) return;
     m_pView->hideTitleTip();
-    if (!AcquireFocus()) return;
+    if (!endEditingForClick() || !AcquireFocus()) return;
     if (m_bShowHeader && GetHeaderRect().contains(p)) {
         HeaderMouseDown(p);
         return;
@@ -308,7 +316,7 @@ void GridControl::LButtonUp(GridPoint p) {
 
 void GridControl::LButtonDblClk(GridPoint p, KeyModifiers keys) {
     (void)keys;
-    if (!m_pView || !AcquireFocus()) return;
+    if (!m_pView || !endEditingForClick() || !AcquireFocus()) return;
     if (m_bShowHeader && GetHeaderRect().contains(p)) {
         CGridHeaderSection* section = m_header.GetSectionAtDivider(p);
         const CGridColumn* column = section ? GetColumn(section->GetColumnIndex()) : nullptr;
@@ -387,6 +395,10 @@ void GridControl::RButtonDown(GridPoint p) {
 }
 
 void GridControl::ScrollTimer() {
+    if (m_bDragScrolling) {
+        dragScroll(m_lastDragPoint);
+        return;
+    }
     if (!m_pView || !m_bSelecting) return;
     const GridPoint p = m_pView->pointerPos();
     const GridRect client = GetClientRect();

@@ -54,8 +54,6 @@ public:
     // The grid itself has the keyboard focus; gives it the focus.
     virtual bool gridHasFocus() const = 0;
     virtual void focusGrid() = 0;
-    // Some window of the program has the keyboard focus.
-    virtual bool applicationHasFocus() const { return true; }
 
     virtual void setPointer(GridPointer) {}
     // The drag-select scroll timer.
@@ -82,7 +80,8 @@ public:
     virtual std::string editorText() const { return {}; }
     // Sets the text, all of it selected, caret in view.
     virtual void setEditorText(const std::string&) {}
-    virtual void setEditorButton(EditorButton) {}
+    // The editor's button and whether its text may be changed.
+    virtual void configureEditor(EditorButton, bool /*readOnly*/) {}
     virtual bool editorHasFocus() const { return false; }
     virtual void focusEditor() {}
     // Hands typed text to the open editor, where it replaces the selected text.

@@ -1,7 +1,10 @@
 #include "grid/VirtualGridCtrl.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +13,9 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "fw/CommandIds.h"
+#include "fw/Transfer.h"
+#include "grid/GridEdit.h"
 #include "grid/GridLook.h"
 #include "grid/GridPainter.h"
 #include "grid/TitleTipWnd.h"
@@ -23,7 +29,9 @@ GridColor gcolor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
 GridPoint gpoint(const QPointF& p) { return {int(p.x()), int(p.y())}; }
 KeyModifiers modifiers(Qt::KeyboardModifiers m) { return {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier)}; }
 
-GridKey gridKey(int key) {
+}  // namespace
+
+GridKey gridKeyOf(int key) {
     switch (key) {
     case Qt::Key_Left: return GridKey::Left;
     case Qt::Key_Right: return GridKey::Right;
@@ -49,6 +57,44 @@ GridKey gridKey(int key) {
     }
 }
 
+
+namespace {
+
+int qtAlignment(int alignment) {
+    return alignment == kAlignRight ? Qt::AlignRight : alignment == kAlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+fw::DropEffect toFw(GridDropEffect effect) {
+    switch (effect) {
+    case GridDropEffect::Copy: return fw::DropEffect::Copy;
+    case GridDropEffect::Move: return fw::DropEffect::Move;
+    case GridDropEffect::None: break;
+    }
+    return fw::DropEffect::None;
+}
+
+// Drops on the grid, from the framework's drag and drop (or a drag runner of a test).
+class GridDropTarget : public fw::DropTarget {
+public:
+    explicit GridDropTarget(CVirtualGridCtrl* grid) : grid_(grid) {}
+    fw::DropEffect dragEnter(const fw::TransferData&, QPoint pos, Qt::KeyboardModifiers keys, fw::DropEffects) override {
+        return toFw(grid_->sharedControl()->DragEnter({pos.x(), pos.y()}, keys & Qt::ControlModifier));
+    }
+    fw::DropEffect dragOver(const fw::TransferData&, QPoint pos, Qt::KeyboardModifiers keys, fw::DropEffects) override {
+        return toFw(grid_->sharedControl()->DragOver({pos.x(), pos.y()}, keys & Qt::ControlModifier));
+    }
+    void dragLeave() override { grid_->sharedControl()->ClearDropMark(); }
+    bool drop(const fw::TransferData& data, fw::DropEffect effect, QPoint) override {
+        const GridDropEffect e = effect == fw::DropEffect::Copy   ? GridDropEffect::Copy
+                                 : effect == fw::DropEffect::Move ? GridDropEffect::Move
+                                                                  : GridDropEffect::None;
+        return grid_->sharedControl()->Drop(&data, e);
+    }
+
+private:
+    CVirtualGridCtrl* grid_;
+};
+
 }  // namespace
 
 CVirtualGridCtrl::CVirtualGridCtrl(QWidget* parent, int controlId)
@@ -58,6 +104,8 @@ CVirtualGridCtrl::CVirtualGridCtrl(QWidget* parent, int controlId)
     for (QFont& f : m_fonts) f = font;
     setFont(font);
     setFocusPolicy(Qt::StrongFocus);
+    // Typed Chinese arrives as committed input-method text.
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
@@ -75,14 +123,20 @@ CVirtualGridCtrl::CVirtualGridCtrl(QWidget* parent, int controlId)
         if (!m_syncingBars) keep()->HScroll(ScrollAction::Thumb, value);
     });
     readPalette();
+    m_core->m_nWheelLines = QApplication::wheelScrollLines();
+    m_dropTarget = std::make_unique<GridDropTarget>(this);
+    fw::acceptDrops(viewport(), m_dropTarget.get());
     m_core->setView(this);
     m_core->SizeChanged();
 }
 
 CVirtualGridCtrl::~CVirtualGridCtrl() {
     // Code of the core that is still running (a handler of the owner deleted this window)
-    // finishes without a window.
+    // finishes without a window. The editor and the tip go first, while the core they
+    // call is still held here.
     m_core->setView(nullptr);
+    delete m_editor.data();
+    delete m_tip.data();
 }
 
 void CVirtualGridCtrl::readPalette() {
@@ -227,9 +281,45 @@ void CVirtualGridCtrl::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    const GridKey key = gridKey(event->key());
+    const GridKey key = gridKeyOf(event->key());
+    const QString text = event->text();
     const bool handled = key != GridKey::Other && core->KeyDown(key, modifiers(event->modifiers()));
-    event->setAccepted(handled);
+    // A printable key is also a character (Space opens the editor of a text cell too).
+    bool typed = false;
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty())
+        typed = core->Char(text.toStdString());
+    event->setAccepted(handled || typed);
+}
+
+void CVirtualGridCtrl::inputMethodEvent(QInputMethodEvent* event) {
+    // Chinese is typed through an input method: its committed text opens the editor as a
+    // typed character does.
+    if (!event->commitString().isEmpty()) keep()->Char(event->commitString().toStdString());
+    event->accept();
+}
+
+QVariant CVirtualGridCtrl::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled: return m_core->m_bAllowEdit;
+    case Qt::ImCursorRectangle: {
+        const GridCell cur = m_core->GetCurrentCell();
+        if (cur.isNone()) return QRect();
+        return qrect(m_core->GetCellRect(cur)).translated(viewport()->pos());
+    }
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void CVirtualGridCtrl::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    auto core = keep();
+    core->InvalidateCursorCell();
+    if (core->m_bAlwaysEdit) core->UpdateEditor(true);
+}
+
+void CVirtualGridCtrl::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    m_core->InvalidateCursorCell();
 }
 
 void CVirtualGridCtrl::leaveEvent(QEvent* event) {
@@ -293,8 +383,6 @@ bool CVirtualGridCtrl::gridHasFocus() const {
 
 void CVirtualGridCtrl::focusGrid() { QWidget::setFocus(Qt::MouseFocusReason); }
 
-bool CVirtualGridCtrl::applicationHasFocus() const { return QApplication::focusWidget() != nullptr; }
-
 void CVirtualGridCtrl::setPointer(GridPointer pointer) {
     switch (pointer) {
     case GridPointer::Arrow: viewport()->unsetCursor(); break;
@@ -320,6 +408,81 @@ void CVirtualGridCtrl::showTitleTip(const GridRect& rect, const std::string& tex
 
 void CVirtualGridCtrl::hideTitleTip() {
     if (m_tip) m_tip->Hide();
+}
+
+// ---------------------------------------------------------------- the editor
+
+const fw::CommandTable& CVirtualGridCtrl::commands() {
+    static const fw::CommandTable table = fw::CommandTable(&fw::CommandTarget::commands())
+                                              .on(fw::ID_EDIT_COPY, &CVirtualGridCtrl::Copy)
+                                              .on(fw::ID_EDIT_CUT, &CVirtualGridCtrl::Cut)
+                                              .on(fw::ID_EDIT_PASTE, &CVirtualGridCtrl::Paste);
+    return table;
+}
+
+CGridEdit* CVirtualGridCtrl::editor() const { return m_editor; }
+
+bool CVirtualGridCtrl::editorExists() const { return !m_editor.isNull(); }
+
+void CVirtualGridCtrl::createEditor() {
+    if (!m_editor) m_editor = new CGridEdit(this);
+}
+
+void CVirtualGridCtrl::placeEditor(const GridRect& window, const GridRect& textArea, int alignment, bool) {
+    if (m_editor) m_editor->place(qrect(window), textArea.left, window.width() - textArea.right, qtAlignment(alignment));
+}
+
+void CVirtualGridCtrl::hideEditorWindow() {
+    if (m_editor) m_editor->hideEditor();
+}
+
+bool CVirtualGridCtrl::editorVisible() const { return m_editor && m_editor->isVisible(); }
+
+std::string CVirtualGridCtrl::editorText() const { return m_editor ? m_editor->text().toStdString() : std::string(); }
+
+void CVirtualGridCtrl::setEditorText(const std::string& text) {
+    if (!m_editor) return;
+    m_editor->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    m_editor->selectAll();
+}
+
+void CVirtualGridCtrl::configureEditor(EditorButton button, bool readOnly) {
+    if (m_editor) m_editor->configure(button, readOnly);
+}
+
+bool CVirtualGridCtrl::editorHasFocus() const {
+    return m_editor && (m_editor->hasFocus() || QWidget::window()->focusWidget() == m_editor);
+}
+
+void CVirtualGridCtrl::focusEditor() {
+    if (m_editor) m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void CVirtualGridCtrl::typeIntoEditor(const std::string& text) {
+    if (m_editor && !m_editor->isReadOnly()) m_editor->insert(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void CVirtualGridCtrl::closeDropList() {
+    if (m_editor) m_editor->CloseUp(false);
+}
+
+// ---------------------------------------------------------------- clipboard, drops
+
+std::optional<std::string> CVirtualGridCtrl::clipboardText() const {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText()) return std::nullopt;
+    return mime->text().toStdString();
+}
+
+void CVirtualGridCtrl::setClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+fw::DropTarget& CVirtualGridCtrl::dropTarget() { return *m_dropTarget; }
+
+CVirtualGridCtrl* CVirtualGridCtrl::dragSource() {
+    const std::shared_ptr<GridControl> source = GridControl::GetDragSource();
+    return source && source->view() ? source->view()->gridWindow() : nullptr;
 }
 
 }  // namespace lumo::grid

@@ -19,14 +19,23 @@
 #include <memory>
 #include <string>
 
+#include "fw/CommandTarget.h"
 #include "grid/GridControl.h"
 #include "grid/GridView.h"
 
+namespace fw {
+class DropTarget;
+}
+
 namespace lumo::grid {
 
+class CGridEdit;
 class TitleTipWnd;
 
-class CVirtualGridCtrl : public QAbstractScrollArea, private GridView {
+// The grid's key for a Qt key code.
+GridKey gridKeyOf(int qtKey);
+
+class CVirtualGridCtrl : public QAbstractScrollArea, public fw::CommandTarget, private GridView {
     Q_OBJECT
 public:
     explicit CVirtualGridCtrl(QWidget* parent = nullptr, int controlId = 0);
@@ -35,6 +44,8 @@ public:
     // The core with every setting (m_bAllowEdit, m_nOptions, m_strDragGroup, ...).
     GridControl& control() { return *m_core; }
     const GridControl& control() const { return *m_core; }
+    // The core held for the length of a call (for the editor's widgets).
+    std::shared_ptr<GridControl> sharedControl() const { return m_core; }
     int controlId() const override { return m_controlId; }
     void setControlId(int id) { m_controlId = id; }
 
@@ -70,6 +81,18 @@ public:
     void SetRowSelect(bool on) { m_core->SetRowSelect(on); }
     void SetAllowSelect(bool on) { m_core->SetAllowSelect(on); }
     void SetDragGroup(const std::string& group) { m_core->m_strDragGroup = group; }
+    void Cut() { keep()->Cut(); }
+    void Copy() { keep()->Copy(); }
+    void Paste() { keep()->Paste(); }
+    void SelectAll() { keep()->SelectAll(); }
+    void DeleteSelection() { keep()->DeleteSelection(); }
+
+    // The in-place editor, once it was first needed.
+    CGridEdit* editor() const;
+    // Where drops on the grid arrive (a drag runner of the framework may hand data to it).
+    fw::DropTarget& dropTarget();
+    // The grid a drag of rows started from, while it runs.
+    static CVirtualGridCtrl* dragSource();
 
     // Cell and header images (none by default).
     void SetImageList(const QList<QPixmap>& images);
@@ -81,6 +104,10 @@ public:
     // first); the rows and the header keep their heights.
     void setGridFont(const QFont& font);
     const QFont& fontOf(GridFont font) const;
+
+    // The standard edit commands: ID_EDIT_COPY, ID_EDIT_CUT and ID_EDIT_PASTE run Copy, Cut
+    // and Paste (a view passes them on to the grid that has the focus).
+    static const fw::CommandTable& commands();
 
     // The title tip window, once one was shown.
     TitleTipWnd* titleTip() const;
@@ -95,10 +122,16 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     // The core scrolls and repaints; the scroll bars only follow it.
     void scrollContentsBy(int, int) override {}
+
+    const fw::CommandTable& commandTable() const override { return commands(); }
 
 private:
     // Holds the core for the length of a call, so that it lives on when a handler of the
@@ -123,7 +156,6 @@ private:
     bool gridVisible() const override { return isVisible(); }
     bool gridHasFocus() const override;
     void focusGrid() override;
-    bool applicationHasFocus() const override;
     void setPointer(GridPointer pointer) override;
     void startScrollTimer(int milliseconds) override;
     void stopScrollTimer() override;
@@ -131,6 +163,20 @@ private:
     void showTitleTip(const GridRect& rect, const std::string& text, const GridRect& hover, GridFont font,
                       int indent) override;
     void hideTitleTip() override;
+    bool editorExists() const override;
+    void createEditor() override;
+    void placeEditor(const GridRect& window, const GridRect& textArea, int alignment, bool scrollCaret) override;
+    void hideEditorWindow() override;
+    bool editorVisible() const override;
+    std::string editorText() const override;
+    void setEditorText(const std::string& text) override;
+    void configureEditor(EditorButton button, bool readOnly) override;
+    bool editorHasFocus() const override;
+    void focusEditor() override;
+    void typeIntoEditor(const std::string& text) override;
+    void closeDropList() override;
+    std::optional<std::string> clipboardText() const override;
+    void setClipboardText(const std::string& text) override;
 
     std::shared_ptr<GridControl> m_core;
     int m_controlId = 0;
@@ -138,6 +184,8 @@ private:
     QList<QPixmap> m_images;
     QList<QPixmap> m_headerImages;
     QPointer<TitleTipWnd> m_tip;
+    QPointer<CGridEdit> m_editor;
+    std::unique_ptr<fw::DropTarget> m_dropTarget;
     QTimer m_scrollTimer;
     bool m_syncingBars = false;
 };

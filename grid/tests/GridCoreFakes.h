@@ -12,6 +12,15 @@
 
 namespace lumo::grid::test {
 
+// Texts joined end to end (appending, which GCC 12's optimiser does not misread as an
+// overlapping copy, as it does "text" + std::to_string(n)).
+template <class... Parts>
+std::string join(const Parts&... parts) {
+    std::string out;
+    (out += ... += parts);
+    return out;
+}
+
 // Every character is 7 pixels wide and a line 14 high.
 class FakeView : public GridView {
 public:
@@ -115,7 +124,7 @@ struct GridFixture {
     GridFixture(int cols, int rows, int width = 60) {
         view.theOwner = &owner;
         owner.grid = &grid;
-        for (int c = 0; c < cols; ++c) grid.AddColumn("C" + std::to_string(c), width, kAlignLeft);
+        for (int c = 0; c < cols; ++c) grid.AddColumn(join("C", std::to_string(c)), width, kAlignLeft);
         grid.SetRowHeight(20);
         grid.GetHeader()->SetSectionHeight(20);
         grid.SetRowCount(rows);

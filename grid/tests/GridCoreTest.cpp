@@ -153,7 +153,7 @@ TEST(GridCoreTest, ANestedNotificationLeavesTheOuterRecordAsItWas) {
     std::string textSeen;
     int rowSeen = -9;
     f.owner.answer = [&](NM_VGRID& nm) {
-        if (nm.hdr.code == VGN_GETDISPINFO && nm.mask == VGIF_TEXT) nm.text = "cell " + std::to_string(nm.row);
+        if (nm.hdr.code == VGN_GETDISPINFO && nm.mask == VGIF_TEXT) nm.text = join("cell ", std::to_string(nm.row));
         if (nm.hdr.code == VGN_ROWCHANGED) {
             // The owner asks the grid for a cell text while it handles the row change.
             (void)f.grid.GetCellText({1, 9});

@@ -15,7 +15,7 @@ std::string tree(const CGridHeaderSections& list) {
         const CGridHeaderSection* s = list.GetItem(i);
         if (i > 0) out += s->GetParent() ? "," : " ";
         out += s->GetCaption();
-        if (!s->IsLeaf()) out += "[" + tree(*s->GetSections()) + "]";
+        if (!s->IsLeaf()) out += join("[", tree(*s->GetSections()), "]");
     }
     return out;
 }

@@ -16,6 +16,7 @@
 
 #include "fw/tests/QtTestEnvironment.h"
 #include "grid/VirtualGridCtrl.h"
+#include "grid/tests/GridCoreFakes.h"
 
 namespace lumo::grid::test {
 
@@ -73,7 +74,7 @@ public:
     // heights of the grid settings, shown and given the focus.
     void build(int cols, int rows, int width = 60) {
         for (int c = 0; c < cols; ++c) grid->AddColumn("", width, kAlignLeft);
-        for (int c = 0; c < cols; ++c) grid->GetHeader()->GetSections()->GetItem(c)->SetCaption("列" + std::to_string(c));
+        for (int c = 0; c < cols; ++c) grid->GetHeader()->GetSections()->GetItem(c)->SetCaption(join("列", std::to_string(c)));
         grid->GetHeader()->SetSectionHeight(24);
         grid->SetRowHeight(20);
         grid->SetRowCount(rows);

@@ -124,7 +124,7 @@ TEST(GridWidgetTest, ANestedNotificationLeavesTheOuterRecordIntact) {
     int rowSeen = -9;
     std::string textSeen = "unset";
     form.answer = [&](NM_VGRID& nm) {
-        if (nm.hdr.code == VGN_GETDISPINFO && nm.mask == VGIF_TEXT) nm.text = "R" + std::to_string(nm.row);
+        if (nm.hdr.code == VGN_GETDISPINFO && nm.mask == VGIF_TEXT) nm.text = join("R", std::to_string(nm.row));
         if (nm.hdr.code == VGN_ROWCHANGED) {
             // The owner reads a cell of the grid while it handles the row change.
             EXPECT_EQ(form.grid->control().GetCellText({0, 7}), "R7");

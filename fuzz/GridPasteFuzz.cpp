@@ -1,0 +1,62 @@
+// Arbitrary bytes pasted into a grid: the text splits into lines and fields that hold no
+// separators, and pasting it never makes the grid ask its owner about a cell outside its
+// rows and columns, whatever the text.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "grid/GridClipboard.h"
+#include "grid/GridControl.h"
+
+namespace {
+
+using namespace lumo::grid;
+
+class Owner : public GridOwner {
+public:
+    GridControl* grid = nullptr;
+    void onGridNotify(NM_VGRID& nm) override {
+        const bool cell = nm.hdr.code == VGN_SETEDITTEXT || nm.hdr.code == VGN_CHECKCLICK ||
+                          nm.hdr.code == VGN_GETCHECKSTATE || nm.hdr.code == VGN_ISREADONLY;
+        if (cell && (nm.col < 0 || nm.row < 0 || nm.col >= grid->GetColumns()->GetCount() || nm.row >= grid->GetRowCount()))
+            std::abort();
+        if (nm.hdr.code == VGN_GETCHECKSTATE) nm.checkState = (nm.row + nm.col) % 3;
+    }
+};
+
+class View : public GridView {
+public:
+    Owner recipient;
+    GridOwner* owner() override { return &recipient; }
+    GridRect clientRect() const override { return {0, 0, 400, 200}; }
+    void invalidate(const GridRect&) override {}
+    void invalidateAll() override {}
+    int textHeight(GridFont) const override { return 14; }
+    int textWidth(const std::string& text, GridFont) const override { return int(text.size()) * 7; }
+    bool gridHasFocus() const override { return true; }
+    void focusGrid() override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (const auto& line : SplitClipboardText(text))
+        for (const std::string& field : line)
+            if (field.find_first_of(std::string_view("\t\n\r\0", 4)) != std::string::npos) std::abort();
+
+    View view;
+    GridControl grid(&view);
+    view.recipient.grid = &grid;
+    for (int c = 0; c < 5; ++c) grid.AddColumn("", 60, kAlignLeft);
+    grid.GetColumn(1)->SetVisible(false);
+    grid.GetColumn(2)->SetCheckKind(VGCK_CHECKBOX);
+    grid.GetColumn(2)->SetReadOnly(true);
+    grid.GetColumn(3)->SetCheckKind(VGCK_CHECKBOX);
+    grid.SetCheckBoxes(true);
+    grid.SetAllowEdit(true);
+    grid.SetRowCount(6);
+    grid.PasteText({int(size % 5), int(size % 7)}, text);
+    return 0;
+}

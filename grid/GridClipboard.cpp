@@ -1,0 +1,154 @@
+// Copy, cut, paste, select all and delete: the selection as text and text into cells.
+#include "grid/GridClipboard.h"
+
+#include "grid/GridControl.h"
+#include "model/Numbers.h"
+
+namespace lumo::grid {
+
+std::vector<std::vector<std::string>> SplitClipboardText(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::vector<std::string>> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line;
+        for (char c : text.substr(start, end - start))
+            if (c != '\r') line += c;
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        lines.push_back(std::move(fields));
+        start = end + 1;
+    }
+    if (lines.size() > 1 && lines.back().size() == 1 && lines.back()[0].empty()) lines.pop_back();
+    return lines;
+}
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const char* space = " \t\r\n\v\f";
+    const std::size_t first = s.find_first_not_of(space);
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(space) - first + 1);
+}
+
+bool isChecked(int state) { return state == VGCS_CHECKED || state == VGCS_GRAYED; }
+
+}  // namespace
+
+std::string GridControl::CreateCopyText() {
+    if (m_SelTop < 0 || m_SelLeft < 0 || m_SelBottom < 0 || m_SelRight < 0) return {};
+    std::string out;
+    const int right = std::min(m_SelRight, m_columns.GetLastIndex());
+    const int bottom = std::min(m_SelBottom, m_nRowCount - 1);
+    for (int row = m_SelTop; row <= bottom; ++row) {
+        if (row > m_SelTop) out += '\n';
+        bool first = true;
+        for (int col = m_SelLeft; col <= right; ++col) {
+            // Hidden columns are left out whole, separator included.
+            if (!m_columns.GetItem(col)->GetVisible()) continue;
+            if (!first) out += '\t';
+            first = false;
+            const GridCell cell{col, row};
+            if (HasCheckBox(cell)) {
+                out += isChecked(GetCheckState(cell)) ? '1' : '0';
+                if (!IsCellReadOnly(cell)) {
+                    out += '\t';
+                    out += GetCellText(cell);
+                }
+            } else {
+                const std::string text = GetCellText(cell);
+                // An empty cell is a single space, so that it still takes its place.
+                out += text.empty() ? std::string(" ") : text;
+            }
+        }
+    }
+    return out;
+}
+
+void GridControl::PasteText(GridCell at, const std::string& text) {
+    const std::vector<std::vector<std::string>> lines = SplitClipboardText(text);
+    const int count = m_columns.GetCount();
+    int row = at.row;
+    for (const std::vector<std::string>& fields : lines) {
+        if (row >= m_nRowCount || !m_pView) break;
+        int col = at.col;
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            // Columns of no width take no field.
+            while (col < count && m_columns.GetItem(col)->GetVisibleWidth() == 0) ++col;
+            if (col >= count) break;  // fields past the last column do nothing
+            const GridCell cell{col, row};
+            ++col;
+            if (!IsCellValid(cell)) continue;
+            const std::string field = trimmed(fields[f]);
+            const bool check = HasCheckBox(cell);
+            const bool readOnly = IsCellReadOnly(cell);
+            if (!check) {
+                if (!readOnly) SetEditText(cell, field);
+                continue;
+            }
+            if (isChecked(GetCheckState(cell)) != (lumo::parseInt(field) != 0)) CheckClick(cell);
+            if (!readOnly && f + 1 < fields.size()) SetEditText(cell, fields[++f]);
+        }
+        ++row;
+    }
+    RepaintCursorArea();
+}
+
+std::string GridControl::SetEditText(GridCell cell, const std::string& text) {
+    NM_VGRID nm;
+    nm.col = cell.col;
+    nm.row = cell.row;
+    nm.text = text;
+    Notify(nm, VGN_SETEDITTEXT);
+    return nm.text;
+}
+
+void GridControl::Copy() {
+    if (!m_pView || m_SelTop < 0 || m_SelLeft < 0) return;
+    const std::string text = CreateCopyText();
+    if (m_pView) m_pView->setClipboardText(text);
+}
+
+void GridControl::Cut() {
+    if (!m_bAllowEdit || !m_pView || m_SelTop < 0 || m_SelLeft < 0) return;
+    Copy();
+    DeleteSelection();
+}
+
+void GridControl::Paste() {
+    if (!m_bAllowEdit || !m_pView) return;
+    const std::optional<std::string> text = m_pView->clipboardText();
+    const GridCell cur = GetCurrentCell();
+    if (!text || cur.isNone()) return;
+    PasteText(cur, *text);
+}
+
+void GridControl::SelectAll() {
+    if (!m_bAllowSelect || !hasCells()) return;
+    SetSelection({m_fixed.m_nCount, 0}, {m_columns.GetLastIndex(), m_nRowCount - 1});
+}
+
+void GridControl::DeleteSelection() {
+    if (!m_bAllowEdit || m_SelTop < 0 || m_SelLeft < 0) return;
+    const int right = std::min(m_SelRight, m_columns.GetLastIndex());
+    const int bottom = std::min(m_SelBottom, m_nRowCount - 1);
+    for (int row = m_SelTop; row <= bottom && m_pView; ++row)
+        for (int col = m_SelLeft; col <= right && m_pView; ++col) {
+            const GridCell cell{col, row};
+            // Hidden and read-only cells keep their values, as a paste leaves them.
+            if (!IsCellValid(cell) || IsCellReadOnly(cell)) continue;
+            SetEditText(cell, std::string());
+        }
+    RepaintCursorArea();
+}
+
+}  // namespace lumo::grid

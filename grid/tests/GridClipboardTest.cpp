@@ -1,0 +1,186 @@
+// The clipboard text of a selection, pasting text into cells, deleting a selection, and
+// what a drop of rows would do.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "grid/GridClipboard.h"
+#include "grid/GridDrop.h"
+#include "grid/tests/GridCoreFakes.h"
+
+namespace lumo::grid::test {
+namespace {
+
+using Lines = std::vector<std::vector<std::string>>;
+
+TEST(GridClipboardTest, PastedTextIsSplitIntoLinesAndFields) {
+    const std::pair<std::string, Lines> cases[] = {
+        {"a\tb\nc\td", {{"a", "b"}, {"c", "d"}}},
+        {"a\tb\r\nc\td\r\n", {{"a", "b"}, {"c", "d"}}},  // from a spreadsheet
+        {"a\n\n", {{"a"}, {""}}},                          // only one trailing line is dropped
+        {"a\t\tb", {{"a", "", "b"}}},
+        {"x", {{"x"}}},
+        {std::string("a\tb\0c\td", 7), {{"a", "b"}}},
+    };
+    for (const auto& [text, lines] : cases) EXPECT_EQ(SplitClipboardText(text), lines) << text;
+}
+
+// A grid of 4 columns and 3 rows whose owner keeps a text and a check state per cell and
+// stores what it is given.
+struct Sheet : GridFixture {
+    std::map<std::pair<int, int>, std::string> texts;
+    std::map<std::pair<int, int>, bool> checks;
+
+    Sheet() : GridFixture(4, 3) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) texts[{c, r}] = join("t", std::to_string(r), std::to_string(c));
+        owner.answer = [this](NM_VGRID& nm) {
+            const std::pair<int, int> key{nm.col, nm.row};
+            if (nm.hdr.code == VGN_GETDISPINFO && nm.mask == VGIF_TEXT) nm.text = texts[key];
+            if (nm.hdr.code == VGN_GETCHECKSTATE) nm.checkState = checks[key] ? VGCS_CHECKED : VGCS_UNCHECKED;
+            if (nm.hdr.code == VGN_SETEDITTEXT) texts[key] = nm.text;
+            if (nm.hdr.code == VGN_CHECKCLICK) checks[key] = !checks[key];
+        };
+        grid.SetAllowEdit(true);
+        grid.SetCheckBoxes(true);
+    }
+    std::vector<Asked> writes() const {
+        std::vector<Asked> out;
+        for (const Asked& a : owner.asked)
+            if (a.code == VGN_SETEDITTEXT || a.code == VGN_CHECKCLICK) out.push_back(a);
+        return out;
+    }
+};
+
+TEST(GridClipboardTest, ASelectionIsCopiedAsTabsAndLineFeeds) {
+    Sheet s;
+    s.grid.SetSelection({0, 0}, {2, 1});
+    EXPECT_EQ(s.grid.CreateCopyText(), "t00\tt01\tt02\nt10\tt11\tt12");
+    // A hidden column is left out with its separator; an empty cell is a space.
+    s.grid.GetColumn(1)->SetVisible(false);
+    s.texts[{2, 1}] = "";
+    EXPECT_EQ(s.grid.CreateCopyText(), "t00\tt02\nt10\t ");
+    // A read-only check cell is its state; an editable one its state and its text.
+    s.grid.GetColumn(0)->SetCheckKind(VGCK_CHECKBOX);
+    s.grid.GetColumn(0)->SetReadOnly(true);
+    s.grid.GetColumn(2)->SetCheckKind(VGCK_CHECKBOX);
+    s.checks[{0, 0}] = true;
+    s.checks[{2, 0}] = true;
+    EXPECT_EQ(s.grid.CreateCopyText(), "1\t1\tt02\n0\t0\t");
+    // Nothing is selected: nothing is copied.
+    s.grid.SetSelection(kNoCell, kNoCell);
+    EXPECT_EQ(s.grid.CreateCopyText(), "");
+}
+
+TEST(GridClipboardTest, PastingWritesTheCellsTheTextCovers) {
+    Sheet s;
+    s.grid.GetColumn(2)->SetReadOnly(true);
+    s.owner.asked.clear();
+    // Carriage returns and one trailing line do not clear the row below; fields are
+    // trimmed; fields past the last column and lines past the last row do nothing.
+    s.grid.PasteText({1, 1}, " a \tb\tc\td\r\ne\tf\r\n");
+    EXPECT_EQ(s.texts[(std::pair{1, 1})], "a");
+    EXPECT_EQ(s.texts[(std::pair{2, 1})], "t12");  // read-only
+    EXPECT_EQ(s.texts[(std::pair{3, 1})], "c");
+    EXPECT_EQ(s.texts[(std::pair{1, 2})], "e");
+    EXPECT_EQ(s.writes().size(), 3u);
+    // Three lines pasted on the last row write only the first.
+    s.owner.asked.clear();
+    s.grid.PasteText({0, 2}, "x\ny\nz");
+    EXPECT_EQ(s.writes().size(), 1u);
+    EXPECT_EQ(s.texts[(std::pair{0, 2})], "x");
+    // A hidden column takes no field.
+    s.grid.GetColumn(1)->SetVisible(false);
+    s.grid.PasteText({0, 0}, "p\tq");
+    EXPECT_EQ(s.texts[(std::pair{0, 0})], "p");
+    EXPECT_EQ(s.texts[(std::pair{2, 0})], "t02");  // read-only: q is spent on it
+    EXPECT_EQ(s.texts[(std::pair{1, 0})], "t01");
+}
+
+TEST(GridClipboardTest, PastingIntoCheckCellsTogglesThemOnlyWhenTheStateDiffers) {
+    Sheet s;
+    s.grid.GetColumn(0)->SetCheckKind(VGCK_CHECKBOX);
+    s.grid.GetColumn(0)->SetReadOnly(true);
+    s.grid.GetColumn(1)->SetCheckKind(VGCK_CHECKBOX);
+    s.checks[{0, 1}] = true;
+    s.owner.asked.clear();
+    s.grid.PasteText({0, 0}, "1\t1\t 文本 \n1");
+    std::vector<std::pair<int, GridCell>> writes;
+    for (const Asked& a : s.writes()) writes.push_back({a.code, {a.col, a.row}});
+    EXPECT_EQ(writes, (std::vector<std::pair<int, GridCell>>{{VGN_CHECKCLICK, {0, 0}},
+                                                             {VGN_CHECKCLICK, {1, 0}},
+                                                             {VGN_SETEDITTEXT, {1, 0}}}));
+    EXPECT_EQ(s.texts[(std::pair{1, 0})], " 文本 ");  // the text of a check cell is taken as it is
+    // A copy pasted into a grid of the same columns gives the same texts and states.
+    Sheet other;
+    other.grid.GetColumn(0)->SetCheckKind(VGCK_CHECKBOX);
+    other.grid.GetColumn(0)->SetReadOnly(true);
+    other.grid.GetColumn(1)->SetCheckKind(VGCK_CHECKBOX);
+    s.grid.SetSelection({0, 0}, {3, 2});
+    other.grid.PasteText({0, 0}, s.grid.CreateCopyText());
+    EXPECT_EQ(other.texts, s.texts);
+    EXPECT_EQ(other.checks[(std::pair{0, 0})], true);
+    EXPECT_EQ(other.checks[(std::pair{1, 0})], true);
+    EXPECT_EQ(other.checks[(std::pair{0, 1})], true);
+}
+
+TEST(GridClipboardTest, DeleteAndCutLeaveHiddenAndReadOnlyCellsAlone) {
+    Sheet s;
+    s.grid.GetColumn(1)->SetVisible(false);
+    s.grid.GetColumn(2)->SetReadOnly(true);
+    s.owner.answer = [&, answer = s.owner.answer](NM_VGRID& nm) {
+        if (nm.hdr.code == VGN_ISREADONLY && nm.col == 3 && nm.row == 0) nm.readOnly = true;  // the owner's own answer
+        answer(nm);
+    };
+    s.grid.SetSelection({0, 0}, {3, 1});
+    s.owner.asked.clear();
+    s.grid.DeleteSelection();
+    std::vector<GridCell> cleared;
+    for (const Asked& a : s.writes()) cleared.push_back({a.col, a.row});
+    EXPECT_EQ(cleared, (std::vector<GridCell>{{0, 0}, {0, 1}, {3, 1}}));
+    EXPECT_EQ(s.texts[(std::pair{2, 1})], "t12");
+    // Without editing allowed nothing is deleted.
+    s.grid.SetAllowEdit(false);
+    s.owner.asked.clear();
+    s.grid.DeleteSelection();
+    s.grid.Cut();
+    EXPECT_TRUE(s.writes().empty());
+}
+
+TEST(GridClipboardTest, SelectAllTakesEveryCellRightOfTheFixedColumns) {
+    Sheet s;
+    s.grid.SetFixedCount(1);
+    s.grid.SelectAll();
+    EXPECT_EQ((std::vector<int>{s.grid.m_SelTop, s.grid.m_SelLeft, s.grid.m_SelBottom, s.grid.m_SelRight}),
+              (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(GridClipboardTest, TheDropEffectOfRowsDroppedOnAGrid) {
+    constexpr auto None = GridDropEffect::None;
+    constexpr auto Copy = GridDropEffect::Copy;
+    constexpr auto Move = GridDropEffect::Move;
+    struct Case {
+        bool own;
+        bool ctrl;
+        int dropRow;
+        GridDropEffect effect;
+    };
+    // The rows 3 to 5 of 10 are dragged.
+    const Case cases[] = {
+        {false, false, 4, Copy},  {false, true, -2, Copy},                            // another grid copies
+        {true, false, 2, Move},   {true, false, 3, None},  {true, false, 5, None},      // onto themselves
+        {true, false, 6, None},   {true, false, 7, Move},  {true, false, -2, Move},     // just below them
+        {true, true, 3, Copy},    {true, true, 4, None},   {true, true, 5, None},       // Ctrl: not into them
+        {true, true, 6, Copy},    {true, true, 0, Copy},   {true, true, -2, Copy},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideDropEffect(c.own, c.ctrl, c.dropRow, 3, 5, 10), c.effect) << c.own << c.ctrl << " " << c.dropRow;
+    // Rows that end the list go nowhere below the last row.
+    EXPECT_EQ(DecideDropEffect(true, false, -2, 7, 9, 10), None);
+    EXPECT_STREQ(DropEffectText(Move), "DROPEFFECT_MOVE");
+    EXPECT_STREQ(DropEffectText(Copy), "DROPEFFECT_COPY");
+    EXPECT_STREQ(DropEffectText(None), "DROPEFFECT_NONE");
+}
+
+}  // namespace
+}  // namespace lumo::grid::test

@@ -1,0 +1,300 @@
+// The in-place editor offscreen: opening it by typing (Chinese input included), Enter,
+// Esc and Tab, what is committed and what is not, an owner that refuses an edit, the
+// "..." button, the drop list, and the focus leaving the editor.
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <map>
+#include <stdexcept>
+
+#include "grid/GridEdit.h"
+#include "grid/tests/GridWidgetFixture.h"
+
+namespace lumo::grid::test {
+namespace {
+
+void sendKey(QWidget* to, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(to, &press);
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint pos) {
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+QPoint centre(CVirtualGridCtrl* grid, GridCell cell) {
+    const GridRect r = grid->control().GetCellRect(cell);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// An editable grid whose owner keeps the texts and records what it is given.
+struct EditForm : RecordingForm {
+    std::map<std::pair<int, int>, std::string> texts;
+    bool refuse = false;
+    std::vector<std::pair<GridCell, std::string>> stored;
+    int buttonClicks = 0;
+    std::function<void(NM_VGRID&)> extra;
+
+    EditForm() {
+        answer = [this](NM_VGRID& nm) {
+            const std::pair<int, int> key{nm.col, nm.row};
+            if (nm.hdr.code == VGN_GETDISPINFO && nm.mask == VGIF_TEXT) nm.text = texts.count(key) ? texts[key] : "旧";
+            if (nm.hdr.code == VGN_SETEDITTEXT) {
+                stored.push_back({{nm.col, nm.row}, nm.text});
+                if (refuse)
+                    nm.refused = true;
+                else
+                    texts[key] = nm.text;
+            }
+            if (nm.hdr.code == VGN_EDITBUTTONCLICK) ++buttonClicks;
+            if (extra) extra(nm);
+        };
+        build(4, 6);
+        grid->SetAllowEdit(true);
+        grid->SetCurrentCell({1, 1});
+        grid->setFocus();
+    }
+    CGridEdit* editor() const { return grid->editor(); }
+    bool editing() const { return editor() && editor()->isVisible(); }
+};
+
+TEST(GridEditTest, TypingOpensTheEditorAndEnterCommitsAndStays) {
+    EditForm form;
+    sendKey(form.grid, Qt::Key_A, QStringLiteral("a"));
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("a"));  // the letter replaced the text
+    EXPECT_TRUE(form.editor()->hasFocus());
+    sendKey(form.editor(), Qt::Key_B, QStringLiteral("b"));
+    sendKey(form.editor(), Qt::Key_Return);
+    ASSERT_EQ(form.stored.size(), 1u);
+    EXPECT_EQ(form.stored[0].first, (GridCell{1, 1}));
+    EXPECT_EQ(form.stored[0].second, "ab");
+    EXPECT_FALSE(form.editing());
+    EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{1, 1}));
+    EXPECT_TRUE(form.grid->hasFocus());
+}
+
+TEST(GridEditTest, EscSendsNothingAndAnUnchangedTextCommitsNothing) {
+    EditForm form;
+    sendKey(form.grid, Qt::Key_X, QStringLiteral("x"));
+    sendKey(form.editor(), Qt::Key_Escape);
+    EXPECT_FALSE(form.editing());
+    // A double click on the cursor's cell opens the editor with the cell's text.
+    const QPoint at = centre(form.grid, {1, 1});
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(form.grid->viewport()->mapToGlobal(at)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.grid->viewport(), &dbl);
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("旧"));
+    sendKey(form.editor(), Qt::Key_Return);
+    EXPECT_TRUE(form.stored.empty());
+    EXPECT_FALSE(form.editing());
+}
+
+TEST(GridEditTest, ARefusedEditKeepsTheEditorTheTextAndTheCursor) {
+    EditForm form;
+    form.refuse = true;
+    sendKey(form.grid, Qt::Key_9, QStringLiteral("9"));
+    sendKey(form.editor(), Qt::Key_Return);
+    EXPECT_EQ(form.stored.size(), 1u);
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("9"));
+    // Neither a click on another cell nor the owner's own move takes the cursor away.
+    sendMouse(form.grid->viewport(), QEvent::MouseButtonPress, centre(form.grid, {2, 4}));
+    sendMouse(form.grid->viewport(), QEvent::MouseButtonRelease, centre(form.grid, {2, 4}));
+    form.grid->SetCurrentCell({3, 5});
+    EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{1, 1}));
+    EXPECT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("9"));
+    // Accepted at last.
+    form.refuse = false;
+    sendKey(form.editor(), Qt::Key_Return);
+    EXPECT_EQ(form.texts[(std::pair{1, 1})], "9");
+    EXPECT_FALSE(form.editing());
+}
+
+TEST(GridEditTest, AnOwnerThatFailsToStoreAnEditDoesNotLoseTheEditor) {
+    EditForm form;
+    form.extra = [](NM_VGRID& nm) {
+        if (nm.hdr.code == VGN_SETEDITTEXT) throw std::runtime_error("the record is locked");
+    };
+    sendKey(form.grid, Qt::Key_5, QStringLiteral("5"));
+    sendKey(form.editor(), Qt::Key_Return);
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("5"));
+    EXPECT_TRUE(form.editor()->hasFocus());
+}
+
+TEST(GridEditTest, ChineseInputOpensTheEditor) {
+    EditForm form;
+    QInputMethodEvent preedit(QStringLiteral("gan"), {});
+    QApplication::sendEvent(form.grid, &preedit);
+    EXPECT_FALSE(form.editing());
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("杆塔"));
+    QApplication::sendEvent(form.grid, &commit);
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("杆塔"));
+    sendKey(form.editor(), Qt::Key_Enter);
+    ASSERT_EQ(form.stored.size(), 1u);
+    EXPECT_EQ(form.stored[0].second, "杆塔");
+}
+
+TEST(GridEditTest, SpaceOpensTheEditorOfATextCellWithASpace) {
+    EditForm form;
+    sendKey(form.grid, Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral(" "));
+}
+
+TEST(GridEditTest, TabIsInertByDefaultAndCommitsInTheEditor) {
+    EditForm form;
+    sendKey(form.grid, Qt::Key_Tab);
+    EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{1, 1}));
+    sendKey(form.grid, Qt::Key_Q, QStringLiteral("q"));
+    sendKey(form.editor(), Qt::Key_Tab);
+    EXPECT_EQ(form.stored.size(), 1u);
+    EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{1, 1}));
+    // With the option Tab goes on to the next cell.
+    form.grid->control().m_nOptions |= VGO_TAB;
+    sendKey(form.grid, Qt::Key_W, QStringLiteral("w"));
+    sendKey(form.editor(), Qt::Key_Tab);
+    EXPECT_EQ(form.stored.size(), 2u);
+    EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{2, 1}));
+}
+
+TEST(GridEditTest, TheRowChangeIsToldWhileTheOldRowIsCurrent) {
+    EditForm form;
+    int rowDuring = -9;
+    form.extra = [&](NM_VGRID& nm) {
+        if (nm.hdr.code == VGN_ROWCHANGED) rowDuring = form.grid->GetCurrentRow();
+    };
+    sendKey(form.grid, Qt::Key_Down);
+    EXPECT_EQ(rowDuring, 1);
+    EXPECT_EQ(form.grid->GetCurrentRow(), 2);
+}
+
+TEST(GridEditTest, TheEllipsisButtonTellsTheOwnerOnceOnItsRelease) {
+    EditForm form;
+    form.grid->GetColumn(1)->SetEditStyle(VGES_ELLIPSIS);
+    sendKey(form.grid, Qt::Key_A, QStringLiteral("a"));
+    ASSERT_TRUE(form.editing());
+    CGridButton* button = form.editor()->button();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->kind(), EditorButton::Ellipsis);
+    sendMouse(button, QEvent::MouseButtonPress, QPoint(3, 3));
+    EXPECT_EQ(form.buttonClicks, 0);
+    sendMouse(button, QEvent::MouseButtonRelease, QPoint(3, 3));
+    EXPECT_EQ(form.buttonClicks, 1);
+    EXPECT_TRUE(form.editor()->hasFocus());  // the button never takes the focus
+}
+
+TEST(GridEditTest, AListColumnCommitsOnlyAPickedItem) {
+    EditForm form;
+    CGridColumn& column = *form.grid->GetColumn(1);
+    column.SetEditStyle(VGES_PICKLIST);
+    column.SetReadOnly(true);  // "list": values come only from the list
+    column.SetPickList({"甲", "乙", "丙"});
+    form.texts[{1, 1}] = "乙";
+    sendKey(form.grid, Qt::Key_Z, QStringLiteral("z"));
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("乙"));  // typing is dropped
+    sendKey(form.editor(), Qt::Key_Return);
+    EXPECT_TRUE(form.stored.empty());
+    // The drop button shows the list; Down picks the item after the cell's one.
+    sendKey(form.grid, Qt::Key_Z, QStringLiteral("z"));
+    sendMouse(form.editor()->button(), QEvent::MouseButtonPress, QPoint(3, 3));
+    QApplication::processEvents();  // the list's window shows without taking the focus
+    ASSERT_TRUE(form.editing());
+    ASSERT_TRUE(form.editor()->hasFocus());
+    ASSERT_TRUE(form.editor()->isDropped());
+    CGridListBox* list = form.editor()->dropList();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentRow(), 0);  // opening highlights the first item
+    sendKey(form.editor(), Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("丙"));
+    sendKey(form.editor(), Qt::Key_Return);
+    ASSERT_EQ(form.stored.size(), 1u);
+    EXPECT_EQ(form.stored[0].second, "丙");
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST(GridEditTest, TheDropListHangsBelowTheCellOrAboveItAtTheScreensFoot) {
+    EditForm form;
+    form.grid->GetColumn(1)->SetEditStyle(VGES_PICKLIST);
+    form.grid->GetColumn(1)->SetPickList({"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"});
+    const QRect screen = form.screen()->availableGeometry();
+    for (bool atFoot : {false, true}) {
+        form.move(screen.left() + 10, atFoot ? screen.bottom() - form.height() + 1 : screen.top() + 10);
+        QApplication::processEvents();
+        form.grid->SetCurrentCell({1, 4});
+        sendKey(form.grid, Qt::Key_A, QStringLiteral("a"));
+        form.editor()->DropDown();
+        CGridListBox* list = form.editor()->dropList();
+        ASSERT_TRUE(list && list->isVisible());
+        const GridRect cell = form.grid->control().GetCellRect({1, 4});
+        const QPoint cellTop = form.grid->viewport()->mapToGlobal(QPoint(cell.left, cell.top));
+        const QPoint cellBottom = form.grid->viewport()->mapToGlobal(QPoint(cell.left, cell.bottom));
+        if (atFoot)
+            EXPECT_LE(list->geometry().bottom(), cellTop.y()) << "the list should open upwards";
+        else
+            EXPECT_EQ(list->geometry().top(), cellBottom.y() - 1);
+        EXPECT_LE(list->geometry().bottom(), screen.bottom());
+        sendKey(form.editor(), Qt::Key_Escape);
+        EXPECT_FALSE(list->isVisible());
+    }
+}
+
+TEST(GridEditTest, AnOwnerMayGiveACellItsOwnListAndMakeItReadOnly) {
+    EditForm form;
+    form.extra = [](NM_VGRID& nm) {
+        if (nm.row != 3) return;
+        if (nm.hdr.code == VGN_GETEDITSTYLE) {
+            nm.editStyle = VGES_PICKLIST;
+            nm.list = {"普通土", "坚土"};
+        }
+        if (nm.hdr.code == VGN_ISREADONLY) nm.readOnly = true;
+    };
+    form.grid->SetCurrentCell({2, 3});
+    sendKey(form.grid, Qt::Key_K, QStringLiteral("k"));
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("旧"));
+    form.editor()->DropDown();
+    ASSERT_EQ(form.editor()->dropList()->count(), 2);
+    EXPECT_EQ(form.editor()->dropList()->item(1)->text(), QStringLiteral("坚土"));
+    form.editor()->dropList()->setCurrentRow(1);
+    form.editor()->CloseUp(true);
+    sendKey(form.editor(), Qt::Key_Return);
+    ASSERT_EQ(form.stored.size(), 1u);
+    EXPECT_EQ(form.stored[0].second, "坚土");
+    // The other rows keep the column's plain editor.
+    form.grid->SetCurrentCell({2, 2});
+    sendKey(form.grid, Qt::Key_K, QStringLiteral("k"));
+    EXPECT_EQ(form.editor()->button(), nullptr);
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("k"));
+}
+
+TEST(GridEditTest, TheFocusLeavingTheEditorEndsTheEdit) {
+    EditForm form;
+    auto* other = new QLineEdit(&form);
+    other->setGeometry(0, 230, 50, 10);
+    other->show();
+    sendKey(form.grid, Qt::Key_7, QStringLiteral("7"));
+    ASSERT_TRUE(form.editing());
+    other->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(form.stored.size(), 1u);
+    EXPECT_EQ(form.stored[0].second, "7");
+    EXPECT_FALSE(form.editing());
+    EXPECT_TRUE(other->hasFocus());
+}
+
+}  // namespace
+}  // namespace lumo::grid::test
