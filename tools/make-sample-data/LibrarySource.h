@@ -16,15 +16,22 @@
 //             [定额类别] in ysdata.dat, empty for 安装)
 //   人工, 材料, 机械   name|unit|quantity per norm unit|unit price
 //             the consumption lines of the last norm; its labour, material and machinery
-//             prices are the sums of quantity x price of its lines of each kind, its
-//             composite workdays the sum of its labour quantities.
+//             prices are the sums of quantity x price of its lines of each kind (rounded to
+//             fen), its composite workdays the sum of its labour quantities. A line is an rcj:
+//             id = its position from 1, str1 the name, str2 the unit, num1 the quantity,
+//             num2 the unit price, int1 the kind (1 labour, 2 material, 3 machinery).
 //
 // Material library (装材库), rows in the last section or sub-section:
 //   材料      code|name|unit|unit weight|budget price|original price|market price|loss %|transport class
-//             (transport class: a code of [运输类别] in vord.dat)
+//             (transport class: a code of [运输类别] in vord.dat), held in the fields the
+//             material pane reads: deh, demc, dw, zcdz, zc, yj, scj, zcsh, yslb; category 装材
+//             (lb 2)
 //   设备      code|name|unit|equipment price|equipment type|freight rate %|market price
 //             (equipment type: a name of [设备类型] in ysdata.dat; the row's transport class is
-//             -1, which marks equipment)
+//             -1, which marks equipment). The price is the equipment price sbdj (and the
+//             original price yj), the name also the equipment name sbmc, category 设备 (lb 3);
+//             its installed-material price zc stays 0, so that a norm page counts it once, as
+//             equipment.
 //
 // Budget-generation library (生成库):
 //   定额库    the name of the norm library its rows come from ([dek] of filek.dat)
@@ -34,7 +41,9 @@
 //             a copy of that norm of the norm library with its generation data, in the last
 //             unit project. The range is one of 运输, 土方, 架线, 杆塔, 拉线, 基础装材, 垫层 and
 //             灌注桩; the formula and conditions may use only the variables the norm quantity
-//             refresh publishes for that range.
+//             refresh publishes for that range, and only 土方, 拉线, 基础装材, 垫层 and 灌注桩
+//             read a sub-condition. A formula cannot hold "|", the field separator, so
+//             conditions are written without "||".
 #pragma once
 
 #include <functional>
