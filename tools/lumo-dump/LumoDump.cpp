@@ -106,7 +106,8 @@ struct FileKind {
 const std::vector<FileKind> kKinds = {
     {"objects", {}, "objects of any registered class, one after another (the default)", dumpObjects},
     {"zcb", {".zcb"}, "one installed-material table, no header", dumpOneRecord<lumo::Zcb>},
-    {"budget", {".lmo", ".lmt"}, "a budget document, template, auto-save copy or library", dumpBudget},
+    {"budget", {".lmo", ".lmt", ".dek", ".zck", ".sck"}, "a budget document, template, auto-save copy or library",
+     dumpBudget},
 };
 
 const FileKind* kindByName(std::string_view name) {

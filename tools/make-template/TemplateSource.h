@@ -2,9 +2,8 @@
 // fills a document: the document type, one fee schedule with its fee rows, and the extended
 // unit projects with their unit projects and sub-items.
 //
-// One entry a line, "keyword: field|field|..."; the fields are trimmed of blanks at both
-// ends, fields left off at the end are empty, and lines that are empty or begin with "//"
-// are skipped. The keywords and their fields:
+// One entry a line, "keyword: field|field|..." (tools/source-text/SourceText.h). The keywords
+// and their fields:
 //   文档类型      code
 //   取费方案      name|remarks|labour%|material%|machinery%|regional labour%
 //   费用          no.|name|code|formula|installation rate%|earthwork rate%|class mark|flag|description
@@ -17,23 +16,16 @@
 // which must be loaded; a fee schedule is named by its 取费方案 line, empty for none.
 #pragma once
 
-#include <stdexcept>
-#include <string>
 #include <string_view>
+
+#include "tools/source-text/SourceText.h"
 
 namespace lumo {
 
 class CVordDoc;
 
 // A line of the source that cannot be used; the message names the line and says why.
-class TemplateSourceError : public std::runtime_error {
-public:
-    TemplateSourceError(int line, const std::string& why);
-    int line() const { return line_; }
-
-private:
-    int line_;
-};
+using TemplateSourceError = SourceError;
 
 // Adds what `source` (UTF-8) describes to `doc`, taking every id from the document's
 // counters. Throws TemplateSourceError at the first line that is wrong; the document may
