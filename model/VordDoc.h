@@ -22,6 +22,7 @@
 
 #include "model/AutoSaver.h"
 #include "model/DocTimerList.h"
+#include "model/DocumentCommands.h"
 #include "model/FeeRecords.h"
 #include "model/GridSet.h"
 #include "model/LineRecords.h"
@@ -39,12 +40,7 @@ class Prompter;
 class SafeFileWriter;
 class de;
 
-// The document's commands.
-inline constexpr int ID_DOC_PASSWORD = 32873;       // 设置密码...
-inline constexpr int ID_DOC_DEFAULT_LIBS = 32874;   // 默认库...
-inline constexpr int ID_DOC_SAVE_TEMPLATE = 32902;  // 另存为模板...
-
-class CVordDoc : public CommandTarget {
+class CVordDoc : public TimerTarget {
 public:
     static constexpr int kGridCount = 20;
 
