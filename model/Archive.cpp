@@ -1,4 +1,4 @@
-#include "Archive.h"
+#include "model/Archive.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "Json.h"
-#include "Numbers.h"
-#include "Text.h"
+#include "model/Json.h"
+#include "model/Numbers.h"
+#include "model/Text.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the archive format is little-endian and is copied to and from memory as it is");

@@ -1,4 +1,4 @@
-#include "AutoSaver.h"
+#include "model/AutoSaver.h"
 
 #include <cerrno>
 #include <exception>
@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "ProgramFolder.h"
-#include "Prompter.h"
-#include "SafeFile.h"
+#include "model/ProgramFolder.h"
+#include "model/Prompter.h"
+#include "model/SafeFile.h"
 
 namespace lumo {
 

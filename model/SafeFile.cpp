@@ -1,4 +1,4 @@
-#include "SafeFile.h"
+#include "model/SafeFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Archive.h"
+#include "model/Archive.h"
 
 namespace lumo {
 

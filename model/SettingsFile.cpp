@@ -1,13 +1,13 @@
-#include "SettingsFile.h"
+#include "model/SettingsFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Archive.h"
-#include "SafeFile.h"
-#include "Text.h"
+#include "model/Archive.h"
+#include "model/SafeFile.h"
+#include "model/Text.h"
 
 namespace lumo {
 

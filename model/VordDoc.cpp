@@ -1,4 +1,4 @@
-#include "VordDoc.h"
+#include "model/VordDoc.h"
 
 #include <cstdio>
 #include <exception>
