@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "model/Archive.h"
+#include "model/Text.h"
 
 namespace lumo {
 
@@ -84,7 +85,7 @@ SafeFileWriter::~SafeFileWriter() {
 }
 
 void SafeFileWriter::fail(int error) {
-    throw FileError("保存文件[" + path_ + "]时发生错误: " + describeSystemError(error) + "\n原来的文件没有被改动。");
+    throw FileError("保存文件[" + printableText(path_) + "]时发生错误: " + describeSystemError(error) + "\n原来的文件没有被改动。");
 }
 
 void SafeFileWriter::write(std::string_view bytes) {
