@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds LUMO with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test. The last lines are ctest's summary.
+# Installs what is missing, builds LUMO twice and runs every test in both builds (the
+# presets are in CMakePresets.json):
+#   build/asan     clang with AddressSanitizer and UndefinedBehaviorSanitizer
+#   build/release  GCC, optimised (-O2); run.sh starts this build
+# A fault that only an optimised build shows (or only the sanitizers find) fails the run.
+# The last lines are ctest's summary of the optimised build.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup/packages.sh
@@ -9,15 +13,8 @@ lumo_install_packages xvfb xauth xdotool locales unrtf poppler-utils python3-ope
 lumo_ensure_test_locale
 
 jobs=$(nproc)
-build=build/asan
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
-cmake --build "$build" -j "$jobs"
-
-export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Qt's own libraries hold a few process-lifetime allocations.
-export LSAN_OPTIONS=suppressions="$PWD/tools/setup/lsan.supp":print_suppressions=0
-cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 600
+for preset in asan release; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done

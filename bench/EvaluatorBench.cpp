@@ -3,6 +3,9 @@
 // does for one formula: set the formula's variables, take the formula, evaluate it.
 // Goals: CFormulaEvaluator no slower than muParser, Expression no slower than twice it.
 //
+// Then the long formulas a file can hold, for Expression alone (compiling and evaluating):
+// a sum of 1,000,000 terms and 100,000 nested calls. Goal: each under 1 s.
+//
 // Build and run (Debian: apt-get install libbenchmark-dev libmuparser-dev):
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON -DLUMO_GUI=OFF
 //   cmake --build build/bench --target evaluator_bench
@@ -76,6 +79,40 @@ void runFormulaEvaluator(benchmark::State& state, const Formula& formula) {
     if (f.GetErrorFlag()) state.SkipWithError("CFormulaEvaluator failed");
 }
 
+// A formula that comes from a file can be as long as the file: the evaluator's time must grow
+// with the formula's length, not with its square.
+const std::string& longSum() {
+    static const std::string text = [] {
+        std::string t = "v1";
+        for (int i = 1; i < 1000000; ++i) t += i % 2 ? "+0.25" : "+v2";
+        return t;
+    }();
+    return text;
+}
+
+const std::string& nestedCalls() {
+    static const std::string text = [] {
+        const char* calls[] = {"sin(", "cos(", "atan(", "sqrt("};
+        std::string t;
+        for (int i = 0; i < 100000; ++i) t += calls[i % 4];
+        t += "v3";
+        t += std::string(100000, ')');
+        return t;
+    }();
+    return text;
+}
+
+void runLongExpression(benchmark::State& state, const std::string* text) {
+    lumo::Expression e;
+    for (int i = 0; i < 4; ++i) e.SetVariable(names()[i], value(i));
+    for (auto _ : state) {
+        e.SetExpression(*text);
+        benchmark::DoNotOptimize(e.Evaluate());
+    }
+    if (e.GetErrorFlag()) state.SkipWithError(e.GetMessage().c_str());
+    state.counters["bytes"] = static_cast<double>(text->size());
+}
+
 void runMuParser(benchmark::State& state, const Formula& formula) {
     std::vector<double> slots(kVariableCount);
     mu::Parser p;
@@ -113,6 +150,10 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("CFormulaEvaluator/" + n).c_str(), runFormulaEvaluator, formula);
         benchmark::RegisterBenchmark(("Expression/" + n).c_str(), runExpression, formula);
     }
+    benchmark::RegisterBenchmark("Expression/sum of 1000000 terms", runLongExpression, &longSum())
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Expression/100000 nested calls", runLongExpression, &nestedCalls())
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -141,5 +182,13 @@ int main(int argc, char** argv) {
         std::printf("%-4s %-44s %18.2f %11.2f\n", "all", "(sum of the times)", cfeTotal / muTotal,
                     exprTotal / muTotal);
     if (!complete) std::printf("(a filter left out some runs: their ratios are missing)\n");
+
+    std::printf("\nLong formulas, compiled and evaluated (goal: each under 1 s)\n");
+    for (const char* name : {"Expression/sum of 1000000 terms", "Expression/100000 nested calls"}) {
+        auto it = reporter.times.find(name);
+        if (it == reporter.times.end()) continue;
+        // The benchmarks report these in milliseconds.
+        std::printf("%-40s %10.3f s  %s\n", name, it->second / 1000.0, it->second < 1000.0 ? "ok" : "TOO SLOW");
+    }
     return 0;
 }

@@ -3,7 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/FuzzerOptions.h"
 #include "model/Archive.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return lumo::fuzz::setDefaultMaxLen(argc, argv, 1024 * 1024);  // archives as large as real budgets
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -6,9 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzerOptions.h"
 #include "model/Archive.h"
 #include "model/Password.h"
 #include "model/VordDoc.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return lumo::fuzz::setDefaultMaxLen(argc, argv, 1024 * 1024);  // budgets of a few hundred KB, as estimators keep them
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/FuzzerOptions.h"
 #include "model/Expression.h"
 #include "model/Numbers.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return lumo::fuzz::setDefaultMaxLen(argc, argv, 512 * 1024);  // formulas of a hundred thousand terms
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);

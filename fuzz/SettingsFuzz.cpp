@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzerOptions.h"
 #include "model/Archive.h"
 #include "model/SettingsFile.h"
 #include "model/Text.h"
@@ -35,6 +36,10 @@ void writeAndReadBack(std::string_view bytes, const std::string& section, const 
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return lumo::fuzz::setDefaultMaxLen(argc, argv, 512 * 1024);  // settings and list files of real size
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -5,8 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/FuzzerOptions.h"
 #include "model/Archive.h"
 #include "model/RecordTransfer.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return lumo::fuzz::setDefaultMaxLen(argc, argv, 512 * 1024);  // a copied unit project with its norm rows
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);

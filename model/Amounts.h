@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/Text.h"
+
 namespace lumo {
 
 // A total that does not fit the stored 4-byte field. The caller reports it; the field is
@@ -13,7 +15,7 @@ namespace lumo {
 class AmountOverflow : public std::runtime_error {
 public:
     AmountOverflow(std::string what, long long total)
-        : std::runtime_error(what + "为" + std::to_string(total) + "，超出了可以保存的范围。"),
+        : std::runtime_error(printableText(what) + "为" + std::to_string(total) + "，超出了可以保存的范围。"),
           total_(total) {}
     long long total() const { return total_; }
 

@@ -1,4 +1,4 @@
-#include "Archive.h"
+#include "model/Archive.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "Json.h"
-#include "Numbers.h"
-#include "Text.h"
+#include "model/Json.h"
+#include "model/Numbers.h"
+#include "model/Text.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the archive format is little-endian and is copied to and from memory as it is");
@@ -348,7 +348,7 @@ std::unique_ptr<Record> Archive::readObject() {
         cls = RecordRegistry::find(name);
         if (!cls)
             throw ArchiveError(ArchiveError::Kind::BadClass,
-                               "数据中有本程序不认识的记录类“" + gbkToUtf8(name) + "”。");
+                               "数据中有本程序不认识的记录类“" + printableText(gbkToUtf8(name)) + "”。");
         if (restricted_ && std::find(allowed_.begin(), allowed_.end(), cls) == allowed_.end())
             throw ArchiveError(ArchiveError::Kind::BadClass, std::string("数据中有不应出现在此处的记录类“") +
                                                                  cls->name + "”。");
@@ -514,14 +514,14 @@ void Archive::endEmbedded() {
 
 std::string readFileBytes(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw FileError("无法打开文件" + path + "：" + std::strerror(errno));
+    if (!f) throw FileError("无法打开文件" + printableText(path) + "：" + std::strerror(errno));
     std::string data;
     char block[65536];
     std::size_t n;
     while ((n = std::fread(block, 1, sizeof block, f)) > 0) data.append(block, n);
     bool failed = std::ferror(f);
     std::fclose(f);
-    if (failed) throw FileError("无法读取文件" + path + "。");
+    if (failed) throw FileError("无法读取文件" + printableText(path) + "。");
     return data;
 }
 

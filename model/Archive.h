@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Record.h"
+#include "model/Record.h"
 
 namespace lumo {
 

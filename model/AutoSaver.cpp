@@ -1,4 +1,4 @@
-#include "AutoSaver.h"
+#include "model/AutoSaver.h"
 
 #include <cerrno>
 #include <exception>
@@ -7,9 +7,10 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "ProgramFolder.h"
-#include "Prompter.h"
-#include "SafeFile.h"
+#include "model/ProgramFolder.h"
+#include "model/Prompter.h"
+#include "model/SafeFile.h"
+#include "model/Text.h"
 
 namespace lumo {
 
@@ -64,7 +65,7 @@ bool AutoSaver::save() {
         std::string file = path();
         if (file.empty()) {
             std::string folder = folder_.empty() ? dataWritePath("AuSave") : folder_;
-            throw std::runtime_error("无法在[" + folder + "]中建立自动存盘文件: " + describeSystemError(errno));
+            throw std::runtime_error("无法在[" + printableText(folder) + "]中建立自动存盘文件: " + describeSystemError(errno));
         }
         SafeFileWriter copy(file, FileAccess::OwnerOnly);
         writer_(copy);

@@ -200,7 +200,7 @@ void BudgetCalculator::CalcItemTree(xm& item) {
         item.CalcFees(sources_, list);
         if (forwardDepth_ == 0) {
             const std::string owner = Owner();
-            for (std::size_t i = before; i < list.size(); ++i) list[i].owner = owner;
+            for (std::size_t i = before; i < list.size(); ++i) list[i].owner = printableText(owner);
         } else {
             list.clear();
         }
@@ -507,7 +507,7 @@ bool BudgetCalculator::Publishable(const std::string& variable, int lo, int hi, 
 void BudgetCalculator::Note(CalcFailure::Kind kind, std::string field, std::string formula, std::string message,
                             bool always) {
     if (forwardDepth_ > 0 && !always) return;
-    failures_.push_back({kind, Owner(), std::move(field), std::move(formula), std::move(message)});
+    noteFailure(failures_, kind, Owner(), field, formula, message);
 }
 
 std::string BudgetCalculator::Owner() const {

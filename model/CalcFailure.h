@@ -6,7 +6,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "model/Text.h"
 
 namespace lumo {
 
@@ -27,5 +30,12 @@ struct CalcFailure {
 };
 
 using CalcFailures = std::vector<CalcFailure>;
+
+// Adds a failure to the list. Names and formulas come from the budget file, so each text is
+// kept on one line with its control characters escaped (printableText).
+inline void noteFailure(CalcFailures& list, CalcFailure::Kind kind, std::string_view owner, std::string_view field,
+                        std::string_view formula, std::string_view message) {
+    list.push_back({kind, printableText(owner), printableText(field), printableText(formula), printableText(message)});
+}
 
 }  // namespace lumo

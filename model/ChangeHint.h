@@ -14,7 +14,8 @@ enum class ChangeKind {
     RecordChanged,  // fields of `record` changed
     RecordAdded,    // `record` was added to `container`
     RecordRemoved,  // `record` is being removed from `container`: it must no longer be shown
-                    // or pointed at; the record is still alive while the hint is delivered
+                    // or pointed at; the record is still alive while the hint is delivered.
+                    // No `record`: every record of `container` is being removed
     RecordsMoved,   // the order of `container` changed; every record in it is still alive
     GridLayout,     // the column layout of grid `gridId` (1 to 20) changed
     Notes,          // the budget's notes changed

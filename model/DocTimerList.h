@@ -2,6 +2,7 @@
 // one-second timer walks to send each document the auto-save tick.
 #pragma once
 
+#include <cstdint>
 #include <list>
 
 namespace lumo {
@@ -10,9 +11,9 @@ namespace lumo {
 inline constexpr int ID_AUTOSAVE_TICK = 87;
 
 // What the timer can send a command to: a budget document's command routing.
-class CommandTarget {
+class TimerTarget {
 public:
-    virtual ~CommandTarget() = default;
+    virtual ~TimerTarget() = default;
     // Handles the command; false when the target has no handler for it.
     virtual bool OnCmdMsg(int commandId) = 0;
 };
@@ -28,9 +29,9 @@ public:
     DocTimerList& operator=(const DocTimerList&) = delete;
 
     // At the head of the list, so that the newest document is notified first.
-    void add(CommandTarget* document);
-    void remove(CommandTarget* document);
-    bool contains(const CommandTarget* document) const;
+    void add(TimerTarget* document);
+    void remove(TimerTarget* document);
+    bool contains(const TimerTarget* document) const;
     int count() const { return static_cast<int>(documents_.size()); }
 
     // Sends the command to every document, newest first, and returns how many were reached.
@@ -46,7 +47,17 @@ public:
     int TimerProc() { return NotifyAll(commandId_); }
 
 private:
-    std::list<CommandTarget*> documents_;
+    // A document is known by its address and the number it got when it was added: a
+    // document opened during a tick may be given the address of one closed in it, and must
+    // still wait for the next tick.
+    struct Member {
+        TimerTarget* document;
+        std::uint64_t serial;
+    };
+    bool isMember(const Member& member) const;
+
+    std::list<Member> documents_;
+    std::uint64_t nextSerial_ = 0;
     unsigned elapseMs_ = 0;
     int commandId_ = ID_AUTOSAVE_TICK;
 };

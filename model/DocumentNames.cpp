@@ -1,8 +1,8 @@
-#include "DocumentNames.h"
+#include "model/DocumentNames.h"
 
 #include <filesystem>
 
-#include "Text.h"
+#include "model/Text.h"
 
 namespace lumo {
 

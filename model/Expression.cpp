@@ -1,7 +1,9 @@
 #include "model/Expression.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <unordered_set>
 
 #include "model/MathErrors.h"
 #include "model/Numbers.h"
@@ -26,6 +28,12 @@ bool isRefused(unsigned char c) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 const std::string_view kUnassignedMessage = "存在没有付值的变量";
+const char* const kOperandLess = "Oprand less!";
+const char* const kOperandIsLess = "Oprand is less!";
+const char* const kOperandLessOrMore = "Oprand is less or more!";
+
+// What an intermediate result or a variable's value becomes: its "%f" text read back.
+double sixDecimals(double value) { return roundTo(value, 6); }
 
 }  // namespace
 
@@ -37,6 +45,8 @@ void Expression::SetExpression(std::string_view text) {
     m_text.assign(text);
     m_operators.clear();
     m_operands.clear();
+    m_steps.clear();
+    m_shortStep = kNoShortStep;
     m_status = 0;
     m_errorFlag = 0;
     m_message = "Good!";
@@ -45,10 +55,10 @@ void Expression::SetExpression(std::string_view text) {
 
 std::vector<std::string> Expression::GetUnassignedVariables() const {
     std::vector<std::string> names;
+    std::unordered_set<std::size_t> listed;
     for (const Operand& operand : m_operands) {
         if (operand.constant || m_variables[operand.variable].assigned) continue;
-        const std::string& name = m_variables[operand.variable].name;
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        if (listed.insert(operand.variable).second) names.push_back(m_variables[operand.variable].name);
     }
     return names;
 }
@@ -84,6 +94,10 @@ std::size_t Expression::CharacterNumber(std::size_t bytePosition) const {
 }
 
 void Expression::Compile() {
+    if (m_text.size() > kMaxLength) {
+        Fail(kTooLong, "公式太长，超过 " + formatInt(static_cast<long long>(kMaxLength)) + " 个字节，请把它拆成几个公式");
+        return;
+    }
     if (!CheckSyntax()) return;
     std::vector<char> separators(m_text.size(), 0);
     Tokenize(separators);
@@ -92,8 +106,75 @@ void Expression::Compile() {
         m_operands.clear();
         return;
     }
-    for (Operand& operand : m_operands)
-        if (!operand.constant) operand.variable = FindOrAddVariable(operand.text);
+    for (Operand& operand : m_operands) {
+        if (operand.constant) operand.value = parseDouble(operand.text);
+        else operand.variable = FindOrAddVariable(operand.text);
+    }
+    Schedule();
+}
+
+// Works out the order of reduction. The rule (the leftmost operator that binds at least as
+// tightly as its right neighbour goes first) is a stack of operators whose priorities rise:
+// an operator arriving reduces every one on top that binds at least as tightly.
+//
+// An operator reads the operand whose index in the current list is the number of binary
+// operators left of it, and a binary one also the next; its result takes the first one's
+// place. The operators left of the one reduced are those on the stack below it, so that
+// index is the count of binary operators below it. Every operand touched so far has an
+// index no higher than the count of binary operators on the stack, so the current list is
+// the touched operands (`touched`, by slot) followed by the untouched ones in their order,
+// and each reduction works at the end of `touched`.
+void Expression::Schedule() {
+    struct Pending {
+        std::uint32_t op;
+        std::uint32_t binaryBelow;
+    };
+    std::vector<Pending> stack;
+    std::vector<std::uint32_t> touched;
+    std::uint32_t binaries = 0;  // on the stack
+    std::uint32_t untouched = 0; // the slot of the first untouched operand
+    const auto operandCount = static_cast<std::uint32_t>(m_operands.size());
+    m_steps.reserve(m_operators.size());
+
+    auto reduceTop = [&]() {
+        const Pending top = stack.back();
+        stack.pop_back();
+        const Operator& op = m_operators[top.op];
+        const std::uint32_t j = top.binaryBelow;
+        const std::uint32_t current = static_cast<std::uint32_t>(touched.size()) + (operandCount - untouched);
+        const std::uint32_t needed = op.binary ? j + 2 : j + 1;
+        if (current < needed) {
+            m_shortStep = m_steps.size();
+            m_shortMessage = op.binary ? kOperandLess : kOperandIsLess;
+            return false;
+        }
+        while (touched.size() < needed) touched.push_back(untouched++);
+        assert(touched.size() == needed);
+        if (op.binary) {
+            m_steps.push_back(Step{op.op, true, touched[j], touched[j + 1]});
+            touched.pop_back();
+            --binaries;
+        } else {
+            m_steps.push_back(Step{op.op, false, touched[j], touched[j]});
+        }
+        return true;
+    };
+
+    for (std::uint32_t i = 0; i < m_operators.size(); ++i) {
+        while (!stack.empty() && m_operators[stack.back().op].priority >= m_operators[i].priority)
+            if (!reduceTop()) return;
+        stack.push_back(Pending{i, binaries});
+        if (m_operators[i].binary) ++binaries;
+    }
+    while (!stack.empty())
+        if (!reduceTop()) return;
+    const std::size_t left = touched.size() + (operandCount - untouched);
+    if (left != 1) {
+        m_shortStep = m_steps.size();
+        m_shortMessage = kOperandLessOrMore;
+        return;
+    }
+    m_resultSlot = touched.empty() ? untouched : touched.front();
 }
 
 bool Expression::CheckSyntax() {
@@ -141,7 +222,7 @@ void Expression::Tokenize(std::vector<char>& separators) {
     const std::size_t n = text.size();
     int level = 0;
     auto add = [&](Op op, bool binary, int priority, std::size_t pos, std::size_t length) {
-        m_operators.push_back(Operator{op, binary, priority, pos});
+        m_operators.push_back(Operator{op, binary, priority});
         for (std::size_t i = 0; i < length; ++i) separators[pos + i] = 1;
     };
     std::size_t p = 0;
@@ -196,6 +277,10 @@ void Expression::Tokenize(std::vector<char>& separators) {
 
 bool Expression::ReadOperands(const std::vector<char>& separators) {
     const std::size_t n = m_text.size();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!separators[i] && (i == 0 || separators[i - 1])) ++count;
+    m_operands.reserve(count);
     std::size_t p = 0;
     while (p < n) {
         if (separators[p]) {
@@ -221,8 +306,7 @@ bool Expression::ReadOperands(const std::vector<char>& separators) {
                 return false;
             }
         }
-        m_operands.push_back(Operand{std::string_view(m_text).substr(start, p - start), constant, start,
-                                     kNotVariable});
+        m_operands.push_back(Operand{std::string_view(m_text).substr(start, p - start), constant, kNotVariable, 0.0});
     }
     return true;
 }
@@ -232,11 +316,13 @@ double Expression::Evaluate() {
     m_status = 0;
     m_errorFlag = 0;
     m_message = "Good!";
-    std::vector<std::string> operands;
-    operands.reserve(m_operands.size());
-    for (const Operand& operand : m_operands) {
+    m_values.resize(m_operands.size());
+    m_fromText.resize(m_operands.size());
+    for (std::size_t i = 0; i < m_operands.size(); ++i) {
+        const Operand& operand = m_operands[i];
+        m_fromText[i] = operand.constant;
         if (operand.constant) {
-            operands.emplace_back(operand.text);
+            m_values[i] = operand.value;
             continue;
         }
         const Variable& v = m_variables[operand.variable];
@@ -244,54 +330,45 @@ double Expression::Evaluate() {
             Fail(kUnassignedVariable, std::string(kUnassignedMessage));
             return kFailedValue;
         }
-        operands.push_back(formatDefault(v.value));
+        m_values[i] = sixDecimals(v.value);
     }
-    return Reduce(operands);
+    return Reduce();
 }
 
-double Expression::Reduce(std::vector<std::string>& operands) {
-    std::vector<Operator> ops = m_operators;
-    std::size_t from = 0;
-    while (!ops.empty()) {
-        // The leftmost operator that binds at least as tightly as its right neighbour:
-        // equal priorities go from left to right. Everything left of the last choice was
-        // lower than its neighbour, so the search resumes one before it.
-        std::size_t k = from;
-        while (k + 1 < ops.size() && ops[k].priority < ops[k + 1].priority) ++k;
-        std::size_t j = 0;
-        for (std::size_t i = 0; i < k; ++i)
-            if (ops[i].binary) ++j;
-        const Operator op = ops[k];
-        if (op.binary) {
-            if (j + 1 >= operands.size()) {
-                Fail(kMissingOperand, "Oprand less!");
-                return kFailedValue;
-            }
-            const double result = Apply(op, parseDouble(operands[j]), parseDouble(operands[j + 1]),
-                                        operands[j], operands[j + 1]);
-            operands[j + 1] = formatDefault(result);
-            operands.erase(operands.begin() + static_cast<std::ptrdiff_t>(j));
+std::string Expression::SlotText(std::uint32_t slot) const {
+    return m_fromText[slot] ? std::string(m_operands[slot].text) : formatDefault(m_values[slot]);
+}
+
+double Expression::Reduce() {
+    // A failing step does not stop the reduction: the last failure is the one reported.
+    const std::size_t stepCount = m_shortStep == kNoShortStep ? m_steps.size() : m_shortStep;
+    for (std::size_t s = 0; s < stepCount; ++s) {
+        const Step& step = m_steps[s];
+        const Operator op{step.op, step.binary, 0};
+        const double left = m_values[step.left];
+        const double right = step.binary ? m_values[step.right] : 0.0;
+        double result;
+        if (step.op == Op::And || step.op == Op::Or) {
+            // Conditions read their operands as whole numbers, from the text.
+            result = Apply(op, left, right, SlotText(step.left), SlotText(step.right));
         } else {
-            if (j >= operands.size()) {
-                Fail(kMissingOperand, "Oprand is less!");
-                return kFailedValue;
-            }
-            operands[j] = formatDefault(Apply(op, parseDouble(operands[j]), 0.0, operands[j], {}));
+            result = Apply(op, left, right, {}, {});
         }
-        ops.erase(ops.begin() + static_cast<std::ptrdiff_t>(k));
-        from = k > 0 ? k - 1 : 0;
+        m_values[step.left] = sixDecimals(result);
+        m_fromText[step.left] = 0;
     }
-    if (operands.size() != 1) {
-        Fail(kMissingOperand, "Oprand is less or more!");
+    if (m_shortStep != kNoShortStep) {
+        Fail(kMissingOperand, m_shortMessage);
         return kFailedValue;
     }
-    const double value = parseDouble(operands[0]);
+    const double value = m_values[m_resultSlot];
     if (!std::isfinite(value)) {
         // A literal beyond the range of a double.
         Fail(kMathOverflow, mathErrorText(kMathOverflow));
         return kFailedValue;
     }
-    return value;
+    // -0 (a product or a sign of a zero) would show as "-0.00".
+    return value + 0.0;
 }
 
 double Expression::Apply(const Operator& op, double left, double right, std::string_view leftText,

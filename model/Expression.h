@@ -11,7 +11,15 @@
 // Every intermediate result and every variable value takes part as "%f" text, i.e. rounded
 // to six decimals (1/3*3 is 0.999999): stored budgets were calculated that way and their
 // totals must not move. A failed evaluation yields 9999999.0 with the error flag 1 and a
-// status code the callers test (20: a variable that has no value yet).
+// status code the callers test (20: a variable that has no value yet). A zero result is
+// always +0, so that it never shows as "-0.00".
+//
+// Operators reduce in a fixed order: the leftmost one that binds at least as tightly as
+// its right neighbour goes first. That order depends on the operators alone, so it is
+// worked out once when the formula is compiled, in time linear in the formula's length;
+// an evaluation then takes one step per operator. A formula comes from a file, so its
+// length is outside input: beyond kMaxLength bytes (far more than any budget writes) it is
+// refused as a formula error.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +46,10 @@ public:
     static constexpr int kDivisionByZero = 9;
     static constexpr int kBadOperand = 11;
     static constexpr int kMissingOperand = 12;
+    static constexpr int kTooLong = 13;
     static constexpr int kUnassignedVariable = 20;
+
+    static constexpr std::size_t kMaxLength = 16 * 1024 * 1024;
 
     explicit Expression(std::string_view text = {});
     ~Expression();
@@ -77,16 +88,16 @@ private:
         Op op;
         bool binary;        // false: a function or a leading sign, which takes one operand
         int priority;       // 6 per open bracket, plus the operator's own rank
-        std::size_t position;
     };
 
     static constexpr std::size_t kNotVariable = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kNoShortStep = static_cast<std::size_t>(-1);
 
     struct Operand {
         std::string_view text;  // into m_text
         bool constant;          // begins with a digit or "."
-        std::size_t position;
         std::size_t variable;   // index into m_variables, kNotVariable for a constant
+        double value;           // a constant's value
     };
 
     struct Variable {
@@ -95,13 +106,24 @@ private:
         bool assigned = false;
     };
 
+    // One reduction of the compiled formula: the operator and the operand slots it reads;
+    // the result goes to `left`.
+    struct Step {
+        Op op;
+        bool binary;
+        std::uint32_t left;
+        std::uint32_t right;  // == left for a function or a sign
+    };
+
     void Compile();
     bool CheckSyntax();
     void Tokenize(std::vector<char>& separators);
     bool ReadOperands(const std::vector<char>& separators);
-    double Reduce(std::vector<std::string>& operands);
+    void Schedule();
+    double Reduce();
     double Apply(const Operator& op, double left, double right, std::string_view leftText,
                  std::string_view rightText);
+    std::string SlotText(std::uint32_t slot) const;
     bool CheckMathError();
     void Fail(int status, std::string message);
     std::size_t CharacterNumber(std::size_t bytePosition) const;
@@ -113,6 +135,16 @@ private:
     std::string m_text;
     std::vector<Operator> m_operators;
     std::vector<Operand> m_operands;
+    // The order of reduction, fixed by the operators alone, and where it runs out of
+    // operands: the steps before that one are still carried out, as their failures count.
+    std::vector<Step> m_steps;
+    std::size_t m_shortStep = kNoShortStep;
+    const char* m_shortMessage = "";
+    std::uint32_t m_resultSlot = 0;
+    // The operand values of one evaluation, one slot per operand; `m_fromText` marks the
+    // slots that still hold an operand as written (a constant keeps its own text).
+    std::vector<double> m_values;
+    std::vector<char> m_fromText;
     // The variables in the order they became known; the index finds a name without walking
     // the list, which holds tens of thousands of names in a large budget. Names are unique,
     // so the variable found is the first of that name, as a walk would find it.

@@ -1,4 +1,4 @@
-#include "FeeRecords.h"
+#include "model/FeeRecords.h"
 
 #include "model/Archive.h"
 #include "model/RecordCopy.h"

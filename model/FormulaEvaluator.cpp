@@ -278,7 +278,8 @@ double CFormulaEvaluator::Evaluate() {
         m_result = 0.0;
     } else {
         m_errorFlag = 0;
-        m_result = m_stack[static_cast<std::size_t>(m_top)].value;
+        // A zero result is +0: a sign or a product of a zero gives -0, which shows as "-0.000".
+        m_result = m_stack[static_cast<std::size_t>(m_top)].value + 0.0;
     }
     return m_result;
 }

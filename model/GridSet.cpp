@@ -1,11 +1,11 @@
-#include "GridSet.h"
+#include "model/GridSet.h"
 
 #include <memory>
 
-#include "Archive.h"
-#include "Numbers.h"
-#include "RecordCopy.h"
-#include "Text.h"
+#include "model/Archive.h"
+#include "model/Numbers.h"
+#include "model/RecordCopy.h"
+#include "model/Text.h"
 
 namespace lumo {
 

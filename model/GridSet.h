@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Record.h"
+#include "model/Record.h"
 
 namespace lumo {
 

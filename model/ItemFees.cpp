@@ -378,8 +378,8 @@ private:
                 evaluator_.GetVariable(code, codeValue) ? roundToInt64(codeValue) : roundToInt64(ok ? base : 0.0);
             copy->je = store(amount, "金额");
             if (!fee.gs.empty() && !ok) {
-                failures_.push_back({CalcFailure::Kind::Fee, std::string(trimSpace(item_.mc)), feeField(fee), fee.gs,
-                                     kFeeFormulaFailed});
+                noteFailure(failures_, CalcFailure::Kind::Fee, trimSpace(item_.mc), feeField(fee), fee.gs,
+                            kFeeFormulaFailed);
             }
             if (fee.hjx) {
                 fy = copy->je;
@@ -433,7 +433,7 @@ int xm::CalcFees(const FeeSources& sources, CalcFailures& failures) {
         // Nothing half-computed stays behind: the item shows 0 and the list says why.
         ClearSums();
         Aqf.clear();
-        failures.push_back({CalcFailure::Kind::Item, std::string(trimSpace(mc)), "合计", "", overflow.what()});
+        noteFailure(failures, CalcFailure::Kind::Item, trimSpace(mc), "合计", "", overflow.what());
         return 0;
     }
 }

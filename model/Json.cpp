@@ -1,9 +1,9 @@
-#include "Json.h"
+#include "model/Json.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "Numbers.h"
+#include "model/Numbers.h"
 
 namespace lumo {
 

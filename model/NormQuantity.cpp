@@ -86,7 +86,7 @@ private:
         const std::string_view name = trimSpace(row_.demc);
         if (!owner.empty() && !name.empty()) owner += ' ';
         owner += name;
-        failures_.push_back({CalcFailure::Kind::NormRow, owner, kFields[which], formula, expr_.GetMessage()});
+        noteFailure(failures_, CalcFailure::Kind::NormRow, owner, kFields[which], formula, expr_.GetMessage());
     }
 
     void setCommon() {

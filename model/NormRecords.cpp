@@ -1,4 +1,4 @@
-#include "NormRecords.h"
+#include "model/NormRecords.h"
 
 #include <climits>
 

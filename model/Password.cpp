@@ -1,4 +1,4 @@
-#include "Password.h"
+#include "model/Password.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <sys/random.h>
 #include <vector>
 
-#include "Numbers.h"
+#include "model/Numbers.h"
 
 namespace lumo {
 

@@ -1,4 +1,4 @@
-#include "ProgramFolder.h"
+#include "model/ProgramFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

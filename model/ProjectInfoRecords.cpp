@@ -1,4 +1,4 @@
-#include "ProjectInfoRecords.h"
+#include "model/ProjectInfoRecords.h"
 
 #include "model/Archive.h"
 

@@ -1,4 +1,4 @@
-#include "ProjectRecords.h"
+#include "model/ProjectRecords.h"
 
 #include <climits>
 #include <vector>

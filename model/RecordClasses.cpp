@@ -1,4 +1,4 @@
-#include "RecordClasses.h"
+#include "model/RecordClasses.h"
 
 #include "model/FeeRecords.h"
 #include "model/GridSet.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Record.h"
+#include "model/Record.h"
 
 namespace lumo {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "Record.h"
-#include "RecordClasses.h"
+#include "model/Record.h"
+#include "model/RecordClasses.h"
 
 namespace lumo::RecordRegistry {
 

@@ -1,4 +1,4 @@
-#include "RecordTransfer.h"
+#include "model/RecordTransfer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ReportListRecords.h"
+#include "model/ReportListRecords.h"
 
 #include "model/Archive.h"
 #include "model/Json.h"

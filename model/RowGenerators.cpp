@@ -1,4 +1,4 @@
-#include "RowGenerators.h"
+#include "model/RowGenerators.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "SafeFile.h"
+#include "model/SafeFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Archive.h"
+#include "model/Archive.h"
+#include "model/Text.h"
 
 namespace lumo {
 
@@ -67,6 +68,18 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
         if (S_ISDIR(st.st_mode)) fail(EISDIR);
         keepMode = access == FileAccess::Usual && S_ISREG(st.st_mode);
     }
+    // The rename would replace a file that may not be written, as long as the folder may be:
+    // a file whose owner protected it is refused as the system would refuse to write it, and
+    // also for root, whom the system lets write anything. (A link that a private copy
+    // replaces is not the file it points to.)
+    struct stat replaced {};
+    if (::lstat(target_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+        if ((replaced.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) failReadOnly();
+        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+            if (errno == EACCES || errno == EPERM) failReadOnly();
+            if (errno == EROFS) fail(EROFS);
+        }
+    }
 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
@@ -83,8 +96,12 @@ SafeFileWriter::~SafeFileWriter() {
     if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
 }
 
-void SafeFileWriter::fail(int error) {
-    throw FileError("保存文件[" + path_ + "]时发生错误: " + describeSystemError(error) + "\n原来的文件没有被改动。");
+void SafeFileWriter::fail(int error) { fail(describeSystemError(error)); }
+
+void SafeFileWriter::failReadOnly() { fail("文件是只读的。请另存为其他文件，或者先去掉这个文件的只读属性"); }
+
+void SafeFileWriter::fail(const std::string& reason) {
+    throw FileError("保存文件[" + printableText(path_) + "]时发生错误: " + reason + "\n原来的文件没有被改动。");
 }
 
 void SafeFileWriter::write(std::string_view bytes) {

@@ -31,6 +31,8 @@ public:
 
 private:
     [[noreturn]] void fail(int error);
+    [[noreturn]] void failReadOnly();
+    [[noreturn]] void fail(const std::string& reason);
 
     std::string path_;    // as the caller named it, for the messages
     std::string target_;  // the file that is replaced (a symbolic link followed)
@@ -41,7 +43,8 @@ private:
 
 // Replaces the file at `path` by `bytes`. Throws FileError with a message that names the
 // file and says why it failed; the old file is then unchanged and no temporary file is
-// left behind. A symbolic link is followed, so the file it points to is replaced, except
+// left behind. A file without write permission (a read-only file) is never replaced, not
+// even by root. A symbolic link is followed, so the file it points to is replaced, except
 // for an OwnerOnly file: a private copy replaces the link itself and never writes where a
 // link in a shared folder points.
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access = FileAccess::Usual);

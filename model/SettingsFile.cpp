@@ -1,13 +1,13 @@
-#include "SettingsFile.h"
+#include "model/SettingsFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Archive.h"
-#include "SafeFile.h"
-#include "Text.h"
+#include "model/Archive.h"
+#include "model/SafeFile.h"
+#include "model/Text.h"
 
 namespace lumo {
 
@@ -179,7 +179,7 @@ namespace {
 std::string lineBytes(const std::string& text) {
     std::string gbk = isAscii(text) ? text : utf8ToGbk(text);
     if (decode(gbk) != text)
-        throw FileError("[" + text + "]中有设置文件不能保存的字符。");
+        throw FileError("[" + printableText(text) + "]中有设置文件不能保存的字符。");
     return gbk;
 }
 
@@ -192,11 +192,11 @@ std::string SetSettingsValue(std::string_view bytes, std::string_view section, s
     const std::string headerText = "[" + std::string(section) + "]";
     ParsedLine header = parseLine(headerText);
     if (header.kind != LineKind::Header || header.name != section)
-        throw FileError("[" + std::string(section) + "]不能作为设置文件的节名。");
+        throw FileError("[" + printableText(section) + "]不能作为设置文件的节名。");
     const std::string entryText = std::string(key) + "=" + std::string(value);
     ParsedLine entry = parseLine(entryText);
     if (entry.kind != LineKind::Entry || entry.name != key || entry.value != value)
-        throw FileError("[" + std::string(key) + "]不能作为设置文件的项名。");
+        throw FileError("[" + printableText(key) + "]不能作为设置文件的项名。");
     const std::string headerBytes = lineBytes(headerText);
     const std::string entryBytes = lineBytes(entryText);
     // GBK bytes never hold "=" inside a character, so the first one ends the key.
@@ -296,12 +296,12 @@ void WriteSettingsValue(const std::string& path, std::string_view section, std::
     struct stat st {};
     bool exists = ::stat(path.c_str(), &st) == 0;  // through a symbolic link, as the write goes
     if (exists) {
-        if (!S_ISREG(st.st_mode)) throw FileError("设置文件[" + path + "]不是普通文件。");
+        if (!S_ISREG(st.st_mode)) throw FileError("设置文件[" + printableText(path) + "]不是普通文件。");
         // The new file replaces the old one by a rename, which a read-only file would not
         // stop: ask whether the file itself may be written.
         int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
         if (probe < 0)
-            throw FileError("保存文件[" + path + "]时发生错误: " + describeSystemError(errno) + "\n原来的文件没有被改动。");
+            throw FileError("保存文件[" + printableText(path) + "]时发生错误: " + describeSystemError(errno) + "\n原来的文件没有被改动。");
         ::close(probe);
         old = readFileBytes(path);
     }

@@ -1,15 +1,15 @@
-#include "SystemData.h"
+#include "model/SystemData.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 
-#include "Numbers.h"
-#include "ProgramFolder.h"
-#include "Prompter.h"
-#include "SettingsFile.h"
-#include "Text.h"
+#include "model/Numbers.h"
+#include "model/ProgramFolder.h"
+#include "model/Prompter.h"
+#include "model/SettingsFile.h"
+#include "model/Text.h"
 
 namespace lumo {
 

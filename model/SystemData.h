@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "GridSet.h"
+#include "model/GridSet.h"
 
 namespace lumo {
 

@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "model/Text.h"
 
 #include <array>
 #include <cstring>
@@ -138,6 +138,28 @@ char32_t decodeUtf8(std::string_view s, std::size_t& pos) {
     }
     ++pos;
     return kEscapeBase + c;  // an invalid byte stands for itself
+}
+
+std::string printableText(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        const char32_t cp = decodeUtf8(utf8, i);
+        if (cp < 0x20 || cp == 0x7F || (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF)) {
+            const unsigned byte = cp < 0x80 ? cp : cp - kEscapeBase;
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else if ((cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xF];
+        } else {
+            out.append(utf8, start, i - start);
+        }
+    }
+    return out;
 }
 
 std::string gbkToUtf8(std::string_view gbk) {

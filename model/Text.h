@@ -35,6 +35,12 @@ std::string asciiUpper(std::string_view text);
 std::string asciiLower(std::string_view text);
 bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b);
 
+// Text taken from a file, ready to stand in a message on one line: control characters
+// (line breaks, tabs, the escape that starts a terminal sequence) and bytes that do not
+// decode are written as \xNN, the C1 controls and the line and paragraph separators as
+// \uNNNN. Everything else, Chinese included, stays as it is.
+std::string printableText(std::string_view utf8);
+
 // The text without the white space (blank, tab, line breaks) at either end.
 std::string_view trimSpace(std::string_view text);
 

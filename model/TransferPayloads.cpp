@@ -1,4 +1,4 @@
-#include "TransferPayloads.h"
+#include "model/TransferPayloads.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "VordDoc.h"
+#include "model/VordDoc.h"
 
 #include <cstdio>
 #include <exception>
@@ -15,6 +15,7 @@
 #include "model/SafeFile.h"
 #include "model/SettingsFile.h"
 #include "model/SystemData.h"
+#include "model/Text.h"
 
 namespace lumo {
 
@@ -135,7 +136,7 @@ void CVordDoc::LoadBytes(std::string_view bytes) {
 void CVordDoc::LoadFile(const std::string& path) {
     CVordDoc scratch{Scratch{}};
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw FileError("无法打开文件[" + path + "]: " + describeSystemError(errno));
+    if (!file) throw FileError("无法打开文件[" + printableText(path) + "]: " + describeSystemError(errno));
     struct Closer {
         std::FILE* f;
         ~Closer() { std::fclose(f); }
@@ -248,7 +249,8 @@ bool CVordDoc::OnNewDocument() {
     bool fromTemplate = false;
     if (!choices->templatePath.empty()) {
         const std::string& path = choices->templatePath;
-        const std::string& shown = choices->templateText.empty() ? path : choices->templateText;
+        // The template list (filek.dat) is a file: its text goes into messages escaped.
+        const std::string shown = printableText(choices->templateText.empty() ? path : choices->templateText);
         std::error_code ec;
         if (!fs::exists(path, ec)) {
             prompter().message("指定的模板文件[" + shown + "]不存在!\n系统自动建立空文档!");
@@ -283,7 +285,7 @@ bool CVordDoc::OnNewDocument() {
 
 bool CVordDoc::OnOpenDocument(const std::string& path) {
     CVordDoc scratch{Scratch{}};
-    if (!ReadInto(scratch, path, "无法打开文件[" + path + "]!")) return false;
+    if (!ReadInto(scratch, path, "无法打开文件[" + printableText(path) + "]!")) return false;
     if (!CheckPassword(scratch)) return false;
     TakeContents(scratch);
     SetPathName(path);

@@ -17,11 +17,15 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/AutoSaver.h"
+#include "model/ChangeHint.h"
 #include "model/DocTimerList.h"
+#include "model/DocumentCommands.h"
 #include "model/FeeRecords.h"
 #include "model/GridSet.h"
 #include "model/LineRecords.h"
@@ -39,12 +43,7 @@ class Prompter;
 class SafeFileWriter;
 class de;
 
-// The document's commands.
-inline constexpr int ID_DOC_PASSWORD = 32873;       // 设置密码...
-inline constexpr int ID_DOC_DEFAULT_LIBS = 32874;   // 默认库...
-inline constexpr int ID_DOC_SAVE_TEMPLATE = 32902;  // 另存为模板...
-
-class CVordDoc : public CommandTarget {
+class CVordDoc : public TimerTarget {
 public:
     static constexpr int kGridCount = 20;
 
@@ -140,6 +139,38 @@ public:
     void OnDocSaveTemplate();
     bool OnCmdMsg(int commandId) override;
 
+    // ---- deleting and moving records (VordDocEditing.cpp) ----
+    // A window deletes or moves a record of the document through these, so that no current
+    // pointer above is left on a deleted record or on contents that moved away. `notify` is
+    // how the window tells its views (ChangeHint); it is called once per operation.
+    using HintSink = std::function<void(const ChangeHint&)>;
+
+    // Deletes the slot at `index` of `array`, any array of this document at any depth.
+    // Every current pointer to the record or to a record inside it (the unit projects and
+    // norm rows of a deleted project, say) is cleared, then `notify` gets
+    // ChangeHint::removed while the record is still alive, then the record is deleted.
+    // False, with nothing done, when `array` has no slot at `index`.
+    template <class T>
+    bool DeleteRecord(ObjArray<T>& array, int index, const HintSink& notify = {}) {
+        return DeleteSlots(array.elements(), &array, index, index + 1, notify);
+    }
+    // Deletes every slot of `array` alike, with one hint (ChangeHint::removed with no record:
+    // the whole array). False when it was empty.
+    template <class T>
+    bool DeleteAllRecords(ObjArray<T>& array, const HintSink& notify = {}) {
+        return DeleteSlots(array.elements(), &array, 0, array.count(), notify);
+    }
+    // Moves the slot at `from` to position `to` of the same array. The record keeps its
+    // address, so the current pointers stay on it. `notify` gets ChangeHint::moved. False,
+    // with nothing done, when either position is outside the array or they are the same.
+    template <class T>
+    bool MoveRecord(ObjArray<T>& array, int from, int to, const HintSink& notify = {}) {
+        return MoveSlot(array.elements(), &array, from, to, notify);
+    }
+    // Moves norm row `index` of `item` up (or down) by exchanging the contents of the two
+    // rows, as xm::MoveNormUp does; the current norm row follows its contents.
+    bool MoveNorm(xm& item, int index, bool up, const HintSink& notify = {});
+
     // ---- derived rows (model/RowGenerators.h, VordDocGenerators.cpp) ----
     // Each reports whether it changed the document; the caller then marks it modified. A sum
     // too large to store is shown through the prompter.
@@ -187,6 +218,13 @@ public:
 
 private:
     struct Scratch {};
+
+    bool DeleteSlots(std::vector<std::unique_ptr<Record>>& slots, const void* container, int begin, int end,
+                     const HintSink& notify);
+    bool MoveSlot(std::vector<std::unique_ptr<Record>>& slots, const void* container, int from, int to,
+                  const HintSink& notify);
+    // Clears every current pointer to `record` or to a record inside it.
+    void ForgetCurrent(const Record* record);
     explicit CVordDoc(Scratch);  // a scratch document: not on the timer list, never shown
 
     // Brings the notes up to date and writes the whole document into `file`.

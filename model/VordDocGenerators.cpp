@@ -1,6 +1,6 @@
 // The budget document's generation of derived rows: the line forms call these after their
 // generation dialogs; the work is done by model/RowGenerators.
-#include "VordDoc.h"
+#include "model/VordDoc.h"
 
 #include <optional>
 

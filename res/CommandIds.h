@@ -1,7 +1,10 @@
 // The program's command ids: menus, toolbars, the budget window's commands and the row
 // commands of the lists. The framework's own ids (file, edit, print, recent files) are in
-// fw/CommandIds.h; the auto-save tick (87) is the model's (model/DocTimerList.h).
+// fw/CommandIds.h; the auto-save tick (87) is the model's (model/DocTimerList.h), and so are
+// the commands the budget document handles itself (model/DocumentCommands.h).
 #pragma once
+
+#include "model/DocumentCommands.h"
 
 namespace lumo {
 
@@ -37,10 +40,7 @@ inline constexpr int ID_REPORT_PRINT = 32845;     // 打印报表...
 inline constexpr int ID_SAME_SCREEN_MATERIAL = 32846;
 inline constexpr int ID_SAME_SCREEN_FEE = 32849;
 
-// Document commands.
-inline constexpr int ID_DOC_PASSWORD = 32873;
-inline constexpr int ID_DOC_DEFAULT_LIBS = 32874;
-inline constexpr int ID_DOC_SAVE_TEMPLATE = 32902;
+// Document commands besides those of model/DocumentCommands.h.
 inline constexpr int ID_VIEW_NORM_EDITOR = 32875;
 
 // Main frame: interface themes, tab layout, help, customisation.

@@ -246,6 +246,24 @@ TEST_F(ArchiveTest, ReadErrors) {
     EXPECT_EQ(readError(hugeCount), K::EndOfFile);
 }
 
+// The unknown class name comes from the file: the message stays one line and the escape
+// that would start a terminal sequence shows as text.
+TEST_F(ArchiveTest, UnknownClassNameIsShownEscaped) {
+    const std::string name = "Bad\nName\x1b[2J";
+    std::string bytes("\xFF\xFF\x00\x00", 4);
+    bytes += static_cast<char>(name.size());
+    bytes += '\0';
+    bytes += name;
+    try {
+        Archive in = Archive::forLoading(bytes);
+        in.readObject();
+        ADD_FAILURE() << "no error";
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.kind(), ArchiveError::Kind::BadClass);
+        EXPECT_EQ(std::string(e.what()), "数据中有本程序不认识的记录类“Bad\\x0aName\\x1b[2J”。");
+    }
+}
+
 TEST_F(ArchiveTest, VersionableClassSeesTheStoredSchema) {
     std::string bytes("\xFF\xFF\x09\x00\x0D\x00TestVersioned", 19);
     Archive in = Archive::forLoading(bytes);

@@ -299,6 +299,35 @@ TEST(BudgetCalculator, FormulasWaitingOnUndefinedNamesFinish) {
     }
 }
 
+// Names and formulas come from the file: in the list of failures they stay on one line
+// and a terminal sequence shows as text.
+TEST(BudgetCalculator, FailuresShowControlCharactersOfTheFileEscaped) {
+    Budget budget;
+    zxm& p = budget.project("P\n\x1b[2J");
+    p.Axm.Add(withFormula("I\t1", "N\x1bX+1"));
+    const CalcFailures failures = budget.calc();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].owner, "P\\x0a\\x1b[2J / I\\x091");
+    EXPECT_EQ(failures[0].formula, "N\\x1bX+1");
+    EXPECT_EQ(failures[0].message, "存在没有付值的变量：N\\x1bX");
+}
+
+// An item formula of 128,000 terms (a budget of about 260 KB) is calculated at once: the
+// evaluator takes time in proportion to the formula.
+TEST(BudgetCalculator, LongItemFormula) {
+    Budget budget;
+    zxm& p = budget.project("P");
+    p.Axm.Add(leaf("A", 1));
+    p.Axm.Add(leaf("B", 2));
+    std::string formula = "A";
+    for (int i = 1; i < 128000; ++i) formula += i % 2 ? "+B" : "+A";
+    p.Axm.Add(withFormula("S", formula));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(budget.calc().empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(p.Axm.items.at(2)->fy, 64000 * 3);
+}
+
 // Each item names the next, three hundred deep: the forward computations stop at their
 // bound instead of exhausting the stack, and the cut is listed.
 TEST(BudgetCalculator, DeepChainIsBoundedAndListed) {

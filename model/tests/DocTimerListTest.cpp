@@ -1,4 +1,6 @@
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,7 +10,7 @@
 namespace lumo {
 namespace {
 
-struct Doc : CommandTarget {
+struct Doc : TimerTarget {
     Doc(DocTimerList& list, std::vector<int>& log, int name) : list(list), log(log), name(name) { list.add(this); }
     ~Doc() override { list.remove(this); }
     bool OnCmdMsg(int commandId) override {
@@ -50,6 +52,27 @@ TEST(DocTimerListTest, DocumentsClosedOrOpenedDuringATickAreNotReached) {
     newest.onCommand = [&] {
         middle.reset();
         if (!opened) opened = std::make_unique<Doc>(list, log, 4);
+    };
+    EXPECT_EQ(list.NotifyAll(ID_AUTOSAVE_TICK), 2);
+    EXPECT_EQ(log, (std::vector<int>{3087, 1087}));
+    log.clear();
+    EXPECT_EQ(list.NotifyAll(ID_AUTOSAVE_TICK), 3);
+    EXPECT_EQ(log, (std::vector<int>{4087, 3087, 1087}));
+}
+
+TEST(DocTimerListTest, ADocumentOpenedAtTheAddressOfOneClosedInTheTickWaits) {
+    DocTimerList list;
+    std::vector<int> log;
+    Doc oldest(list, log, 1);
+    std::optional<Doc> slot;
+    slot.emplace(list, log, 2);
+    Doc newest(list, log, 3);
+    // The newest document's handler closes the one in the slot and opens another in the
+    // same storage, so the new document has the address of the closed one.
+    newest.onCommand = [&] {
+        if (slot->name != 2) return;
+        slot.reset();
+        slot.emplace(list, log, 4);
     };
     EXPECT_EQ(list.NotifyAll(ID_AUTOSAVE_TICK), 2);
     EXPECT_EQ(log, (std::vector<int>{3087, 1087}));

@@ -1,4 +1,5 @@
 #include <clocale>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ const Case kCases[] = {
     {".5+5.", {}, 5.5, 0, 0, "Good!"},
     {"atan(1)*4", {}, 3.141592, 0, 0, "Good!"},
     {"1/(0.0000004+0)", {}, kFailed, 9, 1, "Divisor is zero!"},
+    // A zero result is +0 (checked for every zero of the table): signs and products of a zero,
+    // an intermediate that rounds to "-0.000000".
+    {"0*(-1)", {}, 0, 0, 0, "Good!"},
+    {"-0", {}, 0, 0, 0, "Good!"},
+    {"-0.0000001", {}, 0, 0, 0, "Good!"},
+    {"-a", {{"a", 0.0000004}}, 0, 0, 0, "Good!"},
+    {"(0-0.0000002)*5", {}, 0, 0, 0, "Good!"},
+    {"sin(-(0))", {}, 0, 0, 0, "Good!"},
     // Functions.
     {"sqrt(16)", {}, 4, 0, 0, "Good!"},
     {"log(1)", {}, 0, 0, 0, "Good!"},
@@ -116,6 +125,9 @@ void checkTable() {
         EXPECT_EQ(e.GetStatus(), c.status);
         EXPECT_EQ(e.GetErrorFlag(), c.flag);
         EXPECT_EQ(e.GetMessage(), c.message);
+        if (c.value == 0) {
+            EXPECT_FALSE(std::signbit(value)) << "-0 would show as -0.00";
+        }
     }
 }
 
@@ -206,6 +218,85 @@ TEST(ExpressionTest, LiteralBeyondADoubleFails) {
     EXPECT_EQ(e.GetStatus(), 3);
 }
 
+// Long and deeply nested formulas, each `open` repeated `count` times, then `head`, then
+// `close` repeated `count` times, then `tail`. The reference is the evaluator itself on the
+// short forms: `head` alone, then `count` times `open` v `close` with v the value so far,
+// then v `tail`. A variable passes through six decimals as an intermediate does, so the
+// fold gives what the long form gives, at every step. `value` is what the evaluator gave
+// for the long form before its reduction was made linear (it took minutes then).
+struct LongCase {
+    const char* what;
+    const char* open;
+    const char* head;
+    const char* close;
+    int count;
+    const char* tail;
+    double value;
+};
+
+const LongCase kLongCases[] = {
+    {"a sum of 100,001 terms", "", "x", "+x/3", 100000, "", 36667.8},
+    {"four operators of three priorities, 50,000 times", "", "x", "+2*x-x/7^2", 50000, "", 108878.65},
+    {"100,000 nested calls", "sin(", "x", ")", 100000, "", 0.014422},
+    {"100,000 nested brackets", "(", "x", "+1)*0.5", 100000, "", 1.000001},
+    {"100,001 nested signs", "-(", "x", ")", 100001, "", -1.1},
+    {"50,000 conditions", "", "x>1", "&&x||0", 50000, "", 1},
+    {"a division by zero at the end", "", "x", "+x/3", 100000, "+x/0", 10036666.8},
+    {"an operand missing at the end", "", "x", "+x/3", 100000, "*", kFailed},
+};
+
+struct Outcome {
+    double value;
+    int status;
+    std::string message;
+};
+
+Outcome evaluate(Expression& e, const std::string& formula) {
+    e.SetExpression(formula);
+    const double value = e.Evaluate();
+    return {value, e.GetStatus(), e.GetMessage()};
+}
+
+TEST(ExpressionTest, LongAndDeepFormulasGiveWhatTheirShortFormsGive) {
+    for (const LongCase& c : kLongCases) {
+        SCOPED_TRACE(c.what);
+        std::string formula;
+        for (int i = 0; i < c.count; ++i) formula += c.open;
+        formula += c.head;
+        for (int i = 0; i < c.count; ++i) formula += c.close;
+        formula += c.tail;
+        Expression e;
+        e.SetVariable("x", 1.1);
+        const Outcome got = evaluate(e, formula);
+
+        Expression shortForm;
+        shortForm.SetVariable("x", 1.1);
+        Outcome want = evaluate(shortForm, c.head);
+        const std::string step = std::string(c.open) + "v" + c.close;
+        for (int i = 0; i < c.count; ++i) {
+            shortForm.SetVariable("v", want.value);
+            want = evaluate(shortForm, step);
+        }
+        if (*c.tail) {
+            shortForm.SetVariable("v", want.value);
+            want = evaluate(shortForm, std::string("v") + c.tail);
+        }
+        EXPECT_EQ(got.value, want.value);
+        EXPECT_EQ(got.value, c.value);
+        EXPECT_EQ(got.status, want.status);
+        EXPECT_EQ(got.message, want.message);
+    }
+}
+
+// No budget holds a formula of 16 MB; one that long is a formula error, not a long wait.
+TEST(ExpressionTest, RefusesAFormulaLongerThanAnyBudgetHolds) {
+    Expression e(std::string(Expression::kMaxLength + 1, '1'));
+    EXPECT_EQ(e.Evaluate(), kFailed);
+    EXPECT_EQ(e.GetStatus(), Expression::kTooLong);
+    EXPECT_EQ(e.GetErrorFlag(), 1);
+    EXPECT_EQ(e.GetMessage(), "公式太长，超过 16777216 个字节，请把它拆成几个公式");
+}
+
 // What a formula that failed with status 20 waits for: each name without a value once, in
 // the order the formula names them.
 TEST(ExpressionTest, ListsTheVariablesWithoutValue) {
@@ -217,6 +308,15 @@ TEST(ExpressionTest, ListsTheVariablesWithoutValue) {
     EXPECT_TRUE(e.GetUnassignedVariables() == std::vector<std::string>{"甲.安装"});
     e.SetExpression("a b");  // does not compile: no operands
     EXPECT_TRUE(e.GetUnassignedVariables().empty());
+
+    // 100,000 names, the first named twice.
+    std::string formula = "n0";
+    for (int i = 1; i < 100000; ++i) formula += "+n" + std::to_string(i);
+    e.SetExpression(formula + "+n0");
+    const std::vector<std::string> names = e.GetUnassignedVariables();
+    ASSERT_EQ(names.size(), 100000u);
+    EXPECT_EQ(names[0], "n0");
+    EXPECT_EQ(names[99999], "n99999");
 }
 
 }  // namespace

@@ -38,6 +38,13 @@ const Case kCases[] = {
     {"3--2", {}, 5, 0},
     {"-(2+1)", {}, -3, 0},
     {"--2", {}, 0, kFails},
+    // A zero result is +0, whatever its sign would be.
+    {"-0", {}, 0, 0},
+    {"0*-1", {}, 0, 0},
+    {"-X*0", {{"X", 3}}, 0, 0},
+    {"0/-4", {}, 0, 0},
+    {"SIN(-0)", {}, 0, 0},
+    {"-(1-1)", {}, 0, 0},
     // MOD: rounded operands, the remainder takes the sign of the left one.
     {"7 MOD 3", {}, 1, 0},
     {"-7 MOD 3", {}, -1, 0},

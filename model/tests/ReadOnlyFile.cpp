@@ -1,4 +1,4 @@
-#include "ReadOnlyFile.h"
+#include "model/tests/ReadOnlyFile.h"
 
 #include <fcntl.h>
 #include <linux/capability.h>

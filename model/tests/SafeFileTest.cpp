@@ -103,6 +103,26 @@ TEST(SafeFileTest, FailuresKeepTheOldFile) {
     EXPECT_EQ(readFile(dir.file("budget.lmo")), "the last good budget");
 }
 
+// A file without write permission is not replaced, though its folder would allow it, and
+// not by root either; through a link the file it points to counts. A private copy replaces
+// a link, never the file behind it, so the link is no obstacle there.
+TEST(SafeFileTest, ReadOnlyFileIsNotReplaced) {
+    TempFolder dir;
+    const std::string path = dir.file("budget.lmo");
+    writeFile(path, "protected");
+    ::chmod(path.c_str(), 0444);
+    std::filesystem::create_symlink("budget.lmo", dir.path() / "link.lmo");
+    const std::vector<std::string> all = {"budget.lmo", "link.lmo"};
+    expectFailureKeeps(dir, path, "new", "文件是只读的", all);
+    expectFailureKeeps(dir, dir.file("link.lmo"), "new", "文件是只读的", all);
+    EXPECT_EQ(readFile(path), "protected");
+    EXPECT_EQ(modeOf(path), 0444u);
+
+    writeFileSafely(dir.file("link.lmo"), "private", FileAccess::OwnerOnly);
+    EXPECT_EQ(readFile(dir.file("link.lmo")), "private");
+    EXPECT_EQ(readFile(path), "protected");
+}
+
 TEST(SafeFileTest, ReadOnlyFolderKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
     TempFolder dir;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ReadOnlyFile.h"
-#include "TempFolder.h"
+#include "model/tests/ReadOnlyFile.h"
+#include "model/tests/TempFolder.h"
 #include "model/Archive.h"
 #include "model/SettingsFile.h"
 #include "model/Text.h"

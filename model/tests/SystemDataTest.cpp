@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ReadOnlyFile.h"
-#include "TempFolder.h"
+#include "model/tests/ReadOnlyFile.h"
+#include "model/tests/TempFolder.h"
 #include "model/Expression.h"
 #include "model/Numbers.h"
 #include "model/ProgramFolder.h"

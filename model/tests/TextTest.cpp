@@ -54,5 +54,23 @@ TEST(TextTest, TrimSpaceRemovesWhiteSpaceAtBothEnds) {
     for (const auto& c : cases) EXPECT_EQ(trimSpace(c.text), c.trimmed) << c.text;
 }
 
+TEST(TextTest, PrintableTextEscapesWhatWouldBreakAMessage) {
+    const struct {
+        std::string text;
+        const char* shown;
+    } cases[] = {
+        {"线路 10kV", "线路 10kV"},
+        {"a\nb\r\n", "a\\x0ab\\x0d\\x0a"},
+        {"\x1b[31m红\x07", "\\x1b[31m红\\x07"},
+        {"tab\tdel\x7f", "tab\\x09del\\x7f"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {gbkToUtf8("\xCF\xDF\xFF"), "线\\xff"},  // a byte that does not decode
+        {"\xC2\x85next\xE2\x80\xA8line", "\\u0085next\\u2028line"},
+        {"C:\\dir\\x", "C:\\dir\\x"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(printableText(c.text), c.shown);
+}
+
 }  // namespace
 }  // namespace lumo

@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -447,6 +448,29 @@ TEST_F(VordDocTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
     // A folder that is a file: nothing is written, the message says why.
     EXPECT_FALSE(doc->OnSaveDocument(path + "/inside.lmo"));
     EXPECT_NE(prompter.shown.back().text.find("路径中有一项不是文件夹"), std::string::npos);
+}
+
+// An estimator who made a budget read-only expects it to stay as it is, though its folder
+// would let a new file take its place; the tests run as root too, which nothing else stops.
+TEST_F(VordDocTest, ASaveOverAReadOnlyBudgetIsRefused) {
+    std::string path = savedBudget("budget.lmo");
+    std::string old = readFile(path);
+    ::chmod(path.c_str(), 0444);
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    testing::fillSampleBudget(*doc, {20, 2});
+    doc->SetModifiedFlag();
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(files.entries(), std::vector<std::string>{"budget.lmo"});
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_NE(prompter.shown[0].text.find("文件是只读的"), std::string::npos) << prompter.shown[0].text;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    // Saved under another name, the budget is written.
+    EXPECT_TRUE(doc->OnSaveDocument(files.file("copy.lmo")));
 }
 
 // ---------------------------------------------------------------- auto-save

@@ -19,6 +19,7 @@
 #include "fw/MainFrameBase.h"
 #include "fw/ScriptedUiService.h"
 #include "fw/tests/QtTestEnvironment.h"
+#include "model/VordDoc.h"  // the document's own command ids must not clash with the list's
 #include "res/CommandIds.h"
 #include "res/Resources.h"
 

@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--recalc") {
             recalc = true;
             continue;
-        } else if (arg == "--save" && i + 1 < argc && saveTo.empty()) {
+        } else if (arg == "--save" && i + 1 < argc && saveTo.empty() && *argv[i + 1]) {
+            // Once, with a file name: "--save ''" is a mistake, not a dump.
             saveTo = argv[++i];
             continue;
         } else if (!arg.starts_with("-") && file.empty()) {

@@ -4,6 +4,7 @@
 lumo_install_packages() {
   local wanted=(
     build-essential cmake ninja-build pkg-config
+    clang lld libclang-rt-14-dev
     libgtest-dev libgmock-dev libssl-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libxlsxwriter-dev

@@ -50,6 +50,23 @@ if(NOT status EQUAL 2 OR NOT err MATCHES "inside.lmo")
   message(FATAL_ERROR "lumo-dump --save into a file gave ${status}: ${err}")
 endif()
 
+# A read-only budget is not replaced, though its folder would allow it.
+file(COPY_FILE ${WORK}/sample.lmo ${WORK}/protected.lmo)
+file(CHMOD ${WORK}/protected.lmo PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+execute_process(COMMAND ${DUMP} ${WORK}/saved.lmo --save ${WORK}/protected.lmo
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+file(SHA256 ${WORK}/protected.lmo protected)
+if(NOT status EQUAL 2 OR NOT err MATCHES "protected.lmo.*文件是只读的" OR NOT protected STREQUAL original)
+  message(FATAL_ERROR "lumo-dump --save over a read-only budget gave ${status}: ${err}")
+endif()
+
+# An empty file name is a usage error, not a dump.
+execute_process(COMMAND ${DUMP} ${WORK}/sample.lmo --save ""
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "^usage: lumo-dump")
+  message(FATAL_ERROR "lumo-dump --save \"\" gave ${status}: ${out}${err}")
+endif()
+
 # A damaged budget: one line, nothing printed or saved.
 foreach(args "${WORK}/sample-cut.lmo" "${WORK}/sample-cut.lmo;--save;${WORK}/cut-saved.lmo")
   execute_process(COMMAND ${DUMP} ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
