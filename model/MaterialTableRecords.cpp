@@ -93,6 +93,12 @@ int Zc::CalcAmount() {
     return zj;
 }
 
+long long Zc::ComputeAmount() const { return yslb < 0 ? 0 : roundToInt64(GetLossQuantity() * ysdj * zcxs); }
+long long Zc::ComputeWeight() const { return roundToInt64(GetLossQuantity() * dz); }
+long long Zc::ComputePriceDifference() const {
+    return yslb < 0 || ccbj == 0 ? 0 : roundToInt64(GetLossQuantity() * (scj - yj));
+}
+
 int Zc::GetEquipmentAmount() const {
     if (yslb >= 0) return 0;
     return wholeAmount(GetLossQuantity() * ysdj * zcxs, "设备金额");

@@ -66,6 +66,13 @@ public:
     // The whole-yuan amount of an owner-supplied row, whatever its transport class.
     int GetOwnerSuppliedAmount() const;
 
+    // What CalcAmount, CalcWeight and GetPriceDifference give, computed from the row as it
+    // is now without storing anything and without the int range check: for windows that show
+    // a row's values (showing never changes a record, and never fails).
+    long long ComputeAmount() const;
+    long long ComputeWeight() const;
+    long long ComputePriceDifference() const;
+
 private:
     int wholeAmount(double value, const char* what) const;
 };

@@ -40,6 +40,11 @@ long long parseInt64(std::string_view text);
 // Too large a magnitude gives +-infinity, too small a one 0.
 double parseDouble(std::string_view text);
 
+// True when atof would read a number from the start of the text: after leading white
+// space, an optional sign and then a digit, or a point followed by a digit. The windows use
+// it to refuse a text that is no number at all (which parseDouble would read as 0).
+bool startsWithNumber(std::string_view text);
+
 // The whole-yuan rounding of the budget: the value written with "%.0f" and read back with
 // atoi. Halves go away from zero; the result is clamped to the range of int as atoi does.
 int roundToInt(double value);

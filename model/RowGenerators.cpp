@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Amounts.h"
+#include "model/ConcreteMix.h"
 #include "model/LineRecords.h"
 #include "model/MaterialTableRecords.h"
 #include "model/Numbers.h"
@@ -21,10 +22,7 @@ namespace {
 constexpr int kSteelClass = 440;      // rebar, anchor bolts, grounding steel
 constexpr int kTowerSteelClass = 510;  // A3F, 16Mn and the substitution
 constexpr int kTowerBoltClass = 520;
-constexpr int kSandClass = 620;
-constexpr int kStoneClass = 630;
-constexpr int kWaterClass = 650;
-constexpr int kCementClass = 660;
+constexpr int kStoneClass = 630;     // cushion stone (the mixes have their own classes)
 constexpr int kLimeClass = 670;
 constexpr int kGroundWireClass = 341;  // ground wire and shield wire
 constexpr int kConductorClass = 352;
@@ -136,75 +134,19 @@ std::vector<double> perTower(const std::vector<Gt*>& towers, F&& value) {
     return values;
 }
 
-// The materials of concrete or mortar volumes, by the mix of their grade.
-struct Mix {
-    double volume = 0;
-    double cement = 0;  // t
-    double sand = 0;    // m3
-    double stone = 0;   // m3
-    double water = 0;   // t
-};
-
-// Concrete grades: field 2 cement, 3 sand, 4 stone, 5 water per m3. Mortar grades: field 2
-// cement, 3 sand, 4 water. A grade the lists lack gives 0 for its materials.
-void addConcrete(Mix& mix, int grade, double volume, const ConcreteConversion& conversion) {
-    const StringList& grades = g_xl2001_ConcreteGradeValues;
-    mix.volume += volume;
-    mix.cement += LookupCodeField(grades, grade, 2) * volume;
-    mix.sand += LookupCodeField(grades, grade, 3) * volume;
-    mix.stone += LookupCodeField(grades, grade, 4) * volume;
-    mix.water += conversion.water == ConcreteConversion::Water::PerCubicMetre500
-                     ? 0.5 * volume
-                     : LookupCodeField(grades, grade, 5) * volume;
-}
-
-void addMortar(Mix& mix, int grade, double volume, const ConcreteConversion& conversion) {
-    const StringList& grades = g_xl2001_MortarGradeValues;
-    mix.volume += volume;
-    mix.cement += LookupCodeField(grades, grade, 2) * volume;
-    mix.sand += LookupCodeField(grades, grade, 3) * volume;
-    mix.water += conversion.water == ConcreteConversion::Water::PerCubicMetre500
-                     ? 0.5 * volume
-                     : LookupCodeField(grades, grade, 4) * volume;
-}
-
-// The rows of a converted volume: a header with the volume, then cement, sand, (stone,) water.
-class MixRows {
-public:
-    explicit MixRows(const ConcreteConversion& conversion) {
-        bool mountains = conversion.losses == ConcreteConversion::Losses::Mountains;
-        cementLoss_ = mountains ? 7 : 5;
-        sandLoss_ = mountains ? 18 : 15;
-        stoneLoss_ = mountains ? 15 : 10;
-        bool natural = conversion.sand == ConcreteConversion::Sand::Natural;
-        sandName_ = natural ? "自然砂" : "黄沙(干中砂)";
-        sandWeight_ = natural ? 1280 : 1550;
+// The rows of a converted volume (model/ConcreteMix.h): a header with the volume, then
+// cement, sand, (stone,) water, one value per selected tower type.
+void addMixRows(TableAppender& out, const char* header, const std::vector<ConcreteMix>& mixes, bool withStone,
+                const ConcreteConversion& conversion) {
+    std::vector<std::unique_ptr<Zc>> rows = ConcreteMixRows(header, withStone, conversion);
+    std::vector<std::vector<double>> values;  // by tower type, then by row
+    for (const ConcreteMix& m : mixes) values.push_back(ConcreteMixQuantities(m, withStone));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::vector<double> perTowerValues;
+        for (const auto& v : values) perTowerValues.push_back(v[r]);
+        out.addRow(std::move(rows[r]), perTowerValues);
     }
-
-    double stoneLoss() const { return stoneLoss_; }
-    double limeLoss() const { return cementLoss_; }  // lime takes the cement loss
-
-    void add(TableAppender& out, const char* header, const std::vector<Mix>& mixes, bool withStone) const {
-        auto values = [&](auto field) {
-            std::vector<double> v;
-            for (const Mix& m : mixes) v.push_back(field(m));
-            return v;
-        };
-        out.addRow(material(header, "m3", 0, 0, 0), values([](const Mix& m) { return m.volume; }));
-        out.addRow(material("水泥", "kg", kCementClass, cementLoss_, 1),
-                   values([](const Mix& m) { return m.cement * 1000; }));
-        out.addRow(material(sandName_, "m3", kSandClass, sandLoss_, sandWeight_),
-                   values([](const Mix& m) { return m.sand; }));
-        if (withStone)
-            out.addRow(material("碎石", "m3", kStoneClass, stoneLoss_, 1600),
-                       values([](const Mix& m) { return m.stone; }));
-        out.addRow(material("水", "kg", kWaterClass, 0, 1), values([](const Mix& m) { return m.water * 1000; }));
-    }
-
-private:
-    double cementLoss_, sandLoss_, stoneLoss_, sandWeight_;
-    std::string sandName_;
-};
+}
 
 // The overpour percentage of a tower type's concrete, by its foundation type.
 double overpourPercent(const Gt& t, const GcInfo& gc) {
@@ -354,11 +296,10 @@ bool GenerateFoundationMaterials(Zcb& table, GtList& towers, const GcInfo& gc, c
     if (anchorBolts)
         out.addRow(material("地脚螺栓", "kg", kSteelClass, 0.5, 1), perTower(selected, [](const Gt& t) { return t.djlszl; }));
 
-    const MixRows mixRows(conversion);
     auto mixes = [&](auto add) {
-        std::vector<Mix> out;
+        std::vector<ConcreteMix> out;
         for (const Gt* t : selected) {
-            Mix mix;
+            ConcreteMix mix;
             t->Ajc.forEach([&](const GtJc& f) { add(mix, *t, f); });
             out.push_back(mix);
         }
@@ -366,22 +307,22 @@ bool GenerateFoundationMaterials(Zcb& table, GtList& towers, const GcInfo& gc, c
     };
 
     if (concrete) {
-        auto poured = mixes([&](Mix& mix, const Gt& t, const GtJc& f) {
+        auto poured = mixes([&](ConcreteMix& mix, const Gt& t, const GtJc& f) {
             if (f.hntbh < 0 || f.hntfl == 0) return;
-            addConcrete(mix, f.hntbh, f.hntfl * f.jcxs * (1 + overpourPercent(t, gc) * 0.01), conversion);
+            AddConcrete(mix, f.hntbh, f.hntfl * f.jcxs * (1 + overpourPercent(t, gc) * 0.01), conversion);
         });
-        mixRows.add(out, "  基础混凝土", poured, true);
+        addMixRows(out, "  基础混凝土", poured, true, conversion);
     }
     if (cap) {
         // A tower has jcxs of each foundation, each with its cap, as the tower's cap total counts them.
-        auto caps = mixes([&](Mix& mix, const Gt&, const GtJc& f) {
+        auto caps = mixes([&](ConcreteMix& mix, const Gt&, const GtJc& f) {
             if (f.bhmbh < 0 || f.bhmfl == 0) return;
-            addMortar(mix, f.bhmbh, f.bhmfl * f.jcxs, conversion);
+            AddMortar(mix, f.bhmbh, f.bhmfl * f.jcxs, conversion);
         });
-        mixRows.add(out, "  沙浆保护帽", caps, false);
+        addMixRows(out, "  沙浆保护帽", caps, false, conversion);
     }
     if (cushion[1] || cushion[2] || cushion[3]) {
-        out.addRow(material("垫层铺石", "m3", kStoneClass, mixRows.stoneLoss(), 1600), perTower(selected, [](const Gt& t) {
+        out.addRow(material("垫层铺石", "m3", kStoneClass, StoneLoss(conversion), 1600), perTower(selected, [](const Gt& t) {
                        double stone = 0;
                        t.Ajc.forEach([&](const GtJc& f) {
                            if (f.dclx == 1) stone += cushionShare(f);
@@ -391,15 +332,15 @@ bool GenerateFoundationMaterials(Zcb& table, GtList& towers, const GcInfo& gc, c
                    }));
     }
     if (cushion[2] || cushion[3]) {
-        auto cushions = mixes([&](Mix& mix, const Gt&, const GtJc& f) {
-            if (f.dclx == 3) addConcrete(mix, f.dcbh, cushionShare(f), conversion);
-            else if (f.dclx == 2) addMortar(mix, f.dcbh, cushionShare(f), conversion);
+        auto cushions = mixes([&](ConcreteMix& mix, const Gt&, const GtJc& f) {
+            if (f.dclx == 3) AddConcrete(mix, f.dcbh, cushionShare(f), conversion);
+            else if (f.dclx == 2) AddMortar(mix, f.dcbh, cushionShare(f), conversion);
         });
         const char* header = cushion[2] && cushion[3] ? "  垫层 混凝土(砂浆)" : cushion[3] ? "  垫层 混凝土" : "  垫层 砂浆";
-        mixRows.add(out, header, cushions, cushion[3]);
+        addMixRows(out, header, cushions, cushion[3], conversion);
     }
     if (cushion[4]) {
-        out.addRow(material("垫层 石灰", "m3", kLimeClass, mixRows.limeLoss(), 1200), perTower(selected, [](const Gt& t) {
+        out.addRow(material("垫层 石灰", "m3", kLimeClass, LimeLoss(conversion), 1200), perTower(selected, [](const Gt& t) {
                        double lime = 0;
                        t.Ajc.forEach([&](const GtJc& f) {
                            if (f.dclx == 4) lime += cushionRest(f);

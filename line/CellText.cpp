@@ -1,0 +1,109 @@
+#include "line/CellText.h"
+
+#include <cmath>
+
+#include "model/Numbers.h"
+#include "model/Text.h"
+
+namespace lumo::line {
+
+std::string rowNumberText(int row) { return formatInt(static_cast<long long>(row) + 1); }
+
+std::string intText(long long value, bool zeroEmpty) {
+    if (zeroEmpty && value == 0) return {};
+    return formatInt(value);
+}
+
+std::string fixedText(double value, int decimals, bool zeroEmpty) {
+    if (zeroEmpty && value == 0) return {};
+    return formatFixed(value, decimals);
+}
+
+std::optional<double> numberFromEdit(std::string_view text, std::string* refusal) {
+    if (trimSpace(text).empty()) return 0.0;
+    if (!startsWithNumber(text)) {
+        if (refusal) *refusal = "“" + std::string(trimSpace(text)) + "”不是数字，请输入数字。";
+        return std::nullopt;
+    }
+    double value = parseDouble(text);
+    if (!std::isfinite(value)) {
+        if (refusal) *refusal = "“" + std::string(trimSpace(text)) + "”太大了，请输入一个较小的数。";
+        return std::nullopt;
+    }
+    return value;
+}
+
+EditOutcome storeInt(int& field, std::string_view text) {
+    std::string why;
+    if (!numberFromEdit(text, &why)) return EditOutcome::refused(why);
+    field = parseInt(text);
+    return EditOutcome::stored();
+}
+
+EditOutcome storeFixed(double& field, std::string_view text, int decimals) {
+    std::string why;
+    std::optional<double> value = numberFromEdit(text, &why);
+    if (!value) return EditOutcome::refused(why);
+    field = roundTo(*value, decimals);
+    return EditOutcome::stored();
+}
+
+EditOutcome storeFixed(float& field, std::string_view text, int decimals) {
+    double value = field;
+    EditOutcome outcome = storeFixed(value, text, decimals);
+    if (outcome.isStored()) field = static_cast<float>(value);
+    return outcome;
+}
+
+EditOutcome storeLoss(double& field, std::string_view text) {
+    double loss = 0;
+    if (!trimSpace(text).empty()) {
+        loss = parseDouble(text);
+        if (!std::isfinite(loss)) return EditOutcome::refused("“" + std::string(trimSpace(text)) + "”太大了，请输入一个较小的数。");
+        // A kind picked from the list (or any word) reads as 0 and names its loss instead.
+        if (loss == 0) loss = GetMaterialLoss(text);
+    }
+    field = roundTo(loss, 3);
+    return EditOutcome::stored();
+}
+
+std::string notFoundText(int id, std::string_view label) {
+    return "ID=" + formatInt(id) + ",Can't found " + std::string(label);
+}
+
+int CodeList::idAt(std::size_t i) const {
+    return values && i < values->size() ? parseInt((*values)[i]) : 0;
+}
+
+std::string CodeList::nameOf(int id, std::string_view label, int emptyBelow) const {
+    if (id < emptyBelow) return {};
+    if (keys && values)
+        for (std::size_t i = 0; i < keys->size() && i < values->size(); ++i)
+            if (idAt(i) == id) return (*keys)[i];
+    return notFoundText(id, label);
+}
+
+std::optional<int> CodeList::idOf(std::string_view name) const {
+    if (!keys) return std::nullopt;
+    for (std::size_t i = 0; i < keys->size(); ++i)
+        if ((*keys)[i] == name) return idAt(i);
+    return std::nullopt;
+}
+
+const std::string* CodeList::valueOf(std::string_view name) const {
+    if (!keys || !values) return nullptr;
+    for (std::size_t i = 0; i < keys->size() && i < values->size(); ++i)
+        if ((*keys)[i] == name) return &(*values)[i];
+    return nullptr;
+}
+
+std::vector<std::string> CodeList::names() const { return keys ? *keys : std::vector<std::string>{}; }
+
+EditOutcome storeCode(int& field, const CodeList& list, std::string_view name) {
+    std::optional<int> id = list.idOf(name);
+    if (!id) return EditOutcome::ignored();
+    field = *id;
+    return EditOutcome::stored();
+}
+
+}  // namespace lumo::line

@@ -1,0 +1,119 @@
+// Cell texts and the reading of edits: the formats, the refusal of text that is no number,
+// the loss rule and the coded columns.
+#include <gtest/gtest.h>
+
+#include "line/CellText.h"
+#include "model/SystemData.h"
+
+namespace lumo::line {
+namespace {
+
+TEST(CellText, ShownFormats) {
+    struct Case {
+        std::string shown;
+        std::string expected;
+    } cases[] = {
+        {rowNumberText(0), "1"},
+        {intText(0), ""},
+        {intText(0, false), "0"},
+        {intText(-12), "-12"},
+        {fixedText(0, 3), ""},
+        {fixedText(0.0004, 3), "0.000"},  // not 0: shown, though it rounds to zero
+        {fixedText(2.0005, 3), "2.001"},  // halves away from zero
+        {fixedText(25, 2), "25.00"},
+        {fixedText(0, 1, false), "0.0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
+}
+
+TEST(CellText, EditsRoundTripTheShownFormat) {
+    struct Case {
+        const char* typed;
+        int decimals;  // -1: an integer column
+        double stored;
+    } cases[] = {
+        {"1.23456", 3, 1.235}, {"3.7", -1, 3},  {"-3.7", -1, -3}, {"", 3, 0},
+        {"  ", -1, 0},         {"33.333", 2, 33.33}, {"0.456", 2, 0.46}, {"35kV", -1, 35},
+        {".5", 1, 0.5},        {"+2e1", 3, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.decimals < 0) {
+            int field = 99;
+            EXPECT_TRUE(storeInt(field, c.typed).isStored());
+            EXPECT_EQ(field, c.stored);
+        } else {
+            double field = 99;
+            EXPECT_TRUE(storeFixed(field, c.typed, c.decimals).isStored());
+            EXPECT_DOUBLE_EQ(field, c.stored);
+        }
+    }
+}
+
+TEST(CellText, TextThatIsNoNumberIsRefusedAndTheOldValueStays) {
+    for (const char* typed : {"abc", "-", ".", "e5", "inf", "一", "1e999"}) {
+        SCOPED_TRACE(typed);
+        double real = 7.5;
+        int whole = 7;
+        float single = 7.5f;
+        EditOutcome a = storeFixed(real, typed, 3);
+        EditOutcome b = storeInt(whole, typed);
+        EditOutcome c = storeFixed(single, typed, 3);
+        EXPECT_TRUE(a.isRefused());
+        EXPECT_FALSE(a.message.empty());
+        EXPECT_TRUE(c.isRefused());
+        EXPECT_EQ(real, 7.5);
+        EXPECT_EQ(single, 7.5f);
+        EXPECT_TRUE(b.isRefused());
+        EXPECT_EQ(whole, 7);
+    }
+    double field = 1;
+    EXPECT_EQ(storeFixed(field, "abc", 3).message, "“abc”不是数字，请输入数字。");
+}
+
+class LossRule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearSystemData();
+        g_vord_MaterialLossKeys = {"钢材", "水泥"};
+        g_vord_MaterialLossValues = {"1.5", "2.25"};
+    }
+    void TearDown() override { ClearSystemData(); }
+};
+
+TEST_F(LossRule, NumberKindOrUnknownWord) {
+    struct Case {
+        const char* typed;
+        double loss;
+    } cases[] = {{"3", 3.0}, {"水泥", 2.25}, {"钢材", 1.5}, {"不认识", 0}, {"", 0}, {"0", 0}, {"1.23456", 1.235}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        double sh = 9;
+        EXPECT_TRUE(storeLoss(sh, c.typed).isStored());
+        EXPECT_DOUBLE_EQ(sh, c.loss);
+    }
+}
+
+TEST(CodedColumns, NamesIdsAndTheNotFoundText) {
+    StringList keys = {"松砂石", "坚土", "Rock"};
+    StringList values = {"3,0.3,1", "2,0.2,1", "4"};
+    CodeList list{&keys, &values};
+    EXPECT_EQ(list.nameOf(0, "土质"), "");
+    EXPECT_EQ(list.nameOf(-2, "土质"), "");
+    EXPECT_EQ(list.nameOf(2, "土质"), "坚土");
+    EXPECT_EQ(list.nameOf(7, "土质"), "ID=7,Can't found 土质");
+    EXPECT_EQ(list.nameOf(0, "回路数", 0), "ID=0,Can't found 回路数");  // a list whose codes start at 0
+    EXPECT_EQ(list.idOf("坚土"), 2);
+    EXPECT_EQ(list.idOf("rock"), std::nullopt);  // exact, case-sensitive
+    int field = 3;
+    EXPECT_EQ(storeCode(field, list, "不在表中").kind, EditOutcome::Kind::Ignored);
+    EXPECT_EQ(field, 3);
+    EXPECT_TRUE(storeCode(field, list, "Rock").isStored());
+    EXPECT_EQ(field, 4);
+    CodeList empty;
+    EXPECT_EQ(empty.nameOf(5, "杆型"), "ID=5,Can't found 杆型");
+    EXPECT_TRUE(empty.names().empty());
+}
+
+}  // namespace
+}  // namespace lumo::line
