@@ -59,6 +59,8 @@ public:
     virtual std::optional<CellEditorChoice> cellEditor(std::string_view /*key*/, int /*row*/) const {
         return std::nullopt;
     }
+    // A cell that takes no edit in a column that otherwise does (its editor must not open).
+    virtual bool isCellReadOnly(std::string_view /*key*/, int /*row*/) const { return false; }
     // Colours of a row's non-fixed cells in place of the layout's; none keeps the layout's.
     virtual std::optional<CellColours> rowColours(int /*row*/) const { return std::nullopt; }
 };

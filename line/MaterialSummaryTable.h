@@ -1,0 +1,89 @@
+// The summary of the current material table (装材量汇总 page, grid 12 "ZchzGrid"): its rows
+// with prices, losses, weights and flags, the four stored totals, 计算, and the rows dragged
+// to other tables or dropped from them ("Lumo_zcarray": a table holding copies of the rows
+// and, per per-base column, that column with only those rows' quantities).
+//
+// Keys: "#", the installed-material columns (line/MaterialColumns.h), "数量" ("%.3f"),
+// "运输类别" (the class's name; a name the list lacks stores 0); check boxes "甲供" and "计材差".
+// Typing 数量 keeps the per-base quantities and sets the manual part to the rest.
+//
+// A drop matches the dropped table's per-base columns to this table's by name, not by
+// position: a dropped row's quantity per base goes to the column of the same name (the
+// first one not yet matched), and this table's other columns get 0 for it. A dropped
+// column that this table lacks is added to it (with 0 for the rows it had), so no quantity
+// is lost and every row's quantity stays its manual part plus its per-base sum.
+#pragma once
+
+#include <optional>
+
+#include "line/GridTable.h"
+#include "line/RowEngine.h"
+#include "line/SharedRows.h"
+
+namespace lumo {
+class CVordDoc;
+class Zcb;
+}  // namespace lumo
+
+namespace lumo::line {
+
+class LineQuestions;
+
+// The four totals the page shows (the table's stored sums).
+struct MaterialTotals {
+    int price = 0;              // 装材总价 Zcb::zcje
+    int priceDifference = 0;    // 材差 Zcb::ccje
+    int ownerSupplied = 0;      // 甲供 Zcb::jgje
+    int weight = 0;             // 重量 Zcb::zzl
+};
+
+// Where dropped rows went.
+struct DropResult {
+    bool dropped = false;
+    int firstRow = -1;  // the first inserted row (becomes current)
+    int rowCount = 0;   // the number of inserted rows (selected)
+};
+
+// The drop position of the grid: a row, or below the last row.
+inline constexpr int kDropBelowLastRow = -2;
+
+class MaterialSummaryTable : public GridTable, public RowList {
+public:
+    explicit MaterialSummaryTable(CVordDoc& document) : doc_(document) {}
+
+    Zcb* table() const;
+    bool available() const override { return table() != nullptr; }
+    int rowCount() const override;
+    std::string cellText(std::string_view key, int row) const override;
+    EditOutcome setCellText(std::string_view key, int row, std::string_view text) override;
+    int checkState(std::string_view key, int row) const override;
+    bool toggleCheck(std::string_view key, int row) override;
+    std::vector<std::string> pickList(std::string_view key) const override;
+
+    void insertNewRow(int index) override;
+    void insertCopyRow(int source) override;
+    void removeRow(int index) override;
+    // 全部删除 here empties the table: every row and, when it had rows, its per-base
+    // columns, which hold nothing once the rows are gone.
+    void removeAllRows() override;
+    void moveRow(int from, int to) override;
+
+    MaterialTotals totals() const;
+    // 计算: recomputes every row's quantity, cached price and weight and the table's sums, and
+    // marks the document modified. A sum too large to store is shown through `questions`, and
+    // the sums stay as they were (false).
+    bool calculate(LineQuestions& questions);
+
+    // Drops the rows of `dropped` at `dropRow` (a row index, or kDropBelowLastRow to append).
+    // With `move` and a drag of this table's rows `draggedFirst`..`draggedLast` still
+    // running, those rows are deleted first and the position is corrected for them (rows 5
+    // and 6 moved onto row 8 land at 6). A drop row of -1 or below -2 does nothing. The
+    // document is marked modified.
+    DropResult dropRows(const Zcb& dropped, int dropRow, bool move, int draggedFirst = -1, int draggedLast = -1);
+
+private:
+    SharedRows rows() const;
+    CVordDoc& doc_;
+};
+
+}  // namespace lumo::line

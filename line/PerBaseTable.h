@@ -1,0 +1,97 @@
+// The per-base materials of the current material table (单基材料量 page, grid 13 "ZcdjGrid"):
+// the table's rows (Zc) with the table's per-base columns (Dj), one grid column per per-base
+// column after the layout columns. A per-base column stands for one kind of base (a tower
+// type with its number of towers, a fitting with its count) and holds for every row the
+// quantity one base needs.
+//
+// The quantity rule of every row: 数量 = 临时量 (the manual part) + the sum over the columns of
+// number of bases x quantity per base. Every edit keeps it (model: Zcb::SumRowQuantity,
+// Zcb::SplitRowQuantity): typing 数量 keeps the per-base quantities and sets the manual part
+// to the rest; typing 临时量 or a per-base quantity recomputes 数量.
+//
+// Keys of the layout columns: "#", the installed-material columns (line/MaterialColumns.h),
+// "数量", "临时量" ("%.3f"), "运输类别" (the name of the class; a name the list lacks stores
+// 0). Per-base column j shows the row's quantity per base ("%.3f", 0 empty).
+//
+// Row commands keep every column's quantities beside their rows. A copied row keeps its
+// quantity but not the per-base quantities (they are the original's): its manual part takes
+// the whole quantity, so the rule holds for the copy too.
+#pragma once
+
+#include <optional>
+
+#include "line/GridTable.h"
+#include "line/RowEngine.h"
+#include "line/SharedRows.h"
+#include "model/Prompter.h"
+#include "model/RowGenerators.h"
+
+namespace lumo {
+class CVordDoc;
+class Dj;
+class Zcb;
+}  // namespace lumo
+
+namespace lumo::line {
+
+class LineQuestions;
+
+// The four kinds of generated material table, in the order of the generation dialog.
+enum class MaterialTableKind { Foundation = 0, Tower = 1, Stringing = 2, Fitting = 3 };
+
+// The kind the generation dialog preselects for a table of type `tableType`: types 2 to 5
+// give foundation, tower, stringing and fitting materials; any other type foundation.
+MaterialTableKind preselectedKind(int tableType);
+
+// The separator row above the concrete and mortar rows that 生成基础 makes.
+inline constexpr const char* kBaseConcreteSeparator = " 以下是由材料明细生成的混凝土装材";
+
+class PerBaseTable : public GridTable, public RowList {
+public:
+    // The per-base columns' width; it is not kept (a rebuild gives 60 again).
+    static constexpr int kBaseColumnWidth = 60;
+    // The page's frozen columns, whatever the grid setting says.
+    static constexpr int kFrozenColumns = 3;
+
+    explicit PerBaseTable(CVordDoc& document) : doc_(document) {}
+
+    Zcb* table() const;
+    bool available() const override { return table() != nullptr; }
+    int rowCount() const override;
+    std::string cellText(std::string_view key, int row) const override;
+    EditOutcome setCellText(std::string_view key, int row, std::string_view text) override;
+
+    // The per-base columns: their header captions "name|count unit" (a column with 6 bases
+    // of unit 基 gets "杆塔A|6基"), and the cells of column j.
+    std::vector<std::string> baseColumnCaptions() const;
+    std::string baseCellText(int column, int row) const;
+    EditOutcome setBaseCellText(int column, int row, std::string_view text);
+
+    void insertNewRow(int index) override;
+    void insertCopyRow(int source) override;
+    void removeRow(int index) override;
+    void removeAllRows() override;
+    void moveRow(int from, int to) override;
+
+    // 生成材料表 after the generation dialog's OK: the document's generator of `kind` on the
+    // current table with the dialog's way (its scope is in the tower types' and fittings'
+    // selection flags). True, with the document marked modified, when it changed the table.
+    bool generate(MaterialTableKind kind, GenerationWay way);
+
+    // 设置单基名称及数量 after the details dialog's OK: the table's columns become copies of
+    // the dialog's working columns (remarks included). With 生成基础 (`generateFoundation`)
+    // and a conversion, the concrete and mortar of the columns' volumes per base become rows
+    // under the separator row; a block that an earlier 生成基础 made is replaced, not
+    // repeated. Without a conversion (its dialog cancelled) no rows are made. Every row's
+    // quantity is then recomputed; the document is marked modified.
+    void applyBaseDetails(const std::vector<const Dj*>& columns, bool generateFoundation,
+                          const std::optional<ConcreteConversion>& conversion);
+
+private:
+    SharedRows rows() const;
+    void removeConcreteBlocks();
+
+    CVordDoc& doc_;
+};
+
+}  // namespace lumo::line
