@@ -94,6 +94,11 @@ TEST(MaterialTableRecords, RowAmountsRoundHalvesAwayFromZero) {
         row.sl = c.sl, row.sh = c.sh, row.ysdj = c.ysdj, row.zcxs = c.zcxs, row.scj = c.scj, row.yj = c.yj;
         row.dz = c.dz, row.yslb = c.yslb, row.ccbj = c.ccbj, row.jg = c.jg;
         row.zj = 99;
+        // What a window shows, computed without storing anything.
+        EXPECT_EQ(row.ComputeAmount(), c.yslb < 0 ? 0 : c.amount) << c.what;
+        EXPECT_EQ(row.ComputePriceDifference(), c.difference) << c.what;
+        EXPECT_EQ(row.ComputeWeight(), c.weight) << c.what;
+        EXPECT_EQ(row.zj, 99) << c.what;
         EXPECT_EQ(row.CalcAmount(), c.amount) << c.what;
         EXPECT_EQ(row.zj, c.yslb < 0 ? 99 : c.amount) << c.what << ": an equipment row keeps its cache";
         EXPECT_EQ(row.GetEquipmentAmount(), c.equipment) << c.what;

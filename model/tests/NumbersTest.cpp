@@ -66,6 +66,13 @@ TEST(NumbersTest, ParsesLeadingNumberLikeAtof) {
     EXPECT_EQ(parseDouble("1e-999"), 0.0);
 }
 
+TEST(NumbersTest, TellsWhetherATextStartsWithANumber) {
+    for (const char* yes : {"0", " 12", "-3", "+.5", "1.2.3", "35kV", "\t7"})
+        EXPECT_TRUE(startsWithNumber(yes)) << '"' << yes << '"';
+    for (const char* no : {"", " ", "abc", "-", "+", ".", "-.", ".e5", "e5", "inf", "nan", "kV35"})
+        EXPECT_FALSE(startsWithNumber(no)) << '"' << no << '"';
+}
+
 TEST(NumbersTest, WholeYuanRoundingMatchesFormatThenAtoi) {
     for (double v : {2.5, -2.5, 0.5, 1234.49, -1234.5, 1e12, -1e12, 0.0})
         EXPECT_EQ(roundToInt(v), parseInt(formatWhole(v))) << v;
