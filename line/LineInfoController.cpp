@@ -1,5 +1,8 @@
 #include "line/LineInfoController.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "line/CellText.h"
 #include "line/LineQuestions.h"
 #include "model/Numbers.h"
@@ -228,6 +231,16 @@ LineInfoValue LineInfoController::value(int itemId) const {
 }
 
 LineInfoChange LineInfoController::store(int itemId, std::string_view text, bool checked) {
+    LineInfoChange change = storeValue(itemId, text, checked);
+    // Each item once, in the order the rules named them.
+    std::vector<int> unique;
+    for (int id : change.refresh)
+        if (std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
+    change.refresh = std::move(unique);
+    return change;
+}
+
+LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text, bool checked) {
     LineInfoChange change;
     if (itemId < 0 || itemId >= itemCount()) return change;
     doc_.SetModifiedFlag();  // every value change of a known item, whatever becomes of it

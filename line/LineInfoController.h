@@ -94,6 +94,8 @@ public:
     static int roleCount();
 
 private:
+    LineInfoChange storeValue(int itemId, std::string_view text, bool checked);
+
     CVordDoc& doc_;
     LineQuestions& questions_;
 };
