@@ -125,13 +125,7 @@ std::string MaterialRowsTable::secondDeleteQuestion(int row) const {
 }
 
 int MaterialRowsTable::appendRow(std::unique_ptr<Zc> row) {
-    SharedRows shared = rows();
-    const int index = shared.count();
-    shared.insertNew(index);
-    auto& slots = kind_ == MaterialRowsKind::FoundationMaterials ? doc_.m_gtList.Ajczc.elements()
-                  : kind_ == MaterialRowsKind::TowerMaterials    ? doc_.m_gtList.Agtzc.elements()
-                                                                  : doc_.m_jjList.Ajjzc.elements();
-    slots[static_cast<std::size_t>(index)] = std::move(row);
+    const int index = rows().append(std::move(row));
     doc_.SetModifiedFlag();
     return index;
 }

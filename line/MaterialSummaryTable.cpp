@@ -94,6 +94,13 @@ void MaterialSummaryTable::removeAllRows() {
     if (hadRows) t->Adj.clear();
 }
 
+int MaterialSummaryTable::appendRow(std::unique_ptr<Zc> row) {
+    if (!table()) return -1;
+    const int index = rows().append(std::move(row));
+    doc_.SetModifiedFlag();
+    return index;
+}
+
 void MaterialSummaryTable::moveRow(int from, int to) {
     if (table()) rows().move(from, to);
 }

@@ -22,6 +22,7 @@
 
 namespace lumo {
 class CVordDoc;
+class Zc;
 class Zcb;
 }  // namespace lumo
 
@@ -67,6 +68,12 @@ public:
     // columns, which hold nothing once the rows are gone.
     void removeAllRows() override;
     void moveRow(int from, int to) override;
+
+    // The material selection pane's append to the current table: the row goes to the end
+    // with a 0 in every per-base column; the document is marked modified. Returns the new
+    // row's index (the page grows its grid by one row and makes it current), or -1 without
+    // a current table.
+    int appendRow(std::unique_ptr<Zc> row);
 
     MaterialTotals totals() const;
     // 计算: recomputes every row's quantity, cached price and weight and the table's sums, and

@@ -100,6 +100,13 @@ void PerBaseTable::removeAllRows() {
     if (table()) rows().removeAll();
 }
 
+int PerBaseTable::appendRow(std::unique_ptr<Zc> row) {
+    if (!table()) return -1;
+    const int index = rows().append(std::move(row));
+    doc_.SetModifiedFlag();
+    return index;
+}
+
 void PerBaseTable::moveRow(int from, int to) {
     if (table()) rows().move(from, to);
 }

@@ -29,6 +29,7 @@
 namespace lumo {
 class CVordDoc;
 class Dj;
+class Zc;
 class Zcb;
 }  // namespace lumo
 
@@ -72,6 +73,12 @@ public:
     void removeRow(int index) override;
     void removeAllRows() override;
     void moveRow(int from, int to) override;
+
+    // The material selection pane's append to the current table: the row goes to the end
+    // with a 0 in every per-base column; the document is marked modified. Returns the new
+    // row's index (the page grows its grid by one row and makes it current), or -1 without
+    // a current table.
+    int appendRow(std::unique_ptr<Zc> row);
 
     // 生成材料表 after the generation dialog's OK: the document's generator of `kind` on the
     // current table with the dialog's way (its scope is in the tower types' and fittings'

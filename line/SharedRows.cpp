@@ -113,6 +113,13 @@ void SharedRows::insertNew(int index) {
     for (auto& owner : owners_) owner->insertEmpty(at);
 }
 
+int SharedRows::append(std::unique_ptr<Record> row) {
+    normalise();
+    rows_.push_back(std::move(row));
+    for (auto& owner : owners_) owner->insertEmpty(rows_.size() - 1);
+    return count() - 1;
+}
+
 void SharedRows::insertCopy(int source, bool copyEntries) {
     if (source < 0 || source >= count()) return;
     normalise();

@@ -60,6 +60,9 @@ public:
 
     // A new row at `index` (count() appends) with an empty entry in every owner.
     void insertNew(int index);
+    // Appends `row` (a row picked elsewhere, such as from the material library) with an empty
+    // entry in every owner; returns its index.
+    int append(std::unique_ptr<Record> row);
     // A copy of row `source` right after it; every owner's entry is copied too, or (for a
     // material table, whose per-base quantities belong to the original) left empty.
     void insertCopy(int source, bool copyEntries = true);

@@ -98,6 +98,10 @@ TEST_F(MaterialTables, QuantityRuleOfThePerBasePage) {
     // An insert gives every column a 0 and leaves the next rows' quantities beside them.
     engine.run(RowCommand::InsertBefore, {0});
     EXPECT_EQ(table->Adj.at(1)->djsl, (std::vector<float>{0, 2, 0}));
+    // The material selection pane appends a row with a 0 in every column.
+    EXPECT_EQ(page.appendRow(row("水泥")), 3);
+    EXPECT_EQ(table->Adj.at(0)->djsl.size(), 4u);
+    EXPECT_EQ(page.baseCellText(0, 3), "");
     EXPECT_EQ(preselectedKind(4), MaterialTableKind::Stringing);
     EXPECT_EQ(preselectedKind(7), MaterialTableKind::Foundation);
 }
