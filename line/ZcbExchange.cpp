@@ -50,6 +50,7 @@ std::string proposedZcbFileName(std::string_view tableName) {
         bytes += length;
         cut += character;
     }
+    if (cut == ".") cut = "_";  // the folder itself
     return cut;
 }
 

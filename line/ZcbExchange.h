@@ -32,9 +32,9 @@ inline constexpr const char* kZcbImportTitle = "导入";
 inline constexpr std::uint64_t kMaxZcbFileSize = 64ull * 1024 * 1024;
 
 // The file name proposed for an export: the table's name without blanks at either end, with
-// each path separator ("/", "\") and ".." made "_" (the name cannot lead the dialog into
-// another folder), cut to 64 bytes as the budget stores names (GBK) without splitting a
-// character.
+// each path separator ("/", "\"), each ".." and a lone "." made "_" (the name cannot lead
+// the dialog into another folder), cut to 64 bytes as the budget stores names (GBK) without
+// splitting a character.
 std::string proposedZcbFileName(std::string_view tableName);
 
 // The bytes of a .zcb file of `table`.

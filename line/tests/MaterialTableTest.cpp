@@ -345,6 +345,7 @@ TEST_F(ZcbFiles, ProposedFileNames) {
         {"  基础材料 \t", "基础材料"},
         {"../etc/passwd", "__etc_passwd"},
         {"a\\b", "a_b"},
+        {" . ", "_"},
         {long70, std::string(64, 'a')},
         {"x" + chinese, "x" + chinese.substr(0, 31 * 3)},  // 1 + 31 x 2 = 63 bytes: no half character
     };
