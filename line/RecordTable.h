@@ -43,17 +43,23 @@ public:
         else copy = cloneRecord(a->raw(static_cast<std::size_t>(source)));
         slots.insert(slots.begin() + source + 1, std::move(copy));
     }
+    // Deletions and moves go through the document, which clears every current pointer into
+    // a deleted record and tells the views through `hints`.
     void removeRow(int index) override {
-        if (ObjArray<T>* a = records()) deleteSlot(&doc_, a->elements(), index);
+        if (ObjArray<T>* a = records()) doc_.DeleteRecord(*a, index, hints);
     }
     void removeAllRows() override {
-        if (ObjArray<T>* a = records()) deleteAllSlots(&doc_, a->elements());
+        if (ObjArray<T>* a = records()) doc_.DeleteAllRecords(*a, hints);
     }
     void moveRow(int from, int to) override {
-        if (ObjArray<T>* a = records()) moveSlot(a->elements(), from, to);
+        if (ObjArray<T>* a = records()) doc_.MoveRecord(*a, from, to, hints);
     }
 
     CVordDoc& document() const { return doc_; }
+
+    // Where the document's change hints of this table's deletions and moves go (the form's
+    // views); none by default.
+    CVordDoc::HintSink hints;
 
 protected:
     // The array of the rows; null while the record that owns them is missing.

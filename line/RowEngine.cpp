@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "line/LineQuestions.h"
-#include "model/NormRecords.h"
 #include "model/VordDoc.h"
 
 namespace lumo::line {
@@ -121,33 +120,12 @@ RowCommandResult RowEngine::finish(RowCommandResult result) {
 
 // ---------------------------------------------------------------- helpers
 
-void forgetRecord(CVordDoc& document, const Record* record) {
-    if (!record) return;
-    if (document.m_pCurGt == record) document.m_pCurGt = nullptr;
-    if (document.m_pCurJj == record) document.m_pCurJj = nullptr;
-    if (document.m_pCurZcb == record) document.m_pCurZcb = nullptr;
-    if (document.m_pCurQfb == record) document.m_pCurQfb = nullptr;
-    if (document.m_pCurZxm == record) document.m_pCurZxm = nullptr;
-    if (document.m_pCurXm == record) document.m_pCurXm = nullptr;
-    if (static_cast<const Record*>(document.m_pCurDe) == record) document.m_pCurDe = nullptr;
-}
-
 void moveSlot(std::vector<std::unique_ptr<Record>>& slots, int from, int to) {
     const int n = static_cast<int>(slots.size());
     if (from < 0 || from >= n || to < 0 || to >= n || from == to) return;
     std::unique_ptr<Record> item = std::move(slots[static_cast<std::size_t>(from)]);
     slots.erase(slots.begin() + from);
     slots.insert(slots.begin() + to, std::move(item));
-}
-
-void deleteSlot(CVordDoc* document, std::vector<std::unique_ptr<Record>>& slots, int index) {
-    if (index < 0 || index >= static_cast<int>(slots.size())) return;
-    if (document) forgetRecord(*document, slots[static_cast<std::size_t>(index)].get());
-    slots.erase(slots.begin() + index);
-}
-
-void deleteAllSlots(CVordDoc* document, std::vector<std::unique_ptr<Record>>& slots) {
-    while (!slots.empty()) deleteSlot(document, slots, static_cast<int>(slots.size()) - 1);
 }
 
 int takeFreshId(int& counter, const std::vector<int>& idsInUse) {

@@ -9,8 +9,9 @@
 //
 // A move takes the record itself out of its slot and puts it back at the new place: ids
 // and every pointer to it (the document's current tower, the form's current record) stay
-// valid. A deletion clears the document's current pointers that point at the deleted record
-// in the same step (forgetRecord), so nothing dangles whichever window deleted it.
+// valid. The lists of the document's records delete and move them through the document
+// (CVordDoc::DeleteRecord, MoveRecord), which clears every current pointer into a deleted
+// record in the same step, so nothing dangles whichever window deleted it.
 #pragma once
 
 #include <functional>
@@ -129,20 +130,9 @@ private:
     std::function<void()> endEditing_;
 };
 
-// ---- helpers for RowList implementations over the document's object arrays
-
-// Clears every current pointer of the document that points at `record` (current tower,
-// fitting, material table, fee schedule, project, item, norm row).
-void forgetRecord(CVordDoc& document, const Record* record);
-
-// Moves slot `from` of an array to `to`, the object itself (an empty or older slot too).
+// Moves slot `from` of an array of working copies (a dialog's, not the document's) to `to`,
+// the object itself. The document's own arrays move through CVordDoc::MoveRecord.
 void moveSlot(std::vector<std::unique_ptr<Record>>& slots, int from, int to);
-
-// Deletes slot `index` of an array; the document forgets the record first.
-void deleteSlot(CVordDoc* document, std::vector<std::unique_ptr<Record>>& slots, int index);
-
-// Deletes every slot, last to first, each forgotten by the document first.
-void deleteAllSlots(CVordDoc* document, std::vector<std::unique_ptr<Record>>& slots);
 
 // An id for a new or copied record from a counter of the document: the counter's value,
 // raised past every id in use (`idsInUse`), after which the counter points past it.

@@ -134,12 +134,18 @@ TEST_F(TowerData, NewTowersAndTheCurrentTowerThroughTheCommands) {
     EXPECT_FALSE(RowEngine::isEnabled(RowCommand::DeleteAll, towers.rowCount(), r.currentRow));
 }
 
-TEST_F(TowerData, DeletingAllTowersClearsTheCurrentTowerEvenWhenTheListDoesNotFollow) {
+TEST_F(TowerData, MovesAndDeletionsGoThroughTheDocument) {
     towerRows.run(RowCommand::New, {-1});
-    doc.m_pCurGt = tower(0);
+    towerRows.run(RowCommand::New, {0});
+    doc.m_pCurGt = tower(1);
+    std::vector<ChangeKind> hints;
+    towers.hints = [&](const ChangeHint& h) { hints.push_back(h.kind); };
+    towerRows.run(RowCommand::MoveUp, {1});
+    EXPECT_EQ(doc.m_pCurGt, tower(0));
     questions.answer(true);
     towerRows.run(RowCommand::DeleteAll, {0});
     EXPECT_EQ(doc.m_pCurGt, nullptr);
+    EXPECT_EQ(hints, (std::vector<ChangeKind>{ChangeKind::RecordsMoved, ChangeKind::RecordRemoved}));
 }
 
 TEST_F(TowerData, FoundationCushionAndGradeRules) {
