@@ -44,7 +44,7 @@ Application::~Application() {
 Application* Application::instance() { return g_instance; }
 
 const CommandTable& Application::commands() {
-    static const CommandTable table = CommandTable(&CommandTarget::commands())
+    static const CommandTable table = handlers()
                                           .on(ID_APP_EXIT, &Application::onAppExit)
                                           .onRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &Application::onOpenRecentFile)
                                           .onUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &Application::onUpdateRecentFile);

@@ -23,7 +23,7 @@ class DocumentBase;
 class DocumentTemplate;
 class MainFrameBase;
 
-class Application : public QObject, public CommandTarget {
+class Application : public QObject, public WithCommands<Application, CommandTarget> {
 public:
     // The profile lives in QSettings under organisation and application `registryKey`;
     // `settings` replaces it (tests give a file of their own). The recent-file list holds
@@ -69,7 +69,6 @@ public:
     void onUpdateRecentFile(CommandState& state);
 
     static const CommandTable& commands();
-    const CommandTable& commandTable() const override { return commands(); }
 
 private:
     std::unique_ptr<QSettings> settings_;

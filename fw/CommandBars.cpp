@@ -15,6 +15,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/CommandRouter.h"
+#include "fw/ModalStep.h"
 #include "fw/RecentFileList.h"
 #include "fw/StringTable.h"
 
@@ -205,6 +206,8 @@ void CommandBars::updateAll() {
 IdleUpdater::IdleUpdater(std::function<void()> update, QObject* parent) : QObject(parent), update_(std::move(update)) {
     qApp->installEventFilter(this);
     fallbackTimer_ = startTimer(1000, Qt::CoarseTimer);
+    // A pass skipped during a modal step is made up for as soon as the step ends.
+    connect(ModalStep::notifier(), &ModalStepSignals::ended, this, &IdleUpdater::schedule);
     schedule();
 }
 
@@ -213,7 +216,7 @@ void IdleUpdater::schedule() {
     pending_ = true;
     QTimer::singleShot(0, this, [this] {
         pending_ = false;
-        update_();
+        if (ModalStep::allows(this)) update_();
     });
 }
 

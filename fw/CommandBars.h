@@ -70,8 +70,11 @@ private:
     const MenuTable* shown_ = nullptr;
 };
 
-// Runs the idle update of the main frame: soon after every input event, window change
-// and command, and once a second in any case for changes that come without input.
+// Runs the idle update of the main frame (or of a dialog shown as a window): soon after
+// every input event, window change and command, and once a second in any case for changes
+// that come without input. No pass runs inside a modal step, except for the step's own
+// dialog (a handler waiting for an answer may have left a pointer to a deleted record
+// that an update handler would follow); the end of a step brings a pass.
 class IdleUpdater : public QObject {
     Q_OBJECT
 public:

@@ -21,13 +21,15 @@ bool CommandRouter::hasHandler(int id) const {
     return false;
 }
 
-CommandState CommandRouter::query(int id) const {
+CommandState CommandRouter::query(int id, bool* decided) const {
     CommandState state(id);
     for (CommandTarget* t : route()) {
         CommandMessage update{CommandMessage::Kind::Update, id, &state};
         if (t->onCommandMessage(update)) break;
     }
-    if (!state.enableWasSet()) state.enable(hasHandler(id));
+    bool known = true;
+    if (!state.enableWasSet()) state.enable(known = hasHandler(id));
+    if (decided) *decided = known;
     return state;
 }
 

@@ -1,15 +1,20 @@
 #include "fw/CommandTarget.h"
 
+#include <QtGlobal>
+
+#include <cassert>
+#include <exception>
+
+#include "fw/Failure.h"
+
 namespace fw {
 
-CommandTable& CommandTable::addCommand(int first, int last, Handler handler) {
+void CommandTable::addCommand(int first, int last, Handler handler) {
     commands_.push_back({first, last, std::move(handler)});
-    return *this;
 }
 
-CommandTable& CommandTable::addUpdate(int first, int last, UpdateHandler handler) {
+void CommandTable::addUpdate(int first, int last, UpdateHandler handler) {
     updates_.push_back({first, last, std::move(handler)});
-    return *this;
 }
 
 const CommandTable::Handler* CommandTable::findCommand(int id) const {
@@ -27,7 +32,7 @@ const CommandTable::UpdateHandler* CommandTable::findUpdate(int id) const {
 }
 
 const CommandTable& CommandTarget::commands() {
-    static const CommandTable root;
+    static const CommandTable root(nullptr, [](const CommandTarget&) { return true; });
     return root;
 }
 
@@ -43,10 +48,12 @@ bool CommandTarget::dispatchToTable(CommandMessage& message) {
     // own target (a view replaced by its own command) without pulling the code from under
     // itself; nothing here touches the target after the call.
     const CommandTable& table = commandTable();
+    assert(table.accepts(*this) && "a command table handed to an object of another class");
     switch (message.kind) {
     case CommandMessage::Kind::Execute:
         if (const auto* h = table.findCommand(message.id)) {
-            (*h)(*this, message.id);
+            const int id = message.id;
+            guarded([&] { (*h)(*this, id); });
             return true;
         }
         return false;
@@ -54,7 +61,16 @@ bool CommandTarget::dispatchToTable(CommandMessage& message) {
         return table.findCommand(message.id) != nullptr;
     case CommandMessage::Kind::Update:
         if (const auto* h = table.findUpdate(message.id)) {
-            (*h)(*this, *message.state);
+            try {
+                (*h)(*this, *message.state);
+            } catch (...) {
+                // A message here would come back with every idle pass; the command is
+                // disabled instead, so it cannot run on a state its handler cannot judge.
+                qWarning("lumo: the update handler of command %d failed; the command is disabled", message.id);
+                message.state->enable(false);
+                message.state->takeContinueRouting();
+                return true;
+            }
             return !message.state->takeContinueRouting();
         }
         return false;

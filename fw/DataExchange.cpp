@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <cassert>
@@ -20,6 +23,19 @@
 #include "model/Numbers.h"
 
 namespace fw {
+
+void ControlMap::add(int id, QWidget* control) {
+    controls_[id] = control;
+    for (auto it = shown_.begin(); it != shown_.end();)
+        it = it->first.first == id ? shown_.erase(it) : std::next(it);
+}
+
+std::vector<std::pair<int, QWidget*>> ControlMap::all() const {
+    std::vector<std::pair<int, QWidget*>> live;
+    for (const auto& [id, w] : controls_)
+        if (w) live.emplace_back(id, w.data());
+    return live;
+}
 
 QWidget* ControlMap::find(int id) const {
     auto it = controls_.find(id);
@@ -87,7 +103,40 @@ void writeText(QWidget* w, const QString& text) {
     w->setWindowTitle(text);
 }
 
+int checkStateOf(QAbstractButton* b) {
+    if (auto* box = qobject_cast<QCheckBox*>(b))
+        return box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
+    return b->isChecked() ? 1 : 0;
+}
+
+void setCheckState(QAbstractButton* b, int state) {
+    if (auto* box = qobject_cast<QCheckBox*>(b)) {
+        if (state == 2) box->setTristate(true);
+        box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else {
+        b->setChecked(state != 0);
+    }
+}
+
+// What a combo box shows: its entry and its text (an editable one may show a text of no
+// entry).
+QString comboShows(const QComboBox* c) { return QString::number(c->currentIndex()) + QLatin1Char('\n') + c->currentText(); }
+
 }  // namespace
+
+void bringControlForward(QWidget* control) {
+    for (QWidget* child = control; child && !child->isWindow(); child = child->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget());
+        if (!stack || stack->currentWidget() == child) continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()); tabs && tabs->indexOf(child) >= 0) {
+            const QSignalBlocker quiet(tabs);
+            tabs->setCurrentWidget(child);
+        } else {
+            const QSignalBlocker quiet(stack);
+            stack->setCurrentWidget(child);
+        }
+    }
+}
 
 bool parseWholeNumber(const QString& text, int& value) {
     const std::string t = text.trimmed().toStdString();
@@ -113,8 +162,31 @@ QWidget* DataExchange::control(int id) const {
     return w;
 }
 
+void DataExchange::loaded(int id, Kind kind, const QVariant& shown) { controls_.shown_[{id, kind}] = shown; }
+
+bool DataExchange::untouched(int id, Kind kind, const QVariant& shown) {
+    const auto it = controls_.shown_.find({id, kind});
+    if (it != controls_.shown_.end() && it->second == shown) {
+        untouched_.insert(id);
+        return true;
+    }
+    taken_[{id, kind}] = shown;
+    return false;
+}
+
+void DataExchange::rollBack() {
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)();
+    undo_.clear();
+}
+
+void DataExchange::commit() {
+    // The stored controls now show their members: a later change back is a change again.
+    for (const auto& [key, shown] : taken_) controls_.shown_[key] = shown;
+}
+
 void DataExchange::fail(int id, const QString& message) {
     QWidget* w = controls_.find(id);
+    if (w) bringControlForward(w);
     messageBox(message, QString(), Buttons::Ok, Icon::Warning, owner_);
     if (w) {
         w->setFocus(Qt::OtherFocusReason);
@@ -128,90 +200,110 @@ void DataExchange::fail(int id, const QString& message) {
 void DataExchange::text(int id, QString& value) {
     QWidget* w = control(id);
     if (!w) return;
-    if (saving_)
-        value = readText(w);
-    else
+    if (!saving_) {
         writeText(w, value);
+        return loaded(id, TextKind, readText(w));
+    }
+    const QString now = readText(w);
+    if (!untouched(id, TextKind, now)) store(value, now);
 }
 
 void DataExchange::text(int id, std::string& value) {
-    QString q = QString::fromStdString(value);
-    text(id, q);
-    if (saving_) value = q.toStdString();
+    QWidget* w = control(id);
+    if (!w) return;
+    if (!saving_) {
+        writeText(w, QString::fromStdString(value));
+        return loaded(id, TextKind, readText(w));
+    }
+    const QString now = readText(w);
+    if (!untouched(id, TextKind, now)) store(value, now.toStdString());
 }
 
 void DataExchange::number(int id, int& value) {
     QWidget* w = control(id);
     if (!w) return;
     if (auto* spin = qobject_cast<QSpinBox*>(w)) {
-        if (saving_)
-            value = spin->value();
-        else
+        if (!saving_) {
             spin->setValue(value);
+            return loaded(id, NumberKind, spin->value());
+        }
+        if (!untouched(id, NumberKind, spin->value())) store(value, spin->value());
         return;
     }
-    if (!saving_) return writeText(w, QString::fromStdString(lumo::formatInt(value)));
+    if (!saving_) {
+        writeText(w, QString::fromStdString(lumo::formatInt(value)));
+        return loaded(id, NumberKind, readText(w));
+    }
+    const QString now = readText(w);
+    if (untouched(id, NumberKind, now)) return;
     int read = 0;
-    if (!parseWholeNumber(readText(w), read)) fail(id, QStringLiteral("请输入一个整数。"));
-    value = read;
+    if (!parseWholeNumber(now, read)) fail(id, QStringLiteral("请输入一个整数。"));
+    store(value, read);
 }
 
 void DataExchange::number(int id, double& value, int decimals) {
     QWidget* w = control(id);
     if (!w) return;
     if (auto* spin = qobject_cast<QDoubleSpinBox*>(w)) {
-        if (saving_)
-            value = spin->value();
-        else
+        if (!saving_) {
             spin->setValue(value);
+            return loaded(id, NumberKind, spin->value());
+        }
+        if (!untouched(id, NumberKind, spin->value())) store(value, spin->value());
         return;
     }
     if (!saving_) {
         const std::string shown = decimals >= 0 ? lumo::formatFixed(value, decimals) : lumo::formatShortest(value);
-        return writeText(w, QString::fromStdString(shown));
+        writeText(w, QString::fromStdString(shown));
+        return loaded(id, NumberKind, readText(w));
     }
+    const QString now = readText(w);
+    if (untouched(id, NumberKind, now)) return;
     double read = 0;
-    if (!parseDecimalNumber(readText(w), read)) fail(id, QStringLiteral("请输入一个数字。"));
-    value = read;
+    if (!parseDecimalNumber(now, read)) fail(id, QStringLiteral("请输入一个数字。"));
+    store(value, read);
 }
 
 void DataExchange::check(int id, int& state) {
     auto* b = qobject_cast<QAbstractButton*>(control(id));
     if (!b) return;
-    auto* box = qobject_cast<QCheckBox*>(b);
-    if (saving_) {
-        state = box ? (box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0)
-                    : (b->isChecked() ? 1 : 0);
-        return;
+    if (!saving_) {
+        setCheckState(b, state);
+        return loaded(id, CheckKind, checkStateOf(b));
     }
-    if (box) {
-        if (state == 2) box->setTristate(true);
-        box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-    } else {
-        b->setChecked(state != 0);
-    }
+    const int now = checkStateOf(b);
+    if (!untouched(id, CheckKind, now)) store(state, now);
 }
 
 void DataExchange::check(int id, bool& on) {
-    int state = on ? 1 : 0;
-    check(id, state);
-    if (saving_) on = state != 0;
+    auto* b = qobject_cast<QAbstractButton*>(control(id));
+    if (!b) return;
+    if (!saving_) {
+        setCheckState(b, on ? 1 : 0);
+        return loaded(id, CheckKind, checkStateOf(b));
+    }
+    const int now = checkStateOf(b);
+    if (!untouched(id, CheckKind, now)) store(on, now != 0);
 }
 
 void DataExchange::radio(std::initializer_list<int> ids, int& index) {
-    int i = 0;
-    if (saving_) {
-        index = -1;
+    if (ids.size() == 0) return;
+    const int key = *ids.begin();
+    auto checkedIndex = [&] {
+        int i = 0;
         for (int id : ids) {
             auto* b = qobject_cast<QAbstractButton*>(control(id));
-            if (b && b->isChecked()) {
-                index = i;
-                break;
-            }
+            if (b && b->isChecked()) return i;
             ++i;
         }
+        return -1;
+    };
+    if (saving_) {
+        const int now = checkedIndex();
+        if (!untouched(key, RadioKind, now)) store(index, now);
         return;
     }
+    int i = 0;
     for (int id : ids) {
         if (auto* b = qobject_cast<QAbstractButton*>(control(id))) {
             // Auto-exclusive buttons cannot all be cleared one by one.
@@ -222,31 +314,34 @@ void DataExchange::radio(std::initializer_list<int> ids, int& index) {
         }
         ++i;
     }
+    loaded(key, RadioKind, checkedIndex());
 }
 
 void DataExchange::comboIndex(int id, int& index) {
     auto* c = qobject_cast<QComboBox*>(control(id));
     if (!c) return;
-    if (saving_)
-        index = c->currentIndex();
-    else
+    if (!saving_) {
         c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+        return loaded(id, ComboIndexKind, c->currentIndex());
+    }
+    if (!untouched(id, ComboIndexKind, c->currentIndex())) store(index, c->currentIndex());
 }
 
 void DataExchange::listIndex(int id, int& index) {
     auto* l = qobject_cast<QListWidget*>(control(id));
     if (!l) return;
-    if (saving_)
-        index = l->currentRow();
-    else
+    if (!saving_) {
         l->setCurrentRow(index >= 0 && index < l->count() ? index : -1);
+        return loaded(id, ListIndexKind, l->currentRow());
+    }
+    if (!untouched(id, ListIndexKind, l->currentRow())) store(index, l->currentRow());
 }
 
 void DataExchange::comboText(int id, QString& value) {
     auto* c = qobject_cast<QComboBox*>(control(id));
     if (!c) return;
     if (saving_) {
-        value = c->currentText();
+        if (!untouched(id, ComboTextKind, comboShows(c))) store(value, c->currentText());
         return;
     }
     const int found = c->findText(value, Qt::MatchExactly);
@@ -256,19 +351,20 @@ void DataExchange::comboText(int id, QString& value) {
         c->setEditText(value);
     else
         c->setCurrentIndex(-1);
+    loaded(id, ComboTextKind, comboShows(c));
 }
 
 void DataExchange::maxChars(int id, const QString& value, int count) {
-    if (saving_ && value.size() > count) fail(id, QStringLiteral("请输入不超过 %1 个字符。").arg(count));
+    if (saving_ && checked(id) && value.size() > count) fail(id, QStringLiteral("请输入不超过 %1 个字符。").arg(count));
 }
 
 void DataExchange::range(int id, int value, int min, int max) {
-    if (saving_ && (value < min || value > max))
+    if (saving_ && checked(id) && (value < min || value > max))
         fail(id, QStringLiteral("请输入一个介于 %1 和 %2 之间的整数。").arg(min).arg(max));
 }
 
 void DataExchange::range(int id, double value, double min, double max) {
-    if (saving_ && (value < min || value > max))
+    if (saving_ && checked(id) && (value < min || value > max))
         fail(id, QStringLiteral("请输入一个介于 %1 和 %2 之间的数字。")
                      .arg(QString::fromStdString(lumo::formatShortest(min)), QString::fromStdString(lumo::formatShortest(max))));
 }

@@ -4,17 +4,20 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+#include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
+#include "fw/ControlRoute.h"
 #include "fw/UiService.h"
 
 namespace fw {
 
-DialogBase::DialogBase(QWidget* parent, int templateId) : QDialog(parent), templateId_(templateId) {}
+DialogBase::DialogBase(QWidget* parent, int templateId)
+    : QDialog(parent), templateId_(templateId), router_([this] { return routeFrom(this); }) {}
+
+DialogBase::~DialogBase() { delete idle_; }
 
 const CommandTable& DialogBase::commands() {
-    static const CommandTable table = CommandTable(&CommandTarget::commands())
-                                          .on(IDOK, &DialogBase::onOk)
-                                          .on(IDCANCEL, &DialogBase::onCancel);
+    static const CommandTable table = handlers().on(IDOK, &DialogBase::onOk).on(IDCANCEL, &DialogBase::onCancel);
     return table;
 }
 
@@ -27,6 +30,7 @@ int DialogBase::doModal() {
 
 bool DialogBase::createChild(QWidget* parent) {
     setParent(parent, Qt::Widget);
+    childPage_ = true;
     initialiseOnce();
     return true;
 }
@@ -34,7 +38,7 @@ bool DialogBase::createChild(QWidget* parent) {
 void DialogBase::addControl(int id, QWidget* control) {
     controls_.add(id, control);
     if (auto* button = qobject_cast<QAbstractButton*>(control))
-        connect(button, &QAbstractButton::clicked, this, [this, id] { sendCommand(id); });
+        connect(button, &QAbstractButton::clicked, this, [this, id] { router_.execute(id); });
 }
 
 QDialogButtonBox* DialogBase::createOkCancel() {
@@ -64,15 +68,18 @@ void DialogBase::onOk() {
 
 void DialogBase::onCancel() { endDialog(IDCANCEL); }
 
+void DialogBase::onUpdate(ViewBase*, const lumo::ChangeHint&) {}
+
 void DialogBase::endDialog(int result) {
     ended_ = true;
     result_ = result;
     QDialog::done(result);
 }
 
-void DialogBase::accept() { onOk(); }
+// Enter and Escape: as the OK and Cancel buttons, along the route.
+void DialogBase::accept() { clickButton(IDOK); }
 
-void DialogBase::reject() { onCancel(); }
+void DialogBase::reject() { clickButton(IDCANCEL); }
 
 void DialogBase::prepareModal() { initialiseOnce(); }
 
@@ -80,12 +87,20 @@ void DialogBase::clickButton(int id) {
     if (auto* button = controlAs<QAbstractButton>(id))
         button->click();
     else
-        sendCommand(id);
+        router_.execute(id);
 }
+
+void DialogBase::updateCommandUi() { updateButtons(controls_, router_); }
 
 void DialogBase::showEvent(QShowEvent* event) {
     initialiseOnce();
+    if (isWindow() && !idle_) idle_ = new IdleUpdater([this] { updateCommandUi(); }, this);
     QDialog::showEvent(event);
+}
+
+void DialogBase::hideEvent(QHideEvent* event) {
+    delete idle_;
+    QDialog::hideEvent(event);
 }
 
 void DialogBase::initialiseOnce() {

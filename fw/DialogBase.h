@@ -1,22 +1,37 @@
 // The base of the program's dialogs: controls found by their numeric ids, data exchange
 // in both directions, OK and Cancel, modal runs through the user-interface service, and
 // modeless child dialogs (the pages of a property view).
+//
+// A button registered with addControl takes the command route from where it stands: the
+// dialog's own handlers first, then (for a page) its view and the view's document, the
+// budget window, the application and the main frame; its update handlers enable, check
+// and name it in every idle pass (updateCommandUi). A dialog derives through WithCommands
+// to have handlers of its own:
+//
+//     class ProjectDialog : public fw::WithCommands<ProjectDialog, fw::DialogBase> { ... };
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
+#include "fw/CommandRouter.h"
 #include "fw/CommandTarget.h"
 #include "fw/DataExchange.h"
+#include "model/ChangeHint.h"
 
 class QDialogButtonBox;
 
 namespace fw {
 
-class DialogBase : public QDialog, public CommandTarget {
+class IdleUpdater;
+class ViewBase;
+
+class DialogBase : public QDialog, public WithCommands<DialogBase, CommandTarget> {
     Q_OBJECT
 public:
     // `templateId` is the number of the dialog in the program's resources.
     explicit DialogBase(QWidget* parent = nullptr, int templateId = 0);
+    ~DialogBase() override;
 
     int templateId() const { return templateId_; }
 
@@ -25,11 +40,13 @@ public:
     int doModal();
 
     // Makes the dialog a borderless child of `parent` and initialises it; the modeless
-    // pages of a property view are made this way.
+    // pages of a property view are made this way. Such a page gets the updates of the view
+    // that holds it (onUpdate).
     bool createChild(QWidget* parent);
+    bool isChildPage() const { return childPage_; }
 
-    // Registers a control under its id. A button registered this way runs this dialog's
-    // handler of that id when it is clicked (IDOK runs onOk, IDCANCEL onCancel).
+    // Registers a control under its id. A button registered this way runs the command of
+    // that id along the route when it is clicked (IDOK runs onOk, IDCANCEL onCancel).
     void addControl(int id, QWidget* control);
     QWidget* control(int id) const { return controls_.find(id); }
     template <class T>
@@ -43,7 +60,7 @@ public:
 
     // Moves the members into the controls (save = false) or the controls into the members
     // with their checks (save = true). Returns false when a check failed; the message has
-    // been shown and the focus is on the control.
+    // been shown, the focus is on the control and no member has changed.
     bool updateData(bool save = true);
 
     // The dialog's fields; see DataExchange.
@@ -58,6 +75,10 @@ public:
     virtual void onOk();
     virtual void onCancel();
 
+    // A page: the document changed (the view that holds the page passes on its updates,
+    // with the hint that says what changed and which record). The default does nothing.
+    virtual void onUpdate(ViewBase* sender, const lumo::ChangeHint& hint);
+
     // Ends the dialog with a result.
     void endDialog(int result);
     bool hasEnded() const { return ended_; }
@@ -67,11 +88,16 @@ public:
     // user-interface service calls it before it hands the dialog to its script.
     void prepareModal();
 
-    // As if the button with this id had been clicked.
+    // As if the button with this id had been clicked (or its command run along the route
+    // when there is no such button).
     void clickButton(int id);
 
+    // The buttons' update pass (see fw/ControlRoute.h). A dialog shown as a window runs it
+    // itself when idle; the main frame runs it for the pages in its budget windows.
+    void updateCommandUi();
+    const CommandRouter& router() const { return router_; }
+
     static const CommandTable& commands();
-    const CommandTable& commandTable() const override { return commands(); }
 
 public slots:
     void accept() override;
@@ -79,14 +105,18 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void initialiseOnce();
 
     int templateId_;
     ControlMap controls_;
+    CommandRouter router_;
+    QPointer<IdleUpdater> idle_;
     bool initialised_ = false;
     bool ended_ = false;
+    bool childPage_ = false;
     int result_ = 0;
 };
 

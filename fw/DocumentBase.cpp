@@ -9,6 +9,7 @@
 #include "fw/CommandIds.h"
 #include "fw/DocumentTemplate.h"
 #include "fw/DocumentWindow.h"
+#include "fw/Failure.h"
 #include "fw/UiService.h"
 #include "fw/ViewBase.h"
 #include "fw/WaitCursor.h"
@@ -37,7 +38,7 @@ DocumentBase::~DocumentBase() {
 std::vector<DocumentBase*> DocumentBase::openDocuments() { return registry(); }
 
 const CommandTable& DocumentBase::commands() {
-    static const CommandTable table = CommandTable(&CommandTarget::commands())
+    static const CommandTable table = handlers()
                                           .on(ID_FILE_CLOSE, &DocumentBase::onFileClose)
                                           .on(ID_FILE_SAVE, &DocumentBase::onFileSave)
                                           .on(ID_FILE_SAVE_AS, &DocumentBase::onFileSaveAs);
@@ -69,11 +70,12 @@ void DocumentBase::addView(ViewBase* view) {
 
 void DocumentBase::removeView(ViewBase* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
 
-void DocumentBase::updateAllViews(ViewBase* sender, long hint, QObject* hintObject) {
+void DocumentBase::updateAllViews(ViewBase* sender, const lumo::ChangeHint& hint) {
     // A copy: an update may replace views.
     const std::vector<ViewBase*> views = views_;
     for (ViewBase* v : views)
-        if (v != sender && std::find(views_.begin(), views_.end(), v) != views_.end()) v->onUpdate(sender, hint, hintObject);
+        if (v != sender && std::find(views_.begin(), views_.end(), v) != views_.end())
+            guarded([&] { v->onUpdate(sender, hint); });
 }
 
 std::vector<DocumentWindow*> DocumentBase::windows() const {
@@ -125,10 +127,10 @@ bool DocumentBase::doSave(const QString& path, bool replace) {
             proposal = title_ + QLatin1Char('.') + template_->defaultSuffix();
         if (!promptSaveName(target, proposal, replace)) return false;
     }
-    bool saved;
+    bool saved = false;
     {
         WaitCursor wait;
-        saved = onSaveDocument(target);
+        if (!guarded([&] { saved = onSaveDocument(target); })) saved = false;
     }
     // A failed save leaves whatever file was there: the document reports why, and the file
     // may be the last good copy of the budget.

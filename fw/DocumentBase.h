@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fw/CommandTarget.h"
+#include "model/ChangeHint.h"
 
 namespace fw {
 
@@ -17,7 +18,10 @@ class DocumentTemplate;
 class DocumentWindow;
 class ViewBase;
 
-class DocumentBase : public QObject, public CommandTarget {
+// A document with handlers of its own derives through WithCommands:
+//
+//     class BudgetDocument : public fw::WithCommands<BudgetDocument, fw::DocumentBase> { ... };
+class DocumentBase : public QObject, public WithCommands<DocumentBase, CommandTarget> {
     Q_OBJECT
 public:
     DocumentBase();
@@ -44,18 +48,21 @@ public:
     const std::vector<ViewBase*>& views() const { return views_; }
     void addView(ViewBase* view);
     void removeView(ViewBase* view);
-    // Calls onUpdate of every view except the sender.
-    void updateAllViews(ViewBase* sender, long hint = 0, QObject* hintObject = nullptr);
+    // Calls onUpdate of every view except the sender with the hint that says what changed
+    // and which record; each view passes it on to its pages. Send one hint at the end of an
+    // operation. A view whose update fails is reported and the others still get theirs.
+    void updateAllViews(ViewBase* sender, const lumo::ChangeHint& hint = lumo::ChangeHint::everything());
     std::vector<DocumentWindow*> windows() const;
     void addWindow(DocumentWindow* window);
     void removeWindow(DocumentWindow* window);
 
     // Lifecycle. A new document is prepared by onNewDocument, an existing one read by
     // onOpenDocument; both report their own failures and return false, and the document
-    // is then discarded.
+    // is then discarded (an exception that leaves them is shown and counts as false).
     virtual bool onNewDocument();
     virtual bool onOpenDocument(const QString& path) = 0;
-    // Writes the document; reports its own failures and returns false.
+    // Writes the document; reports its own failures and returns false (an exception is
+    // shown and counts as false).
     virtual bool onSaveDocument(const QString& path) = 0;
     // Closes every window of the document without asking, then deletes the document once
     // control is back in the event loop.
@@ -79,7 +86,6 @@ public:
     void onFileSaveAs();
 
     static const CommandTable& commands();
-    const CommandTable& commandTable() const override { return commands(); }
 
 signals:
     void titleChanged(const QString& title);

@@ -8,6 +8,7 @@
 #include "fw/Application.h"
 #include "fw/DocumentBase.h"
 #include "fw/DocumentWindow.h"
+#include "fw/Failure.h"
 #include "fw/MainFrameBase.h"
 #include "fw/WaitCursor.h"
 
@@ -98,16 +99,17 @@ DocumentBase* DocumentTemplate::openDocumentFile(const QString& path) {
     }
     if (path.isEmpty()) {
         document->setTitle(string(DocName) + QString::number(untitledCount_ + 1));
-        if (!document->onNewDocument()) {
+        bool made = false;
+        if (!guarded([&] { made = document->onNewDocument(); }) || !made) {
             discard(document, window);
             return nullptr;
         }
         ++untitledCount_;
     } else {
-        bool read;
+        bool read = false;
         {
             WaitCursor wait;
-            read = document->onOpenDocument(path);
+            if (!guarded([&] { read = document->onOpenDocument(path); })) read = false;
         }
         if (!read) {
             discard(document, window);

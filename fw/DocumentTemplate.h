@@ -44,7 +44,8 @@ public:
 
     // A new document (empty path) or the document read from the file, in a new budget
     // window that is shown in the main frame. Returns nullptr when the document was not
-    // created or read (the document has said why); nothing of it is left.
+    // created or read (the document has said why, or the exception that ended the read
+    // was shown); nothing of it is left.
     DocumentBase* openDocumentFile(const QString& path);
 
     // The open documents of this kind, in the order they were made.

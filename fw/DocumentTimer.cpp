@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "fw/DocumentBase.h"
+#include "fw/Failure.h"
+#include "fw/ModalStep.h"
 
 namespace fw {
 
@@ -43,14 +45,16 @@ int DocumentTimer::notifyAll(int commandId) {
 void DocumentTimer::timerEvent(QTimerEvent* event) {
     if (event->timerId() != timerId_ || !tick_) return;
     // A tick whose handler shows a message runs an event loop of its own, in which the
-    // timer fires again; those ticks are skipped, so no document is re-entered.
-    if (ticking_) return;
+    // timer fires again; those ticks are skipped, so no document is re-entered. So are the
+    // ticks during any other modal step: the code that opened it may have a document
+    // half-way through a change, which an auto-save must not write.
+    if (ticking_ || ModalStep::active()) return;
     ticking_ = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{ticking_};
-    tick_();
+    guarded(tick_);
 }
 
 }  // namespace fw

@@ -1,7 +1,8 @@
 // The timer that sends a command to every open document, the newest first (the
-// auto-save tick). It is a timer of the user-interface thread, so it also ticks while a
-// modal dialog or a message box runs its own event loop; a tick is delivered only after
-// the previous one has been handled.
+// auto-save tick). It is a timer of the user-interface thread; a tick is delivered only
+// after the previous one has been handled, and never while a modal step runs (a question,
+// a dialog, a print dialog or preview: see fw/ModalStep.h), so no document auto-saves in
+// the middle of the handler that asked. An exception that leaves a tick is shown.
 #pragma once
 
 #include <QObject>

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "fw/DocumentBase.h"
+#include "fw/Failure.h"
 #include "fw/PaneSplitter.h"
 
 namespace fw {
@@ -90,7 +91,7 @@ void DocumentWindow::initialUpdateFrame() {
     // An initial update may replace other views (the tree selects its root and the content
     // pane changes); a replaced view gets no update of its own.
     for (const auto& v : views)
-        if (v && !v->isDetached()) v->onInitialUpdate();
+        if (v && !v->isDetached()) guarded([&] { v->onInitialUpdate(); });
     ready_ = true;
     if (ViewBase* v = activeView()) v->setFocus(Qt::OtherFocusReason);
 }

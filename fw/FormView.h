@@ -1,8 +1,11 @@
 // A view that is a form: controls found by their numeric ids and data exchange with the
-// view's members, as in a dialog. Buttons registered with an id run the view's handler of
-// that id when clicked.
+// view's members, as in a dialog. A button registered with an id runs that command along
+// the route from the form (the form's handlers, its document, the budget window, the
+// application, the main frame), and its update handlers enable it: the main frame's idle
+// pass brings the form's buttons up to date (updateCommandUi).
 #pragma once
 
+#include "fw/CommandRouter.h"
 #include "fw/DataExchange.h"
 #include "fw/ViewBase.h"
 
@@ -31,12 +34,18 @@ public:
     // Fills the controls from the members, then the view's update.
     void onInitialUpdate() override;
 
-    // As if the button with this id had been clicked.
+    // As if the button with this id had been clicked (or its command run along the route
+    // when there is no such button).
     void clickButton(int id);
+
+    // The buttons' update pass (see fw/ControlRoute.h).
+    void updateCommandUi();
+    const CommandRouter& router() const { return router_; }
 
 private:
     int templateId_;
     ControlMap controls_;
+    CommandRouter router_;
 };
 
 }  // namespace fw

@@ -13,9 +13,11 @@
 
 #include "fw/Application.h"
 #include "fw/CommandBars.h"
+#include "fw/DialogBase.h"
 #include "fw/DocumentBase.h"
 #include "fw/DocumentTemplate.h"
 #include "fw/DocumentWindow.h"
+#include "fw/FormView.h"
 #include "fw/StringTable.h"
 
 namespace fw {
@@ -110,6 +112,16 @@ void MainFrameBase::updateCommandUi() {
     for (auto& [id, label] : indicators_) {
         const bool on = router_.query(id).isEnabled();
         label->setText(on && strings_ ? QString::fromStdString(strings_->prompt(id)) : QString());
+    }
+    // The buttons of the forms and pages on screen.
+    if (DocumentWindow* window = activeDocumentWindow()) {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            if (auto* form = qobject_cast<FormView*>(w))
+                form->updateCommandUi();
+            else if (auto* page = qobject_cast<DialogBase*>(w); page && page->isChildPage())
+                page->updateCommandUi();
+        }
     }
 }
 

@@ -60,7 +60,8 @@ public:
     DocumentWindow* activeDocumentWindow() const;
     std::vector<DocumentWindow*> documentWindows() const;
 
-    // The idle update of the bars and indicators, at once.
+    // The idle update of the bars, the indicators and the buttons of the forms and pages
+    // in the active budget window, at once.
     void updateCommandUi();
     // Asks for the idle update when the event queue is next empty.
     void scheduleCommandUi();

@@ -136,8 +136,9 @@ void PaneSplitter::deleteView(int row, int column) {
     content->deleteLater();
 }
 
-void PaneSplitter::hideColumn(int column) {
-    if (column < 0 || column >= columns_ || columnHidden_[column]) return;
+bool PaneSplitter::hideColumn(int column) {
+    if (column < 0 || column >= columns_ || columnHidden_[column]) return false;
+    if (std::count(columnHidden_.begin(), columnHidden_.end(), false) == 1) return false;
     int activeRow = -1, activeColumn = -1;
     const bool hadActive = activePane(&activeRow, &activeColumn) && activeColumn == column;
     columnHidden_[column] = true;
@@ -153,6 +154,7 @@ void PaneSplitter::hideColumn(int column) {
         }
     }
     recalcLayout();
+    return true;
 }
 
 void PaneSplitter::showColumn(int column) {
@@ -162,8 +164,9 @@ void PaneSplitter::showColumn(int column) {
     recalcLayout();
 }
 
-void PaneSplitter::hideRow(int row) {
-    if (row < 0 || row >= rows_ || rowHidden_[row]) return;
+bool PaneSplitter::hideRow(int row) {
+    if (row < 0 || row >= rows_ || rowHidden_[row]) return false;
+    if (std::count(rowHidden_.begin(), rowHidden_.end(), false) == 1) return false;
     int activeRow = -1, activeColumn = -1;
     const bool hadActive = activePane(&activeRow, &activeColumn) && activeRow == row;
     rowHidden_[row] = true;
@@ -178,6 +181,7 @@ void PaneSplitter::hideRow(int row) {
         }
     }
     recalcLayout();
+    return true;
 }
 
 void PaneSplitter::showRow(int row) {

@@ -44,17 +44,20 @@ public:
     ViewBase* createView(int row, int column, const ViewFactory& factory, QSize ideal,
                          const ViewContext* context = nullptr);
     // Takes what stands in the pane out and deletes it once control is back in the event
-    // loop, so that a view may be replaced while its own handler runs. Views inside stop
-    // taking commands at once. When the active view was in the pane, the next pane's
-    // view becomes active.
+    // loop, so that a view may be replaced while its own handler runs (a view finds its
+    // pane with ViewBase::paneSplitter). Views inside stop taking commands and updates at
+    // once, but keep their document until they are deleted. When the active view was in
+    // the pane, the next pane's view becomes active.
     void deleteView(int row, int column);
     // Puts a widget (a nested splitter) into an empty pane; the pane owns it.
     bool setPane(int row, int column, QWidget* widget);
 
-    // Hides a column or row (its panes stay as they are) and shows it again.
-    void hideColumn(int column);
+    // Hides a column or row (its panes stay as they are) and shows it again. The last
+    // visible column or row is never hidden (the window would go blank while its hidden
+    // view still took commands): hiding it returns false and changes nothing.
+    bool hideColumn(int column);
     void showColumn(int column);
-    void hideRow(int row);
+    bool hideRow(int row);
     void showRow(int row);
     bool isColumnHidden(int column) const;
     bool isRowHidden(int row) const;

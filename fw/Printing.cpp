@@ -1,6 +1,7 @@
 #include "fw/Printing.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -34,6 +35,18 @@ QFont PageCanvas::font(const QString& family, int height, int weight) {
     return f;
 }
 
+QFont PageCanvas::font(int height, int weight) { return font(printingFontFamily(), height, weight); }
+
+QString printingFontFamily() {
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char* wanted : {"Droid Sans Fallback", "Noto Sans CJK SC", "Noto Serif CJK SC"})
+            if (installed.contains(QString::fromLatin1(wanted))) return QString::fromLatin1(wanted);
+        return QFont().family();
+    }();
+    return family;
+}
+
 bool preparePrinter(PrintInfo& info, QWidget* parent) {
     if (info.preview || info.direct || !info.printer) return true;
     if (!ui().choosePrinter(*info.printer, UiService::PrinterDialog::Print, parent)) return false;
@@ -47,7 +60,8 @@ int renderPages(ViewBase& view, QPagedPaintDevice& device, PrintInfo info) {
     view.onBeginPrinting(canvas, info);
     int first = info.minPage;
     int last = info.maxPage;
-    if (auto* printer = dynamic_cast<QPrinter*>(&device); printer && printer->fromPage() > 0) {
+    if (auto* printer = dynamic_cast<QPrinter*>(&device);
+        printer && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
         first = std::max(first, printer->fromPage());
         last = std::min(last, printer->toPage());
     }
@@ -76,6 +90,10 @@ void printView(ViewBase& view, PrintMode mode) {
         own = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer = own.get();
     }
+    // The printer is shared by every job; the pages one print chose are not the next
+    // job's.
+    printer->setPrintRange(QPrinter::AllPages);
+    printer->setFromTo(0, 0);
     PrintInfo info;
     info.preview = mode == PrintMode::Preview;
     info.direct = mode == PrintMode::Direct;

@@ -3,6 +3,9 @@
 // A view prints page by page on a PageCanvas whose unit is a tenth of a millimetre: the
 // origin is the top left corner of the printable area, x grows to the right and y
 // downwards, so a page's drawing is the same on every printer and in the preview.
+//
+// Printed text uses printingFont(): the PDF files the program writes keep every Chinese
+// character as itself in their text layer, so they can be searched and copied from.
 #pragma once
 
 #include <QRect>
@@ -49,6 +52,8 @@ public:
 
     // A font whose characters are `height` tenths of a millimetre high.
     static QFont font(const QString& family, int height, int weight);
+    // The same in the printing family (printingFontFamily()).
+    static QFont font(int height, int weight = 400);
 
 private:
     QPainter& painter_;
@@ -56,10 +61,21 @@ private:
     QRect pageRect_;
 };
 
+// The family of every printed text: the view's pages, the reports and the PDF files. Qt's
+// PDF writer names each glyph's character from the font's own character map, and a CJK
+// font that draws 力, 工 or 页 with the glyph of the Kangxi radical ⼒, ⼯ or ⻚ gets the
+// radical in the PDF's text layer, so that searching and copying fail. "Droid Sans
+// Fallback" (Debian's fonts-droid-fallback, installed by the set-up scripts) keeps its
+// ideographs apart and reads back exactly; without it the first CJK family installed is
+// taken.
+QString printingFontFamily();
+
 enum class PrintMode { Print, Direct, Preview };
 
 // The whole print command of a view: preparation (with the print dialog for Print), then
-// the pages, on the printer or in a preview window.
+// the pages, on the printer or in a preview window. Every job starts from the whole
+// document: the pages chosen for one print are not kept for the next job on the shared
+// printer.
 void printView(ViewBase& view, PrintMode mode);
 
 // Lets the person choose the printer and pages unless `info` is for a preview or a direct

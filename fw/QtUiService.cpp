@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdio>
 #include <vector>
@@ -34,14 +35,12 @@ bool headless(const char* what, const QString& text) {
     return true;
 }
 
-QWidget* owner(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
-
 }  // namespace
 
-int QtUiService::messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
-                            QWidget* parent) {
+int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
+                              QWidget* parent) {
     if (headless("message box", text)) return buttons == Buttons::Ok ? IDOK : buttons == Buttons::YesNo ? IDNO : IDCANCEL;
-    QMessageBox box(owner(parent));
+    QMessageBox box(parent);
     box.setWindowTitle(title.isEmpty() ? programName() : title);
     box.setText(text);
     switch (icon) {
@@ -86,7 +85,7 @@ int QtUiService::messageBox(const QString& text, const QString& title, Buttons b
 
 bool QtUiService::fileName(const FileRequest& request, QString& path, QWidget* parent, bool save) {
     if (headless("file dialog", request.title)) return false;
-    QFileDialog dialog(owner(parent));
+    QFileDialog dialog(parent);
     dialog.setWindowTitle(!request.title.isEmpty() ? request.title
                                                    : QString::fromUtf8(save ? "另存为" : "打开"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -108,54 +107,63 @@ bool QtUiService::fileName(const FileRequest& request, QString& path, QWidget* p
     return true;
 }
 
-bool QtUiService::openFileName(const FileRequest& request, QString& path, QWidget* parent) {
+bool QtUiService::doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) {
     return fileName(request, path, parent, false);
 }
 
-bool QtUiService::saveFileName(const FileRequest& request, QString& path, QWidget* parent) {
+bool QtUiService::doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) {
     return fileName(request, path, parent, true);
 }
 
-bool QtUiService::chooseColor(QColor& colour, QWidget* parent) {
+bool QtUiService::doChooseColor(QColor& colour, QWidget* parent) {
     if (headless("colour dialog", QString())) return false;
-    QColor chosen = QColorDialog::getColor(colour, owner(parent));
+    QColor chosen = QColorDialog::getColor(colour, parent);
     if (!chosen.isValid()) return false;
     colour = chosen;
     return true;
 }
 
-bool QtUiService::chooseFont(QFont& font, QWidget* parent) {
+bool QtUiService::doChooseFont(QFont& font, QWidget* parent) {
     if (headless("font dialog", QString())) return false;
     bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, font, owner(parent));
+    QFont chosen = QFontDialog::getFont(&ok, font, parent);
     if (ok) font = chosen;
     return ok;
 }
 
-bool QtUiService::openUrl(const QUrl& url) {
+bool QtUiService::doOpenUrl(const QUrl& url) {
     if (headless("link", url.toString())) return false;
     return QDesktopServices::openUrl(url);
 }
 
-int QtUiService::runModal(DialogBase& dialog) {
+int QtUiService::doRunModal(DialogBase& dialog) {
     if (headless("dialog", dialog.windowTitle())) return IDCANCEL;
+    // A dialog made without a parent still belongs over the main frame: the window
+    // manager keeps it in front of the frame and centres it there.
+    if (!dialog.parentWidget()) {
+        if (QWidget* over = parentFor(nullptr); over && over != &dialog) {
+            dialog.winId();
+            if (QWindow* window = dialog.windowHandle(); window && over->window()->windowHandle())
+                window->setTransientParent(over->window()->windowHandle());
+        }
+    }
     return dialog.exec();
 }
 
-bool QtUiService::choosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) {
+bool QtUiService::doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) {
     if (headless("printer dialog", QString())) return false;
     if (kind == PrinterDialog::Setup) {
-        QPageSetupDialog dialog(&printer, owner(parent));
+        QPageSetupDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }
-    QPrintDialog dialog(&printer, owner(parent));
+    QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
-void QtUiService::showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render,
-                                   QWidget* parent) {
+void QtUiService::doShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render,
+                                     QWidget* parent) {
     if (headless("print preview", QString())) return;
-    QPrintPreviewDialog preview(&printer, owner(parent));
+    QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&render](QPrinter* p) { render(p); });
     preview.setWindowState(Qt::WindowMaximized);

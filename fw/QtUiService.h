@@ -6,18 +6,16 @@
 namespace fw {
 
 class QtUiService : public UiService {
-public:
-    int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
-                   QWidget* parent = nullptr) override;
-    bool openFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr) override;
-    bool saveFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr) override;
-    bool chooseColor(QColor& colour, QWidget* parent = nullptr) override;
-    bool chooseFont(QFont& font, QWidget* parent = nullptr) override;
-    bool openUrl(const QUrl& url) override;
-    int runModal(DialogBase& dialog) override;
-    bool choosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent = nullptr) override;
-    void showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render,
-                          QWidget* parent = nullptr) override;
+protected:
+    int doMessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent) override;
+    bool doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) override;
+    bool doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) override;
+    bool doChooseColor(QColor& colour, QWidget* parent) override;
+    bool doChooseFont(QFont& font, QWidget* parent) override;
+    bool doOpenUrl(const QUrl& url) override;
+    int doRunModal(DialogBase& dialog) override;
+    bool doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) override;
+    void doShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render, QWidget* parent) override;
 
 private:
     bool fileName(const FileRequest& request, QString& path, QWidget* parent, bool save);

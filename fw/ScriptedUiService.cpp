@@ -1,5 +1,6 @@
 #include "fw/ScriptedUiService.h"
 
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QUrl>
 
@@ -50,15 +51,23 @@ ScriptedUiService& ScriptedUiService::answerDialog(std::function<int(DialogBase&
     return *this;
 }
 
-ScriptedUiService& ScriptedUiService::answerPrinter(bool ok) {
+ScriptedUiService& ScriptedUiService::answerPrinter(bool ok, int fromPage, int toPage) {
     Answer a(Kind::Printer);
     a.ok = ok;
+    a.fromPage = fromPage;
+    a.toPage = toPage;
     script_.push_back(a);
     return *this;
 }
 
-bool ScriptedUiService::take(Kind kind, const QString& title, const QString& text, Answer& out) {
-    shown.push_back({kind, title, text});
+void ScriptedUiService::record(Kind kind, const QString& title, const QString& text, QWidget* parent) {
+    const bool busy = qGuiApp && QGuiApplication::overrideCursor() != nullptr;
+    shown.push_back({kind, title, text, parent, busy});
+    if (whileShown) whileShown();
+}
+
+bool ScriptedUiService::take(Kind kind, const QString& title, const QString& text, QWidget* parent, Answer& out) {
+    record(kind, title, text, parent);
     // Open and save dialogs share one kind of answer: a path.
     const Kind wanted = kind == Kind::SaveFile ? Kind::OpenFile : kind;
     if (!script_.empty() && script_.front().kind == wanted) {
@@ -66,73 +75,58 @@ bool ScriptedUiService::take(Kind kind, const QString& title, const QString& tex
         script_.pop_front();
         return true;
     }
+    unanswered.push_back(shown.back());
     return false;
 }
 
-int ScriptedUiService::messageBox(const QString& text, const QString& title, Buttons buttons, Icon, QWidget*) {
+int ScriptedUiService::doMessageBox(const QString& text, const QString& title, Buttons buttons, Icon, QWidget* parent) {
     const QString shownTitle = title.isEmpty() ? programName() : title;
     if (buttons == Buttons::Ok) {
-        shown.push_back({Kind::Message, shownTitle, text});
+        record(Kind::Message, shownTitle, text, parent);
         return IDOK;
     }
     Answer a(Kind::Message);
-    if (take(Kind::Message, shownTitle, text, a)) return a.button;
-    unanswered.push_back(shown.back());
+    if (take(Kind::Message, shownTitle, text, parent, a)) return a.button;
     return buttons == Buttons::YesNo ? IDNO : IDCANCEL;
 }
 
-bool ScriptedUiService::openFileName(const FileRequest& request, QString& path, QWidget*) {
+bool ScriptedUiService::doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) {
     Answer a(Kind::OpenFile);
-    if (!take(Kind::OpenFile, request.title, request.filter, a)) {
-        unanswered.push_back(shown.back());
-        return false;
-    }
-    if (a.path.isEmpty()) return false;
+    if (!take(Kind::OpenFile, request.title, request.filter, parent, a) || a.path.isEmpty()) return false;
     path = a.path;
     return true;
 }
 
-bool ScriptedUiService::saveFileName(const FileRequest& request, QString& path, QWidget*) {
+bool ScriptedUiService::doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) {
     Answer a(Kind::OpenFile);
-    if (!take(Kind::SaveFile, request.title, request.filter, a)) {
-        unanswered.push_back(shown.back());
-        return false;
-    }
-    if (a.path.isEmpty()) return false;
+    if (!take(Kind::SaveFile, request.title, request.filter, parent, a) || a.path.isEmpty()) return false;
     path = a.path;
     return true;
 }
 
-bool ScriptedUiService::chooseColor(QColor& colour, QWidget*) {
+bool ScriptedUiService::doChooseColor(QColor& colour, QWidget* parent) {
     Answer a(Kind::Colour);
-    if (!take(Kind::Colour, QString(), colour.name(), a)) {
-        unanswered.push_back(shown.back());
-        return false;
-    }
-    if (!a.colour.isValid()) return false;
+    if (!take(Kind::Colour, QString(), colour.name(), parent, a) || !a.colour.isValid()) return false;
     colour = a.colour;
     return true;
 }
 
-bool ScriptedUiService::chooseFont(QFont& font, QWidget*) {
+bool ScriptedUiService::doChooseFont(QFont& font, QWidget* parent) {
     Answer a(Kind::Font);
-    if (!take(Kind::Font, QString(), font.family(), a)) {
-        unanswered.push_back(shown.back());
-        return false;
-    }
-    if (!a.ok) return false;
+    if (!take(Kind::Font, QString(), font.family(), parent, a) || !a.ok) return false;
     font = a.font;
     return true;
 }
 
-bool ScriptedUiService::openUrl(const QUrl& url) {
+bool ScriptedUiService::doOpenUrl(const QUrl& url) {
     shown.push_back({Kind::Link, QString(), url.toString()});
     return true;
 }
 
-int ScriptedUiService::runModal(DialogBase& dialog) {
+int ScriptedUiService::doRunModal(DialogBase& dialog) {
     Answer a(Kind::Dialog);
-    if (!take(Kind::Dialog, dialog.windowTitle(), QString(), a) || !a.dialog) {
+    if (!take(Kind::Dialog, dialog.windowTitle(), QString(), dialog.parentWidget(), a)) return IDCANCEL;
+    if (!a.dialog) {
         unanswered.push_back(shown.back());
         return IDCANCEL;
     }
@@ -140,18 +134,20 @@ int ScriptedUiService::runModal(DialogBase& dialog) {
     return a.dialog(dialog);
 }
 
-bool ScriptedUiService::choosePrinter(QPrinter&, PrinterDialog kind, QWidget*) {
+bool ScriptedUiService::doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) {
     Answer a(Kind::Printer);
     const QString what = kind == PrinterDialog::Setup ? QStringLiteral("setup") : QStringLiteral("print");
-    if (!take(Kind::Printer, what, QString(), a)) {
-        unanswered.push_back(shown.back());
-        return false;
+    if (!take(Kind::Printer, what, QString(), parent, a) || !a.ok) return false;
+    if (a.fromPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(a.fromPage, a.toPage);
     }
-    return a.ok;
+    return true;
 }
 
-void ScriptedUiService::showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render, QWidget*) {
-    shown.push_back({Kind::Preview, QString(), QString()});
+void ScriptedUiService::doShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render,
+                                           QWidget* parent) {
+    record(Kind::Preview, QString(), QString(), parent);
     // The pages are painted as a preview window would paint them, on the printer given.
     render(&printer);
 }

@@ -21,8 +21,10 @@ public:
 
     struct Shown {
         Kind kind;
-        QString title;  // the box's or dialog's title
-        QString text;   // the message, the file filter, the link
+        QString title;               // the box's or dialog's title
+        QString text;                // the message, the file filter, the link
+        QWidget* parent = nullptr;   // the window it was put over
+        bool waitCursor = false;     // the hourglass still showed while it was up
     };
 
     // Answers, taken in the order given.
@@ -36,19 +38,13 @@ public:
     // A modal dialog: the script gets the dialog initialised as it would be on screen, works
     // its controls and returns how the dialog ended.
     ScriptedUiService& answerDialog(std::function<int(DialogBase&)> script);
-    ScriptedUiService& answerPrinter(bool ok);
+    // The print dialog: OK or Cancel; OK with `fromPage` > 0 chooses the pages from
+    // `fromPage` to `toPage`.
+    ScriptedUiService& answerPrinter(bool ok, int fromPage = 0, int toPage = 0);
 
-    int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
-                   QWidget* parent = nullptr) override;
-    bool openFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr) override;
-    bool saveFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr) override;
-    bool chooseColor(QColor& colour, QWidget* parent = nullptr) override;
-    bool chooseFont(QFont& font, QWidget* parent = nullptr) override;
-    bool openUrl(const QUrl& url) override;
-    int runModal(DialogBase& dialog) override;
-    bool choosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent = nullptr) override;
-    void showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render,
-                          QWidget* parent = nullptr) override;
+    // Runs while each question or dialog is up, before it is answered, as the event loop of
+    // a real window would run (tests spin the event loop in it).
+    std::function<void()> whileShown;
 
     // Everything shown, in order. A message box with only an OK button needs no answer
     // (it is acknowledged); every other question without a matching answer next in the
@@ -61,6 +57,17 @@ public:
     // True when every scripted answer was used.
     bool scriptUsed() const { return script_.empty(); }
 
+protected:
+    int doMessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent) override;
+    bool doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) override;
+    bool doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) override;
+    bool doChooseColor(QColor& colour, QWidget* parent) override;
+    bool doChooseFont(QFont& font, QWidget* parent) override;
+    bool doOpenUrl(const QUrl& url) override;
+    int doRunModal(DialogBase& dialog) override;
+    bool doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) override;
+    void doShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render, QWidget* parent) override;
+
 private:
     struct Answer {
         explicit Answer(Kind k = Kind::Message) : kind(k) {}
@@ -70,10 +77,14 @@ private:
         QColor colour;
         QFont font;
         bool ok = true;
+        int fromPage = 0;
+        int toPage = 0;
         std::function<int(DialogBase&)> dialog;
     };
+    // Records the question as shown.
+    void record(Kind kind, const QString& title, const QString& text, QWidget* parent);
     // The next answer when it is of the kind asked; records the question either way.
-    bool take(Kind kind, const QString& title, const QString& text, Answer& out);
+    bool take(Kind kind, const QString& title, const QString& text, QWidget* parent, Answer& out);
 
     std::deque<Answer> script_;
 };

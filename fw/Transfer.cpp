@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include "fw/Failure.h"
+
 namespace fw {
 
 namespace {
@@ -61,7 +63,24 @@ class DropFilter : public QObject {
 public:
     DropFilter(QWidget* widget, DropTarget* target) : QObject(widget), target_(target) {}
 
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::DragLeave:
+        case QEvent::Drop: {
+            bool handled = true;
+            const bool ran = guarded([&] { handled = handle(event); }, qobject_cast<QWidget*>(watched));
+            if (!ran) event->ignore();
+            return handled;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool handle(QEvent* event) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -100,7 +119,6 @@ public:
         }
     }
 
-private:
     DropTarget* target_;
 };
 
@@ -146,9 +164,22 @@ TransferData fromMimeData(const QMimeData& mime) {
     return data;
 }
 
+DropTarget::~DropTarget() {
+    for (const QPointer<QObject>& filter : connections_) {
+        if (!filter) continue;  // its widget went first
+        if (auto* widget = qobject_cast<QWidget*>(filter->parent())) {
+            widget->removeEventFilter(filter);
+            widget->setAcceptDrops(false);
+        }
+        delete filter.data();
+    }
+}
+
 void acceptDrops(QWidget* widget, DropTarget* target) {
     widget->setAcceptDrops(true);
-    widget->installEventFilter(new DropFilter(widget, target));
+    auto* filter = new DropFilter(widget, target);
+    widget->installEventFilter(filter);
+    target->connections_.emplace_back(filter);
 }
 
 DropEffect QtDragRunner::run(QWidget* source, const TransferData& data, DropEffects allowed) {

@@ -51,7 +51,11 @@ Q_DECLARE_FLAGS(DropEffects, DropEffect)
 
 class DropTarget {
 public:
-    virtual ~DropTarget() = default;
+    DropTarget() = default;
+    DropTarget(const DropTarget&) = delete;
+    DropTarget& operator=(const DropTarget&) = delete;
+    // Ends every connection to a widget made with acceptDrops.
+    virtual ~DropTarget();
     // The data comes over the target (or moves on it) at `pos`, in the target widget's
     // coordinates; the answer is what a drop there would do, one of `allowed` or None.
     virtual DropEffect dragEnter(const TransferData& data, QPoint pos, Qt::KeyboardModifiers keys, DropEffects allowed) {
@@ -61,10 +65,15 @@ public:
     virtual void dragLeave() {}
     // The data is dropped; returns whether the target took it.
     virtual bool drop(const TransferData& data, DropEffect effect, QPoint pos) = 0;
+
+private:
+    friend void acceptDrops(QWidget* widget, DropTarget* target);
+    std::vector<QPointer<QObject>> connections_;
 };
 
-// Connects a widget's drag and drop events to a target (both must outlive nothing of
-// each other: the connection ends with either).
+// Connects a widget's drag and drop events to a target. The connection ends with either:
+// a target deleted first leaves a widget that takes no more drops, a widget deleted first
+// a target that nothing calls. An exception from the target is shown and the drop refused.
 void acceptDrops(QWidget* widget, DropTarget* target);
 
 // Carries out a drag from a source and returns what the drop did.

@@ -1,8 +1,13 @@
 #include "fw/UiService.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QStringList>
+#include <QWidget>
 
+#include "fw/Application.h"
+#include "fw/DialogBase.h"
+#include "fw/MainFrameBase.h"
+#include "fw/ModalStep.h"
 #include "fw/QtUiService.h"
 
 namespace fw {
@@ -21,6 +26,56 @@ UiService* setUi(UiService* service) {
     UiService* previous = g_installed;
     g_installed = service;
     return previous;
+}
+
+QWidget* UiService::parentFor(QWidget* given) {
+    if (given) return given;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (Application* app = Application::instance(); app && app->mainFrame()) return app->mainFrame();
+    return QApplication::activeWindow();
+}
+
+int UiService::messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent) {
+    ModalStep step;
+    return doMessageBox(text, title, buttons, icon, parentFor(parent));
+}
+
+bool UiService::openFileName(const FileRequest& request, QString& path, QWidget* parent) {
+    ModalStep step;
+    return doOpenFileName(request, path, parentFor(parent));
+}
+
+bool UiService::saveFileName(const FileRequest& request, QString& path, QWidget* parent) {
+    ModalStep step;
+    return doSaveFileName(request, path, parentFor(parent));
+}
+
+bool UiService::chooseColor(QColor& colour, QWidget* parent) {
+    ModalStep step;
+    return doChooseColor(colour, parentFor(parent));
+}
+
+bool UiService::chooseFont(QFont& font, QWidget* parent) {
+    ModalStep step;
+    return doChooseFont(font, parentFor(parent));
+}
+
+bool UiService::openUrl(const QUrl& url) { return doOpenUrl(url); }
+
+int UiService::runModal(DialogBase& dialog) {
+    ModalStep step(&dialog);
+    return doRunModal(dialog);
+}
+
+bool UiService::choosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) {
+    ModalStep step;
+    return doChoosePrinter(printer, kind, parentFor(parent));
+}
+
+void UiService::showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render, QWidget* parent) {
+    ModalStep step;
+    doShowPrintPreview(printer, render, parentFor(parent));
 }
 
 int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent) {

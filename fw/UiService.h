@@ -1,6 +1,11 @@
 // What the program asks of the person at the screen: message boxes, file names, a colour,
 // a font, a link to open, a modal dialog, a printer. Everything modal goes through here,
 // so tests answer from a script and no window ever waits for a click in a test.
+//
+// Every question is a modal step (fw/ModalStep.h): while it is up, the main frame's idle
+// update, posted work and the document timer wait, and the normal cursor shows. A question
+// without a parent is put over the modal dialog in front, or else over the main frame, so
+// that it never opens as a window of its own on the desktop.
 #pragma once
 
 #include <QString>
@@ -36,32 +41,48 @@ public:
 
     // Shows a message and returns the button chosen (IDOK, IDCANCEL, IDYES, ...). An empty
     // title stands for the program's name.
-    virtual int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
-                           QWidget* parent = nullptr) = 0;
+    int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent = nullptr);
 
     // A file name to read or to write; false when the person cancelled. Saving asks
     // before an existing file is replaced.
-    virtual bool openFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr) = 0;
-    virtual bool saveFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr) = 0;
+    bool openFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr);
+    bool saveFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr);
 
     // A colour or a font, starting from the one given; false when cancelled.
-    virtual bool chooseColor(QColor& colour, QWidget* parent = nullptr) = 0;
-    virtual bool chooseFont(QFont& font, QWidget* parent = nullptr) = 0;
+    bool chooseColor(QColor& colour, QWidget* parent = nullptr);
+    bool chooseFont(QFont& font, QWidget* parent = nullptr);
 
-    // Opens a web page, a mail address or a local file with the desktop's program.
-    virtual bool openUrl(const QUrl& url) = 0;
+    // Opens a web page, a mail address or a local file with the desktop's program (not a
+    // modal step: nothing waits for it).
+    bool openUrl(const QUrl& url);
 
-    // Runs a dialog modally and returns how it ended (IDOK, IDCANCEL, ...).
-    virtual int runModal(DialogBase& dialog) = 0;
+    // Runs a dialog modally and returns how it ended (IDOK, IDCANCEL, ...). The dialog and
+    // its children are the owner of the modal step.
+    int runModal(DialogBase& dialog);
 
     // The print dialog (which printer, which pages) or the printer set-up; false when
     // cancelled.
     enum class PrinterDialog { Print, Setup };
-    virtual bool choosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent = nullptr) = 0;
+    bool choosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent = nullptr);
 
     // A print preview of the pages that `render` paints on the printer it is given.
-    virtual void showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render,
-                                  QWidget* parent = nullptr) = 0;
+    void showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render, QWidget* parent = nullptr);
+
+    // The window a question goes over: `given`, else the modal dialog in front, else the
+    // main frame, else the active window (nullptr when there is none).
+    static QWidget* parentFor(QWidget* given);
+
+protected:
+    // The questions themselves, each inside its modal step with its parent resolved.
+    virtual int doMessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent) = 0;
+    virtual bool doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) = 0;
+    virtual bool doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) = 0;
+    virtual bool doChooseColor(QColor& colour, QWidget* parent) = 0;
+    virtual bool doChooseFont(QFont& font, QWidget* parent) = 0;
+    virtual bool doOpenUrl(const QUrl& url) = 0;
+    virtual int doRunModal(DialogBase& dialog) = 0;
+    virtual bool doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) = 0;
+    virtual void doShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render, QWidget* parent) = 0;
 };
 
 // The service in use: the one installed last, or the one that shows real windows.

@@ -1,9 +1,13 @@
 #include "fw/ViewBase.h"
 
+#include <QPointer>
+
 #include <typeinfo>
 
+#include "fw/DialogBase.h"
 #include "fw/DocumentBase.h"
 #include "fw/DocumentWindow.h"
+#include "fw/PaneSplitter.h"
 #include "fw/Printing.h"
 
 namespace fw {
@@ -29,9 +33,33 @@ DocumentWindow* ViewBase::documentWindow() const {
     return nullptr;
 }
 
-void ViewBase::onInitialUpdate() { onUpdate(nullptr, 0, nullptr); }
+PaneSplitter* ViewBase::paneSplitter(int* row, int* column) const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* splitter = qobject_cast<PaneSplitter*>(w)) return splitter->paneOf(this, row, column) ? splitter : nullptr;
+    return nullptr;
+}
 
-void ViewBase::onUpdate(ViewBase*, long, QObject*) { update(); }
+void ViewBase::onInitialUpdate() { onUpdate(nullptr, lumo::ChangeHint::everything()); }
+
+void ViewBase::onUpdate(ViewBase* sender, const lumo::ChangeHint& hint) {
+    update();
+    // A page may go while an earlier one handles the update.
+    std::vector<QPointer<DialogBase>> live;
+    for (DialogBase* page : pages()) live.emplace_back(page);
+    for (const auto& page : live)
+        if (page) page->onUpdate(sender, hint);
+}
+
+std::vector<DialogBase*> ViewBase::pages() const {
+    std::vector<DialogBase*> found;
+    for (DialogBase* page : findChildren<DialogBase*>()) {
+        if (!page->isChildPage()) continue;
+        QWidget* w = page->parentWidget();
+        while (w && !qobject_cast<ViewBase*>(w)) w = w->parentWidget();
+        if (w == this) found.push_back(page);
+    }
+    return found;
+}
 
 bool ViewBase::onPreparePrinting(PrintInfo& info) { return doPreparePrinting(info); }
 
@@ -55,7 +83,9 @@ void ViewBase::onFilePrintPreview() { printView(*this, PrintMode::Preview); }
 
 void ViewBase::detach() {
     detached_ = true;
-    setDocument(nullptr);
+    // Out of the document's list (no more updates), but the document stays known: the
+    // handler that took the view out may still be running in it.
+    if (document_) document_->removeView(this);
 }
 
 bool ViewBase::onCommandMessage(CommandMessage& message) {

@@ -7,14 +7,18 @@
 
 #include <functional>
 #include <typeindex>
+#include <vector>
 
 #include "fw/CommandTarget.h"
+#include "model/ChangeHint.h"
 
 namespace fw {
 
+class DialogBase;
 class DocumentBase;
 class DocumentWindow;
 class PageCanvas;
+class PaneSplitter;
 struct PrintInfo;
 
 // What a view is created with: the document it shows. Without a context the splitter
@@ -23,22 +27,37 @@ struct ViewContext {
     DocumentBase* document = nullptr;
 };
 
+// A view with handlers of its own derives through WithCommands:
+//
+//     class TowerListForm : public fw::WithCommands<TowerListForm, fw::FormView> { ... };
 class ViewBase : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
     explicit ViewBase(QWidget* parent = nullptr);
     ~ViewBase() override;
 
+    // The document the view shows. A view taken out of its pane keeps it until the view is
+    // deleted (after its own handler has returned), so the rest of that handler can still
+    // use it; it gets no more updates meanwhile.
     DocumentBase* document() const;
     // Attaches the view to a document (and to the document's list of views).
     void setDocument(DocumentBase* document);
     // The budget window that holds the view (through its parents), or nullptr.
     DocumentWindow* documentWindow() const;
+    // The splitter in one of whose panes the view stands, with that pane's row and column;
+    // nullptr when the view stands in no pane (or was taken out of it).
+    PaneSplitter* paneSplitter(int* row = nullptr, int* column = nullptr) const;
 
-    // The first update after creation; the default passes on to onUpdate.
+    // The first update after creation; the default passes on to onUpdate with the hint
+    // that everything changed.
     virtual void onInitialUpdate();
-    // The document changed (DocumentBase::updateAllViews); the default repaints.
-    virtual void onUpdate(ViewBase* sender, long hint, QObject* hintObject);
+    // The document changed (DocumentBase::updateAllViews): `hint` says what and which
+    // record (model/ChangeHint.h). The default repaints and passes the update on to the
+    // view's pages; a view that overrides it calls the base to keep that.
+    virtual void onUpdate(ViewBase* sender, const lumo::ChangeHint& hint);
+    // The child pages inside the view (dialogs made with DialogBase::createChild whose
+    // nearest view is this one), in the order of their widgets.
+    std::vector<DialogBase*> pages() const;
 
     // Printing: the framework's print commands call these in order. Page coordinates are
     // tenths of a millimetre (see PageCanvas).
@@ -59,7 +78,7 @@ public:
 
     // A view taken out of its pane waits for deletion until control returns to the event
     // loop (its own handler may still be running); meanwhile it takes no commands and no
-    // updates.
+    // updates, and keeps its document.
     bool isDetached() const { return detached_; }
     void detach();
 

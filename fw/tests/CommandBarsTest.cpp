@@ -20,7 +20,7 @@ constexpr int kCounter = 32774;
 constexpr int kNobody = 32845;
 
 // A view whose update handlers set each kind of state.
-class StatefulView : public CountingView {
+class StatefulView : public WithCommands<StatefulView, CountingView> {
 public:
     bool on = true;
     int runs = 0;
@@ -34,7 +34,7 @@ public:
     void count() { ++runs; }
     void updateCount(CommandState& s) { s.setText("计算 " + std::to_string(runs)); }
     static const CommandTable& commands() {
-        static const CommandTable t = CommandTable(&ViewBase::commands())
+        static const CommandTable t = handlers()
                                           .on(kToggle, &StatefulView::toggle)
                                           .onUpdate(kToggle, &StatefulView::updateToggle)
                                           .on(kTheme, &StatefulView::theme)
@@ -43,7 +43,6 @@ public:
                                           .onUpdate(kCounter, &StatefulView::updateCount);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
 };
 
 const MenuTable kFrameMenu = {

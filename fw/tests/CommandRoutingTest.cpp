@@ -17,12 +17,12 @@ std::vector<std::string> g_log;
 
 // Each level of the route handles the commands 1 to N, fewer the earlier it stands, so a
 // command's taker shows the order. 10-12 test update handlers.
-class RouteApp : public Application {
+class RouteApp : public WithCommands<RouteApp, Application> {
 public:
-    using Application::Application;
+    using WithCommands::WithCommands;
     void taken() { g_log.push_back("application"); }
     static const CommandTable& commands() {
-        static const CommandTable t = CommandTable(&Application::commands())
+        static const CommandTable t = handlers()
                                           .on(1, &RouteApp::taken)
                                           .on(2, &RouteApp::taken)
                                           .on(3, &RouteApp::taken)
@@ -30,38 +30,35 @@ public:
                                           .onUpdate(12, &RouteApp::disable);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
     void disable(CommandState& s) { s.enable(false); }
 };
 
-class RouteFrame : public MainFrameBase {
+class RouteFrame : public WithCommands<RouteFrame, MainFrameBase> {
 public:
     void taken(int) { g_log.push_back("frame"); }
     static const CommandTable& commands() {
         static const CommandTable t =
-            CommandTable(&CommandTarget::commands()).onRange(1, 5, &RouteFrame::taken).onRange(11, 12, &RouteFrame::taken);
+            handlers().onRange(1, 5, &RouteFrame::taken).onRange(11, 12, &RouteFrame::taken);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
 };
 
-class RouteWindow : public DocumentWindow {
+class RouteWindow : public WithCommands<RouteWindow, DocumentWindow> {
 public:
-    using DocumentWindow::DocumentWindow;
+    using WithCommands::WithCommands;
     void taken() { g_log.push_back("window"); }
     void disable(CommandState& s) { s.enable(false); }
     static const CommandTable& commands() {
-        static const CommandTable t = CommandTable(&CommandTarget::commands())
+        static const CommandTable t = handlers()
                                           .on(1, &RouteWindow::taken)
                                           .on(2, &RouteWindow::taken)
                                           .on(3, &RouteWindow::taken)
                                           .onUpdate(10, &RouteWindow::disable);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
 };
 
-class RouteDocument : public TextDocument {
+class RouteDocument : public WithCommands<RouteDocument, TextDocument> {
 public:
     void taken() { g_log.push_back("document"); }
     // Decides the tick and the text, but not whether the command is enabled.
@@ -70,41 +67,38 @@ public:
         s.setText("已选");
     }
     static const CommandTable& commands() {
-        static const CommandTable t = CommandTable(&DocumentBase::commands())
+        static const CommandTable t = handlers()
                                           .on(1, &RouteDocument::taken)
                                           .on(2, &RouteDocument::taken)
                                           .onUpdate(11, &RouteDocument::decorate);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
 };
 
 // A base view with a range handler, and a view that overrides one command of it.
-class BaseRouteView : public ViewBase {
+class BaseRouteView : public WithCommands<BaseRouteView, ViewBase> {
 public:
     void taken() { g_log.push_back("base view"); }
     void row(int id) { g_log.push_back("row " + std::to_string(id)); }
     static const CommandTable& commands() {
-        static const CommandTable t = CommandTable(&CommandTarget::commands())
+        static const CommandTable t = handlers()
                                           .on(1, &BaseRouteView::taken)
                                           .onRange(20, 29, &BaseRouteView::row);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
 };
 
-class RouteView : public BaseRouteView {
+class RouteView : public WithCommands<RouteView, BaseRouteView> {
 public:
     void taken() { g_log.push_back("view"); }
     void passOn(CommandState& s) { s.continueRouting(); }
     static const CommandTable& commands() {
-        static const CommandTable t = CommandTable(&BaseRouteView::commands())
+        static const CommandTable t = handlers()
                                           .on(1, &RouteView::taken)
                                           .on(10, &RouteView::taken)
                                           .onUpdate(12, &RouteView::passOn);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
 };
 
 class CommandRouting : public ::testing::Test {

@@ -16,7 +16,7 @@
 namespace fw::test {
 namespace {
 
-class ProjectDialog : public DialogBase {
+class ProjectDialog : public WithCommands<ProjectDialog, DialogBase> {
 public:
     QString name = QStringLiteral("新建电力概预算");
     int count = 3;
@@ -26,7 +26,7 @@ public:
     QString voltage = QStringLiteral("35KV");
     int generated = 0;
 
-    explicit ProjectDialog(QWidget* parent = nullptr) : DialogBase(parent, 315) {
+    explicit ProjectDialog(QWidget* parent = nullptr) : WithCommands(parent, 315) {
         setWindowTitle(QStringLiteral("新建文档"));
         auto* layout = new QVBoxLayout(this);
         auto add = [&](int id, QWidget* w) {
@@ -59,10 +59,9 @@ public:
 
     void onGenerate() { ++generated; }
     static const CommandTable& commands() {
-        static const CommandTable t = CommandTable(&DialogBase::commands()).on(1755, &ProjectDialog::onGenerate);
+        static const CommandTable t = handlers().on(1755, &ProjectDialog::onGenerate);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
 
     QString textOf(int id) const { return controlAs<QLineEdit>(id)->text(); }
     void type(int id, const QString& text) { controlAs<QLineEdit>(id)->setText(text); }

@@ -13,11 +13,11 @@ namespace fw::test {
 namespace {
 
 // A form with one field and a button 1755 whose handler reads the field back.
-class GenerateForm : public FormView {
+class GenerateForm : public WithCommands<GenerateForm, FormView> {
 public:
     int count = 4;
     int generatedWith = -1;
-    GenerateForm() : FormView(100) {
+    GenerateForm() : WithCommands(100) {
         auto* layout = new QVBoxLayout(this);
         auto* edit = new QLineEdit;
         auto* button = new QPushButton(QStringLiteral("生成"));
@@ -34,10 +34,9 @@ public:
         if (updateData(true)) generatedWith = count;
     }
     static const CommandTable& commands() {
-        static const CommandTable t = CommandTable(&ViewBase::commands()).on(1755, &GenerateForm::onGenerate);
+        static const CommandTable t = handlers().on(1755, &GenerateForm::onGenerate);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
 };
 
 using FormScrollViewTest = FwTest;

@@ -14,7 +14,7 @@ namespace fw::test {
 namespace {
 
 // A view that prints `pages` pages (or does not say how many, when 0) and can stop early.
-class PagesView : public ViewBase {
+class PagesView : public WithCommands<PagesView, ViewBase> {
 public:
     int pages = 0;
     int stopAfter = 0;
@@ -37,12 +37,11 @@ public:
     void onEndPrinting(PageCanvas&, PrintInfo&) override { ended = true; }
 
     static const CommandTable& commands() {
-        static const CommandTable t = CommandTable(&ViewBase::commands())
+        static const CommandTable t = handlers()
                                           .on(ID_FILE_PRINT, &ViewBase::onFilePrint)
                                           .on(ID_FILE_PRINT_PREVIEW, &ViewBase::onFilePrintPreview);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
 };
 
 QImage paperAt(int dotsPerInch, QSize sizeInTenthsOfMm) {

@@ -21,7 +21,7 @@ constexpr int kTick = 87;
 
 std::vector<std::string> g_ticks;
 
-class TickingDocument : public TextDocument {
+class TickingDocument : public WithCommands<TickingDocument, TextDocument> {
 public:
     explicit TickingDocument(std::string name) : name(std::move(name)) {}
     std::string name;
@@ -33,10 +33,9 @@ public:
         if (closeOnTick) closeOnTick->onCloseDocument();
     }
     static const CommandTable& commands() {
-        static const CommandTable t = CommandTable(&DocumentBase::commands()).on(kTick, &TickingDocument::onTick);
+        static const CommandTable t = handlers().on(kTick, &TickingDocument::onTick);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
 };
 
 class DocumentTimerTest : public ::testing::Test {

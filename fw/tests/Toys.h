@@ -50,16 +50,21 @@ public:
     }
 };
 
-// A view that counts its updates.
+// A view that counts its updates and keeps the hints it was sent.
 class CountingView : public ViewBase {
 public:
     int initialUpdates = 0;
     int updates = 0;
+    std::vector<lumo::ChangeHint> hints;
     void onInitialUpdate() override {
         ++initialUpdates;
         ViewBase::onInitialUpdate();
     }
-    void onUpdate(ViewBase*, long, QObject*) override { ++updates; }
+    void onUpdate(ViewBase* sender, const lumo::ChangeHint& hint) override {
+        ++updates;
+        hints.push_back(hint);
+        ViewBase::onUpdate(sender, hint);
+    }
 };
 
 class OtherView : public CountingView {};

@@ -1,10 +1,12 @@
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include "fw/CommandIds.h"
+#include "fw/QtUiService.h"
 #include "fw/ScriptedUiService.h"
 #include "fw/UiPrompter.h"
 #include "fw/UiService.h"
@@ -110,8 +112,9 @@ TEST(UiPrompterTest, TheModelsMessagesReachTheService) {
 }
 
 TEST(QtUi, NothingModalWaitsOnTheOffscreenPlatform) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "real windows would wait";
     // Without anyone to click, the real service answers Cancel at once.
-    UiService& real = ui();
+    QtUiService real;
     EXPECT_EQ(real.messageBox(QStringLiteral("测试"), QString(), Buttons::YesNoCancel, Icon::Question), IDCANCEL);
     QString path;
     EXPECT_FALSE(real.openFileName(FileRequest{}, path));

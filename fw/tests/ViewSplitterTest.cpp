@@ -14,24 +14,28 @@ constexpr int kProbe = 32799;
 
 // The content view of the toy budget window: its own command puts another view in its
 // place and then goes on using its members.
-class ReplacingView : public CountingView {
+class ReplacingView : public WithCommands<ReplacingView, CountingView> {
 public:
     int afterReplacing = 0;
+    DocumentBase* documentAfterReplacing = nullptr;
     void showOther() {
-        auto* splitter = qobject_cast<PaneSplitter*>(parentWidget()->parentWidget()->parentWidget()->parentWidget());
+        int row = -1, column = -1;
+        PaneSplitter* splitter = paneSplitter(&row, &column);
         ASSERT_NE(splitter, nullptr);
-        splitter->deleteView(0, 1);
-        splitter->createView(0, 1, ViewFactory::of<OtherView>(), QSize(0, 0));
-        splitter->setActivePane(0, 1);
-        ++afterReplacing;  // the view is out of its pane but not deleted yet
+        splitter->deleteView(row, column);
+        EXPECT_EQ(paneSplitter(), nullptr) << "out of its pane";
+        splitter->createView(row, column, ViewFactory::of<OtherView>(), QSize(0, 0));
+        splitter->setActivePane(row, column);
+        // The view is out of its pane but not deleted yet, and still has its document.
+        ++afterReplacing;
+        documentAfterReplacing = document();
     }
     static const CommandTable& commands() {
-        static const CommandTable t = CommandTable(&ViewBase::commands())
+        static const CommandTable t = handlers()
                                           .on(kShowOther, &ReplacingView::showOther)
                                           .on(kProbe, &ReplacingView::showOther);
         return t;
     }
-    const CommandTable& commandTable() const override { return commands(); }
 };
 
 // A budget window: a tree-like view beside the content view.
@@ -80,6 +84,7 @@ TEST_F(ViewSplitterTest, AViewReplacedByItsOwnHandlerLeavesNothingDangling) {
     ASSERT_TRUE(frame().executeCommand(kShowOther));
     ASSERT_TRUE(old);  // still there until the event loop runs
     EXPECT_EQ(old->afterReplacing, 1);
+    EXPECT_EQ(old->documentAfterReplacing, document);
     EXPECT_TRUE(old->isDetached());
 
     auto* other = dynamic_cast<OtherView*>(splitter->viewAt(0, 1));
@@ -120,8 +125,11 @@ TEST_F(ViewSplitterTest, HidingAndShowingARowKeepsTheSameViewAndItsState) {
     EXPECT_FALSE(lower->isVisible());
     EXPECT_EQ(nested->viewAt(1, 0), lower);
     EXPECT_EQ(window->activeView(), upper) << "the active pane moves out of the hidden row";
-    nested->hideRow(0);  // one row at a time: nothing happens... the second is its own
-    nested->showRow(0);
+    // The last visible row stays: the window would go blank.
+    EXPECT_FALSE(nested->hideRow(0));
+    EXPECT_FALSE(nested->isRowHidden(0));
+    EXPECT_TRUE(upper->isVisibleTo(window));
+    EXPECT_EQ(window->activeView(), upper);
 
     nested->showRow(1);
     EXPECT_FALSE(nested->isRowHidden(1));
@@ -152,9 +160,12 @@ TEST_F(ViewSplitterTest, TheLastVisibleColumnTakesWhatTheIdealSizesLeave) {
     EXPECT_EQ(splitter.columnWidth(0), 200);
 
     QWidget* right = splitter.pane(0, 1);
-    splitter.hideColumn(1);
+    EXPECT_TRUE(splitter.hideColumn(1));
     EXPECT_EQ(splitter.columnWidth(1), 0);
     EXPECT_GT(splitter.columnWidth(0), 750) << "the remaining column takes the room";
+    EXPECT_FALSE(splitter.hideColumn(0)) << "the last visible column stays";
+    EXPECT_FALSE(splitter.isColumnHidden(0));
+    EXPECT_GT(splitter.columnWidth(0), 750);
     splitter.showColumn(1);
     EXPECT_EQ(splitter.pane(0, 1), right);
     EXPECT_EQ(splitter.columnWidth(0), 200);

@@ -1,0 +1,52 @@
+#include "fw/ModalStep.h"
+
+#include <QGuiApplication>
+
+#include "fw/Threads.h"
+
+namespace fw {
+
+namespace {
+// The owners of the running steps, the innermost last. Owners are compared, never used.
+std::vector<const QObject*>& owners() {
+    static std::vector<const QObject*> steps;
+    return steps;
+}
+}  // namespace
+
+ModalStep::ModalStep(const QObject* owner) {
+    owners().push_back(owner);
+    if (qGuiApp) {
+        while (const QCursor* cursor = QGuiApplication::overrideCursor()) {
+            cursors_.push_back(*cursor);
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+}
+
+ModalStep::~ModalStep() {
+    if (qGuiApp)
+        for (auto it = cursors_.rbegin(); it != cursors_.rend(); ++it) QGuiApplication::setOverrideCursor(*it);
+    owners().pop_back();
+    releaseHeldWork();
+    emit notifier()->ended();
+}
+
+bool ModalStep::active() { return !owners().empty(); }
+
+bool ModalStep::allows(const QObject* object) {
+    if (owners().empty()) return true;
+    const QObject* owner = owners().back();
+    if (!owner) return false;
+    for (const QObject* o = object; o; o = o->parent())
+        if (o == owner) return true;
+    return false;
+}
+
+ModalStepSignals* ModalStep::notifier() {
+    // Made once and kept for the life of the process; the idle updaters connect to it.
+    static ModalStepSignals* const instance = new ModalStepSignals;
+    return instance;
+}
+
+}  // namespace fw

@@ -1,0 +1,52 @@
+// A modal step: a message box, a file, colour, font or printer dialog, a print preview or a
+// dialog run modally. Each runs an event loop of its own while the code that opened it
+// waits in the middle of its work (a handler that has deleted a record and asks a question
+// before it clears its pointer). The user-interface service makes every question it asks a
+// modal step, so windows need not guard their questions by hand. While a step runs:
+//
+// - the main frame's idle update passes are skipped (they call every update handler on the
+//   route, which may look at what the waiting handler has half changed);
+// - work posted to the user-interface thread waits, unless it was posted for the step's own
+//   dialog or a child of it (a worker's progress for the dialog that runs it);
+// - the document timer skips its ticks, so no document auto-saves half-way through a step;
+// - the hourglass of a long operation gives way to the normal cursor, and comes back after.
+//
+// When the step ends, waiting work is posted again and the idle update catches up.
+#pragma once
+
+#include <QCursor>
+#include <QObject>
+
+#include <vector>
+
+namespace fw {
+
+// Announces the end of every modal step.
+class ModalStepSignals : public QObject {
+    Q_OBJECT
+signals:
+    void ended();
+};
+
+class ModalStep {
+public:
+    // `owner` is the dialog that runs in the step (nullptr for a message box or a common
+    // dialog): it and its children may go on working during the step.
+    explicit ModalStep(const QObject* owner = nullptr);
+    ~ModalStep();
+    ModalStep(const ModalStep&) = delete;
+    ModalStep& operator=(const ModalStep&) = delete;
+
+    // Whether any modal step runs.
+    static bool active();
+    // Whether work for `object` may run now: no step runs, or the innermost step belongs to
+    // `object` or to one of its parents.
+    static bool allows(const QObject* object);
+
+    static ModalStepSignals* notifier();
+
+private:
+    std::vector<QCursor> cursors_;  // the override cursors taken down for the step
+};
+
+}  // namespace fw
