@@ -29,8 +29,9 @@ int DialogBase::doModal() {
 }
 
 bool DialogBase::createChild(QWidget* parent) {
+    static long long pagesMade = 0;
     setParent(parent, Qt::Widget);
-    childPage_ = true;
+    if (!pageNumber_) pageNumber_ = ++pagesMade;
     initialiseOnce();
     return true;
 }

@@ -43,7 +43,9 @@ public:
     // pages of a property view are made this way. Such a page gets the updates of the view
     // that holds it (onUpdate).
     bool createChild(QWidget* parent);
-    bool isChildPage() const { return childPage_; }
+    bool isChildPage() const { return pageNumber_ != 0; }
+    // Pages are numbered as they are made (1, 2, ...), so a view lists them in that order.
+    long long pageNumber() const { return pageNumber_; }
 
     // Registers a control under its id. A button registered this way runs the command of
     // that id along the route when it is clicked (IDOK runs onOk, IDCANCEL onCancel).
@@ -116,7 +118,7 @@ private:
     QPointer<IdleUpdater> idle_;
     bool initialised_ = false;
     bool ended_ = false;
-    bool childPage_ = false;
+    long long pageNumber_ = 0;
     int result_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "fw/DialogBase.h"
@@ -58,6 +59,7 @@ std::vector<DialogBase*> ViewBase::pages() const {
         while (w && !qobject_cast<ViewBase*>(w)) w = w->parentWidget();
         if (w == this) found.push_back(page);
     }
+    std::sort(found.begin(), found.end(), [](DialogBase* a, DialogBase* b) { return a->pageNumber() < b->pageNumber(); });
     return found;
 }
 

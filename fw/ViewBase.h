@@ -56,7 +56,7 @@ public:
     // view's pages; a view that overrides it calls the base to keep that.
     virtual void onUpdate(ViewBase* sender, const lumo::ChangeHint& hint);
     // The child pages inside the view (dialogs made with DialogBase::createChild whose
-    // nearest view is this one), in the order of their widgets.
+    // nearest view is this one), in the order they were made (a property view's tab order).
     std::vector<DialogBase*> pages() const;
 
     // Printing: the framework's print commands call these in order. Page coordinates are

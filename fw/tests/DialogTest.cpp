@@ -1,9 +1,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -58,8 +62,11 @@ public:
     }
 
     void onGenerate() { ++generated; }
+    // Generating needs something to generate.
+    void onUpdateGenerate(CommandState& s) { s.enable(count > 0); }
     static const CommandTable& commands() {
-        static const CommandTable t = handlers().on(1755, &ProjectDialog::onGenerate);
+        static const CommandTable t =
+            handlers().on(1755, &ProjectDialog::onGenerate).onUpdate(1755, &ProjectDialog::onUpdateGenerate);
         return t;
     }
 
@@ -170,6 +177,187 @@ TEST_F(DialogTest, AChildDialogIsInitialisedAndItsButtonsRunTheirHandlers) {
     page.clickButton(1755);
     EXPECT_EQ(page.generated, 1);
     page.setParent(nullptr);
+}
+
+// Members a control cannot show exactly: a value missing from a fixed list, indexes past
+// the lists, a number rounded to three decimals, and spin boxes whose range or decimals
+// clamp or round the value. Two tabs, the second hidden.
+class LimitsDialog : public DialogBase {
+public:
+    QString voltage = QStringLiteral("66KV");  // not in the fixed list
+    int terrain = 7;                           // past the three entries
+    int mode = 5;                              // past the two radio buttons
+    int row = 9;                               // past the list's two rows
+    double length = 12.34567;                  // shown with 3 decimals
+    int towers = 150;                          // past the spin box's 0..99
+    double rate = 1.2345;                      // shown with 2 decimals
+    QString name = QStringLiteral("线路工程");
+    QTabWidget* tabs = nullptr;
+
+    LimitsDialog() {
+        auto* layout = new QVBoxLayout(this);
+        tabs = new QTabWidget;
+        layout->addWidget(tabs);
+        auto* first = new QWidget;
+        auto* second = new QWidget;
+        tabs->addTab(first, QStringLiteral("概况"));
+        tabs->addTab(second, QStringLiteral("数量"));
+        auto* firstLayout = new QVBoxLayout(first);
+        auto* secondLayout = new QVBoxLayout(second);
+        auto add = [this](QVBoxLayout* on, int id, QWidget* w) {
+            on->addWidget(w);
+            addControl(id, w);
+        };
+        auto* voltages = new QComboBox;
+        voltages->addItems({QStringLiteral("10KV"), QStringLiteral("35KV"), QStringLiteral("110KV")});
+        add(firstLayout, 1020, voltages);
+        auto* terrains = new QComboBox;
+        terrains->addItems({QStringLiteral("平地"), QStringLiteral("丘陵"), QStringLiteral("山地")});
+        add(firstLayout, 1021, terrains);
+        add(firstLayout, 1330, new QRadioButton(QStringLiteral("追加生成")));
+        add(firstLayout, 1331, new QRadioButton(QStringLiteral("重新生成")));
+        auto* rows = new QListWidget;
+        rows->addItems({QStringLiteral("甲"), QStringLiteral("乙")});
+        add(firstLayout, 1016, rows);
+        add(firstLayout, 1010, new QLineEdit);
+        add(secondLayout, 1012, new QLineEdit);
+        auto* spin = new QSpinBox;
+        spin->setRange(0, 99);
+        add(secondLayout, 1014, spin);
+        auto* rateSpin = new QDoubleSpinBox;
+        rateSpin->setDecimals(2);
+        add(secondLayout, 1015, rateSpin);
+        layout->addWidget(createOkCancel());
+    }
+
+    void exchangeData(DataExchange& dx) override {
+        dx.comboText(1020, voltage);
+        dx.comboIndex(1021, terrain);
+        dx.radio({1330, 1331}, mode);
+        dx.listIndex(1016, row);
+        dx.text(1010, name);
+        dx.number(1012, length, 3);
+        dx.range(1012, length, 0.0, 1000.0);
+        dx.number(1014, towers);
+        dx.range(1014, towers, 1, 99);
+        dx.number(1015, rate);
+    }
+
+    template <class T>
+    T* at(int id) const {
+        return controlAs<T>(id);
+    }
+};
+
+TEST_F(DialogTest, OkWithNothingTouchedLeavesEveryMemberAsItWas) {
+    LimitsDialog dialog;
+    ui.answerDialog([](DialogBase& d) {
+        auto& l = static_cast<LimitsDialog&>(d);
+        // What the controls could show.
+        EXPECT_EQ(l.at<QComboBox>(1020)->currentIndex(), -1);
+        EXPECT_EQ(l.at<QComboBox>(1021)->currentIndex(), -1);
+        EXPECT_FALSE(l.at<QRadioButton>(1330)->isChecked() || l.at<QRadioButton>(1331)->isChecked());
+        EXPECT_EQ(l.at<QLineEdit>(1012)->text(), QStringLiteral("12.346"));
+        EXPECT_EQ(l.at<QSpinBox>(1014)->value(), 99);
+        EXPECT_DOUBLE_EQ(l.at<QDoubleSpinBox>(1015)->value(), 1.23);
+        l.clickButton(IDOK);
+        return l.endResult();
+    });
+    EXPECT_EQ(dialog.doModal(), IDOK);
+    EXPECT_EQ(dialog.voltage, QStringLiteral("66KV"));
+    EXPECT_EQ(dialog.terrain, 7);
+    EXPECT_EQ(dialog.mode, 5);
+    EXPECT_EQ(dialog.row, 9);
+    EXPECT_EQ(dialog.length, 12.34567);
+    EXPECT_EQ(dialog.towers, 150) << "and its range check concerns only what the person entered";
+    EXPECT_EQ(dialog.rate, 1.2345);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(DialogTest, WhatThePersonChangesIsStoredEvenWhereItLooksAsLoaded) {
+    LimitsDialog dialog;
+    ui.answerDialog([](DialogBase& d) {
+        auto& l = static_cast<LimitsDialog&>(d);
+        l.at<QComboBox>(1020)->setCurrentIndex(0);
+        l.at<QComboBox>(1021)->setCurrentIndex(2);
+        l.at<QRadioButton>(1331)->setChecked(true);
+        l.at<QListWidget>(1016)->setCurrentRow(1);
+        l.at<QLineEdit>(1012)->setText(QStringLiteral("12.3"));
+        l.at<QSpinBox>(1014)->setValue(98);
+        l.at<QDoubleSpinBox>(1015)->setValue(2.5);
+        l.clickButton(IDOK);
+        return l.endResult();
+    });
+    EXPECT_EQ(dialog.doModal(), IDOK);
+    EXPECT_EQ(dialog.voltage, QStringLiteral("10KV"));
+    EXPECT_EQ(dialog.terrain, 2);
+    EXPECT_EQ(dialog.mode, 1);
+    EXPECT_EQ(dialog.row, 1);
+    EXPECT_EQ(dialog.length, 12.3);
+    EXPECT_EQ(dialog.towers, 98);
+    EXPECT_EQ(dialog.rate, 2.5);
+
+    // The next exchange starts from what was stored: the spin box back at 99 is a change.
+    dialog.at<QSpinBox>(1014)->setValue(99);
+    EXPECT_TRUE(dialog.updateData(true));
+    EXPECT_EQ(dialog.towers, 99);
+}
+
+TEST_F(DialogTest, ARefusedOkStoresNothingAndCancelThenChangesNothing) {
+    LimitsDialog dialog;
+    ui.answerDialog([](DialogBase& d) {
+        auto& l = static_cast<LimitsDialog&>(d);
+        l.at<QLineEdit>(1010)->setText(QStringLiteral("新的名字"));  // read before the refused field
+        l.at<QComboBox>(1021)->setCurrentIndex(0);
+        l.at<QLineEdit>(1012)->setText(QStringLiteral("1,5"));
+        l.at<QSpinBox>(1014)->setValue(0);  // refused by its range after the number above
+        l.clickButton(IDOK);
+        EXPECT_FALSE(l.hasEnded());
+        EXPECT_EQ(l.name, QStringLiteral("线路工程"));
+        EXPECT_EQ(l.terrain, 7);
+        l.at<QLineEdit>(1012)->setText(QStringLiteral("20"));
+        l.clickButton(IDOK);
+        EXPECT_FALSE(l.hasEnded());
+        l.clickButton(IDCANCEL);
+        return l.endResult();
+    });
+    EXPECT_EQ(dialog.doModal(), IDCANCEL);
+    EXPECT_EQ(dialog.name, QStringLiteral("线路工程"));
+    EXPECT_EQ(dialog.terrain, 7);
+    EXPECT_EQ(dialog.length, 12.34567);
+    EXPECT_EQ(dialog.towers, 150);
+    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("请输入一个数字。"), QStringLiteral("请输入一个介于 1 和 99 之间的整数。")}));
+}
+
+TEST_F(DialogTest, ARefusedValueOnAHiddenTabBringsItsPageForward) {
+    LimitsDialog dialog;
+    dialog.prepareModal();
+    ASSERT_EQ(dialog.tabs->currentIndex(), 0);
+    int activations = 0;
+    QObject::connect(dialog.tabs, &QTabWidget::currentChanged, [&] { ++activations; });
+    dialog.at<QLineEdit>(1012)->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(dialog.updateData(true));
+    EXPECT_EQ(dialog.tabs->currentIndex(), 1);
+    EXPECT_EQ(dialog.focusWidget(), dialog.at<QLineEdit>(1012));
+    EXPECT_EQ(dialog.at<QLineEdit>(1012)->text(), QStringLiteral("abc")) << "shown as typed";
+    EXPECT_EQ(activations, 0) << "no page activation reloads it";
+}
+
+TEST_F(DialogTest, AButtonFollowsItsUpdateHandlerAndTakesTheRoute) {
+    ProjectDialog dialog;
+    dialog.prepareModal();
+    auto* generate = dialog.controlAs<QPushButton>(1755);
+    dialog.count = 0;
+    dialog.updateCommandUi();
+    EXPECT_FALSE(generate->isEnabled());
+    dialog.clickButton(1755);
+    EXPECT_EQ(dialog.generated, 0);
+    dialog.count = 2;
+    dialog.updateCommandUi();
+    EXPECT_TRUE(generate->isEnabled());
+    EXPECT_TRUE(dialog.controlAs<QPushButton>(IDOK)->isEnabled());
+    dialog.clickButton(1755);
+    EXPECT_EQ(dialog.generated, 1);
 }
 
 TEST(NumberText, WholeAndDecimalNumbersAreReadStrictly) {

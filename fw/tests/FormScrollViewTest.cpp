@@ -1,13 +1,16 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "fw/DialogBase.h"
 #include "fw/FormView.h"
 #include "fw/ScrollView.h"
 #include "fw/tests/Toys.h"
+#include "model/MaterialTableRecords.h"
 
 namespace fw::test {
 namespace {
@@ -52,6 +55,114 @@ TEST_F(FormScrollViewTest, AFormFillsItsControlsAndItsButtonsRunItsHandlers) {
     form.controlAs<QLineEdit>(1001)->setText(QStringLiteral("12"));
     form.clickButton(1755);
     EXPECT_EQ(form.generatedWith, 12);
+}
+
+constexpr int kDeleteRow = 32818;
+
+// A document with rows that deletes the last one; deleting needs a row.
+class RowsDocument : public WithCommands<RowsDocument, TextDocument> {
+public:
+    int rows = 0;
+    int deleted = 0;
+    void onDelete() {
+        --rows;
+        ++deleted;
+    }
+    void onUpdateDelete(CommandState& s) { s.enable(rows > 0); }
+    static const CommandTable& commands() {
+        static const CommandTable t =
+            handlers().on(kDeleteRow, &RowsDocument::onDelete).onUpdate(kDeleteRow, &RowsDocument::onUpdateDelete);
+        return t;
+    }
+};
+
+// A page that keeps the hints it gets.
+class HintPage : public DialogBase {
+public:
+    std::vector<lumo::ChangeHint> hints;
+    explicit HintPage(int buttonId = 0) {
+        auto* layout = new QVBoxLayout(this);
+        if (buttonId) {
+            auto* button = new QPushButton(QStringLiteral("删除记录"));
+            layout->addWidget(button);
+            addControl(buttonId, button);
+        }
+    }
+    void onUpdate(ViewBase*, const lumo::ChangeHint& hint) override { hints.push_back(hint); }
+};
+
+// A form with a delete button of its own and two pages on a tab widget, the second with a
+// delete button too; neither the form nor the pages handle deleting.
+class PagedForm : public FormView {
+public:
+    HintPage first;
+    HintPage second{kDeleteRow};
+    QTabWidget* tabs;
+    PagedForm() {
+        auto* layout = new QVBoxLayout(this);
+        auto* button = new QPushButton(QStringLiteral("删除记录"));
+        layout->addWidget(button);
+        addControl(kDeleteRow, button);
+        tabs = new QTabWidget;
+        layout->addWidget(tabs);
+        first.createChild(tabs);
+        second.createChild(tabs);
+        tabs->addTab(&first, QStringLiteral("概况"));
+        tabs->addTab(&second, QStringLiteral("明细"));
+    }
+};
+
+class PagedFormTest : public FwTest {
+protected:
+    void SetUp() override {
+        FwTest::SetUp();
+        frame();
+        app().addDocumentTemplate(std::make_unique<DocumentTemplate>(
+            999, QString::fromUtf8(kDocString), [] { return new RowsDocument; }, nullptr, ViewFactory::of<PagedForm>()));
+        document = static_cast<RowsDocument*>(app().documentTemplates().front()->openDocumentFile(QString()));
+        ASSERT_NE(document, nullptr);
+        form = static_cast<PagedForm*>(document->views().front());
+    }
+    RowsDocument* document = nullptr;
+    PagedForm* form = nullptr;
+};
+
+TEST_F(PagedFormTest, AViewPassesItsUpdatesWithTheirHintsToItsPages) {
+    EXPECT_EQ(form->pages(), (std::vector<DialogBase*>{&form->first, &form->second}));
+    ASSERT_EQ(form->first.hints.size(), 1u) << "the initial update";
+    EXPECT_EQ(form->first.hints[0].kind, lumo::ChangeKind::Everything);
+
+    lumo::Zc row;
+    lumo::ObjArray<lumo::Zc>* table = nullptr;
+    document->updateAllViews(nullptr, lumo::ChangeHint::removed(&row, &table));
+    for (HintPage* page : {&form->first, &form->second}) {
+        ASSERT_EQ(page->hints.size(), 2u);
+        EXPECT_EQ(page->hints[1].kind, lumo::ChangeKind::RecordRemoved);
+        EXPECT_TRUE(page->hints[1].concerns(&row));
+        EXPECT_EQ(page->hints[1].container, &table);
+    }
+    // The view that sent the hint is not told again, nor are its pages.
+    document->updateAllViews(form, lumo::ChangeHint::changed(&row));
+    EXPECT_EQ(form->first.hints.size(), 2u);
+}
+
+TEST_F(PagedFormTest, ButtonsOfFormsAndPagesTakeTheRouteAndFollowItsUpdateHandlers) {
+    auto* formButton = form->controlAs<QPushButton>(kDeleteRow);
+    auto* pageButton = form->second.controlAs<QPushButton>(kDeleteRow);
+    form->tabs->setCurrentIndex(1);
+    frame().updateCommandUi();
+    EXPECT_FALSE(formButton->isEnabled()) << "no row to delete";
+    EXPECT_FALSE(pageButton->isEnabled());
+
+    document->rows = 2;
+    frame().updateCommandUi();
+    EXPECT_TRUE(formButton->isEnabled());
+    EXPECT_TRUE(pageButton->isEnabled());
+    form->clickButton(kDeleteRow);
+    form->second.clickButton(kDeleteRow);
+    EXPECT_EQ(document->deleted, 2) << "the document behind the form handles both";
+    frame().updateCommandUi();
+    EXPECT_FALSE(formButton->isEnabled());
 }
 
 TEST_F(FormScrollViewTest, TheScrolledAreaIsTheLargerOfViewAndScrollSizes) {
