@@ -1,0 +1,164 @@
+#include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fw/CommandBars.h"
+#include "fw/CommandIds.h"
+#include "fw/DialogBase.h"
+#include "fw/DocumentTimer.h"
+#include "fw/ModalStep.h"
+#include "fw/Threads.h"
+#include "fw/tests/Toys.h"
+
+namespace fw::test {
+namespace {
+
+constexpr int kDeleteRow = 32818;
+
+struct Row {
+    std::string name = "导线";
+};
+
+// A view that shows the current row. Its delete handler frees the row, asks a question and
+// only then clears its pointer, as handlers that confirm after the fact do; its update
+// handler reads the current row.
+class RowView : public WithCommands<RowView, CountingView> {
+public:
+    std::unique_ptr<Row> row = std::make_unique<Row>();
+    Row* current = row.get();
+    bool asking = false;
+    int updatesWhileAsking = 0;
+    int updatesAfter = 0;
+    int postedWhileAsking = 0;
+    int postedAfter = 0;
+
+    void onDelete() {
+        row.reset();
+        // Work for the document, and an idle pass, both due while the question is up.
+        postToUiThread(document(), [this] { ++(asking ? postedWhileAsking : postedAfter); });
+        Application::instance()->mainFrame()->scheduleCommandUi();
+        asking = true;
+        messageBox(QStringLiteral("已删除，是否重新计算?"), QString(), Buttons::YesNo, Icon::Question);
+        asking = false;
+        current = nullptr;
+    }
+    void onUpdateDelete(CommandState& s) {
+        ++(asking ? updatesWhileAsking : updatesAfter);
+        s.enable(current && !current->name.empty());
+    }
+    static const CommandTable& commands() {
+        static const CommandTable t = handlers().on(kDeleteRow, &RowView::onDelete).onUpdate(kDeleteRow, &RowView::onUpdateDelete);
+        return t;
+    }
+};
+
+class ModalStepTest : public FwTest {
+protected:
+    void SetUp() override {
+        FwTest::SetUp();
+        frame().commandBars().addToolBar({"常用", {kDeleteRow}});
+        addTemplate<RowView>();
+        document = app().documentTemplates().front()->openDocumentFile(QString());
+        ASSERT_NE(document, nullptr);
+        view = static_cast<RowView*>(document->views().front());
+        // The question stays up for a while, as a person takes time to answer.
+        ui.whileShown = [] { spinEventLoop(40); };
+    }
+    DocumentBase* document = nullptr;
+    RowView* view = nullptr;
+};
+
+TEST_F(ModalStepTest, NoUpdateHandlerAndNoPostedWorkRunsInsideAHandlersQuestion) {
+    spinEventLoop(10);
+    ASSERT_GT(view->updatesAfter, 0) << "the idle pass runs when nothing is modal";
+    ui.answer(IDNO);
+    ASSERT_TRUE(frame().executeCommand(kDeleteRow));
+    EXPECT_EQ(view->updatesWhileAsking, 0);
+    EXPECT_EQ(view->postedWhileAsking, 0);
+    // Both catch up once the question is gone.
+    const int before = view->updatesAfter;
+    spinEventLoop(10);
+    EXPECT_GT(view->updatesAfter, before);
+    EXPECT_EQ(view->postedAfter, 1);
+    EXPECT_FALSE(frame().commandBars().action(kDeleteRow)->isEnabled());
+}
+
+TEST_F(ModalStepTest, WorkForTheDialogInFrontRunsWhileOtherWorkWaits) {
+    DialogBase dialog;
+    int forDialog = 0, forDocument = 0;
+    ui.answerDialog([&](DialogBase& d) {
+        postToUiThread(&d, [&] { ++forDialog; });
+        postToUiThread(document, [&] { ++forDocument; });
+        spinEventLoop(10);
+        EXPECT_EQ(forDialog, 1) << "a worker's progress reaches the dialog that waits for it";
+        EXPECT_EQ(forDocument, 0);
+        return IDCANCEL;
+    });
+    ui.whileShown = nullptr;
+    dialog.doModal();
+    spinEventLoop(10);
+    EXPECT_EQ(forDocument, 1);
+}
+
+TEST_F(ModalStepTest, TheDocumentTimerWaitsWhileAQuestionIsUp) {
+    int ticks = 0;
+    bool asking = false;
+    int ticksWhileAsking = 0;
+    DocumentTimer timer;
+    timer.start(2, [&] { ++(asking ? ticksWhileAsking : ticks); });
+    asking = true;
+    messageBox(QStringLiteral("磁盘已满"));
+    asking = false;
+    EXPECT_EQ(ticksWhileAsking, 0);
+    spinEventLoop(20);
+    EXPECT_GT(ticks, 0);
+}
+
+// A document that asks for its password while it is read and whose save fails with a
+// message; each time it notes whether the hourglass came back after its question.
+class AskingDocument : public TextDocument {
+public:
+    bool waitCursorAfterQuestion = false;
+    bool onOpenDocument(const QString& path) override {
+        messageBox(QStringLiteral("请输入密码"), QString(), Buttons::OkCancel, Icon::Question);
+        waitCursorAfterQuestion = QGuiApplication::overrideCursor() != nullptr;
+        return TextDocument::onOpenDocument(path);
+    }
+    bool onSaveDocument(const QString&) override {
+        messageBox(QStringLiteral("无法写入文件。"));
+        return false;
+    }
+};
+
+TEST_F(ModalStepTest, TheDocumentsOwnQuestionsShowTheNormalCursorOverTheMainFrame) {
+    ui.whileShown = nullptr;
+    app().addDocumentTemplate(std::make_unique<DocumentTemplate>(
+        999, QString::fromUtf8(kDocString), [] { return new AskingDocument; }, nullptr, ViewFactory::of<CountingView>()));
+    ui.answer(IDOK);
+    auto* d = static_cast<AskingDocument*>(
+        app().documentTemplates().back()->openDocumentFile(writeFile(QStringLiteral("a.lmo"), "budget")));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->waitCursorAfterQuestion) << "the hourglass comes back for the rest of the read";
+    d->setModifiedFlag();
+    EXPECT_FALSE(d->doSave(path(QStringLiteral("b.lmo"))));
+    // Closing asks whether to save: a question of the program's own, without a parent.
+    ui.answer(IDCANCEL);
+    d->onFileClose();
+
+    ASSERT_EQ(ui.shown.size(), 3u);
+    EXPECT_EQ(ui.shown[2].text, QStringLiteral("是否保存对 %1 的更改?").arg(d->pathName()));
+    for (const auto& shown : ui.shown) {
+        EXPECT_FALSE(shown.waitCursor) << shown.text.toStdString();
+        EXPECT_EQ(shown.parent, &frame()) << shown.text.toStdString();
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace fw::test
