@@ -1,8 +1,12 @@
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,7 @@ public:
     static const CommandTable& commands() {
         static const CommandTable t = handlers()
                                           .on(ID_FILE_PRINT, &ViewBase::onFilePrint)
+                                          .on(ID_FILE_PRINT_DIRECT, &ViewBase::onFilePrintDirect)
                                           .on(ID_FILE_PRINT_PREVIEW, &ViewBase::onFilePrintPreview);
         return t;
     }
@@ -125,6 +130,73 @@ TEST_F(PrintingTest, PrintAndPreviewCommandsOfAView) {
     EXPECT_EQ(view->printed, (std::vector<int>{1, 2}));
     EXPECT_EQ(ui.shown.back().kind, ScriptedUiService::Kind::Preview);
     EXPECT_TRUE(ui.unanswered.empty());
+}
+
+TEST_F(PrintingTest, EveryJobStartsFromTheWholeDocument) {
+    addTemplate<PagesView>();
+    frame();
+    DocumentBase* d = app().documentTemplates().front()->openDocumentFile(QString());
+    auto* view = static_cast<PagesView*>(d->views().front());
+    view->pages = 4;
+    app().printer().setOutputFileName(path(QStringLiteral("out.pdf")));
+    const std::vector<int> all{1, 2, 3, 4};
+    const struct {
+        const char* job;
+        int command;
+        int from, to;  // the pages chosen in the print dialog, 0 for all
+        std::vector<int> printed;
+    } jobs[] = {
+        {"pages 2 to 3", ID_FILE_PRINT, 2, 3, {2, 3}},
+        {"direct print after it", ID_FILE_PRINT_DIRECT, 0, 0, all},
+        {"preview after it", ID_FILE_PRINT_PREVIEW, 0, 0, all},
+        {"print dialog after it", ID_FILE_PRINT, 0, 0, all},
+    };
+    for (const auto& job : jobs) {
+        if (job.command == ID_FILE_PRINT) ui.answerPrinter(true, job.from, job.to);
+        view->printed.clear();
+        EXPECT_TRUE(frame().executeCommand(job.command)) << job.job;
+        EXPECT_EQ(view->printed, job.printed) << job.job;
+    }
+    EXPECT_TRUE(ui.unanswered.empty());
+}
+
+// Prints lines of text in the printing font, 5 mm high.
+class TextView : public ViewBase {
+public:
+    QStringList lines;
+    void onPrint(PageCanvas& canvas, PrintInfo&) override {
+        canvas.painter().setFont(PageCanvas::font(50));
+        int y = 200;
+        for (const QString& line : lines) {
+            canvas.painter().drawText(QPoint(100, y), line);
+            y += 100;
+        }
+    }
+};
+
+TEST_F(PrintingTest, ChineseTextInAPdfReadsBackExactly) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(QFontInfo(PageCanvas::font(50)).family(), printingFontFamily()) << "the printing font is installed";
+
+    // Characters that CJK fonts often draw with the glyph of a Kangxi radical (力 工 页 一
+    // 人 口 土 大 ...), and the words, digits and signs of a budget.
+    TextView view;
+    view.lines = {QStringLiteral("电力工程造价汇总表第1页共3页"), QStringLiteral("力工页一人口土大小山干广心手日月"),
+                  QStringLiteral("木水火用田目石示立竹米言走车金"), QStringLiteral("长门马高（合计）：１２３．４５元，"),
+                  QStringLiteral("架空线路ABC-110kV")};
+    const QString file = path(QStringLiteral("text.pdf"));
+    {
+        QPdfWriter pdf(file);
+        ASSERT_EQ(renderPages(view, pdf, PrintInfo{}), 1);
+    }
+    QProcess extract;
+    extract.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    ASSERT_TRUE(extract.waitForFinished(30000));
+    ASSERT_EQ(extract.exitCode(), 0);
+    QString read = QString::fromUtf8(extract.readAllStandardOutput());
+    read.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(read, view.lines.join(QString()));
 }
 
 }  // namespace

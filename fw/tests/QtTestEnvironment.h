@@ -10,11 +10,15 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
 #include "fw/ScriptedUiService.h"
 #include "fw/UiService.h"
+
+// Failed expectations print texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace fw::test {
 
