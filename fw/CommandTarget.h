@@ -23,9 +23,11 @@
 //         ...
 //     };
 //
-// A handler of a class the table is not for, or a table started from another class's
-// handlers(), does not compile. Which targets see a command, and in which order, is
-// CommandRouter's business.
+// A handler of a class the table is not for, a table started from another class's
+// handlers() or made by hand, and a WithCommands that names an unrelated class do not
+// compile (fw/tests/CommandTableMistakes.cpp); a table handed to an object of another
+// class stops at an assertion with the first command. Which targets see a command, and in
+// which order, is CommandRouter's business.
 //
 // An exception that leaves a command handler is shown to the person ("操作未完成：..."
 // through the user-interface service) and goes no further: the event loop, the program and

@@ -100,6 +100,34 @@ TEST_F(TransferTest, AWidgetPassesQtsDropEventsToItsTarget) {
     EXPECT_FALSE(refused.isAccepted());
 }
 
+TEST_F(TransferTest, TheConnectionEndsWithTheTargetOrTheWidgetWhicheverGoesFirst) {
+    std::unique_ptr<QMimeData> mime(toMimeData(itemPayload()));
+    auto enterAt = [&](QWidget& w) {
+        QDragEnterEvent enter(QPoint(5, 6), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(&w, &enter);
+        return enter.isAccepted();
+    };
+
+    // The target goes first: the widget takes no more drops and calls nothing.
+    QWidget grid;
+    auto target = std::make_unique<ItemTarget>();
+    acceptDrops(&grid, target.get());
+    EXPECT_TRUE(enterAt(grid));
+    target.reset();
+    EXPECT_FALSE(enterAt(grid));
+    EXPECT_FALSE(grid.acceptDrops());
+
+    // The widget goes first: the target outlives it untouched.
+    ItemTarget kept;
+    {
+        QWidget shortLived;
+        acceptDrops(&shortLived, &kept);
+        EXPECT_TRUE(enterAt(shortLived));
+    }
+    EXPECT_TRUE(kept.received.empty());
+}
+
 TEST_F(TransferTest, PayloadsAndFilesSurviveQtsPackaging) {
     TransferData data = itemPayload();
     data.set("Lumo_dearray", std::string(70000, '\x80'));
