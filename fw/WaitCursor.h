@@ -1,4 +1,6 @@
-// The hourglass while something long runs on the user-interface thread.
+// The hourglass while something long runs on the user-interface thread. A question asked
+// meanwhile (a password while a budget is read, a failed save) shows the normal cursor:
+// every modal step takes the hourglass down and puts it back after (fw/ModalStep.h).
 #pragma once
 
 namespace fw {

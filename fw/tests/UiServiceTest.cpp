@@ -1,11 +1,21 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "fw/Application.h"
 #include "fw/CommandIds.h"
+#include "fw/MainFrameBase.h"
 #include "fw/QtUiService.h"
 #include "fw/ScriptedUiService.h"
 #include "fw/UiPrompter.h"
@@ -118,6 +128,35 @@ TEST(QtUi, NothingModalWaitsOnTheOffscreenPlatform) {
     EXPECT_EQ(real.messageBox(QStringLiteral("测试"), QString(), Buttons::YesNoCancel, Icon::Question), IDCANCEL);
     QString path;
     EXPECT_FALSE(real.openFileName(FileRequest{}, path));
+}
+
+TEST(QtUi, AMessageBoxWithoutAParentGoesOverTheMainFrame) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) GTEST_SKIP() << "nothing is shown offscreen";
+    QTemporaryDir dir;
+    Application app(QStringLiteral("LUMO"), 4,
+                    std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
+    MainFrameBase frame;
+    app.setMainFrame(&frame);
+    frame.show();
+
+    // Answers No once the box is up, as a person would.
+    QWidget* shownOver = nullptr;
+    bool seen = false;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && !seen) {
+                seen = true;
+                shownOver = box->parentWidget();
+                box->button(QMessageBox::No)->click();
+            }
+    });
+    person.start(10);
+    QtUiService real;
+    const int answer = real.messageBox(QStringLiteral("是否保存对 a.lmo 的更改?"), QString(), Buttons::YesNoCancel, Icon::Warning);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(shownOver, &frame);
+    EXPECT_EQ(answer, IDNO);
 }
 
 }  // namespace
