@@ -50,19 +50,17 @@ public:
     }
 };
 
-// A view that counts its updates and keeps the hints it was sent.
+// A view that counts its updates.
 class CountingView : public ViewBase {
 public:
     int initialUpdates = 0;
     int updates = 0;
-    std::vector<lumo::ChangeHint> hints;
     void onInitialUpdate() override {
         ++initialUpdates;
         ViewBase::onInitialUpdate();
     }
     void onUpdate(ViewBase* sender, const lumo::ChangeHint& hint) override {
         ++updates;
-        hints.push_back(hint);
         ViewBase::onUpdate(sender, hint);
     }
 };
