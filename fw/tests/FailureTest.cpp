@@ -108,7 +108,12 @@ TEST_F(FailureTest, AnExceptionAtEachBoundaryIsShownAndTheProgramGoesOn) {
         {"timer tick", [] { throw lumo::FileError("无法读取文件a.lmo。"); }, "操作未完成：无法读取文件a.lmo。",
          [this] {
              DocumentTimer timer;
-             timer.start(1, [] { g_throw(); });
+             timer.start(1, [&timer] {
+                 // One tick: the scripted message returns at once, so a 1 ms timer could
+                 // tick again before the loop below looks.
+                 timer.stop();
+                 g_throw();
+             });
              QElapsedTimer clock;
              clock.start();
              while (ui.shown.empty() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
