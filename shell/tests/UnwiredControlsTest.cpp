@@ -67,14 +67,13 @@ TEST(UnwiredControlsTest, SplitterBarMovesWithinItsParentAndFitsTheWindows) {
     EXPECT_EQ(bar.position(), 0);
 }
 
-class Target : public fw::CommandTarget {
+class Target : public fw::WithCommands<Target, fw::CommandTarget> {
 public:
     int received = 0;
     static const fw::CommandTable& commands() {
-        static const fw::CommandTable table = fw::CommandTable(&CommandTarget::commands()).onRange(1, 99999, &Target::on);
+        static const fw::CommandTable table = handlers().onRange(1, 99999, &Target::on);
         return table;
     }
-    const fw::CommandTable& commandTable() const override { return commands(); }
     void on(int id) { received = id; }
 };
 
