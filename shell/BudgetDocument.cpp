@@ -90,7 +90,7 @@ BudgetDocument::~BudgetDocument() {
 }
 
 const fw::CommandTable& BudgetDocument::commands() {
-    static const fw::CommandTable table = fw::CommandTable(&fw::DocumentBase::commands())
+    static const fw::CommandTable table = handlers()
                                               .on(ID_DOC_PASSWORD, &BudgetDocument::onDocPassword)
                                               .on(ID_DOC_DEFAULT_LIBS, &BudgetDocument::onDocDefaultLibs)
                                               .on(ID_DOC_SAVE_TEMPLATE, &BudgetDocument::onDocSaveTemplate);

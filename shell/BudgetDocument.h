@@ -35,7 +35,7 @@ public:
     std::optional<ConcreteConversion> askConcreteConversion() override;
 };
 
-class BudgetDocument : public fw::DocumentBase {
+class BudgetDocument : public fw::WithCommands<BudgetDocument, fw::DocumentBase> {
     Q_OBJECT
 public:
     BudgetDocument();
@@ -60,7 +60,6 @@ public:
     void onDocSaveTemplate();
 
     static const fw::CommandTable& commands();
-    const fw::CommandTable& commandTable() const override { return commands(); }
 
 signals:
     // The budget is about to be written (save, auto-save, save as template): a window that

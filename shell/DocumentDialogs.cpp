@@ -55,7 +55,7 @@ QLineEdit* passwordEdit() {
 
 // ---------------------------------------------------------------- 新建文档
 
-NewDocDlg::NewDocDlg(QWidget* parent) : fw::DialogBase(parent, IDD_NEW_DOC) {
+NewDocDlg::NewDocDlg(QWidget* parent) : WithCommands(parent, IDD_NEW_DOC) {
     setWindowTitle(QStringLiteral("新建文档"));
     auto* form = new QFormLayout;
     auto add = [&](const char* label, int id, QWidget* control) {
@@ -101,7 +101,7 @@ NewDocDlg::NewDocDlg(QWidget* parent) : fw::DialogBase(parent, IDD_NEW_DOC) {
 
 const fw::CommandTable& NewDocDlg::commands() {
     static const fw::CommandTable table =
-        fw::CommandTable(&fw::DialogBase::commands()).on(IDC_TEMPLATE_LIST, &NewDocDlg::onTemplateSelected);
+        handlers().on(IDC_TEMPLATE_LIST, &NewDocDlg::onTemplateSelected);
     return table;
 }
 
@@ -224,7 +224,7 @@ void PasswordDlg::exchangeData(fw::DataExchange& dx) { dx.text(IDC_PASSWORD, pas
 
 // ---------------------------------------------------------------- 文档密码设置
 
-DocPasswordDlg::DocPasswordDlg(QWidget* parent) : fw::DialogBase(parent, IDD_DOC_PASSWORD) {
+DocPasswordDlg::DocPasswordDlg(QWidget* parent) : WithCommands(parent, IDD_DOC_PASSWORD) {
     setWindowTitle(QStringLiteral("文档密码设置"));
     auto* form = new QFormLayout;
     auto* first = passwordEdit();
@@ -244,7 +244,7 @@ DocPasswordDlg::DocPasswordDlg(QWidget* parent) : fw::DialogBase(parent, IDD_DOC
 
 const fw::CommandTable& DocPasswordDlg::commands() {
     static const fw::CommandTable table =
-        fw::CommandTable(&fw::DialogBase::commands()).on(IDC_PASSWORD_CLEAR, &DocPasswordDlg::onClear);
+        handlers().on(IDC_PASSWORD_CLEAR, &DocPasswordDlg::onClear);
     return table;
 }
 

@@ -15,7 +15,7 @@ namespace lumo::shell {
 
 // 新建文档: the project's name and numbers, the document type, the default libraries and the
 // template. After OK, `choices` holds everything the budget document needs.
-class NewDocDlg : public fw::DialogBase {
+class NewDocDlg : public fw::WithCommands<NewDocDlg, fw::DialogBase> {
     Q_OBJECT
 public:
     explicit NewDocDlg(QWidget* parent = nullptr);
@@ -35,7 +35,6 @@ public:
     void onTemplateSelected();
 
     static const fw::CommandTable& commands();
-    const fw::CommandTable& commandTable() const override { return commands(); }
 };
 
 // 另存为模板: the name of the new template, checked before the dialog ends.
@@ -62,7 +61,7 @@ public:
 };
 
 // 文档密码设置: a new password, typed twice; 清除 removes the password.
-class DocPasswordDlg : public fw::DialogBase {
+class DocPasswordDlg : public fw::WithCommands<DocPasswordDlg, fw::DialogBase> {
     Q_OBJECT
 public:
     explicit DocPasswordDlg(QWidget* parent = nullptr);
@@ -75,7 +74,6 @@ public:
     void onClear();
 
     static const fw::CommandTable& commands();
-    const fw::CommandTable& commandTable() const override { return commands(); }
 };
 
 // 默认库设置: the budget's default norm and material libraries, by their codes.

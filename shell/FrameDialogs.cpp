@@ -54,7 +54,7 @@ CLinkStatic* CAboutDlg::link(int id) const { return controlAs<CLinkStatic>(id); 
 // ---------------------------------------------------------------- 自定义
 
 CustomizeDlg::CustomizeDlg(const QList<QToolBar*>& bars, std::function<void()> reset, QWidget* parent)
-    : fw::DialogBase(parent, IDD_CUSTOMIZE), bars_(bars), reset_(std::move(reset)) {
+    : WithCommands(parent, IDD_CUSTOMIZE), bars_(bars), reset_(std::move(reset)) {
     setWindowTitle(QStringLiteral("自定义"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("显示的工具栏：")));
@@ -70,7 +70,7 @@ CustomizeDlg::CustomizeDlg(const QList<QToolBar*>& bars, std::function<void()> r
 
 const fw::CommandTable& CustomizeDlg::commands() {
     static const fw::CommandTable table =
-        fw::CommandTable(&fw::DialogBase::commands()).on(IDC_TOOLBAR_RESET, &CustomizeDlg::onReset);
+        handlers().on(IDC_TOOLBAR_RESET, &CustomizeDlg::onReset);
     return table;
 }
 

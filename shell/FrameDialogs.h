@@ -21,7 +21,7 @@ public:
 };
 
 // 自定义: which toolbars are shown, and a reset to the layout the program starts with.
-class CustomizeDlg : public fw::DialogBase {
+class CustomizeDlg : public fw::WithCommands<CustomizeDlg, fw::DialogBase> {
     Q_OBJECT
 public:
     // `bars` are the frame's toolbars; `reset` puts the frame's first layout back.
@@ -32,7 +32,6 @@ public:
     void onReset();
 
     static const fw::CommandTable& commands();
-    const fw::CommandTable& commandTable() const override { return commands(); }
 
 private:
     QList<QToolBar*> bars_;

@@ -84,7 +84,7 @@ CMainFrame::~CMainFrame() {
 CMainFrame* CMainFrame::instance() { return g_frame; }
 
 const fw::CommandTable& CMainFrame::commands() {
-    static const fw::CommandTable table = fw::CommandTable(&fw::CommandTarget::commands())
+    static const fw::CommandTable table = handlers()
                                               .onRange(ID_THEME_OFFICE2000, ID_THEME_NATIVEXP, &CMainFrame::onTheme)
                                               .onUpdateRange(ID_THEME_OFFICE2000, ID_THEME_NATIVEXP, &CMainFrame::onUpdateTheme)
                                               .on(ID_HELP_MANUAL, &CMainFrame::onHelpManual)

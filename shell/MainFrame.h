@@ -13,7 +13,7 @@ namespace lumo::shell {
 
 class SwitcherBar;
 
-class CMainFrame : public fw::MainFrameBase {
+class CMainFrame : public fw::WithCommands<CMainFrame, fw::MainFrameBase> {
     Q_OBJECT
 public:
     CMainFrame();
@@ -52,7 +52,6 @@ public:
     void resetToolBars();
 
     static const fw::CommandTable& commands();
-    const fw::CommandTable& commandTable() const override { return commands(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

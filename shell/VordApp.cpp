@@ -27,7 +27,7 @@
 namespace lumo::shell {
 
 CVordApp::CVordApp(std::unique_ptr<QSettings> settings)
-    : fw::Application(QStringLiteral("LUMO"), 4, std::move(settings)) {}
+    : WithCommands(QStringLiteral("LUMO"), 4, std::move(settings)) {}
 
 CVordApp::~CVordApp() {
     documentTimer().stop();
@@ -40,7 +40,7 @@ CVordApp::~CVordApp() {
 }
 
 const fw::CommandTable& CVordApp::commands() {
-    static const fw::CommandTable table = fw::CommandTable(&fw::Application::commands())
+    static const fw::CommandTable table = handlers()
                                               .on(fw::ID_FILE_NEW, &fw::Application::onFileNew)
                                               .on(fw::ID_FILE_OPEN, &fw::Application::onFileOpen)
                                               .on(fw::ID_FILE_PRINT_SETUP, &fw::Application::onFilePrintSetup)

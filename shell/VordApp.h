@@ -18,7 +18,7 @@ namespace lumo::shell {
 
 class CMainFrame;
 
-class CVordApp : public fw::Application {
+class CVordApp : public fw::WithCommands<CVordApp, fw::Application> {
 public:
     struct Options {
         // The user's data folder; empty: the desktop's data folder for the program.
@@ -47,7 +47,6 @@ public:
     void onReportGenerator();
 
     static const fw::CommandTable& commands();
-    const fw::CommandTable& commandTable() const override { return commands(); }
 
 private:
     std::unique_ptr<CMainFrame> frame_;

@@ -28,10 +28,10 @@ QFont formFont(const QString& family, int height, int weight) {
 
 }  // namespace
 
-CVordView::CVordView(QWidget* parent) : fw::FormView(IDD_VORD_FORM, parent) {}
+CVordView::CVordView(QWidget* parent) : WithCommands(IDD_VORD_FORM, parent) {}
 
 const fw::CommandTable& CVordView::commands() {
-    static const fw::CommandTable table = fw::CommandTable(&fw::CommandTarget::commands())
+    static const fw::CommandTable table = handlers()
                                               .on(fw::ID_FILE_PRINT, &fw::ViewBase::onFilePrint)
                                               .on(fw::ID_FILE_PRINT_DIRECT, &fw::ViewBase::onFilePrintDirect)
                                               .on(fw::ID_FILE_PRINT_PREVIEW, &fw::ViewBase::onFilePrintPreview);
@@ -102,8 +102,8 @@ void BudgetPlaceholderView::onInitialUpdate() {
     if (CMainFrame* frame = CMainFrame::instance()) frame->switcherBar().addWindow(this);
 }
 
-void BudgetPlaceholderView::onUpdate(fw::ViewBase* sender, long hint, QObject* hintObject) {
-    CVordView::onUpdate(sender, hint, hintObject);
+void BudgetPlaceholderView::onUpdate(fw::ViewBase* sender, const lumo::ChangeHint& hint) {
+    CVordView::onUpdate(sender, hint);
     showTitle();
 }
 

@@ -9,7 +9,7 @@ class QLabel;
 
 namespace lumo::shell {
 
-class CVordView : public fw::FormView {
+class CVordView : public fw::WithCommands<CVordView, fw::FormView> {
     Q_OBJECT
 public:
     explicit CVordView(QWidget* parent = nullptr);
@@ -18,7 +18,6 @@ public:
     void onPrint(fw::PageCanvas& canvas, fw::PrintInfo& info) override;
 
     static const fw::CommandTable& commands();
-    const fw::CommandTable& commandTable() const override { return commands(); }
 };
 
 // What a budget window shows until its navigation tree and content views are there: the
@@ -30,7 +29,7 @@ public:
     ~BudgetPlaceholderView() override;
 
     void onInitialUpdate() override;
-    void onUpdate(fw::ViewBase* sender, long hint, QObject* hintObject) override;
+    void onUpdate(fw::ViewBase* sender, const lumo::ChangeHint& hint) override;
 
     QString caption() const;
 

@@ -26,9 +26,9 @@ namespace {
 
 // Nothing on this desktop opens links.
 class NoLinkHandler : public fw::ScriptedUiService {
-public:
-    bool openUrl(const QUrl& url) override {
-        fw::ScriptedUiService::openUrl(url);
+protected:
+    bool doOpenUrl(const QUrl& url) override {
+        fw::ScriptedUiService::doOpenUrl(url);
         return false;
     }
 };
