@@ -1,8 +1,9 @@
 #include "report/QtReportCanvas.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 #include <QPen>
+
+#include "fw/Printing.h"
 
 namespace report {
 
@@ -28,21 +29,11 @@ int qtFlags(unsigned flags) {
 
 }  // namespace
 
-QString printingFontFamily() {
-    static const QString family = [] {
-        const QStringList families = QFontDatabase::families();
-        for (const char* wanted : {"Droid Sans Fallback", "WenQuanYi Zen Hei", "AR PL UMing CN"})
-            if (families.contains(QString::fromLatin1(wanted))) return QString::fromLatin1(wanted);
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    }();
-    return family;
-}
-
 QtReportCanvas::QtReportCanvas(QPainter* painter, int width, int height, int dpi)
     : painter_(painter), width_(width), height_(height), dpi_(dpi) {}
 
 QFont QtReportCanvas::qtFont(const DeviceFont& font) {
-    QFont f(printingFontFamily());
+    QFont f(fw::printingFontFamily());
     f.setPixelSize(std::max(1, font.height));
     f.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
     f.setItalic(font.italic);

@@ -2,9 +2,9 @@
 //
 // Reports are laid out at kLayoutDpi device units per inch whatever the device, so a page
 // breaks the same way on paper, in the PDF and in the preview; the painter is scaled to the
-// device. Every font is the printing font (printingFontFamily): the Windows faces a
-// template names ("宋体", "黑体") are not on Linux, and the printing font is the one whose
-// Chinese text reads back exactly from a PDF.
+// device. Every font is the printing font (fw::printingFontFamily, fw/Printing.h): the
+// Windows faces a template names ("宋体", "黑体") are not on Linux, and the printing font is
+// the one whose Chinese text reads back exactly from a PDF.
 #pragma once
 
 #include <QFont>
@@ -21,11 +21,6 @@ class QPainter;
 namespace report {
 
 constexpr int kLayoutDpi = 600;
-
-// The family every report font uses: Droid Sans Fallback when installed (its PDF text layer
-// maps every Chinese character back to itself; Noto Sans CJK maps some, such as 力 工 页,
-// to radicals in Qt's PDF writer), else the system's default family.
-QString printingFontFamily();
 
 class QtReportCanvas : public ReportCanvas {
 public:

@@ -43,7 +43,7 @@ void PageView::paintEvent(QPaintEvent*) {
 }
 
 ReportPreviewDialog::ReportPreviewDialog(Report& report, PageSizeMm size, QWidget* parent)
-    : fw::DialogBase(parent, IDD_REPORT_PREVIEW), pages_(report, size), size_(size) {
+    : WithCommands(parent, IDD_REPORT_PREVIEW), pages_(report, size), size_(size) {
     setWindowTitle(QStringLiteral("打印预览"));
     setModal(true);
     navigator_.setPageCount(pages_.pageCount());
@@ -79,7 +79,7 @@ ReportPreviewDialog::ReportPreviewDialog(Report& report, PageSizeMm size, QWidge
 }
 
 const fw::CommandTable& ReportPreviewDialog::commands() {
-    static const fw::CommandTable t = fw::CommandTable(&fw::DialogBase::commands())
+    static const fw::CommandTable t = handlers()
                                           .on(ID_PREVIEW_NEXT, &ReportPreviewDialog::onNext)
                                           .on(ID_PREVIEW_PREV, &ReportPreviewDialog::onPrevious)
                                           .on(ID_PREVIEW_FIRST, &ReportPreviewDialog::onFirst)

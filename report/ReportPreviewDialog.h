@@ -42,7 +42,7 @@ private:
     int renders_ = 0;
 };
 
-class ReportPreviewDialog : public fw::DialogBase {
+class ReportPreviewDialog : public fw::WithCommands<ReportPreviewDialog, fw::DialogBase> {
     Q_OBJECT
 public:
     // The report must stay alive while the dialog runs.
@@ -62,7 +62,6 @@ public:
     void onClose();
 
     static const fw::CommandTable& commands();
-    const fw::CommandTable& commandTable() const override { return commands(); }
 
 private:
     void showCurrent();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fw/Printing.h"
 #include "model/Archive.h"
 #include "model/tests/TempFolder.h"
 #include "report/QtReportCanvas.h"
@@ -87,7 +88,7 @@ TEST(ReportOutput, PrintingFontIsFoundAndMeasuresChineseText) {
     const TextExtent three = canvas.measure(f, "力工页");
     EXPECT_GT(one.cx, 50);
     EXPECT_NEAR(three.cx, 3 * one.cx, 3);
-    EXPECT_FALSE(printingFontFamily().isEmpty());
+    EXPECT_FALSE(fw::printingFontFamily().isEmpty());
 }
 
 }  // namespace
