@@ -413,7 +413,7 @@ void CVirtualGridCtrl::hideTitleTip() {
 // ---------------------------------------------------------------- the editor
 
 const fw::CommandTable& CVirtualGridCtrl::commands() {
-    static const fw::CommandTable table = fw::CommandTable(&fw::CommandTarget::commands())
+    static const fw::CommandTable table = handlers()
                                               .on(fw::ID_EDIT_COPY, &CVirtualGridCtrl::Copy)
                                               .on(fw::ID_EDIT_CUT, &CVirtualGridCtrl::Cut)
                                               .on(fw::ID_EDIT_PASTE, &CVirtualGridCtrl::Paste);

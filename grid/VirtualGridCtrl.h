@@ -35,7 +35,7 @@ class TitleTipWnd;
 // The grid's key for a Qt key code.
 GridKey gridKeyOf(int qtKey);
 
-class CVirtualGridCtrl : public QAbstractScrollArea, public fw::CommandTarget, private GridView {
+class CVirtualGridCtrl : public QAbstractScrollArea, public fw::WithCommands<CVirtualGridCtrl, fw::CommandTarget>, private GridView {
     Q_OBJECT
 public:
     explicit CVirtualGridCtrl(QWidget* parent = nullptr, int controlId = 0);
@@ -130,8 +130,6 @@ protected:
     void changeEvent(QEvent* event) override;
     // The core scrolls and repaints; the scroll bars only follow it.
     void scrollContentsBy(int, int) override {}
-
-    const fw::CommandTable& commandTable() const override { return commands(); }
 
 private:
     // Holds the core for the length of a call, so that it lives on when a handler of the
