@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -55,6 +57,63 @@ TEST_F(FormScrollViewTest, AFormFillsItsControlsAndItsButtonsRunItsHandlers) {
     form.controlAs<QLineEdit>(1001)->setText(QStringLiteral("12"));
     form.clickButton(1755);
     EXPECT_EQ(form.generatedWith, 12);
+}
+
+// A form whose members its controls cannot all show: a voltage missing from the fixed
+// list, a count past the spin box's range, a length shown with three decimals.
+class LimitsForm : public FormView {
+public:
+    QString voltage = QStringLiteral("66KV");
+    int towers = 150;
+    double length = 12.34567;
+    QString name = QStringLiteral("线路工程");
+    LimitsForm() : FormView(101) {
+        auto* layout = new QVBoxLayout(this);
+        auto* voltages = new QComboBox;
+        voltages->addItems({QStringLiteral("10KV"), QStringLiteral("35KV")});
+        auto* spin = new QSpinBox;
+        spin->setRange(0, 99);
+        auto add = [&](int id, QWidget* w) {
+            layout->addWidget(w);
+            addControl(id, w);
+        };
+        add(1020, voltages);
+        add(1014, spin);
+        add(1010, new QLineEdit);
+        add(1012, new QLineEdit);
+    }
+    void exchangeData(DataExchange& dx) override {
+        dx.comboText(1020, voltage);
+        dx.number(1014, towers);
+        dx.range(1014, towers, 1, 99);
+        dx.text(1010, name);
+        dx.number(1012, length, 3);
+    }
+};
+
+TEST_F(FormScrollViewTest, AFormStoresOnlyWhatWasChangedAndOnlyWhenEveryFieldPasses) {
+    LimitsForm form;
+    form.onInitialUpdate();
+    EXPECT_TRUE(form.updateData(true));
+    EXPECT_EQ(form.voltage, QStringLiteral("66KV"));
+    EXPECT_EQ(form.towers, 150);
+    EXPECT_EQ(form.length, 12.34567);
+
+    // The name passes, the length after it does not: neither is stored.
+    form.controlAs<QLineEdit>(1010)->setText(QStringLiteral("新线路"));
+    form.controlAs<QLineEdit>(1012)->setText(QStringLiteral("十二"));
+    EXPECT_FALSE(form.updateData(true));
+    EXPECT_EQ(form.name, QStringLiteral("线路工程"));
+    EXPECT_EQ(form.length, 12.34567);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("请输入一个数字。")});
+
+    form.controlAs<QLineEdit>(1012)->setText(QStringLiteral("8.5"));
+    form.controlAs<QComboBox>(1020)->setCurrentIndex(1);
+    EXPECT_TRUE(form.updateData(true));
+    EXPECT_EQ(form.name, QStringLiteral("新线路"));
+    EXPECT_EQ(form.length, 8.5);
+    EXPECT_EQ(form.voltage, QStringLiteral("35KV"));
+    EXPECT_EQ(form.towers, 150);
 }
 
 constexpr int kDeleteRow = 32818;
