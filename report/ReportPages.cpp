@@ -300,7 +300,8 @@ void Report::DrawPage(ReportCanvas& dc, const PrintInfo& info) {
     Rect area = ApplyMargins(dc, info.drawRect);
     const int totalUnits = GetTotalWidthUnits();
     unitWidth = totalUnits > 0 ? area.width() / totalUnits : 0;
-    area.right = area.left + unitWidth * totalUnits;
+    // A table's bands span the table; a text body has no columns, and its bands span the page.
+    if (richBody.empty()) area.right = area.left + unitWidth * totalUnits;
     if (leafColumns.empty() && totalUnits > 0) RebuildLeafColumns();
     if (bodyRowHeightDevice < 1) bodyRowHeightDevice = std::max(1, MmToDeviceY(dc, bodyRowHeight));
     if (rowsPerPage < 1) rowsPerPage = 1;

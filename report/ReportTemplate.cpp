@@ -1,10 +1,13 @@
 #include "report/ReportTemplate.h"
 
+#include <cassert>
 #include <cmath>
+#include <map>
 
 #include "model/Archive.h"
 #include "model/SafeFile.h"
 #include "report/ReportObject.h"
+#include "report/ShippedTemplates.h"
 #include "report/TemplateJson.h"
 
 namespace report {
@@ -340,159 +343,25 @@ std::string writeTemplate(const ReportObject& r) {
     return writeJson(root);
 }
 
-// ------------------------------------------------------------------ built-in templates
-
-namespace {
-
-struct DefaultField {
-    const char* name;
-    char type;          // 's' text, 'i' integer, 'f' float, 'b' flag
-    const char* mask;
-    double width;       // cm
-};
-
-struct DefaultKind {
-    int kind;
-    const char* title;
-    std::vector<DefaultField> fields;
-};
-
-std::vector<DefaultField> texts(std::initializer_list<const char*> names, double width = 2.0) {
-    std::vector<DefaultField> out;
-    for (const char* n : names) out.push_back({n, 's', "", width});
-    return out;
-}
-std::vector<DefaultField> numbers(std::initializer_list<const char*> names, char type, const char* mask, double width = 2.0) {
-    std::vector<DefaultField> out;
-    for (const char* n : names) out.push_back({n, type, mask, width});
-    return out;
-}
-std::vector<DefaultField> join(std::initializer_list<std::vector<DefaultField>> parts) {
-    std::vector<DefaultField> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-const std::vector<DefaultKind>& defaultKinds() {
-    static const std::vector<DefaultKind> kinds = {
-        {1, "总预算表", join({texts({"序号"}, 1.2), texts({"名称"}, 5.0),
-                              numbers({"建筑", "设备", "安装", "其它", "合计"}, 'f', "0.0000"),
-                              numbers({"比例"}, 'f', "0.00"), numbers({"单位投资"}, 'f', "0.00")})},
-        {2, "单项工程汇总表", join({texts({"序号"}, 1.2), texts({"名称"}, 5.0), texts({"依据"}, 4.0),
-                                    numbers({"总价"}, 'i', "#"), texts({"备注"}, 3.0)})},
-        {3, "单项工程费用表", join({texts({"序号"}, 1.2), texts({"名称"}, 4.0),
-                                    numbers({"建筑", "设备", "装材", "安装", "人工", "材料", "机械", "小计", "其它", "合计"},
-                                            'i', "#", 1.8)})},
-        {4, "安装工程预算表", join({texts({"deh"}, 2.0), texts({"dename"}, 5.0), texts({"dw"}, 1.2),
-                                    numbers({"sl"}, 'f', "#.###", 1.6),
-                                    numbers({"az", "rg", "cl", "jx", "zc"}, 'f', "#.##", 1.6),
-                                    numbers({"sb", "azh", "rgh", "clh", "jxh", "zch", "sbh"}, 'i', "#", 1.6),
-                                    numbers({"dz"}, 'f', "#.###", 1.4), numbers({"zz"}, 'i', "#", 1.4)})},
-        {5, "安装工程取费表", join({texts({"序号"}, 1.2), texts({"编码"}, 1.6), texts({"名称"}, 4.0), texts({"公式"}, 3.0),
-                                    numbers({"费率"}, 'f', "#.##", 1.4), numbers({"基数"}, 'f', "#", 2.0),
-                                    numbers({"金额"}, 'f', "#", 2.0), texts({"说明", "备注"}, 2.5),
-                                    numbers({"人工", "装材", "设备", "材料", "机械"}, 'f', "#", 1.6)})},
-        {6, "装置性材料汇总表", join({texts({"序号"}, 1.2), texts({"名称"}, 5.0), texts({"单位"}, 1.2),
-                                      numbers({"单重"}, 'f', "#.###"), numbers({"单价"}, 'f', "#.##"),
-                                      numbers({"数量"}, 'f', "#.###"), numbers({"损耗"}, 'f', "#.##"),
-                                      numbers({"总重"}, 'f', "#.###"), numbers({"总价"}, 'f', "#")})},
-        {7, "装置性材料表", join({texts({"序号"}, 1.2), texts({"名称"}, 5.0), texts({"单位"}, 1.2),
-                                  numbers({"单重"}, 'f', "#.###"), numbers({"单价"}, 'f', "#.##"),
-                                  numbers({"数量"}, 'f', "#.###"), numbers({"损耗"}, 'f', "#.##"),
-                                  numbers({"总重"}, 'f', "#.###"), numbers({"总价"}, 'f', "#"),
-                                  numbers({"加损数量"}, 'f', "#.###"), numbers({"原价", "市场价", "材差"}, 'f', "#.##")})},
-        {8, "土石方工程量计算表", join({texts({"方量类型", "土质", "基础形式", "长宽"}, 1.8),
-                                        numbers({"坑深", "杆塔每坑方量", "马道方量", "每基坑数", "每基方量", "2米内基数",
-                                                 "2米内方量", "3米内基数", "3米内方量", "4米内基数", "4米内方量", "4米上基数",
-                                                 "4米上方量", "冻土厚"},
-                                                'f', "#.###", 1.4),
-                                        texts({"含马道"}, 1.2), numbers({"单基冻土", "冻土总量"}, 'f', "#.###", 1.4)})},
-        {9, "工地运输重量计算表", join({texts({"材料类别"}, 3.0), texts({"单位"}, 1.2),
-                                        numbers({"土石方工程", "基础工程", "杆塔工程", "架线工程", "附件工程", "电缆工程",
-                                                 "光缆工程", "合计", "包装系数", "运输重量"},
-                                                'f', "#.###", 1.8)})},
-        {10, "工地运输工程量计算表", join({texts({"材料站", "项目名称"}, 3.0),
-                                           numbers({"运输重量", "人力运距", "人力运量", "汽车运距", "汽车运量", "拖拉机运距",
-                                                    "拖拉机运量", "船舶运距", "船舶运量"},
-                                                   'f', "#.###", 1.8)})},
-        {11, "地形增加系数计算表", join({texts({"序号"}, 1.2), texts({"项目"}, 3.0),
-                                         numbers({"丘陵(增加系数)", "山地(增加系数)", "高山(增加系数)", "泥沼(增加系数)",
-                                                  "河网(增加系数)", "丘陵(地形比例)", "山地(地形比例)", "高山(地形比例)",
-                                                  "泥沼(地形比例)", "河网(地形比例)", "丘陵(综合系数)", "山地(综合系数)",
-                                                  "高山(综合系数)", "泥沼(综合系数)", "河网(综合系数)", "合计"},
-                                                 'f', "#.####", 1.4)})},
-        {12, "杆塔明细表", join({texts({"序号"}, 1.2), texts({"杆塔形式"}, 2.5), numbers({"高度"}, 'f', "#.##"),
-                                 numbers({"单基重量"}, 'f', "#.###"), numbers({"全线基数"}, 'i', "#"), texts({"备注", "杆号"}, 2.5),
-                                 texts({"组立形式", "杆塔类型"}, 2.0),
-                                 numbers({"基础方量", "基础钢材", "地脚螺栓"}, 'f', "#.###")})},
-        {13, "取费汇总表", join({texts({"序号"}, 1.2), texts({"费用名称"}, 4.0),
-                                 numbers({"运输土方费率", "其它费率"}, 'f', "#.##", 1.6),
-                                 numbers({"合计", "单位投资"}, 'i', "#", 2.0)})},
-        {14, "材料数量统计表", join({texts({"序号"}, 1.2), texts({"名称"}, 5.0), texts({"单位"}, 1.2),
-                                     numbers({"数量"}, 'f', "#.###"), numbers({"损耗"}, 'f', "#.##"),
-                                     numbers({"加损数量"}, 'f', "#.###"), numbers({"单价"}, 'f', "#.##"),
-                                     numbers({"总价"}, 'f', "#"), numbers({"单重", "总重"}, 'f', "#.###")})},
-    };
-    return kinds;
-}
-
-// The report parameters the data feed sets.
-const char* const kParameterNames[] = {"检索编号", "工程名称", "造价类型", "编制日期", "施工单位", "设计单位",
-                                       "编制单位", "建设单位", "编制人", "审核人", "负责人", "电压等级",
-                                       "线路长度", "变压器容量", "总造价(元)", "总造价(万元)", "单位投资(元)",
-                                       "单位投资(万元)", "项目名称", "页号", "总页号"};
-
-}  // namespace
+// ------------------------------------------------------------------ the shipped templates
 
 std::string defaultTemplateText(int kind) {
-    ReportObject r;
-    for (const char* name : kParameterNames)
-        r.addParameter(name, std::string_view(name).find("页号") != std::string_view::npos ? FieldType::Integer : FieldType::String);
-    r.parameterByName("页号")->setInteger(0);
-    r.parameterByName("总页号")->setInteger(0);
-    r.pageSettings().orientation = 2;
-    r.pageSettings().bottomMargin = 1.5;
-
-    const DefaultKind* found = nullptr;
-    for (const auto& k : defaultKinds())
-        if (k.kind == kind) found = &k;
-    Box& heading = r.bandBox(ReportObject::TitleBand, 1);
-    heading.font.size = 18;
-    heading.font.bold = true;
-    heading.font.name = "黑体";
-    r.bandBox(ReportObject::BrowBand, 0).text = "工程名称：[#工程名称#]";
-    Box& pageNumber = r.bandBox(ReportObject::PageFooterBand, 1);
-    pageNumber.name = "页码";
-    pageNumber.text = "第[#{页号}+[#SystemVar(PageNumber)#]#]页";
-    if (kind == 100) {
-        r.title = "编制说明";
-        heading.text = "编制说明";
-        r.setHasDetailGrid(false);
-        r.pageSettings().orientation = 1;
-        r.body = std::make_unique<Box>(Box::RichTextBox);
-        r.body->name = "说明";
-        r.body->font.size = 12;
-        return writeTemplate(r);
-    }
-    if (!found) {
-        r.title = "报表";
-        heading.text = "[#工程名称#]";
-        r.setHasDetailGrid(false);
-        return writeTemplate(r);
-    }
-    r.title = found->title;
-    heading.text = found->title;
-    r.bandBox(ReportObject::BrowBand, 2).text = kind == 1 ? "单位：万元" : "单位：元";
-    DetailGrid& g = *r.detailGrid();
-    for (const DefaultField& f : found->fields) {
-        const FieldType type = f.type == 'i' ? FieldType::Integer : f.type == 'f' ? FieldType::Float
-                               : f.type == 'b' ? FieldType::Boolean : FieldType::String;
-        g.recordset().addField(f.name, type)->setFormat(f.mask);
-        Column* c = g.addColumn(f.name, f.name, f.name, f.width);
-        c->titleCell.alignment = 34;
-        c->contentCell.alignment = f.type == 's' ? 33 : 36;
-    }
-    return writeTemplate(r);
+    // The shipped files are read once and written back in the program's own form, so a
+    // report entry made from one stores the same text the designer would save.
+    static const std::map<int, std::string> texts = [] {
+        std::map<int, std::string> out;
+        for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 100}) {
+            ReportObject r;
+            std::string error;
+            const bool ok = readTemplate(shippedTemplateSource(k), r, error);
+            assert(ok && "a shipped report template does not load");
+            (void)ok;
+            out[k] = writeTemplate(r);
+        }
+        return out;
+    }();
+    auto it = texts.find(kind);
+    return it != texts.end() ? it->second : texts.at(0);
 }
 
 // ------------------------------------------------------------------ ReportObject's template members

@@ -59,9 +59,10 @@ bool readTemplate(std::string_view text, ReportObject& report, std::string& erro
 // The template text of a report object.
 std::string writeTemplate(const ReportObject& report);
 
-// The built-in template of a report data kind (1 to 14, 100): the fields its data feed
-// writes, one column each, the title and the page number box "页码"; any other kind gets a
-// report of parameters only.
+// The default template of a report data kind (1 to 14, 100), from the shipped files of
+// report/templates (ShippedTemplates.h), in the form writeTemplate gives: the fields the
+// data feed writes, their columns under titles, the title and the page number box "页码".
+// Any other kind gets a report of parameters only.
 std::string defaultTemplateText(int kind);
 
 }  // namespace report

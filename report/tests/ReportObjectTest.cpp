@@ -75,7 +75,7 @@ TEST(ReportObject, GeneratedLayoutFromTheDefaultTemplate) {
     r.connectEvents(&sink);
     r.generate();
     const Report& layout = *r.layout();
-    EXPECT_EQ(leafCaptions(layout), "序号,名称,依据,总价,备注");
+    EXPECT_EQ(leafCaptions(layout), "序号,工程或费用名称,编制依据及计算说明,合价(元),备注");
     ASSERT_EQ(layout.RowCount(), 3u);
     EXPECT_EQ(row(layout, 1), (std::vector<std::string>{"2", "项目2", "", "", ""}));  // kind 2 has no 合计
     EXPECT_EQ(layout.title.centre.text, "单项工程汇总表");
@@ -124,7 +124,7 @@ TEST(ReportObject, ColumnsTitlesAndGroupsAsTheDataFeedBuildsThem) {
     EXPECT_TRUE(g.moveColumnToEnd("单位投资"));
     EXPECT_FALSE(g.moveColumnToEnd("无此列"));
     r.generate();
-    EXPECT_EQ(leafCaptions(*r.layout()), "序号,费用名称,运输土方费率,其它费率,线路本体/,项8,项9,辅助设施,合计,单位投资");
+    EXPECT_EQ(leafCaptions(*r.layout()), "序号,费用名称,运输土方费率(%),其它费率(%),线路本体/,项8,项9,辅助设施,合计,单位投资(元/km)");
     EXPECT_EQ(r.layout()->GetHeaderLevels(), 2);
 
     // Print columns: a hidden leaf is left out; a group whose leaves are all hidden too.
@@ -132,7 +132,7 @@ TEST(ReportObject, ColumnsTitlesAndGroupsAsTheDataFeedBuildsThem) {
     g.titleOf("9")->visible = false;
     g.titleOf("序号")->visible = false;
     r.generate();
-    EXPECT_EQ(leafCaptions(*r.layout()), "费用名称,运输土方费率,其它费率,辅助设施,合计,单位投资");
+    EXPECT_EQ(leafCaptions(*r.layout()), "费用名称,运输土方费率(%),其它费率(%),辅助设施,合计,单位投资(元/km)");
 
     // Removing the columns after the sixth takes the emptied group with them.
     while (g.columnCount() > 6) EXPECT_TRUE(g.removeColumn(7));

@@ -7,6 +7,8 @@
 #include "model/ProjectRecords.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
+#include "report/ReportDataKind.h"
+#include "report/ReportTemplate.h"
 
 namespace lumo {
 
@@ -30,6 +32,8 @@ public:
             SourceEntry e(line, keyword, rest, 7);
             if (!project_) e.fail("单位工程前没有扩大单位工程");
             item_ = project_->Axm.items.add(makeItem(e));
+        } else if (keyword == "报表") {
+            addReport(SourceEntry(line, keyword, rest, 2));
         } else if (keyword == "子目") {
             SourceEntry e(line, keyword, rest, 7);
             if (!item_) e.fail("子目前没有单位工程");
@@ -84,6 +88,19 @@ private:
         p->qtgs = e.text(6);
         project_ = doc_.ZXMArray.add(std::move(p));
         item_ = nullptr;
+    }
+
+    // A report entry with the default template of its data kind.
+    void addReport(const SourceEntry& e) {
+        auto entry = std::make_unique<PrintList>();
+        entry->bbmc = e.required(0, "报表名称");
+        const double number = e.number(1, "报表数据类型");
+        const int kind = static_cast<int>(number);
+        const bool known = (kind >= report::RDK_SUMMARY && kind <= report::RDK_MATERIAL_QUANTITIES) || kind == report::RDK_NOTES;
+        if (!known || kind != number) e.fail("报表数据类型应为1到14或100");
+        entry->bbxh = kind;
+        entry->mbwb = report::defaultTemplateText(entry->bbxh);
+        doc_.m_aReports.add(std::move(entry));
     }
 
     std::unique_ptr<xm> makeItem(const SourceEntry& e) {

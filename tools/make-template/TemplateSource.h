@@ -1,6 +1,6 @@
 // The readable source of a budget template that ships (data/templates/*.txt) and how it
-// fills a document: the document type, one fee schedule with its fee rows, and the extended
-// unit projects with their unit projects and sub-items.
+// fills a document: the document type, one fee schedule with its fee rows, the extended
+// unit projects with their unit projects and sub-items, and the report entries.
 //
 // One entry a line, "keyword: field|field|..." (tools/source-text/SourceText.h). The keywords
 // and their fields:
@@ -12,6 +12,8 @@
 //                 other formula|total formula
 //   单位工程      no.|name|item attribute|fee schedule|rate scheme|formula|description
 //   子目          the same, a sub-item of the last 单位工程
+//   报表          report name|report data kind (1 to 14, or 100): a report entry holding the
+//                 default template of its kind
 // Item attributes, rate schemes and class marks are names of the system data lists (ysdata.dat),
 // which must be loaded; a fee schedule is named by its 取费方案 line, empty for none.
 #pragma once

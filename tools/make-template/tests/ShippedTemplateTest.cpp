@@ -16,6 +16,7 @@
 #include "model/ScriptedPrompter.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
+#include "report/ReportTemplate.h"
 
 namespace lumo {
 namespace {
@@ -126,6 +127,24 @@ int computeFees(const qfb& schedule, bool earthworkRates) {
         if (fee.hjx) total = roundToInt(result);
     });
     return total;
+}
+
+// One report entry for every report of report.dat, in its order, each holding the default
+// template of its kind, so a new budget has every report ready to print.
+TEST_F(ShippedTemplateTest, CarriesAReportEntryForEveryKind) {
+    ASSERT_EQ(doc.m_aReports.size(), g_report_ReportKeys.size());
+    std::set<int> kinds;
+    for (int i = 0; i < doc.m_aReports.count(); ++i) {
+        const PrintList& entry = *doc.m_aReports.at(i);
+        SCOPED_TRACE(entry.bbmc);
+        EXPECT_EQ(entry.bbmc, g_report_ReportKeys[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(entry.bbxh, parseInt(g_report_ReportField1[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(entry.mbwb, report::defaultTemplateText(entry.bbxh));
+        EXPECT_EQ(entry.dxid, 0);
+        kinds.insert(entry.bbxh);
+    }
+    EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 100}));
+    EXPECT_TRUE(doc.m_aPrintJobs.empty());
 }
 
 TEST_F(ShippedTemplateTest, FeeScheduleComputesInOrderOverThePublishedSums) {

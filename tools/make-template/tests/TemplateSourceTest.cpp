@@ -7,6 +7,7 @@
 #include "model/Numbers.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
+#include "report/ReportTemplate.h"
 #include "tools/make-template/TemplateSource.h"
 
 namespace lumo {
@@ -40,7 +41,9 @@ TEST_F(TemplateSourceTest, FillsTheDocumentWithIdsFromItsCounters) {
         "扩大单位工程: 一 | 本体工程 | 线路本体 | | | | 本体工程.其它 | 本体工程*2\n"
         "单位工程: 1 | 基础工程 | 线路安装工程\n"
         "子目: (1) | 基础土石方 | 线路安装工程 | 线路取费 | 土石方工程费率 | | 按土石方费率\n"
-        "单位工程: 2 | 管理费 | 其它费用 | | | 本体工程*0.01\n",
+        "单位工程: 2 | 管理费 | 其它费用 | | | 本体工程*0.01\n"
+        "报表: 取费汇总表 | 13\n"
+        "报表: 编制说明 | 100\n",
         doc);
 
     ASSERT_EQ(doc.m_aQfb.count(), 1);
@@ -94,6 +97,15 @@ TEST_F(TemplateSourceTest, FillsTheDocumentWithIdsFromItsCounters) {
     EXPECT_EQ(fee.gs, "本体工程*0.01");
     EXPECT_EQ(fee.ygs, 1);
     EXPECT_EQ(doc.m_nNextXmId, 7003);
+
+    // Report entries carry the default template of their kind.
+    ASSERT_EQ(doc.m_aReports.count(), 2);
+    const PrintList& summary = *doc.m_aReports.at(0);
+    EXPECT_EQ(summary.bbmc, "取费汇总表");
+    EXPECT_EQ(summary.bbxh, 13);
+    EXPECT_EQ(summary.mbwb, report::defaultTemplateText(13));
+    EXPECT_EQ(summary.dy, 1);
+    EXPECT_EQ(doc.m_aReports.at(1)->mbwb, report::defaultTemplateText(100));
 }
 
 TEST_F(TemplateSourceTest, AWrongLineIsNamedWithItsReason) {
@@ -121,6 +133,9 @@ TEST_F(TemplateSourceTest, AWrongLineIsNamedWithItsReason) {
         {"扩大单位工程: 一|本体\n单位工程: 1|基础|线路安装工程|乙\n", 2, "取费方案“乙”未定义"},
         {"扩大单位工程: 一|本体\n单位工程: 1|基础|线路安装工程||快速\n", 2, "费率方案“快速”不在系统数据中"},
         {"扩大单位工程: 一\n", 1, "扩大单位工程缺少名称"},
+        {"报表: 总表|15\n", 1, "报表数据类型应为1到14或100"},
+        {"报表: 总表|1.5\n", 1, "报表数据类型应为1到14或100"},
+        {"报表: |1\n", 1, "报表缺少报表名称"},
     };
     for (const Case& c : cases) {
         CVordDoc doc;

@@ -1,0 +1,104 @@
+// The record writers of the summary tables: kind 1 (one record per extended unit project),
+// kind 2 (the items of a project with their totals) and kind 3 (the items with their cost
+// parts). They print the sums of the last calculation.
+#include "model/VordDoc.h"
+#include "report/ReportEventSink.h"
+#include "report/ReportFeedRows.h"
+
+namespace report {
+
+namespace {
+
+// The label of the total rows: two spaces, 合, two spaces, 计.
+constexpr const char* kTotalLabel = "  合  计";
+
+// The slots of kind 2.
+enum TotalsSlot { T_XH, T_MC, T_YJ, T_ZJ, T_BZ };
+
+}  // namespace
+
+void ReportEventSink::FetchSummary() {
+    enum { XH, MC, JZ, SB, AZ, QT, HJ, BL, DWTZ };
+    const lumo::docinfo& info = m_pDoc->m_docInfo;
+    const double total = info.hj;
+    double divisor = 0;
+    if (m_pDoc->m_nDocType == 0) divisor = info.xlcd;
+    else if (m_pDoc->m_nDocType == 1) divisor = info.byqrl;
+    m_pDoc->ZXMArray.forEach([&](const lumo::zxm& project) {
+        Set(XH, project.xh);
+        Set(MC, project.mc);
+        // In ten thousands of yuan; a zero amount leaves its cell empty.
+        const std::pair<int, int> amounts[] = {{JZ, project.jz}, {SB, project.sb}, {AZ, project.az}, {QT, project.qt},
+                                               {HJ, project.hj}};
+        for (const auto& [slot, amount] : amounts)
+            if (amount != 0) SetFloat(slot, amount * 0.0001);
+        if (project.hj != 0 && total != 0) SetFloat(BL, project.hj / total * 100);
+        if (divisor != 0) SetFloat(DWTZ, project.hj / divisor);
+        Post();
+    });
+}
+
+void ReportEventSink::FetchItemTotals() {
+    const lumo::zxm* project = FindProject(m_choice.objectId);
+    if (!project || !feed::hasAnyItem(project->Axm)) return;
+    project->Axm.items.forEach([&](const lumo::xm& item) { FetchItemTotalsItem(item); });
+    Set(T_MC, std::string(kTotalLabel));
+    Set(T_ZJ, project->hj);
+    Post();
+}
+
+// One record for the item, then its descendants, every item before its children.
+void ReportEventSink::FetchItemTotalsItem(const lumo::xm& item) {
+    Set(T_XH, item.xh);
+    Set(T_MC, item.mc);
+    Set(T_YJ, item.gs);
+    Set(T_BZ, item.sm);
+    Set(T_ZJ, item.fy);
+    Post();
+    item.Axm.items.forEach([&](const lumo::xm& child) { FetchItemTotalsItem(child); });
+}
+
+namespace {
+// The slots of kind 3.
+enum CostSlot { C_XH, C_MC, C_JZ, C_SB, C_ZC, C_AZ, C_RG, C_CL, C_JX, C_XJ, C_QT, C_HJ };
+}  // namespace
+
+void ReportEventSink::FetchItemCosts() {
+    const lumo::zxm* project = FindProject(m_choice.objectId);
+    if (!project || !feed::hasAnyItem(project->Axm)) return;
+    project->Axm.items.forEach([&](const lumo::xm& item) { FetchItemCostsItem(item); });
+    // The total row from the project's stored sums: installation without the installed
+    // material, which has its own column.
+    const long long az = project->az, zc = project->zc;
+    Set(C_MC, std::string(kTotalLabel));
+    Set(C_JZ, project->jz);
+    Set(C_SB, project->sb);
+    Set(C_ZC, project->zc);
+    Set(C_AZ, az - zc);
+    Set(C_RG, static_cast<long long>(project->derg) + project->dxrg + project->qtrg + project->dqtrg);
+    Set(C_CL, static_cast<long long>(project->decl) + project->dxcl + project->qtcl);
+    Set(C_JX, static_cast<long long>(project->dejx) + project->dxjx + project->qtjx);
+    Set(C_XJ, project->az);
+    Set(C_QT, project->qt);
+    Set(C_HJ, project->hj);
+    Post();
+}
+
+void ReportEventSink::FetchItemCostsItem(const lumo::xm& item) {
+    Set(C_XH, item.xh);
+    Set(C_MC, item.mc);
+    Set(C_JZ, item.jzl);
+    Set(C_SB, item.sbl);
+    Set(C_ZC, item.zc);
+    Set(C_AZ, item.GetInstallCost());
+    Set(C_RG, item.GetLabourCost());
+    Set(C_CL, item.GetMaterialCost());
+    Set(C_JX, item.GetMachineryCost());
+    Set(C_XJ, item.azl);
+    Set(C_QT, item.qtl);
+    Set(C_HJ, item.fy);
+    Post();
+    item.Axm.items.forEach([&](const lumo::xm& child) { FetchItemCostsItem(child); });
+}
+
+}  // namespace report
