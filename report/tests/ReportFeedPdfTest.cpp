@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/ProgramFolder.h"
 #include "model/tests/TempFolder.h"
 #include "report/ReportEventSink.h"
 #include "report/ReportOutput.h"
@@ -80,6 +81,63 @@ TEST(ReportFeedPdf, EveryKindOfACalculatedBudgetRenders) {
         EXPECT_NE(text.find(r.title), std::string::npos) << text.substr(0, 400);
         EXPECT_NE(text.find(r.data), std::string::npos) << text.substr(0, 800);
         EXPECT_NE(text.find("第1页"), std::string::npos);
+    }
+}
+
+// The sample budget that ships (made at build time from the overhead-line template, which
+// carries a report entry for every kind) prints every one of its reports: each entry's own
+// template, its print object the first one of its kind.
+TEST(ReportFeedPdf, EveryReportOfTheSampleBudgetRenders) {
+    testing::loadShippedSystemData();
+    lumo::CVordDoc doc;
+    ASSERT_NO_THROW(doc.LoadFile(lumo::appPath("examples/35kV示例线路工程.lmo")));
+    ASSERT_EQ(doc.m_aReports.count(), 15);
+    const lumo::zxm& project = *doc.ZXMArray.at(0);
+    const lumo::Zcb* table = nullptr;
+    doc.m_aZcb.forEach([&](const lumo::Zcb& t) {
+        if (!table && !t.Azc.empty() && !t.Adj.empty()) table = &t;
+    });
+    ASSERT_NE(table, nullptr);
+    lumo::testing::TempFolder folder;
+    for (int i = 0; i < doc.m_aReports.count(); ++i) {
+        const lumo::PrintList& entry = *doc.m_aReports.at(i);
+        SCOPED_TRACE(entry.bbmc);
+        ReportPrintChoice choice = testing::choiceOf(entry.bbxh);
+        switch (printObjectOf(entry.bbxh)) {
+        case PrintObjectKind::Project:
+        case PrintObjectKind::ProjectOrItem:
+            choice.objectId = project.id;
+            choice.subProject = true;
+            choice.objectName = project.mc;
+            choice.option1 = choice.option2 = 1;  // kind 4: both tables appended
+            break;
+        case PrintObjectKind::MaterialTable:
+            choice.objectId = table->id;
+            choice.objectName = table->mc;
+            for (int c = 0; c < table->Adj.count(); ++c) choice.columnIds.push_back(c);
+            choice.askObject = true;
+            break;
+        case PrintObjectKind::None:
+            break;
+        }
+        if (entry.bbxh == RDK_FEE_SUMMARY) choice.option1 = choice.option2 = doc.m_aQfb.at(0)->id;
+
+        ReportObject report;
+        std::string message;
+        report.loadTemplateOrDefault(entry.mbwb, entry.bbxh, message);
+        EXPECT_EQ(message, "");
+        ReportEventSink sink(report, &doc, choice);
+        report.connectEvents(&sink);
+        report.generate();
+        EXPECT_TRUE(sink.problems().empty()) << sink.problems().front();
+        if (entry.bbxh != RDK_NOTES) EXPECT_GT(report.layout()->RowCount(), 0u);
+        const std::string path = folder.file(entry.bbmc + ".pdf");
+        std::string error;
+        ASSERT_TRUE(exportPdf(*report.layout(), pageSizeOf(report), path, QString::fromStdString(entry.bbmc), error)) << error;
+        const std::string text = pdfText(path);
+        if (text.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        EXPECT_NE(text.find(entry.bbmc), std::string::npos) << text.substr(0, 400);
+        if (entry.bbxh != RDK_NOTES) EXPECT_NE(text.find("工程名称：35kV示例线路工程"), std::string::npos) << text.substr(0, 400);
     }
 }
 

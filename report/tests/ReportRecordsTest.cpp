@@ -228,6 +228,13 @@ TEST_F(ReportRecords, MaterialTable) {
 序号="4" 名称="螺栓" 单位="kg" 单重=1.0 单价=12.0 数量=10.0 损耗=1.0 总重=10 总价=121 加损数量=10.1 原价=0.0 市场价=0.0 材差=0
 名称="  装置性材料 小 计" 单位="" 总重=2244 总价=5457
 )x");
+    // The rows' cached totals stay as the last calculation left them: printing reads only.
+    lumo::Zc& steel = *doc.m_aZcb.at(0)->Azc.at(0);
+    steel.zj = steel.zz = 1;
+    for (int kind : {RDK_MATERIAL_TABLE, RDK_ITEM_MATERIALS, RDK_NORM_BUDGET})
+        EXPECT_NE(records(choiceOf(kind, kind == RDK_MATERIAL_TABLE ? 1 : 10, false, 1)).find("4896"), std::string::npos);
+    EXPECT_EQ(steel.zj, 1);
+    EXPECT_EQ(steel.zz, 1);
     // A table without rows prints its stored subtotal alone; a table that is gone nothing.
     EXPECT_EQ(records(choiceOf(RDK_MATERIAL_TABLE, 2)), "名称=\"  装置性材料 小 计\" 单位=\"\" 总重=0 总价=100\n");
     EXPECT_EQ(records(choiceOf(RDK_MATERIAL_TABLE, 7)), "");
