@@ -50,9 +50,7 @@ void ReportEventSink::SetParameters() {
         return value != 0 ? lumo::formatFixed(value, 3) + unit : std::string();
     };
     const double total = info.hj;
-    double divisor = 0;
-    if (m_pDoc->m_nDocType == 0) divisor = info.xlcd;
-    else if (m_pDoc->m_nDocType == 1) divisor = info.byqrl;
+    const double divisor = feed::unitInvestmentDivisor(*m_pDoc);
     const std::pair<const char*, std::string> parameters[] = {
         {"检索编号", info.jsbh},
         {"工程名称", info.gcmc},

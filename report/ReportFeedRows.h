@@ -8,6 +8,7 @@
 #include "model/Numbers.h"
 #include "model/ProjectRecords.h"
 #include "model/SystemData.h"
+#include "model/VordDoc.h"
 
 namespace report::feed {
 
@@ -35,6 +36,14 @@ inline int materialWeight(const lumo::Zc& row) { return lumo::Zc(&row).CalcWeigh
 // The rate the fee calculation applied, kept in the computed copy of a fee row: the
 // installation rate when the item's rate scheme is 0, else the earthwork rate.
 inline double appliedRate(const lumo::qf& computedFee) { return computedFee.azfl; }
+
+// What the unit investment divides by: the line length (km) of a line budget, the
+// transformer capacity (kVA) of document type 1; 0, meaning none, for any other type.
+inline double unitInvestmentDivisor(const lumo::CVordDoc& doc) {
+    if (doc.m_nDocType == 0) return doc.m_docInfo.xlcd;
+    if (doc.m_nDocType == 1) return doc.m_docInfo.byqrl;
+    return 0;
+}
 
 // The name of an id in a code list: the key of the first entry whose id, read as atoi
 // reads it, equals `id`; empty when none does.

@@ -19,11 +19,8 @@ enum TotalsSlot { T_XH, T_MC, T_YJ, T_ZJ, T_BZ };
 
 void ReportEventSink::FetchSummary() {
     enum { XH, MC, JZ, SB, AZ, QT, HJ, BL, DWTZ };
-    const lumo::docinfo& info = m_pDoc->m_docInfo;
-    const double total = info.hj;
-    double divisor = 0;
-    if (m_pDoc->m_nDocType == 0) divisor = info.xlcd;
-    else if (m_pDoc->m_nDocType == 1) divisor = info.byqrl;
+    const double total = m_pDoc->m_docInfo.hj;  // the document total of the last calculation
+    const double divisor = feed::unitInvestmentDivisor(*m_pDoc);
     m_pDoc->ZXMArray.forEach([&](const lumo::zxm& project) {
         Set(XH, project.xh);
         Set(MC, project.mc);

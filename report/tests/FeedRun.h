@@ -63,7 +63,7 @@ struct FeedRun {
     }
     // Events 1 and 2; the records as text.
     std::string run() {
-        report.detailGrid() ? report.detailGrid()->recordset().clearRecords() : void();
+        if (DetailGrid* grid = report.detailGrid()) grid->recordset().clearRecords();
         sink->initializeReport();
         sink->fetchRecords();
         return report.detailGrid() ? joined(recordLines(report.detailGrid()->recordset())) : std::string();
