@@ -200,6 +200,11 @@ void ReportEventSink::BuildMaterialQuantityColumns() {
         // The quantity per base above, the quantity of all bases below.
         Cell& cell = column->contentCell;
         cell.boxLayout = 1;
+        // The boxes are drawn as the lines of the cell, so the cell takes their alignment:
+        // quantities to the right, where the eye compares them down the column. A size
+        // smaller than the rows' lets a total of five digits and a decimal fit the narrow column.
+        cell.alignment = 36;
+        cell.font.size = 9;
         Box* quantity = cell.addBox(Box::FieldBox);
         quantity->dataField = name;
         quantity->width = 1.2;
