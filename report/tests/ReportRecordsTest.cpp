@@ -48,6 +48,26 @@ TEST_F(ReportRecords, SummaryOfEveryProject) {
 )x");
 }
 
+TEST_F(ReportRecords, SummaryUnitInvestmentFollowsTheDocumentType) {
+    // Per kVA in a substation budget; none without a capacity, nor in any other type.
+    const struct {
+        int docType;
+        double capacity;
+        const char* second;  // the record of 辅助工程 (242 yuan)
+    } cases[] = {
+        {1, 2000, "序号=\"二\" 名称=\"辅助工程\" 建筑=0.0242 合计=0.0242 比例=100.0 单位投资=0.121"},
+        {1, 0, "序号=\"二\" 名称=\"辅助工程\" 建筑=0.0242 合计=0.0242 比例=100.0"},
+        {2, 2000, "序号=\"二\" 名称=\"辅助工程\" 建筑=0.0242 合计=0.0242 比例=100.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.docType);
+        doc.m_nDocType = c.docType;
+        doc.m_docInfo.byqrl = c.capacity;
+        const std::string text = records(choiceOf(RDK_SUMMARY));
+        EXPECT_EQ(text.substr(text.find('\n') + 1), std::string(c.second) + "\n");
+    }
+}
+
 TEST_F(ReportRecords, ItemsOfAProjectWithTotalsAndCostParts) {
     // Parent before its children; the total row is the project's stored total.
     EXPECT_EQ(records(choiceOf(RDK_ITEM_TOTALS, 1)), R"x(序号="1" 名称="基础工程" 依据="" 总价=5624 备注=""
@@ -315,6 +335,51 @@ TEST_F(ReportRecords, MaterialQuantities) {
     doc.m_aZcb.at(0)->Adj.add(std::move(emptyColumn));
     choice.columnIds = {2};
     EXPECT_EQ(records(choice), "");
+}
+
+
+TEST_F(ReportRecords, ZeroQuantitiesAndSumsOfMaterialRows) {
+    // 钢筋 without quantity; every price and unit weight of table 1 zero, its stored sums too,
+    // as a table of equipment-only rows would leave them.
+    lumo::Zcb& table = *doc.m_aZcb.at(0);
+    table.Azc.at(0)->sl = 0;
+    table.Azc.forEach([](lumo::Zc& row) { row.ysdj = row.dz = 0; });
+    table.zcje = table.zzl = 0;
+
+    // The material table: 数量 left empty, 加损数量 0; no subtotal of zero sums.
+    const std::string rows = records(choiceOf(RDK_MATERIAL_TABLE, 1));
+    EXPECT_EQ(rows.substr(0, rows.find('\n')), "序号=\"1\" 名称=\"钢筋\" 单位=\"t\" 单重=0.0 单价=0.0 损耗=2.0 总重=0 总价=0 "
+                                             "加损数量=0.0 原价=3800.0 市场价=4200.0 材差=0");
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 4);
+
+    // The item's materials: the walked list leaves the zero quantity empty, the item chosen
+    // alone prints it; neither has a table subtotal, both the total of the item's material.
+    const std::string walked = records(choiceOf(RDK_ITEM_MATERIALS, 1, true));
+    EXPECT_NE(walked.find("序号=\"1\" 名称=\"钢筋\" 单位=\"t\" 单重=0.0 单价=0.0 损耗=2.0 总重=0 总价=0\n"), std::string::npos)
+        << walked;
+    const std::string alone = records(choiceOf(RDK_ITEM_MATERIALS, 10));
+    EXPECT_NE(alone.find("名称=\"钢筋\" 单位=\"t\" 单重=0.0 单价=0.0 数量=0.0 损耗=2.0"), std::string::npos) << alone;
+    for (const std::string& text : {walked, alone}) {
+        EXPECT_EQ(text.find("装置性材料 小 计"), std::string::npos) << text;
+        EXPECT_EQ(text.find("装料表"), std::string::npos) << text;
+    }
+    EXPECT_NE(alone.find("名称=\"  装置性材料 合 计\" 单位=\"元\" 总重=8 总价=5469\n"), std::string::npos) << alone;
+
+    // The norm budget with the table appended: its rows, no material subtotal, then the total.
+    const std::string norms = records(choiceOf(RDK_NORM_BUDGET, 10, false, 1));
+    EXPECT_NE(norms.find("deh=\"4\" dename=\"螺栓\" dw=\"kg\" sl=10.1 zc=0.0 zch=0 dz=0.0 zz=0\n"
+                         "dename=\"  合  计\""),
+              std::string::npos)
+        << norms;
+    EXPECT_EQ(norms.find("装置性材料小计"), std::string::npos);
+
+    // The quantities of chosen columns: the rows, no subtotal when prices and weights are zero.
+    ReportPrintChoice choice = choiceOf(RDK_MATERIAL_QUANTITIES, 1);
+    choice.columnIds = {0};
+    choice.askObject = true;
+    const std::string quantities = records(choice);
+    EXPECT_EQ(std::count(quantities.begin(), quantities.end(), '\n'), 3) << quantities;
+    EXPECT_EQ(quantities.find("小  计"), std::string::npos) << quantities;
 }
 
 }  // namespace
