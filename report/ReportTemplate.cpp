@@ -6,6 +6,7 @@
 
 #include "model/Archive.h"
 #include "model/SafeFile.h"
+#include "model/Text.h"
 #include "report/ReportObject.h"
 #include "report/ShippedTemplates.h"
 #include "report/TemplateJson.h"
@@ -376,6 +377,13 @@ bool ReportObject::loadTemplateText(std::string_view text, std::string* error) {
 void ReportObject::loadTemplateOrDefault(std::string_view text, int kind, std::string& message) {
     message.clear();
     std::string why;
+    // An entry without a template (a new report entry, or one of an older budget) simply
+    // prints with the default of its kind: nothing was lost, so there is nothing to tell.
+    if (lumo::trimSpace(text).empty()) {
+        const bool ok = readTemplate(defaultTemplateText(kind), *this, why);
+        (void)ok;
+        return;
+    }
     if (readTemplate(text, *this, why)) return;
     const bool ok = readTemplate(defaultTemplateText(kind), *this, why);
     (void)ok;

@@ -228,6 +228,14 @@ TEST(ReportObject, ForeignTemplateFallsBackToTheDefaultOfItsKind) {
     std::string message;
     r.loadTemplateOrDefault(good, 1, message);
     EXPECT_TRUE(message.empty());
+    // An entry without a template prints with the default of its kind, without a message.
+    for (const char* none : {"", " \r\n"}) {
+        ReportObject blank;
+        blank.loadTemplateOrDefault(none, 12, message);
+        EXPECT_TRUE(message.empty());
+        EXPECT_EQ(blank.title, "杆塔明细表");
+        EXPECT_NE(blank.fieldByName("杆塔形式"), nullptr);
+    }
 }
 
 std::string paragraphText(const RichParagraph& p) {
