@@ -15,6 +15,7 @@
 #include "model/SystemData.h"
 #include "model/TowerRecords.h"
 #include "model/VordDoc.h"
+#include "shell/RtfCodec.h"
 #include "tools/make-sample-data/LibrarySource.h"
 
 namespace lumo {
@@ -214,6 +215,13 @@ public:
             generation_ = LoadListedLibrary(LibraryKind::Generation, e.required(0, "名称"), e);
         } else if (keyword == "工程信息") {
             setProjectInfo(doc_, entry(2));
+        } else if (keyword == "编制说明") {
+            // The notes are stored as RTF, as the notes page saves them; the report
+            // parameters written as "[#name#]" are filled in when the notes are printed.
+            rtf::Paragraph paragraph;
+            rtf::appendText(paragraph, entry(1).text(0), rtf::CharFormat{});
+            notes_.paragraphs.push_back(std::move(paragraph));
+            doc_.m_strNotes = rtf::write(notes_);
         } else if (keyword == "线路信息") {
             setLineInfo(doc_.m_gcInfo, entry(2));
         } else if (keyword == "地形比例") {
@@ -656,6 +664,7 @@ private:
     }
 
     CVordDoc& doc_;
+    rtf::Document notes_;  // the notes written so far
     ScriptedPrompter& prompter_;
     int line_ = 1;  // the line in hand, for the messages of the end
     bool created_ = false;

@@ -13,6 +13,8 @@
 //   生成库        name of [sck] in filek.dat: the library 生成预算 reads
 //   工程信息      item|value: 建设单位, 设计单位, 施工单位, 编制单位, 编制人, 审核人, 负责人,
 //                 编制日期, 备注, 线路长度
+//   编制说明      one paragraph of the notes, in order; report parameters written "[#工程名称#]"
+//                 are filled in when the notes are printed
 //   线路信息      item|value: an item of the line information form (its data keys in Grid.dat);
 //                 a model of 导线型号 or 地线型号 brings its section, unit weight and price
 //   地形比例      hills|mountains|high mountains|swamp|river network, percent, for every terrain row
