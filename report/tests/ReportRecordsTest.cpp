@@ -201,6 +201,12 @@ TEST_F(ReportRecords, FeeCalculation) {
 序号="3" 编码="LSSS" 名称="临时设施费" 公式="RGF" 费率=10.0 基数=110 金额=11 说明="临时设施费说明" 备注=""
 序号="5" 编码="HJ" 名称="合计" 公式="ZJF+LSSS" 基数=171 金额=171 说明="合计说明" 备注="" 人工=110 装材=0 设备=1050 材料=20 机械=30
 )x");
+    // A total row keeps the item's parts even when it is also marked as a category.
+    doc.m_aQfb.at(0)->Aqf.at(4)->glbj = 3;
+    ASSERT_TRUE(doc.CalcBudget().empty());
+    EXPECT_NE(records(choiceOf(RDK_FEE_CALC, 12)).find("序号=\"5\" 编码=\"HJ\" 名称=\"合计\" 公式=\"ZJF+LSSS\" 基数=171 金额=171 "
+                                                  "说明=\"合计说明\" 备注=\"\" 人工=110 装材=0 设备=1050 材料=20 机械=30\n"),
+              std::string::npos);
     // A chosen item whose fees were never computed prints nothing at all.
     doc.ZXMArray.at(1)->Axm.items.at(0)->qffa = -1;
     ASSERT_TRUE(doc.CalcBudget().empty());
