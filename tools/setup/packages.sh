@@ -6,7 +6,7 @@ lumo_install_packages() {
     build-essential cmake ninja-build pkg-config
     clang lld libclang-rt-14-dev
     libgtest-dev libgmock-dev libssl-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libxlsxwriter-dev
     fonts-noto-cjk fonts-droid-fallback
     "$@"
