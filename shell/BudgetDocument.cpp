@@ -6,6 +6,7 @@
 #include "fw/WaitCursor.h"
 #include "res/Resources.h"
 #include "shell/BudgetTemplate.h"
+#include "shell/ChildFrame.h"
 #include "shell/DocumentDialogs.h"
 #include "shell/VordView.h"
 
@@ -157,11 +158,12 @@ void BudgetDocument::onDocSaveTemplate() {
 // ---------------------------------------------------------------- the template
 
 std::unique_ptr<fw::DocumentTemplate> makeBudgetTemplate() {
-    // Until the budget window with its navigation tree stands, a budget shows the print
-    // view with its name.
-    return std::make_unique<fw::DocumentTemplate>(res::kDocumentTemplateId, QString::fromUtf8(res::kDocumentString),
-                                                  [] { return new BudgetDocument; }, nullptr,
-                                                  fw::ViewFactory::of<BudgetPlaceholderView>(), &res::documentMenu());
+    // A budget opens in a budget window: the navigation tree beside the content view, which
+    // starts as the print view.
+    return std::make_unique<fw::DocumentTemplate>(
+        res::kDocumentTemplateId, QString::fromUtf8(res::kDocumentString), [] { return new BudgetDocument; },
+        [](fw::DocumentBase* document) { return new CChildFrame(document); }, fw::ViewFactory::of<CVordView>(),
+        &res::documentMenu());
 }
 
 }  // namespace lumo::shell

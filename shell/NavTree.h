@@ -90,8 +90,8 @@ public:
     NavTree& operator=(const NavTree&) = delete;
 
     void setObserver(NavTreeObserver* observer) { observer_ = observer; }
-    void setDocument(CVordDoc* doc) { doc_ = doc; }
-    CVordDoc* document() const { return doc_; }
+    void setVordDoc(CVordDoc* doc) { doc_ = doc; }
+    CVordDoc* vordDoc() const { return doc_; }
 
     // The invisible top of the tree, whose only child is the root once it is inserted.
     TreeNode* top() const { return top_.get(); }

@@ -114,10 +114,10 @@ T* findById(const ObjArray<T>& array, int id) {
 template <class T>
 void deleteFromDocument(CVordDoc& doc, NavTree& tree, ObjArray<T>& array, T* record, const Notify& notify) {
     if (!record) return;
-    TreeNode* node = tree.FindNodeByRecord(record);
+    // The node goes first: the document's hint must not find a node of the record.
+    tree.DeleteNode(tree.FindNodeByRecord(record));
     const int index = array.indexOf(record);
     if (index >= 0) doc.DeleteRecord(array, index, notify);
-    tree.DeleteNode(node);
 }
 
 void announce(const Notify& notify, const ChangeHint& hint) {
@@ -268,8 +268,8 @@ TreeDropOutcome dropItem(CVordDoc& doc, NavTree& tree, TreeNode* target, std::st
     tree.SelectNode(node);
     announce(notify, ChangeHint::added(placed, list));
     if (original) {
-        doc.DeleteRecord(*oldList, oldList->indexOf(original), notify);
         tree.DeleteNode(dragged);
+        doc.DeleteRecord(*oldList, oldList->indexOf(original), notify);
     }
     out.changed = true;
     out.placed = node;

@@ -82,6 +82,25 @@ TreeDropEffect dragOverEffect(const NavTree& tree, const TreeNode* target, std::
 // direct child of the dragged node; a copy otherwise.
 TreeDropEffect dropEffectFor(const NavTree& tree, const TreeNode* target, const TreeDragState& state);
 
+// A view or page whose grid rows the tree receives (the fee schedule view, the norm page,
+// the material summary page): after rows of its format were dropped on a node, the tree
+// clears its dragging flag when it was the drag's source, has it show the node's rows, and
+// puts its grid cursor on the first received row. The budget window looks for it in the
+// upper content view and that view's pages.
+class TreeRowDropReceiver {
+public:
+    virtual ~TreeRowDropReceiver() = default;
+    // The format of the rows it shows ("Lumo_qfbarray", "Lumo_dearray", "Lumo_zcarray").
+    virtual std::string_view rowFormat() const = 0;
+    // Whether it is dragging rows of its own right now.
+    virtual bool isDraggingRows() const = 0;
+    virtual void clearDraggingRows() = 0;
+    // Reloads its rows from the document.
+    virtual void reloadRows() = 0;
+    // Makes `row` its grid's current row, in the current column.
+    virtual void setCurrentRow(int row) = 0;
+};
+
 // What a drop did.
 struct TreeDropOutcome {
     bool changed = false;         // the budget changed (and was marked modified)

@@ -1,17 +1,12 @@
 #include "shell/VordView.h"
 
 #include <QFont>
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include "fw/CommandIds.h"
-#include "fw/DocumentBase.h"
 #include "fw/Printing.h"
-#include "shell/MainFrame.h"
 #include "shell/PrintForm.h"
 #include "shell/ShellIds.h"
-#include "shell/SwitcherBar.h"
 
 namespace lumo::shell {
 
@@ -75,40 +70,6 @@ void CVordView::onPrint(fw::PageCanvas& canvas, fw::PrintInfo&) {
             break;
         }
     }
-}
-
-// ---------------------------------------------------------------- the placeholder
-
-BudgetPlaceholderView::BudgetPlaceholderView(QWidget* parent) : CVordView(parent), name_(new QLabel(this)) {
-    auto* layout = new QVBoxLayout(this);
-    name_->setAlignment(Qt::AlignCenter);
-    QFont font = name_->font();
-    font.setPointSize(font.pointSize() + 6);
-    name_->setFont(font);
-    layout->addWidget(name_);
-}
-
-BudgetPlaceholderView::~BudgetPlaceholderView() {
-    if (CMainFrame* frame = CMainFrame::instance()) frame->switcherBar().removeWindow(this);
-}
-
-QString BudgetPlaceholderView::caption() const { return name_->text(); }
-
-void BudgetPlaceholderView::onInitialUpdate() {
-    CVordView::onInitialUpdate();
-    if (document())
-        connect(document(), &fw::DocumentBase::titleChanged, this, &BudgetPlaceholderView::showTitle, Qt::UniqueConnection);
-    showTitle();
-    if (CMainFrame* frame = CMainFrame::instance()) frame->switcherBar().addWindow(this);
-}
-
-void BudgetPlaceholderView::onUpdate(fw::ViewBase* sender, const lumo::ChangeHint& hint) {
-    CVordView::onUpdate(sender, hint);
-    showTitle();
-}
-
-void BudgetPlaceholderView::showTitle() {
-    name_->setText(document() ? QStringLiteral("预算：%1").arg(document()->title()) : QString());
 }
 
 }  // namespace lumo::shell

@@ -5,8 +5,6 @@
 
 #include "fw/FormView.h"
 
-class QLabel;
-
 namespace lumo::shell {
 
 class CVordView : public fw::WithCommands<CVordView, fw::FormView> {
@@ -18,25 +16,6 @@ public:
     void onPrint(fw::PageCanvas& canvas, fw::PrintInfo& info) override;
 
     static const fw::CommandTable& commands();
-};
-
-// What a budget window shows until its navigation tree and content views are there: the
-// print view with the budget's name. It puts the window on the main frame's switch bar.
-class BudgetPlaceholderView : public CVordView {
-    Q_OBJECT
-public:
-    explicit BudgetPlaceholderView(QWidget* parent = nullptr);
-    ~BudgetPlaceholderView() override;
-
-    void onInitialUpdate() override;
-    void onUpdate(fw::ViewBase* sender, const lumo::ChangeHint& hint) override;
-
-    QString caption() const;
-
-private:
-    void showTitle();
-
-    QLabel* name_;
 };
 
 }  // namespace lumo::shell

@@ -9,6 +9,9 @@
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
 #include "shell/BudgetDocument.h"
+#include "shell/ChildFrame.h"
+#include "shell/HTreeView.h"
+#include "shell/PlaceholderView.h"
 #include "shell/MainFrame.h"
 #include "shell/ShellIds.h"
 #include "shell/SwitcherBar.h"
@@ -107,9 +110,16 @@ TEST_F(BudgetDocumentTest, ABudgetNamedOnTheCommandLineOpens) {
     EXPECT_EQ(budget->vordDoc().m_docInfo.gcmc, "命令行工程");
     EXPECT_EQ(budget->title(), QStringLiteral("命令行.lmo"));
     EXPECT_EQ(app->frame()->windowTitle(), QStringLiteral("LUMO2006电力造价 - 命令行.lmo"));
-    auto* view = qobject_cast<BudgetPlaceholderView*>(app->frame()->activeDocumentWindow()->activeView());
+    // The budget window: its tree's root is the budget, selected, and the first property
+    // view stands beside it.
+    auto* frame = qobject_cast<CChildFrame*>(app->frame()->activeDocumentWindow());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetTreeView()->rootNode(), nullptr);
+    EXPECT_EQ(frame->GetTreeView()->rootNode()->text(), "命令行.lmo");
+    EXPECT_EQ(frame->GetTreeView()->selected(), frame->GetTreeView()->rootNode());
+    auto* view = qobject_cast<PlaceholderView*>(frame->activeView());
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->caption().contains(QStringLiteral("命令行.lmo")));
+    EXPECT_EQ(view->viewName(), QStringLiteral("FirstPropertyView"));
     EXPECT_EQ(app->recentFiles().path(0), QFileInfo(path).absoluteFilePath());
 }
 

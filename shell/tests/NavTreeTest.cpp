@@ -105,7 +105,7 @@ class NavTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fillTreeBudget(doc);
-        tree.setDocument(&doc);
+        tree.setVordDoc(&doc);
         tree.setObserver(&observer);
     }
     TreeNode* project(int i) { return tree.estimateNode()->child(i); }
@@ -184,7 +184,7 @@ TEST_F(NavTreeTest, CountersArePastEveryIdInUse) {
     other.m_nNextXmId = 60;
     other.m_nNextDeId = 700;
     test::TestTree second;
-    second.setDocument(&other);
+    second.setVordDoc(&other);
     second.InsertRootAndBuild();
     EXPECT_EQ(other.m_nNextZxmId, 51);
     EXPECT_EQ(other.m_nNextXmId, 61);

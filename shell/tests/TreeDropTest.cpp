@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         for (auto [d, t] : {std::pair{&doc, &tree}, std::pair{&other, &otherTree}}) {
             test::fillTreeBudget(*d);
-            t->setDocument(d);
+            t->setVordDoc(d);
             t->InsertRootAndBuild();
         }
     }

@@ -1,0 +1,43 @@
+// The list of what a calculation (计算) could not compute: each failed formula or total too
+// large to store, with its kind, where it is (the project and items down to it), which field,
+// the formula and why. Choosing a line selects its project or item in the tree, which shows
+// it. The list stays open beside the budget window until closed; the next calculation
+// fills it anew.
+#pragma once
+
+#include <QPointer>
+
+#include "fw/DialogBase.h"
+#include "model/CalcFailure.h"
+
+class QLabel;
+class QTreeWidget;
+
+namespace lumo::shell {
+
+class CChildFrame;
+
+inline constexpr int IDD_CALC_FAILURES = 360;
+inline constexpr int IDC_CALC_FAILURE_LIST = 3601;
+
+class CalcFailuresDlg : public fw::DialogBase {
+    Q_OBJECT
+public:
+    explicit CalcFailuresDlg(CChildFrame& frame);
+
+    void setFailures(CalcFailures failures);
+    const CalcFailures& failures() const { return failures_; }
+    QTreeWidget* list() const { return list_; }
+
+    // Selects the project or item of line `row` in the tree; false (with a message) when the
+    // budget has no such project or item any more.
+    bool choose(int row);
+
+private:
+    QPointer<CChildFrame> frame_;
+    CalcFailures failures_;
+    QLabel* summary_;
+    QTreeWidget* list_;
+};
+
+}  // namespace lumo::shell

@@ -1,0 +1,162 @@
+#include "shell/NodeViews.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <map>
+#include <utility>
+
+#include "model/VordDoc.h"
+#include "shell/BudgetDocument.h"
+#include "shell/ChildFrame.h"
+#include "shell/HTreeView.h"
+#include "shell/NodeTypes.h"
+#include "shell/PlaceholderView.h"
+
+namespace lumo::shell {
+
+namespace {
+
+// The views to come, in the order of the placeholder classes.
+constexpr const char* kViewNames[] = {
+    "FirstPropertyView", "GtListForm", "GtView",  "JjListForm", "ZcView",     "XlInfoForm",      "JsbView",
+    "ZcbView",           "TsfForm",    "YslForm", "DxxsForm",   "QfbView",    "ZbBrowForm",      "ZxmPropertyView",
+    "XmPropertyView",    "FyBrowView",
+};
+enum Placeholder {
+    FirstPropertyView, GtListForm, GtView, JjListForm, ZcView, XlInfoForm, JsbView, ZcbView, TsfForm, YslForm,
+    DxxsForm, QfbView, ZbBrowForm, ZxmPropertyView, XmPropertyView, FyBrowView,
+};
+
+constexpr std::initializer_list<int> kItemTypes = {NODE_XM_NOT_SUMMED, NODE_XM_CATEGORY0, NODE_XM_CATEGORY1,
+                                                   NODE_XM_CATEGORY2, NODE_XM_CATEGORY3};
+
+struct Registry {
+    bool ready = false;
+    std::map<std::pair<int, ViewPane>, NodeView> views;
+    std::map<int, PaneDialogMaker> panes;
+    std::map<int, FrameCommand> commands;
+};
+
+template <int N>
+void placeholder(std::initializer_list<int> types, ViewPane pane) {
+    registerNodeView<PlaceholderFor<N>>(types, pane, &PlaceholderView::reload);
+}
+
+void registerPlaceholders() {
+    placeholder<FirstPropertyView>({NODE_ROOT}, ViewPane::Content);
+    placeholder<GtListForm>({NODE_TOWERS}, ViewPane::Upper);
+    placeholder<GtView>({NODE_TOWERS}, ViewPane::Lower);
+    placeholder<JjListForm>({NODE_FITTINGS}, ViewPane::Upper);
+    placeholder<ZcView>({NODE_FITTINGS}, ViewPane::Lower);
+    placeholder<XlInfoForm>({NODE_LINE_INFO}, ViewPane::Content);
+    placeholder<JsbView>({NODE_ZCB_LIST, NODE_QFB_LIST}, ViewPane::Content);
+    placeholder<ZcbView>({NODE_ZCB}, ViewPane::Content);
+    placeholder<TsfForm>({NODE_EARTHWORK}, ViewPane::Content);
+    placeholder<YslForm>({NODE_TRANSPORT}, ViewPane::Content);
+    placeholder<DxxsForm>({NODE_TERRAIN}, ViewPane::Content);
+    placeholder<QfbView>({NODE_QFB}, ViewPane::Content);
+    placeholder<ZbBrowForm>({NODE_ESTIMATE}, ViewPane::Content);
+    placeholder<ZxmPropertyView>({NODE_ZXM, NODE_ZXM_EXCLUDED}, ViewPane::Content);
+    placeholder<XmPropertyView>(kItemTypes, ViewPane::Upper);
+    placeholder<FyBrowView>(kItemTypes, ViewPane::FeeBelow);
+    placeholder<ZcbView>(kItemTypes, ViewPane::MaterialBelow);
+}
+
+Registry& registry() {
+    static Registry r;
+    if (!r.ready) {
+        r.ready = true;
+        registerPlaceholders();
+    }
+    return r;
+}
+
+}  // namespace
+
+void registerNodeView(std::initializer_list<int> nodeTypes, ViewPane pane, fw::ViewFactory factory,
+                      std::function<void(fw::ViewBase&)> reload) {
+    Registry& r = registry();
+    for (int type : nodeTypes) r.views[{type, pane}] = NodeView{factory, reload};
+}
+
+NodeView nodeView(int nodeType, ViewPane pane) {
+    const Registry& r = registry();
+    auto it = r.views.find({nodeType, pane});
+    return it == r.views.end() ? NodeView{} : it->second;
+}
+
+void registerPaneDialog(int paneId, PaneDialogMaker make) { registry().panes[paneId] = std::move(make); }
+
+PaneDialogMaker findPaneDialog(int paneId) {
+    const Registry& r = registry();
+    auto it = r.panes.find(paneId);
+    return it == r.panes.end() ? PaneDialogMaker{} : it->second;
+}
+
+void registerFrameCommand(int commandId, FrameCommand run) { registry().commands[commandId] = std::move(run); }
+
+FrameCommand findFrameCommand(int commandId) {
+    const Registry& r = registry();
+    auto it = r.commands.find(commandId);
+    return it == r.commands.end() ? FrameCommand{} : it->second;
+}
+
+void resetNodeViews() {
+    Registry& r = registry();
+    r.views.clear();
+    r.panes.clear();
+    r.commands.clear();
+    registerPlaceholders();
+}
+
+// ---------------------------------------------------------------- the placeholder
+
+template <int N>
+PlaceholderFor<N>::PlaceholderFor() : PlaceholderView(kViewNames[N]) {}
+
+PlaceholderView::PlaceholderView(const char* viewName, QWidget* parent)
+    : fw::ViewBase(parent), viewName_(QString::fromLatin1(viewName)), label_(new QLabel(this)) {
+    auto* layout = new QVBoxLayout(this);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setWordWrap(true);
+    layout->addWidget(label_);
+}
+
+const Record* PlaceholderView::currentRecord() const {
+    auto* budget = qobject_cast<BudgetDocument*>(document());
+    if (!budget) return nullptr;
+    const CVordDoc& doc = budget->vordDoc();
+    if (viewName_ == QLatin1String("ZcbView")) return doc.m_pCurZcb;
+    if (viewName_ == QLatin1String("QfbView")) return doc.m_pCurQfb;
+    if (viewName_ == QLatin1String("ZxmPropertyView")) return doc.m_pCurZxm;
+    if (viewName_ == QLatin1String("XmPropertyView") || viewName_ == QLatin1String("FyBrowView")) return doc.m_pCurXm;
+    return nullptr;
+}
+
+void PlaceholderView::follow() {
+    record_ = currentRecord();
+    auto* frame = qobject_cast<CChildFrame*>(documentWindow());
+    HTreeView* tree = frame ? frame->GetTreeView() : nullptr;
+    if (tree && tree->selected()) caption_ = QString::fromStdString(tree->selected()->text());
+    label_->setText(QStringLiteral("%1\n\n%2 尚未提供").arg(caption_, viewName_));
+}
+
+void PlaceholderView::reload() {
+    ++reloads_;
+    follow();
+}
+
+void PlaceholderView::onInitialUpdate() {
+    fw::ViewBase::onInitialUpdate();
+    follow();
+}
+
+void PlaceholderView::onUpdate(fw::ViewBase* sender, const ChangeHint& hint) {
+    fw::ViewBase::onUpdate(sender, hint);
+    if (hint.kind == ChangeKind::Calculated) ++calculated_;
+    // A deleted record has left the document's current objects already: follow them.
+    if (hint.kind == ChangeKind::RecordRemoved && record_ && record_ != currentRecord()) record_ = nullptr;
+}
+
+}  // namespace lumo::shell
