@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "fw/CommandIds.h"
 #include "fw/Failure.h"
 #include "fw/UiService.h"
 #include "fw/WaitCursor.h"
@@ -145,6 +146,10 @@ fw::ViewBase* CChildFrame::GetLowerView() const {
     if (nested_ && nested_->pane(0, 0) && !nested_->IsHidden(1)) return nested_->viewAt(1, 0);
     return nullptr;
 }
+
+FlatSplitterWnd* CChildFrame::nestedSplitter() const { return nested_; }
+
+CalcFailuresDlg* CChildFrame::calcFailures() const { return failures_; }
 
 BudgetDocument* CChildFrame::budget() const { return qobject_cast<BudgetDocument*>(document()); }
 

@@ -54,7 +54,7 @@ public:
     BudgetDocument* budget() const;
     FlatSplitterWnd* mainSplitter() const { return main_; }
     // Null while the content column holds a single view.
-    FlatSplitterWnd* nestedSplitter() const { return nested_; }
+    FlatSplitterWnd* nestedSplitter() const;
 
     // ---- switching the content view ----
     // The view of the node's type, as the node-type table says (the tree calls it after it
@@ -105,7 +105,7 @@ public:
     void OnUpdateNormEditor(fw::CommandState& state);
 
     // The list of the formulas the last 计算 could not compute; null until one failed.
-    CalcFailuresDlg* calcFailures() const { return failures_; }
+    CalcFailuresDlg* calcFailures() const;
     // The view or page of the upper content view that shows rows of `format`.
     TreeRowDropReceiver* rowDropReceiver(std::string_view format) const;
 

@@ -1,15 +1,8 @@
 #include "shell/NodeViews.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include <map>
 #include <utility>
 
-#include "model/VordDoc.h"
-#include "shell/BudgetDocument.h"
-#include "shell/ChildFrame.h"
-#include "shell/HTreeView.h"
 #include "shell/NodeTypes.h"
 #include "shell/PlaceholderView.h"
 
@@ -17,16 +10,7 @@ namespace lumo::shell {
 
 namespace {
 
-// The views to come, in the order of the placeholder classes.
-constexpr const char* kViewNames[] = {
-    "FirstPropertyView", "GtListForm", "GtView",  "JjListForm", "ZcView",     "XlInfoForm",      "JsbView",
-    "ZcbView",           "TsfForm",    "YslForm", "DxxsForm",   "QfbView",    "ZbBrowForm",      "ZxmPropertyView",
-    "XmPropertyView",    "FyBrowView",
-};
-enum Placeholder {
-    FirstPropertyView, GtListForm, GtView, JjListForm, ZcView, XlInfoForm, JsbView, ZcbView, TsfForm, YslForm,
-    DxxsForm, QfbView, ZbBrowForm, ZxmPropertyView, XmPropertyView, FyBrowView,
-};
+using enum PlaceholderKind;
 
 constexpr std::initializer_list<int> kItemTypes = {NODE_XM_NOT_SUMMED, NODE_XM_CATEGORY0, NODE_XM_CATEGORY1,
                                                    NODE_XM_CATEGORY2, NODE_XM_CATEGORY3};
@@ -38,9 +22,9 @@ struct Registry {
     std::map<int, FrameCommand> commands;
 };
 
-template <int N>
+template <PlaceholderKind K>
 void placeholder(std::initializer_list<int> types, ViewPane pane) {
-    registerNodeView<PlaceholderFor<N>>(types, pane, &PlaceholderView::reload);
+    registerNodeView<PlaceholderFor<K>>(types, pane, &PlaceholderView::reload);
 }
 
 void registerPlaceholders() {
@@ -108,55 +92,6 @@ void resetNodeViews() {
     r.panes.clear();
     r.commands.clear();
     registerPlaceholders();
-}
-
-// ---------------------------------------------------------------- the placeholder
-
-template <int N>
-PlaceholderFor<N>::PlaceholderFor() : PlaceholderView(kViewNames[N]) {}
-
-PlaceholderView::PlaceholderView(const char* viewName, QWidget* parent)
-    : fw::ViewBase(parent), viewName_(QString::fromLatin1(viewName)), label_(new QLabel(this)) {
-    auto* layout = new QVBoxLayout(this);
-    label_->setAlignment(Qt::AlignCenter);
-    label_->setWordWrap(true);
-    layout->addWidget(label_);
-}
-
-const Record* PlaceholderView::currentRecord() const {
-    auto* budget = qobject_cast<BudgetDocument*>(document());
-    if (!budget) return nullptr;
-    const CVordDoc& doc = budget->vordDoc();
-    if (viewName_ == QLatin1String("ZcbView")) return doc.m_pCurZcb;
-    if (viewName_ == QLatin1String("QfbView")) return doc.m_pCurQfb;
-    if (viewName_ == QLatin1String("ZxmPropertyView")) return doc.m_pCurZxm;
-    if (viewName_ == QLatin1String("XmPropertyView") || viewName_ == QLatin1String("FyBrowView")) return doc.m_pCurXm;
-    return nullptr;
-}
-
-void PlaceholderView::follow() {
-    record_ = currentRecord();
-    auto* frame = qobject_cast<CChildFrame*>(documentWindow());
-    HTreeView* tree = frame ? frame->GetTreeView() : nullptr;
-    if (tree && tree->selected()) caption_ = QString::fromStdString(tree->selected()->text());
-    label_->setText(QStringLiteral("%1\n\n%2 尚未提供").arg(caption_, viewName_));
-}
-
-void PlaceholderView::reload() {
-    ++reloads_;
-    follow();
-}
-
-void PlaceholderView::onInitialUpdate() {
-    fw::ViewBase::onInitialUpdate();
-    follow();
-}
-
-void PlaceholderView::onUpdate(fw::ViewBase* sender, const ChangeHint& hint) {
-    fw::ViewBase::onUpdate(sender, hint);
-    if (hint.kind == ChangeKind::Calculated) ++calculated_;
-    // A deleted record has left the document's current objects already: follow them.
-    if (hint.kind == ChangeKind::RecordRemoved && record_ && record_ != currentRecord()) record_ = nullptr;
 }
 
 }  // namespace lumo::shell

@@ -48,12 +48,19 @@ private:
     int calculated_ = 0;
 };
 
+// The views to come.
+enum class PlaceholderKind {
+    FirstPropertyView, GtListForm, GtView, JjListForm, ZcView, XlInfoForm, JsbView, ZcbView, TsfForm, YslForm,
+    DxxsForm, QfbView, ZbBrowForm, ZxmPropertyView, XmPropertyView, FyBrowView,
+};
+const char* placeholderName(PlaceholderKind kind);
+
 // One class per view to come, so that "the pane already holds this view" can be told as it
 // is for the real views.
-template <int N>
+template <PlaceholderKind K>
 class PlaceholderFor : public PlaceholderView {
 public:
-    PlaceholderFor();
+    PlaceholderFor() : PlaceholderView(placeholderName(K)) {}
 };
 
 }  // namespace lumo::shell

@@ -1,0 +1,66 @@
+#include "shell/PlaceholderView.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "model/VordDoc.h"
+#include "shell/BudgetDocument.h"
+#include "shell/ChildFrame.h"
+#include "shell/HTreeView.h"
+
+namespace lumo::shell {
+
+const char* placeholderName(PlaceholderKind kind) {
+    static constexpr const char* kNames[] = {
+        "FirstPropertyView", "GtListForm", "GtView",  "JjListForm", "ZcView",  "XlInfoForm",     "JsbView",
+        "ZcbView",           "TsfForm",    "YslForm", "DxxsForm",   "QfbView", "ZbBrowForm",     "ZxmPropertyView",
+        "XmPropertyView",    "FyBrowView",
+    };
+    return kNames[static_cast<int>(kind)];
+}
+
+PlaceholderView::PlaceholderView(const char* viewName, QWidget* parent)
+    : fw::ViewBase(parent), viewName_(QString::fromLatin1(viewName)), label_(new QLabel(this)) {
+    auto* layout = new QVBoxLayout(this);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setWordWrap(true);
+    layout->addWidget(label_);
+}
+
+const Record* PlaceholderView::currentRecord() const {
+    auto* budget = qobject_cast<BudgetDocument*>(document());
+    if (!budget) return nullptr;
+    const CVordDoc& doc = budget->vordDoc();
+    if (viewName_ == QLatin1String("ZcbView")) return doc.m_pCurZcb;
+    if (viewName_ == QLatin1String("QfbView")) return doc.m_pCurQfb;
+    if (viewName_ == QLatin1String("ZxmPropertyView")) return doc.m_pCurZxm;
+    if (viewName_ == QLatin1String("XmPropertyView") || viewName_ == QLatin1String("FyBrowView")) return doc.m_pCurXm;
+    return nullptr;
+}
+
+void PlaceholderView::follow() {
+    record_ = currentRecord();
+    auto* frame = qobject_cast<CChildFrame*>(documentWindow());
+    HTreeView* tree = frame ? frame->GetTreeView() : nullptr;
+    if (tree && tree->selected()) caption_ = QString::fromStdString(tree->selected()->text());
+    label_->setText(QStringLiteral("%1\n\n%2 尚未提供").arg(caption_, viewName_));
+}
+
+void PlaceholderView::reload() {
+    ++reloads_;
+    follow();
+}
+
+void PlaceholderView::onInitialUpdate() {
+    fw::ViewBase::onInitialUpdate();
+    follow();
+}
+
+void PlaceholderView::onUpdate(fw::ViewBase* sender, const ChangeHint& hint) {
+    fw::ViewBase::onUpdate(sender, hint);
+    if (hint.kind == ChangeKind::Calculated) ++calculated_;
+    // A deleted record has left the document's current objects already: follow them.
+    if (hint.kind == ChangeKind::RecordRemoved && record_ && record_ != currentRecord()) record_ = nullptr;
+}
+
+}  // namespace lumo::shell
