@@ -236,6 +236,10 @@ void HTreeView::onInitialUpdate() {
     BudgetDocument* doc = budget();
     if (!doc) return;
     setVordDoc(&doc->vordDoc());
+    // The root names the budget, also after it was saved under another name.
+    disconnect(doc, &fw::DocumentBase::titleChanged, this, nullptr);
+    connect(doc, &fw::DocumentBase::titleChanged, this,
+            [this](const QString& title) { SetNodeText(rootNode(), title.toStdString()); });
     InsertRootAndBuild();
     Expand(rootNode());
     SelectNode(rootNode());

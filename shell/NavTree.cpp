@@ -205,10 +205,12 @@ void NavTree::SetChildImageByKey(int keyKind, int key, int image, TreeNode* pare
     if (TreeNode* node = FindChildByKey(keyKind, key, parent)) SetNodeImage(image, image + 1, false, node);
 }
 
-void NavTree::SetSelectedText(const std::string& text) {
-    if (!selected_) return;
-    selected_->text_ = text;
-    if (observer_) observer_->nodeChanged(selected_);
+void NavTree::SetSelectedText(const std::string& text) { SetNodeText(selected_, text); }
+
+void NavTree::SetNodeText(TreeNode* node, const std::string& text) {
+    if (!node || node == top_.get()) return;
+    node->text_ = text;
+    if (observer_) observer_->nodeChanged(node);
 }
 
 bool NavTree::SetNodeImage(int image, int selectedImage, bool deep, TreeNode* node) {

@@ -143,6 +143,7 @@ public:
     // Gives the child `image` and image + 1.
     void SetChildImageByKey(int keyKind, int key, int image, TreeNode* parent = nullptr);
     void SetSelectedText(const std::string& text);
+    void SetNodeText(TreeNode* node, const std::string& text);
     // Both images of the node; with `deep` also of its descendants down to the first record
     // nodes. False without a node.
     bool SetNodeImage(int image, int selectedImage, bool deep = false, TreeNode* node = nullptr);

@@ -79,6 +79,9 @@ TEST_F(BudgetDocumentTest, ANewBudgetFromTheShippedTemplateSavedProtectedAndReop
     EXPECT_FALSE(budget->isModified());
     EXPECT_EQ(budget->pathName(), QFileInfo(path).absoluteFilePath());
     EXPECT_EQ(app->frame()->switcherBar().button(0)->caption(), QStringLiteral("线路.lmo"));
+    auto* frame = qobject_cast<CChildFrame*>(app->frame()->activeDocumentWindow());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTreeView()->rootNode()->text(), "线路.lmo");
     const std::size_t projects = doc.ZXMArray.size();
 
     app->frame()->executeCommand(fw::ID_FILE_CLOSE);
