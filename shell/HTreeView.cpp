@@ -278,8 +278,8 @@ const void* containerOf(const CVordDoc& doc, const TreeNode* node) {
     if (recordCast<qfb>(record)) return &doc.m_aQfb;
     if (recordCast<zxm>(record)) return &doc.ZXMArray;
     if (recordCast<xm>(record) && node->parent()) {
-        if (const zxm* project = recordCast<zxm>(node->parent()->record())) return &project->Axm.items;
-        if (const xm* item = recordCast<xm>(node->parent()->record())) return &item->Axm.items;
+        if (const zxm* project = node->parent()->recordAs<zxm>()) return &project->Axm.items;
+        if (const xm* item = node->parent()->recordAs<xm>()) return &item->Axm.items;
     }
     return nullptr;
 }

@@ -378,14 +378,14 @@ void applyNodeSelection(CVordDoc& doc, const TreeNode& node) {
     doc.m_bItemNodeSelected = false;
     const int type = node.image();
     if (type == NODE_ZCB) {
-        doc.m_pCurZcb = recordCast<Zcb>(node.record());
+        doc.m_pCurZcb = node.recordAs<Zcb>();
     } else if (type == NODE_QFB) {
-        doc.m_pCurQfb = recordCast<qfb>(node.record());
+        doc.m_pCurQfb = node.recordAs<qfb>();
     } else if (isProjectType(type)) {
-        doc.m_pCurZxm = recordCast<zxm>(node.record());
+        doc.m_pCurZxm = node.recordAs<zxm>();
     } else if (isItemType(type)) {
         doc.m_bItemNodeSelected = true;
-        doc.m_pCurXm = recordCast<xm>(node.record());
+        doc.m_pCurXm = node.recordAs<xm>();
     }
 }
 

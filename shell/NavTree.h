@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Record.h"
 #include "model/RecordTransfer.h"
 #include "shell/NodeTypes.h"
 
@@ -35,6 +36,12 @@ public:
     int selectedImage() const { return selectedImage_; }
     const std::string& text() const { return text_; }
     Record* record() const { return record_; }
+    // The record as the class it must be: a Zcb, qfb, zxm or xm; null for a node that carries
+    // none, or another kind.
+    template <class T>
+    T* recordAs() const {
+        return recordCast<T>(record_);
+    }
     // The anchor number of a named anchor (2, 3, 4, 6), else 0.
     int anchorData() const { return anchor_; }
 

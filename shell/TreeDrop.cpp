@@ -215,8 +215,8 @@ TreeDropOutcome dropProject(CVordDoc& doc, NavTree& tree, TreeNode* target, std:
 // The item list that holds the items of a project or item node; null for another node.
 ObjArray<xm>* itemListOf(const TreeNode* node) {
     if (!node) return nullptr;
-    if (zxm* project = recordCast<zxm>(node->record())) return &project->Axm.items;
-    if (xm* item = recordCast<xm>(node->record())) return &item->Axm.items;
+    if (zxm* project = node->recordAs<zxm>()) return &project->Axm.items;
+    if (xm* item = node->recordAs<xm>()) return &item->Axm.items;
     return nullptr;
 }
 
@@ -242,7 +242,7 @@ TreeDropOutcome dropItem(CVordDoc& doc, NavTree& tree, TreeNode* target, std::st
         }
         oldList = itemListOf(dragged->parent());
         if (!oldList) return out;
-        original = recordCast<xm>(dragged->record());
+        original = dragged->recordAs<xm>();
         if (!original || oldList->indexOf(original) < 0) return out;
     }
     std::unique_ptr<xm> placedOwner =
@@ -279,7 +279,7 @@ TreeDropOutcome dropItem(CVordDoc& doc, NavTree& tree, TreeNode* target, std::st
 TreeDropOutcome dropFeeRows(NavTree& tree, TreeNode* target, std::string_view format, std::string_view bytes,
                             const Notify& notify) {
     TreeDropOutcome out;
-    qfb* scheme = target->image() == NODE_QFB ? recordCast<qfb>(target->record()) : nullptr;
+    qfb* scheme = target->image() == NODE_QFB ? target->recordAs<qfb>() : nullptr;
     if (!scheme) return out;
     std::unique_ptr<qfb> rows = readPayload<qfb>(format, bytes, "MY_QFBARRAY Drop failed", out.message);
     if (!rows) return out;
@@ -297,7 +297,7 @@ TreeDropOutcome dropFeeRows(NavTree& tree, TreeNode* target, std::string_view fo
 TreeDropOutcome dropNormRows(CVordDoc& doc, TreeNode* target, std::string_view format, std::string_view bytes,
                              const Notify& notify) {
     TreeDropOutcome out;
-    xm* item = isItemType(target->image()) ? recordCast<xm>(target->record()) : nullptr;
+    xm* item = isItemType(target->image()) ? target->recordAs<xm>() : nullptr;
     if (!item) return out;
     std::unique_ptr<xm> rows = readPayload<xm>(format, bytes, "MY_DEARRAY Drop failed", out.message);
     if (!rows) return out;
@@ -314,7 +314,7 @@ TreeDropOutcome dropNormRows(CVordDoc& doc, TreeNode* target, std::string_view f
 TreeDropOutcome dropMaterialRows(TreeNode* target, std::string_view format, std::string_view bytes,
                                  const Notify& notify) {
     TreeDropOutcome out;
-    Zcb* table = target->image() == NODE_ZCB ? recordCast<Zcb>(target->record()) : nullptr;
+    Zcb* table = target->image() == NODE_ZCB ? target->recordAs<Zcb>() : nullptr;
     if (!table) return out;
     std::unique_ptr<Zcb> rows = readPayload<Zcb>(format, bytes, "MY_ZCARRAY Drop failed", out.message);
     if (!rows) return out;

@@ -3,6 +3,7 @@
 // views, 计算 and its failure list, records deleted under the panes, drags between trees,
 // the docking panes and the report commands.
 #include <QDockWidget>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "fw/CommandIds.h"
@@ -479,6 +480,27 @@ TEST_F(BudgetWindowTest, FeeRowsDroppedOnAnotherSchemeSelectItAndPutTheCursorOnT
     fw::setDragRunner(&back);
     EXPECT_EQ(fw::dragRecord(shown, "Lumo_qfbarray", rows, fw::DropEffect::Copy), fw::DropEffect::None);
     EXPECT_EQ(doc.m_aQfb.at(1)->Aqf.count(), 3);
+}
+
+TEST_F(BudgetWindowTest, ADragNearAnEdgeScrollsTheTree) {
+    CChildFrame* f = open();
+    ASSERT_NE(f, nullptr);
+    HTreeView* tree = f->GetTreeView();
+    tree->treeWidget()->resize(200, 80);
+    QScrollBar* bar = tree->treeWidget()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const QRect area = tree->treeWidget()->viewport()->rect();
+    const fw::TransferData nothing;
+    const int top = bar->value();
+    tree->dropTarget().dragOver(nothing, QPoint(50, area.bottom() - 2), {}, fw::DropEffect::Copy);
+    EXPECT_GT(bar->value(), top);
+    const int down = bar->value();
+    tree->dropTarget().dragOver(nothing, QPoint(50, area.center().y()), {}, fw::DropEffect::Copy);
+    EXPECT_EQ(bar->value(), down);
+    tree->dropTarget().dragOver(nothing, QPoint(50, area.top() + 2), {}, fw::DropEffect::Copy);
+    EXPECT_LT(bar->value(), down);
+    tree->dropTarget().dragLeave();
+    EXPECT_EQ(tree->dropHighlight(), nullptr);
 }
 
 }  // namespace
