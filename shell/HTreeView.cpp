@@ -137,7 +137,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
-        pressed_ = event->button() == Qt::LeftButton ? owner_.nodeAt(event->position().toPoint()) : nullptr;
+        // Kept as a persistent index: a node deleted before the mouse moves is forgotten.
+        pressed_ = event->button() == Qt::LeftButton ? QPersistentModelIndex(indexAt(event->position().toPoint()))
+                                                     : QPersistentModelIndex();
         pressAt_ = event->position().toPoint();
         if (event->button() == Qt::RightButton) {
             event->accept();
@@ -147,25 +149,25 @@ protected:
         QTreeView::mousePressEvent(event);
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (pressed_ && (event->buttons() & Qt::LeftButton) &&
+        if (pressed_.isValid() && (event->buttons() & Qt::LeftButton) &&
             (event->position().toPoint() - pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
-            TreeNode* node = pressed_;
-            pressed_ = nullptr;
+            auto* node = static_cast<TreeNode*>(pressed_.internalPointer());
+            pressed_ = QPersistentModelIndex();
             owner_.OnBegindrag(node);
             return;
         }
         QTreeView::mouseMoveEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        const bool click = pressed_ != nullptr;
-        pressed_ = nullptr;
+        const bool click = pressed_.isValid();
+        pressed_ = QPersistentModelIndex();
         QTreeView::mouseReleaseEvent(event);
         if (click) owner_.OnClick();
     }
 
 private:
     HTreeView& owner_;
-    TreeNode* pressed_ = nullptr;
+    QPersistentModelIndex pressed_;
     QPoint pressAt_;
 };
 
@@ -216,7 +218,10 @@ HTreeView::HTreeView(QWidget* parent)
 
 HTreeView::~HTreeView() {
     if (CMainFrame* main = CMainFrame::instance()) main->switcherBar().removeWindow(this);
+    // The model reads the nodes, which go before the widgets do.
+    view_->setModel(nullptr);
     setObserver(nullptr);
+    delete model_;
 }
 
 CChildFrame* HTreeView::frame() const { return qobject_cast<CChildFrame*>(documentWindow()); }
