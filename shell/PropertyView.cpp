@@ -1,6 +1,7 @@
 #include "shell/PropertyView.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -231,6 +232,12 @@ void CPropertyView::layoutActive() {
 void CPropertyView::resizeEvent(QResizeEvent* event) {
     fw::ScrollView::resizeEvent(event);
     layoutActive();
+}
+
+void CPropertyView::focusInEvent(QFocusEvent* event) {
+    fw::ScrollView::focusInEvent(event);
+    // The view passes the keyboard on to the page it shows.
+    if (CPropertyViewPage* page = GetPage(active_)) page->setFocus(event->reason());
 }
 
 void CPropertyView::onInitialUpdate() {

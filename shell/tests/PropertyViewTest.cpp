@@ -194,6 +194,14 @@ TEST_F(PropertyViewTest, ANarrowViewScrollsAndThePageKeepsItsSize) {
     EXPECT_GE(first.width(), 780);  // a wide view gives the page its room
 }
 
+TEST_F(PropertyViewTest, TheViewPassesTheFocusToTheActivePage) {
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.SetActivePage(2);
+    view.setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(third.isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == &third);
+}
+
 TEST_F(PropertyViewTest, TheInitialUpdateReachesEveryPage) {
     first.text = QStringLiteral("一");
     third.text = QStringLiteral("三");
