@@ -34,7 +34,11 @@ CalcFailuresDlg::CalcFailuresDlg(CChildFrame& frame)
     layout->addWidget(list_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
-    connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::hide);
+    // Closing the list gives the keyboard back to the budget window.
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] {
+        hide();
+        if (frame_) frame_->window()->activateWindow();
+    });
     layout->addWidget(buttons);
     connect(list_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { choose(list_->indexOfTopLevelItem(item)); });
@@ -46,10 +50,13 @@ void CalcFailuresDlg::setFailures(CalcFailures failures) {
     list_->clear();
     QList<QTreeWidgetItem*> items;
     for (const CalcFailure& f : failures_) {
-        items.append(new QTreeWidgetItem(QStringList{QString::fromStdString(failureKindText(f.kind)),
+        auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(failureKindText(f.kind)),
                                                      QString::fromStdString(f.owner), QString::fromStdString(f.field),
                                                      QString::fromStdString(f.formula),
-                                                     QString::fromStdString(f.message)}));
+                                                     QString::fromStdString(f.message)});
+        // A long path, formula or reason is cut to the column: the whole text on hovering.
+        for (int c = 1; c < list_->columnCount(); ++c) item->setToolTip(c, item->text(c));
+        items.append(item);
     }
     list_->addTopLevelItems(items);
     for (int c = 0; c < 4; ++c) list_->resizeColumnToContents(c);

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include <algorithm>
+
 #include "fw/CommandIds.h"
 #include "fw/Failure.h"
 #include "fw/UiService.h"
@@ -20,6 +22,9 @@
 namespace lumo::shell {
 
 namespace {
+
+// The size a docking pane opens at: its width when docked at the side, its height at the bottom.
+constexpr QSize kPaneSize(200, 190);
 
 const fw::ViewFactory& printViewFactory() {
     static const fw::ViewFactory factory = fw::ViewFactory::of<CVordView>();
@@ -117,18 +122,29 @@ QWidget* CChildFrame::paneDialog(int paneId) const {
 void CChildFrame::showPane(int paneId, bool show) {
     QDockWidget* dock = pane(paneId);
     if (!dock) return;
+    bool firstShow = false;
     if (show && !dock->widget()) {
         QWidget* dialog = nullptr;
         if (PaneDialogMaker make = findPaneDialog(paneId)) fw::guarded([&] { dialog = make(*this); }, this);
         if (!dialog) {
-            auto* label = new QLabel(QStringLiteral("%1 尚未提供").arg(dock->windowTitle()));
+            auto* label = new QLabel(QStringLiteral("本版本尚未提供“%1”").arg(dock->windowTitle()));
             label->setAlignment(Qt::AlignCenter);
             dialog = label;
         }
         dock->setWidget(dialog);
+        firstShow = true;
     }
     if (show == dock->isHidden()) dock->setVisible(show);
-    if (show) dock->raise();
+    if (!show) return;
+    dock->raise();
+    // A pane opens at its own size (the norm editor 200 wide at the right, the library panes
+    // 190 high at the bottom) rather than squeezed to its dialog's smallest size; later the
+    // person's own sizing holds.
+    if (firstShow) {
+        const bool right = dockHost_->dockWidgetArea(dock) == Qt::RightDockWidgetArea;
+        dockHost_->resizeDocks({dock}, {right ? kPaneSize.width() : kPaneSize.height()},
+                               right ? Qt::Horizontal : Qt::Vertical);
+    }
 }
 
 // ---------------------------------------------------------------- accessors
@@ -463,8 +479,18 @@ void CChildFrame::OnCalculate() {
         if (failures_) failures_->hide();
         return;
     }
-    if (!failures_) failures_ = new CalcFailuresDlg(*this);
+    const bool first = !failures_;
+    if (first) failures_ = new CalcFailuresDlg(*this);
     failures_->setFailures(std::move(failures));
+    // The list first opens over the foot of the content column, so that the tree, where a
+    // chosen line's item is selected, stays in sight.
+    if (first && main_ && main_->pane(0, 1)) {
+        QWidget* content = main_->pane(0, 1);
+        const int width = std::min(failures_->width(), std::max(content->width() - 16, 320));
+        failures_->resize(width, failures_->height());
+        failures_->move(content->mapToGlobal(
+            QPoint(std::max(content->width() - width - 8, 0), std::max(content->height() - failures_->height() - 8, 0))));
+    }
     failures_->show();
     failures_->raise();
 }

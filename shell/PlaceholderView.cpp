@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "model/VordDoc.h"
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
@@ -18,6 +20,25 @@ const char* placeholderName(PlaceholderKind kind) {
     };
     return kNames[static_cast<int>(kind)];
 }
+
+namespace {
+
+// What the estimator knows the view by.
+QString viewTitle(const QString& viewName) {
+    static const std::pair<const char*, const char*> kTitles[] = {
+        {"FirstPropertyView", "工程信息"}, {"GtListForm", "杆塔列表"},       {"GtView", "杆塔明细"},
+        {"JjListForm", "金具列表"},        {"ZcView", "金具装材"},           {"XlInfoForm", "线路信息"},
+        {"JsbView", "表格列表"},           {"ZcbView", "装材表"},            {"TsfForm", "土石方表"},
+        {"YslForm", "重量运输量表"},       {"DxxsForm", "地形系数"},         {"QfbView", "费率表"},
+        {"ZbBrowForm", "工程概预算表"},    {"ZxmPropertyView", "扩展单位工程"}, {"XmPropertyView", "项目"},
+        {"FyBrowView", "取费计算"},
+    };
+    for (const auto& [name, title] : kTitles)
+        if (viewName == QLatin1String(name)) return QString::fromUtf8(title);
+    return viewName;
+}
+
+}  // namespace
 
 PlaceholderView::PlaceholderView(const char* viewName, QWidget* parent)
     : fw::ViewBase(parent), viewName_(QString::fromLatin1(viewName)), label_(new QLabel(this)) {
@@ -43,7 +64,7 @@ void PlaceholderView::follow() {
     auto* frame = qobject_cast<CChildFrame*>(documentWindow());
     HTreeView* tree = frame ? frame->GetTreeView() : nullptr;
     if (tree && tree->selected()) caption_ = QString::fromStdString(tree->selected()->text());
-    label_->setText(QStringLiteral("%1\n\n%2 尚未提供").arg(caption_, viewName_));
+    label_->setText(QStringLiteral("%1\n\n本版本尚未提供“%2”窗口").arg(caption_, viewTitle(viewName_)));
 }
 
 void PlaceholderView::reload() {

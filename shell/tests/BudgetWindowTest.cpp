@@ -234,6 +234,9 @@ TEST_F(BudgetWindowTest, CalculateListsTheFailuresAndJumpsToTheirItems) {
     CalcFailuresDlg* list = f->calcFailures();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
+    // It leaves the tree in sight, where a chosen line's item is selected.
+    const QRect treeArea(f->GetTreeView()->mapToGlobal(QPoint(0, 0)), f->GetTreeView()->size());
+    EXPECT_FALSE(list->frameGeometry().intersects(treeArea));
     ASSERT_EQ(list->list()->topLevelItemCount(), 1);
     QTreeWidgetItem* line = list->list()->topLevelItem(0);
     EXPECT_EQ(line->text(0), QStringLiteral("项目"));
@@ -345,6 +348,9 @@ TEST_F(BudgetWindowTest, DockingPanesMakeTheirDialogOnce) {
     run(f, ID_APPLY_NORM);
     EXPECT_TRUE(f->isPaneShown(IDP_NORM_LIBRARY));
     EXPECT_EQ(look(ID_VIEW_NORM_LIBRARY).check(), 1);
+    // It opens at its own height, not squeezed to its dialog's smallest.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->pane(IDP_NORM_LIBRARY)->height(), 190);
     QWidget* dialog = f->paneDialog(IDP_NORM_LIBRARY);
     run(f, ID_VIEW_NORM_LIBRARY);
     EXPECT_FALSE(f->isPaneShown(IDP_NORM_LIBRARY));
