@@ -15,10 +15,13 @@ lumo::TransferData toModelData(const TransferData& data) {
 }
 
 std::optional<DropEffect> dragRecord(QWidget* source, std::string_view format, const lumo::Record& record,
-                                     DropEffects allowed) {
+                                     DropEffects allowed, const QPixmap& image, QPoint hotSpot) {
     std::optional<lumo::TransferData> payload = lumo::DataTransfer::PutTransferObject(format, record);
     if (!payload) return std::nullopt;
-    return startDrag(source, toWindowData(*payload), allowed);
+    TransferData data = toWindowData(*payload);
+    data.image = image;
+    data.imageHotSpot = hotSpot;
+    return startDrag(source, data, allowed);
 }
 
 std::string availableFormat(const lumo::DataTransfer& receiver, const TransferData& data) {

@@ -19,8 +19,10 @@ lumo::TransferData toModelData(const TransferData& data);
 // Drags `record` from `source` under `format` through the drag runner in use and gives what
 // the drop did (None when it was refused or cancelled). Empty when the record cannot be sent
 // under that format. The record stays the caller's; moving it is the sender's business.
+// `image` is what the drag shows under the mouse, held at `hotSpot` (none: the cursor only).
 std::optional<DropEffect> dragRecord(QWidget* source, std::string_view format, const lumo::Record& record,
-                                     DropEffects allowed = DropEffect::Copy | DropEffect::Move);
+                                     DropEffects allowed = DropEffect::Copy | DropEffect::Move,
+                                     const QPixmap& image = QPixmap(), QPoint hotSpot = QPoint());
 
 // The first of a receiver's formats, in its order, that dropped data offers; empty when none.
 std::string availableFormat(const lumo::DataTransfer& receiver, const TransferData& data);

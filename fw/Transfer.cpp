@@ -185,6 +185,10 @@ void acceptDrops(QWidget* widget, DropTarget* target) {
 DropEffect QtDragRunner::run(QWidget* source, const TransferData& data, DropEffects allowed) {
     auto* drag = new QDrag(source);
     drag->setMimeData(toMimeData(data));
+    if (!data.image.isNull()) {
+        drag->setPixmap(data.image);
+        drag->setHotSpot(data.imageHotSpot);
+    }
     const Qt::DropActions actions = toQt(allowed);
     const Qt::DropAction preferred = (allowed & DropEffect::Move) ? Qt::MoveAction : Qt::CopyAction;
     return fromQt(drag->exec(actions, preferred));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -33,6 +34,10 @@ public:
 
     // Local files dropped from the desktop, beside the payloads.
     QStringList files;
+    // What a drag shows under the mouse (the dragged thing as it looked on screen) and the
+    // point of it the mouse holds; without one only the desktop's drag cursor shows.
+    QPixmap image;
+    QPoint imageHotSpot;
 
 private:
     std::map<std::string, std::string> payloads_;

@@ -2,11 +2,13 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 #include "fw/RecordDrag.h"
@@ -338,8 +340,17 @@ void HTreeView::OnBegindrag(TreeNode* node) {
     dragging_ = true;
     SetDropHighlight(node);
     TreeDragState::current().beginTreeDrag(this, node);
+    // The node travels under the mouse as it looks in the tree, held where it was taken.
+    const QRect shown = nodeRect(node);
+    QPixmap image;
+    QPoint hotSpot;
+    if (shown.isValid()) {
+        image = view_->viewport()->grab(shown);
+        const QPoint mouse = view_->viewport()->mapFromGlobal(QCursor::pos()) - shown.topLeft();
+        hotSpot = QPoint(std::clamp(mouse.x(), 0, shown.width() - 1), std::clamp(mouse.y(), 0, shown.height() - 1));
+    }
     // The node may be gone when the drag returns (a move deletes it in the drop).
-    fw::dragRecord(view_, format, *record, fw::DropEffect::Copy | fw::DropEffect::Move);
+    fw::dragRecord(view_, format, *record, fw::DropEffect::Copy | fw::DropEffect::Move, image, hotSpot);
     SetDropHighlight(nullptr);
     dragging_ = false;
     TreeDragState::current().clear();

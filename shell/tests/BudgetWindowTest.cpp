@@ -58,6 +58,17 @@ public:
     int currentRow = -1;
 };
 
+// A drag straight to a target that keeps what the drag would show under the mouse.
+class ImageKeepingRunner : public fw::DirectDragRunner {
+public:
+    using DirectDragRunner::DirectDragRunner;
+    fw::DropEffect run(QWidget* source, const fw::TransferData& data, fw::DropEffects allowed) override {
+        image = data.image;
+        return DirectDragRunner::run(source, data, allowed);
+    }
+    QPixmap image;
+};
+
 class BudgetWindowTest : public StartedProgram {
 protected:
     void TearDown() override {
@@ -418,10 +429,13 @@ TEST_F(BudgetWindowTest, ANodeDraggedWithinItsWindowMovesAndToAnotherWindowCopie
     // 表甲 onto 表乙 in its own window: it moves after it with its id.
     first->activate();
     TreeNode* target = a->zcbListNode()->child(1);
-    fw::DirectDragRunner within(a->dropTarget(), a->nodeRect(target).center());
+    ImageKeepingRunner within(a->dropTarget(), a->nodeRect(target).center());
     fw::setDragRunner(&within);
+    const QSize dragged = a->nodeRect(a->zcbListNode()->child(0)).size();
     a->OnBegindrag(a->zcbListNode()->child(0));
     CVordDoc& one = first->budget()->vordDoc();
+    // The node travels under the mouse as it looks in the tree.
+    EXPECT_EQ(within.image.deviceIndependentSize().toSize(), dragged);
     EXPECT_EQ(captions(a->zcbListNode()), (std::vector<std::string>{"表乙", "表甲"}));
     EXPECT_EQ(one.m_aZcb.at(1)->id, 5);
     EXPECT_EQ(one.m_pCurZcb, one.m_aZcb.at(1));
