@@ -233,6 +233,58 @@ TEST_F(BudgetWindowTest, LowerViewsUnderAnItem) {
     EXPECT_FALSE(look(ID_SAME_SCREEN_FEE).isEnabled());  // the towers' lower view is their own
 }
 
+// The item view as the later issue will register it, as far as the lower views go: its
+// refresh makes the item's material table the document's current one, as its item page does.
+class StubItemView : public fw::ViewBase {
+public:
+    void onInitialUpdate() override {
+        fw::ViewBase::onInitialUpdate();
+        RefreshPages();
+    }
+    void RefreshPages() {
+        CVordDoc& doc = static_cast<BudgetDocument*>(document())->vordDoc();
+        doc.m_pCurZcb = nullptr;
+        for (int i = 0; doc.m_pCurXm && i < doc.m_aZcb.count(); ++i)
+            if (doc.m_aZcb.at(i)->id == doc.m_pCurXm->zcb) doc.m_pCurZcb = doc.m_aZcb.at(i);
+    }
+};
+
+TEST_F(BudgetWindowTest, TheMaterialTableBelowFollowsTheItem) {
+    const std::initializer_list<int> items = {NODE_XM_NOT_SUMMED, NODE_XM_CATEGORY0, NODE_XM_CATEGORY1,
+                                              NODE_XM_CATEGORY2, NODE_XM_CATEGORY3};
+    registerNodeView<StubItemView>(items, ViewPane::Upper, &StubItemView::RefreshPages);
+    registerNodeView<StubZcbView>(items, ViewPane::MaterialBelow, &StubZcbView::RefreshPages);
+    CChildFrame* f = open(QStringLiteral("装材.lmo"), +[](CVordDoc& doc) {
+        fillTreeBudget(doc);
+        doc.ZXMArray.at(0)->Axm.items.at(0)->Axm.items.at(0)->zcb = 5;  // 开挖: 表甲
+        doc.ZXMArray.at(1)->Axm.items.at(0)->zcb = 2;                   // 运输: 表乙
+    });
+    ASSERT_NE(f, nullptr);
+    HTreeView* tree = f->GetTreeView();
+    CVordDoc& doc = f->budget()->vordDoc();
+    TreeNode* dig = project(f, 0)->child(0)->child(0);
+    TreeNode* fill = project(f, 0)->child(0)->child(1);
+    TreeNode* carry = project(f, 1)->child(0);
+
+    // An item with its table: shown below without a question.
+    tree->SelectNode(dig);
+    run(f, ID_SAME_SCREEN_MATERIAL);
+    auto* below = dynamic_cast<StubZcbView*>(f->GetLowerView());
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->table, doc.m_aZcb.at(0));
+    // To an item with another table: the same view shows that one.
+    tree->SelectNode(carry);
+    EXPECT_EQ(f->GetLowerView(), below);
+    EXPECT_EQ(below->table, doc.m_aZcb.at(1));
+    // To an item without a table: the lower row goes, and nothing is asked or made.
+    tree->SelectNode(fill);
+    EXPECT_EQ(f->GetLowerView(), nullptr);
+    EXPECT_TRUE(f->nestedSplitter()->IsHidden(1));
+    EXPECT_EQ(doc.m_aZcb.count(), 2);
+    EXPECT_FALSE(f->budget()->isModified());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+}
+
 void fillFailingBudget(CVordDoc& doc) {
     fillTreeBudget(doc);
     doc.ZXMArray.at(0)->Axm.items.at(0)->Axm.items.at(1)->gs = "没有的名字*2";
