@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "model/Numbers.h"
 #include "model/VordDoc.h"
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
@@ -64,8 +65,20 @@ void PlaceholderView::follow() {
     auto* frame = qobject_cast<CChildFrame*>(documentWindow());
     HTreeView* tree = frame ? frame->GetTreeView() : nullptr;
     if (tree && tree->selected()) caption_ = QString::fromStdString(tree->selected()->text());
-    label_->setText(QStringLiteral("%1\n\n本版本尚未提供“%2”窗口").arg(caption_, viewTitle(viewName_)));
+    showText();
 }
+
+void PlaceholderView::showText() {
+    // A project or item shows its amount, so that a calculation shows its result here too.
+    QString amount;
+    if (const auto* item = recordCast<xm>(record_))
+        amount = QStringLiteral("费用：%1 元\n\n").arg(QString::fromStdString(formatInt(item->fy)));
+    else if (const auto* project = recordCast<zxm>(record_))
+        amount = QStringLiteral("合计：%1 元\n\n").arg(QString::fromStdString(formatInt(project->hj)));
+    label_->setText(QStringLiteral("%1\n\n%2本版本尚未提供“%3”窗口").arg(caption_, amount, viewTitle(viewName_)));
+}
+
+QString PlaceholderView::text() const { return label_->text(); }
 
 void PlaceholderView::reload() {
     ++reloads_;
@@ -82,6 +95,7 @@ void PlaceholderView::onUpdate(fw::ViewBase* sender, const ChangeHint& hint) {
     if (hint.kind == ChangeKind::Calculated) ++calculated_;
     // A deleted record has left the document's current objects already: follow them.
     if (hint.kind == ChangeKind::RecordRemoved && record_ && record_ != currentRecord()) record_ = nullptr;
+    if (hint.kind == ChangeKind::Calculated || hint.kind == ChangeKind::RecordRemoved) showText();
 }
 
 }  // namespace lumo::shell

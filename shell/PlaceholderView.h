@@ -33,11 +33,13 @@ public:
     void onInitialUpdate() override;
     void onUpdate(fw::ViewBase* sender, const ChangeHint& hint) override;
 
+    QString text() const;
     int reloadCount() const { return reloads_; }
     int calculatedCount() const { return calculated_; }
 
 private:
     void follow();
+    void showText();
     const Record* currentRecord() const;
 
     QString viewName_;

@@ -188,10 +188,13 @@ TEST_F(BudgetWindowTest, LowerViewsUnderAnItem) {
     EXPECT_EQ(fees->viewName(), QStringLiteral("FyBrowView"));
     EXPECT_EQ(look(ID_SAME_SCREEN_FEE).check(), 1);
 
-    // 计算 refreshes the lower view as well as the upper one.
+    // 计算 refreshes the lower view as well as the upper one, which shows the new amount.
+    doc.m_pCurXm->fy = 12345;  // an amount the calculation replaces
     run(f, ID_CALCULATE);
     EXPECT_EQ(fees->calculatedCount(), 1);
     EXPECT_EQ(placeholder(f->GetUpperView())->calculatedCount(), 1);
+    ASSERT_NE(doc.m_pCurXm->fy, 12345);
+    EXPECT_TRUE(placeholder(f->GetUpperView())->text().contains(QStringLiteral("费用：%1 元").arg(doc.m_pCurXm->fy)));
 
     // Item to item: the fees follow, and go when the new item has sub-items.
     tree->SelectNode(base->child(1));
