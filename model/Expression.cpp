@@ -37,45 +37,56 @@ double sixDecimals(double value) { return roundTo(value, 6); }
 
 }  // namespace
 
-Expression::Expression(std::string_view text) : m_text(text) { Compile(); }
+Expression::Expression(std::string_view text) { Select(text, "Good"); }
 
 Expression::~Expression() = default;
 
-void Expression::SetExpression(std::string_view text) {
-    m_text.assign(text);
-    m_operators.clear();
-    m_operands.clear();
-    m_steps.clear();
-    m_shortStep = kNoShortStep;
-    m_status = 0;
-    m_errorFlag = 0;
-    m_message = "Good!";
-    Compile();
+void Expression::SetExpression(std::string_view text) { Select(text, "Good!"); }
+
+void Expression::Select(std::string_view text, const char* goodMessage) {
+    if (!m_program || m_program->text != text) {
+        auto it = m_programs.find(text);
+        if (it != m_programs.end()) {
+            m_program = it->second.get();
+        } else {
+            auto program = std::make_unique<Program>();
+            program->text.assign(text);
+            Compile(*program);
+            m_program = program.get();
+            m_programs.emplace(m_program->text, std::move(program));
+        }
+    }
+    m_status = m_program->status;
+    m_errorFlag = m_program->status != 0 ? 1 : 0;
+    m_message = m_program->status != 0 ? m_program->message : goodMessage;
 }
 
 std::vector<std::string> Expression::GetUnassignedVariables() const {
     std::vector<std::string> names;
-    std::unordered_set<std::size_t> listed;
-    for (const Operand& operand : m_operands) {
-        if (operand.constant || m_variables[operand.variable].assigned) continue;
-        if (listed.insert(operand.variable).second) names.push_back(m_variables[operand.variable].name);
+    std::unordered_set<std::uint32_t> listed;
+    for (const Operand& operand : m_program->operands) {
+        if (operand.constant || m_assigned[operand.variable]) continue;
+        if (listed.insert(operand.variable).second) names.push_back(m_names[operand.variable]);
     }
     return names;
 }
 
 void Expression::SetVariable(std::string_view name, double value) {
-    Variable& v = m_variables[FindOrAddVariable(name)];
-    v.value = value;
-    v.assigned = true;
+    const std::uint32_t v = FindOrAddVariable(name);
+    // Every value takes part as its "%f" text reads back.
+    m_variableValues[v] = sixDecimals(value);
+    m_assigned[v] = 1;
 }
 
-std::size_t Expression::FindOrAddVariable(std::string_view name) {
+std::uint32_t Expression::FindOrAddVariable(std::string_view name) {
     auto it = m_variableIndex.find(name);
     if (it != m_variableIndex.end()) return it->second;
-    std::size_t index = m_variables.size();
-    m_variables.push_back(Variable{std::string(name)});
+    const auto index = static_cast<std::uint32_t>(m_names.size());
+    m_names.emplace_back(name);
+    m_variableValues.push_back(0.0);
+    m_assigned.push_back(0);
     // The deque never moves its elements, so the key may view the stored name.
-    m_variableIndex.emplace(m_variables.back().name, index);
+    m_variableIndex.emplace(m_names.back(), index);
     return index;
 }
 
@@ -85,32 +96,45 @@ void Expression::Fail(int status, std::string message) {
     m_message = std::move(message);
 }
 
-std::size_t Expression::CharacterNumber(std::size_t bytePosition) const {
+void Expression::Fail(Program& p, int status, std::string message) {
+    p.status = status;
+    p.message = std::move(message);
+}
+
+std::size_t Expression::CharacterNumber(std::string_view text, std::size_t bytePosition) {
     // Messages count characters, as the estimator sees them; for ASCII that is the byte.
     std::size_t n = 0;
-    for (std::size_t i = 0; i <= bytePosition && i < m_text.size(); ++i)
-        if ((static_cast<unsigned char>(m_text[i]) & 0xC0) != 0x80) ++n;
+    for (std::size_t i = 0; i <= bytePosition && i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++n;
     return n;
 }
 
-void Expression::Compile() {
-    if (m_text.size() > kMaxLength) {
-        Fail(kTooLong, "公式太长，超过 " + formatInt(static_cast<long long>(kMaxLength)) + " 个字节，请把它拆成几个公式");
+void Expression::Compile(Program& p) {
+    if (p.text.size() > kMaxLength) {
+        Fail(p, kTooLong, "公式太长，超过 " + formatInt(static_cast<long long>(kMaxLength)) + " 个字节，请把它拆成几个公式");
         return;
     }
-    if (!CheckSyntax()) return;
-    std::vector<char> separators(m_text.size(), 0);
-    Tokenize(separators);
-    if (!ReadOperands(separators)) {
-        m_operators.clear();
-        m_operands.clear();
+    if (!CheckSyntax(p)) return;
+    std::vector<char> separators(p.text.size(), 0);
+    std::vector<Operator> operators;
+    Tokenize(p, operators, separators);
+    if (!ReadOperands(p, separators)) {
+        p.operands.clear();
         return;
     }
-    for (Operand& operand : m_operands) {
-        if (operand.constant) operand.value = parseDouble(operand.text);
-        else operand.variable = FindOrAddVariable(operand.text);
+    p.constants.resize(p.operands.size(), 0.0);
+    for (std::size_t i = 0; i < p.operands.size(); ++i) {
+        Operand& operand = p.operands[i];
+        if (operand.constant) {
+            operand.value = parseDouble(operand.text);
+            p.constants[i] = operand.value;
+        } else {
+            operand.variable = FindOrAddVariable(operand.text);
+            p.variableSlots.emplace_back(static_cast<std::uint32_t>(i), operand.variable);
+        }
     }
-    Schedule();
+    for (const Operator& op : operators) p.readsText = p.readsText || op.op == Op::And || op.op == Op::Or;
+    Schedule(p, operators);
 }
 
 // Works out the order of reduction. The rule (the leftmost operator that binds at least as
@@ -124,7 +148,7 @@ void Expression::Compile() {
 // index no higher than the count of binary operators on the stack, so the current list is
 // the touched operands (`touched`, by slot) followed by the untouched ones in their order,
 // and each reduction works at the end of `touched`.
-void Expression::Schedule() {
+void Expression::Schedule(Program& p, const std::vector<Operator>& operators) {
     struct Pending {
         std::uint32_t op;
         std::uint32_t binaryBelow;
@@ -133,83 +157,83 @@ void Expression::Schedule() {
     std::vector<std::uint32_t> touched;
     std::uint32_t binaries = 0;  // on the stack
     std::uint32_t untouched = 0; // the slot of the first untouched operand
-    const auto operandCount = static_cast<std::uint32_t>(m_operands.size());
-    m_steps.reserve(m_operators.size());
+    const auto operandCount = static_cast<std::uint32_t>(p.operands.size());
+    p.steps.reserve(operators.size());
 
     auto reduceTop = [&]() {
         const Pending top = stack.back();
         stack.pop_back();
-        const Operator& op = m_operators[top.op];
+        const Operator& op = operators[top.op];
         const std::uint32_t j = top.binaryBelow;
         const std::uint32_t current = static_cast<std::uint32_t>(touched.size()) + (operandCount - untouched);
         const std::uint32_t needed = op.binary ? j + 2 : j + 1;
         if (current < needed) {
-            m_shortStep = m_steps.size();
-            m_shortMessage = op.binary ? kOperandLess : kOperandIsLess;
+            p.shortStep = p.steps.size();
+            p.shortMessage = op.binary ? kOperandLess : kOperandIsLess;
             return false;
         }
         while (touched.size() < needed) touched.push_back(untouched++);
         assert(touched.size() == needed);
         if (op.binary) {
-            m_steps.push_back(Step{op.op, true, touched[j], touched[j + 1]});
+            p.steps.push_back(Step{op.op, true, touched[j], touched[j + 1]});
             touched.pop_back();
             --binaries;
         } else {
-            m_steps.push_back(Step{op.op, false, touched[j], touched[j]});
+            p.steps.push_back(Step{op.op, false, touched[j], touched[j]});
         }
         return true;
     };
 
-    for (std::uint32_t i = 0; i < m_operators.size(); ++i) {
-        while (!stack.empty() && m_operators[stack.back().op].priority >= m_operators[i].priority)
+    for (std::uint32_t i = 0; i < operators.size(); ++i) {
+        while (!stack.empty() && operators[stack.back().op].priority >= operators[i].priority)
             if (!reduceTop()) return;
         stack.push_back(Pending{i, binaries});
-        if (m_operators[i].binary) ++binaries;
+        if (operators[i].binary) ++binaries;
     }
     while (!stack.empty())
         if (!reduceTop()) return;
     const std::size_t left = touched.size() + (operandCount - untouched);
     if (left != 1) {
-        m_shortStep = m_steps.size();
-        m_shortMessage = kOperandLessOrMore;
+        p.shortStep = p.steps.size();
+        p.shortMessage = kOperandLessOrMore;
         return;
     }
-    m_resultSlot = touched.empty() ? untouched : touched.front();
+    p.resultSlot = touched.empty() ? untouched : touched.front();
 }
 
-bool Expression::CheckSyntax() {
-    for (std::size_t i = 0; i < m_text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(m_text[i]);
+bool Expression::CheckSyntax(Program& p) {
+    for (std::size_t i = 0; i < p.text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(p.text[i]);
         if (!isRefused(c)) continue;
-        std::size_t n = CharacterNumber(i);
+        std::size_t n = CharacterNumber(p.text, i);
         std::string message = "The ";
         message += formatInt(static_cast<long long>(n));
         message += "th character,\"";
         message += static_cast<char>(c);
         message += "\" is invalidated!";
-        Fail(-static_cast<int>(n), std::move(message));
+        Fail(p, -static_cast<int>(n), std::move(message));
         return false;
     }
     long long open = 0;
-    for (char c : m_text) {
+    for (char c : p.text) {
         if (c == '(') {
             ++open;
         } else if (c == ')') {
             if (open == 0) {
-                Fail(kRightBrackets, "There are some more right brackets!");
+                Fail(p, kRightBrackets, "There are some more right brackets!");
                 return false;
             }
             --open;
         }
     }
     if (open > 0) {
-        Fail(kLeftBrackets, "There are some more left brackets!");
+        Fail(p, kLeftBrackets, "There are some more left brackets!");
         return false;
     }
     return true;
 }
 
-void Expression::Tokenize(std::vector<char>& separators) {
+void Expression::Tokenize(const Program& program, std::vector<Operator>& operators, std::vector<char>& separators) {
     // The functions in the order they are tried at a position.
     static constexpr struct {
         std::string_view name;
@@ -218,11 +242,11 @@ void Expression::Tokenize(std::vector<char>& separators) {
         {"sqrt", Op::Sqrt}, {"log", Op::Log},   {"sin", Op::Sin},   {"cos", Op::Cos},   {"tan", Op::Tan},
         {"cot", Op::Cot},   {"asin", Op::Asin}, {"acos", Op::Acos}, {"atan", Op::Atan},
     };
-    const std::string_view text = m_text;
+    const std::string_view text = program.text;
     const std::size_t n = text.size();
     int level = 0;
     auto add = [&](Op op, bool binary, int priority, std::size_t pos, std::size_t length) {
-        m_operators.push_back(Operator{op, binary, priority});
+        operators.push_back(Operator{op, binary, priority});
         for (std::size_t i = 0; i < length; ++i) separators[pos + i] = 1;
     };
     std::size_t p = 0;
@@ -275,12 +299,12 @@ void Expression::Tokenize(std::vector<char>& separators) {
     }
 }
 
-bool Expression::ReadOperands(const std::vector<char>& separators) {
-    const std::size_t n = m_text.size();
+bool Expression::ReadOperands(Program& program, const std::vector<char>& separators) {
+    const std::size_t n = program.text.size();
     std::size_t count = 0;
     for (std::size_t i = 0; i < n; ++i)
         if (!separators[i] && (i == 0 || separators[i - 1])) ++count;
-    m_operands.reserve(count);
+    program.operands.reserve(count);
     std::size_t p = 0;
     while (p < n) {
         if (separators[p]) {
@@ -288,25 +312,25 @@ bool Expression::ReadOperands(const std::vector<char>& separators) {
             continue;
         }
         const std::size_t start = p;
-        const bool constant = isDigit(m_text[p]) || m_text[p] == '.';
+        const bool constant = isDigit(program.text[p]) || program.text[p] == '.';
         bool point = false;
         for (; p < n && !separators[p]; ++p) {
-            const char c = m_text[p];
+            const char c = program.text[p];
             if (c == '.') {
                 if (point) {
-                    Fail(kBadOperand, "There are more than one point continuously!");
+                    Fail(program, kBadOperand, "There are more than one point continuously!");
                     return false;
                 }
                 point = true;
             } else if (constant && !isDigit(c)) {
                 std::string message = "Variant cann't start with digital (";
-                message += formatInt(static_cast<long long>(CharacterNumber(start)));
+                message += formatInt(static_cast<long long>(CharacterNumber(program.text, start)));
                 message += " in expression)!";
-                Fail(kBadOperand, std::move(message));
+                Fail(program, kBadOperand, std::move(message));
                 return false;
             }
         }
-        m_operands.push_back(Operand{std::string_view(m_text).substr(start, p - start), constant, kNotVariable, 0.0});
+        program.operands.push_back(Operand{std::string_view(program.text).substr(start, p - start), constant, kNotVariable, 0.0});
     }
     return true;
 }
@@ -316,52 +340,58 @@ double Expression::Evaluate() {
     m_status = 0;
     m_errorFlag = 0;
     m_message = "Good!";
-    m_values.resize(m_operands.size());
-    m_fromText.resize(m_operands.size());
-    for (std::size_t i = 0; i < m_operands.size(); ++i) {
-        const Operand& operand = m_operands[i];
-        m_fromText[i] = operand.constant;
-        if (operand.constant) {
-            m_values[i] = operand.value;
-            continue;
-        }
-        const Variable& v = m_variables[operand.variable];
-        if (!v.assigned) {
+    const Program& p = *m_program;
+    m_values.assign(p.constants.begin(), p.constants.end());
+    for (const auto& [slot, variable] : p.variableSlots) {
+        if (!m_assigned[variable]) {
             Fail(kUnassignedVariable, std::string(kUnassignedMessage));
             return kFailedValue;
         }
-        m_values[i] = sixDecimals(v.value);
+        m_values[slot] = m_variableValues[variable];
+    }
+    if (p.readsText) {
+        m_fromText.resize(p.operands.size());
+        for (std::size_t i = 0; i < p.operands.size(); ++i) m_fromText[i] = p.operands[i].constant;
     }
     return Reduce();
 }
 
 std::string Expression::SlotText(std::uint32_t slot) const {
-    return m_fromText[slot] ? std::string(m_operands[slot].text) : formatDefault(m_values[slot]);
+    return m_fromText[slot] ? std::string(m_program->operands[slot].text) : formatDefault(m_values[slot]);
 }
 
 double Expression::Reduce() {
+    const Program& p = *m_program;
+    double* values = m_values.data();
     // A failing step does not stop the reduction: the last failure is the one reported.
-    const std::size_t stepCount = m_shortStep == kNoShortStep ? m_steps.size() : m_shortStep;
+    const std::size_t stepCount = p.shortStep == kNoShortStep ? p.steps.size() : p.shortStep;
     for (std::size_t s = 0; s < stepCount; ++s) {
-        const Step& step = m_steps[s];
-        const Operator op{step.op, step.binary, 0};
-        const double left = m_values[step.left];
-        const double right = step.binary ? m_values[step.right] : 0.0;
+        const Step& step = p.steps[s];
+        const double left = values[step.left];
+        const double right = values[step.right];  // the operand itself for a function or a sign
         double result;
-        if (step.op == Op::And || step.op == Op::Or) {
+        switch (step.op) {
+        case Op::And:
+        case Op::Or: {
             // Conditions read their operands as whole numbers, from the text.
-            result = Apply(op, left, right, SlotText(step.left), SlotText(step.right));
-        } else {
-            result = Apply(op, left, right, {}, {});
+            const bool l = parseInt(SlotText(step.left)) != 0;
+            const bool r = parseInt(SlotText(step.right)) != 0;
+            result = (step.op == Op::And ? l && r : l || r) ? 1.0 : 0.0;
+            break;
         }
-        m_values[step.left] = sixDecimals(result);
-        m_fromText[step.left] = 0;
+        case Op::Plus: result = step.binary ? Checked(left + right) : left; break;
+        case Op::Minus: result = step.binary ? Checked(left - right) : -left; break;
+        case Op::Times: result = Checked(left * right); break;
+        default: result = Apply(step.op, left, right); break;
+        }
+        values[step.left] = sixDecimals(result);
+        if (p.readsText) m_fromText[step.left] = 0;
     }
-    if (m_shortStep != kNoShortStep) {
-        Fail(kMissingOperand, m_shortMessage);
+    if (p.shortStep != kNoShortStep) {
+        Fail(kMissingOperand, p.shortMessage);
         return kFailedValue;
     }
-    const double value = m_values[m_resultSlot];
+    const double value = values[p.resultSlot];
     if (!std::isfinite(value)) {
         // A literal beyond the range of a double.
         Fail(kMathOverflow, mathErrorText(kMathOverflow));
@@ -371,39 +401,34 @@ double Expression::Reduce() {
     return value + 0.0;
 }
 
-double Expression::Apply(const Operator& op, double left, double right, std::string_view leftText,
-                         std::string_view rightText) {
-    // Sums, differences, products and quotients beyond the range of a double have no "%f"
-    // text that reads back: they fail like an overflowing power instead of turning into 0.
-    auto arithmetic = [this](double result) {
-        if (std::isfinite(result)) return result;
-        Fail(kMathOverflow, mathErrorText(kMathOverflow));
-        return kFailedValue;
-    };
+// Sums, differences, products and quotients beyond the range of a double have no "%f" text
+// that reads back: they fail like an overflowing power instead of turning into 0.
+double Expression::Checked(double result) {
+    if (std::isfinite(result)) return result;
+    Fail(kMathOverflow, mathErrorText(kMathOverflow));
+    return kFailedValue;
+}
+
+double Expression::Apply(Op op, double left, double right) {
     auto checkedCall = [this](double (*function)(double), double x) {
         clearMathErrors();
         double result = function(x);
         CheckMathError();
         return result;
     };
-    switch (op.op) {
-    case Op::And: return parseInt(leftText) != 0 && parseInt(rightText) != 0 ? 1.0 : 0.0;
-    case Op::Or: return parseInt(leftText) != 0 || parseInt(rightText) != 0 ? 1.0 : 0.0;
+    switch (op) {
     case Op::GreaterEqual: return left >= right ? 1.0 : 0.0;
     case Op::LessEqual: return left <= right ? 1.0 : 0.0;
     case Op::NotEqual: return left != right ? 1.0 : 0.0;
     case Op::Greater: return left > right ? 1.0 : 0.0;
     case Op::Equal: return left == right ? 1.0 : 0.0;
     case Op::Less: return left < right ? 1.0 : 0.0;
-    case Op::Plus: return op.binary ? arithmetic(left + right) : left;
-    case Op::Minus: return op.binary ? arithmetic(left - right) : -left;
-    case Op::Times: return arithmetic(left * right);
     case Op::Divide:
         if (std::fabs(right) <= 1e-7) {
             Fail(kDivisionByZero, "Divisor is zero!");
             return kFailedValue;
         }
-        return arithmetic(left / right);
+        return Checked(left / right);
     case Op::Power: {
         clearMathErrors();
         double result = checked::pow(left, right);
@@ -436,6 +461,12 @@ double Expression::Apply(const Operator& op, double left, double right, std::str
         }
         return checked::cos(left) / s;
     }
+    case Op::And:
+    case Op::Or:
+    case Op::Plus:
+    case Op::Minus:
+    case Op::Times:
+        break;  // computed by Reduce
     }
     return kFailedValue;
 }

@@ -20,11 +20,17 @@
 // an evaluation then takes one step per operator. A formula comes from a file, so its
 // length is outside input: beyond kMaxLength bytes (far more than any budget writes) it is
 // refused as a formula error.
+//
+// A calculation run sets the same formulas again and again (a waiting formula once per item
+// computed ahead, a condition once per tower): the object keeps the compiled form of every
+// distinct formula it was given, so each is compiled once for the object's life. One object
+// serves one calculation run.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,7 +77,7 @@ public:
     int GetStatus() const { return m_status; }
     int GetErrorFlag() const { return m_errorFlag; }
     const std::string& GetMessage() const { return m_message; }
-    const std::string& GetExpression() const { return m_text; }
+    const std::string& GetExpression() const { return m_program->text; }
 
     // The variables of the compiled formula that have no value yet, each once, in the order
     // the formula names them: what a formula that failed with status 20 waits for.
@@ -90,20 +96,14 @@ private:
         int priority;       // 6 per open bracket, plus the operator's own rank
     };
 
-    static constexpr std::size_t kNotVariable = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kNotVariable = static_cast<std::uint32_t>(-1);
     static constexpr std::size_t kNoShortStep = static_cast<std::size_t>(-1);
 
     struct Operand {
-        std::string_view text;  // into m_text
+        std::string_view text;  // into the program's text
         bool constant;          // begins with a digit or "."
-        std::size_t variable;   // index into m_variables, kNotVariable for a constant
+        std::uint32_t variable; // index of the variable; kNotVariable for a constant
         double value;           // a constant's value
-    };
-
-    struct Variable {
-        std::string name;
-        double value = 0.0;
-        bool assigned = false;
     };
 
     // One reduction of the compiled formula: the operator and the operand slots it reads;
@@ -115,41 +115,62 @@ private:
         std::uint32_t right;  // == left for a function or a sign
     };
 
-    void Compile();
-    bool CheckSyntax();
-    void Tokenize(std::vector<char>& separators);
-    bool ReadOperands(const std::vector<char>& separators);
-    void Schedule();
+    // A formula as compiled: what compiling it gave, and its order of reduction.
+    struct Program {
+        std::string text;
+        // What compiling left: 0, or a failure's status and message.
+        int status = 0;
+        std::string message;
+        std::vector<Operand> operands;
+        // The order of reduction, fixed by the operators alone, and where it runs out of
+        // operands: the steps before that one are still carried out, as their failures count.
+        std::vector<Step> steps;
+        std::size_t shortStep = kNoShortStep;
+        const char* shortMessage = "";
+        std::uint32_t resultSlot = 0;
+        // The operand slots as an evaluation starts: the constants in place, then the
+        // variables read into their slots.
+        std::vector<double> constants;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> variableSlots;  // slot, variable
+        bool readsText = false;  // && and || read their operands as text
+    };
+
+    void Select(std::string_view text, const char* goodMessage);
+    void Compile(Program& p);
+    static bool CheckSyntax(Program& p);
+    static void Tokenize(const Program& p, std::vector<Operator>& operators, std::vector<char>& separators);
+    static bool ReadOperands(Program& p, const std::vector<char>& separators);
+    static void Schedule(Program& p, const std::vector<Operator>& operators);
     double Reduce();
-    double Apply(const Operator& op, double left, double right, std::string_view leftText,
-                 std::string_view rightText);
+    double Apply(Op op, double left, double right);
+    double Checked(double result);
     std::string SlotText(std::uint32_t slot) const;
     bool CheckMathError();
     void Fail(int status, std::string message);
-    std::size_t CharacterNumber(std::size_t bytePosition) const;
-    std::size_t FindOrAddVariable(std::string_view name);
+    static void Fail(Program& p, int status, std::string message);
+    static std::size_t CharacterNumber(std::string_view text, std::size_t bytePosition);
+    std::uint32_t FindOrAddVariable(std::string_view name);
 
     int m_status = 0;
     int m_errorFlag = 0;
     std::string m_message = "Good";
-    std::string m_text;
-    std::vector<Operator> m_operators;
-    std::vector<Operand> m_operands;
-    // The order of reduction, fixed by the operators alone, and where it runs out of
-    // operands: the steps before that one are still carried out, as their failures count.
-    std::vector<Step> m_steps;
-    std::size_t m_shortStep = kNoShortStep;
-    const char* m_shortMessage = "";
-    std::uint32_t m_resultSlot = 0;
+    // Every formula this object compiled, by its text (the key views the program's text),
+    // and the one in use.
+    std::unordered_map<std::string_view, std::unique_ptr<Program>> m_programs;
+    const Program* m_program = nullptr;
     // The operand values of one evaluation, one slot per operand; `m_fromText` marks the
     // slots that still hold an operand as written (a constant keeps its own text).
     std::vector<double> m_values;
     std::vector<char> m_fromText;
-    // The variables in the order they became known; the index finds a name without walking
-    // the list, which holds tens of thousands of names in a large budget. Names are unique,
-    // so the variable found is the first of that name, as a walk would find it.
-    std::deque<Variable> m_variables;
-    std::unordered_map<std::string_view, std::size_t> m_variableIndex;
+    // The variables in the order they became known: the names (a deque never moves them, so
+    // the index may view them), each value as its "%f" text reads back, and whether it has
+    // one. The index finds a name without walking the list, which holds tens of thousands of
+    // names in a large budget. Names are unique, so the variable found is the first of that
+    // name, as a walk would find it.
+    std::deque<std::string> m_names;
+    std::vector<double> m_variableValues;
+    std::vector<char> m_assigned;
+    std::unordered_map<std::string_view, std::uint32_t> m_variableIndex;
 };
 
 }  // namespace lumo

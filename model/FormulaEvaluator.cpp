@@ -1,6 +1,7 @@
 #include "model/FormulaEvaluator.h"
 
 #include <cmath>
+#include <limits>
 
 #include "model/MathErrors.h"
 #include "model/Numbers.h"
@@ -133,6 +134,36 @@ int rightSideLength(int production) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+enum class Function : std::uint8_t {
+    None, Abs, Atan, Cos, Exp, Ln, Round, Sin, Sqrt, Sqr, Trunc, Not, Bool, Sgn,
+};
+
+// The parse stack holds 100 entries; a formula nested deeper is a syntax error.
+constexpr int kStackSize = 100;
+
+// ---------------------------------------------------------------- the arithmetic
+//
+// A step that fails gives NaN: every value the parser computes must be finite, so one
+// check after each step finds both a failed step and a result beyond the range of a double.
+
+constexpr double kFailed = std::numeric_limits<double>::quiet_NaN();
+
+// A domain error, a pole or an overflow in the last checked call fails the formula; an
+// underflow leaves its result, 0.0, which is the value to within a double.
+bool takeMathError() {
+    MathErrorRecord& record = threadMathErrors();
+    const int code = record.code;
+    record.code = kMathNoError;
+    return code == kMathDomain || code == kMathSingularity || code == kMathOverflow;
+}
+
+double checkedCall(double (*function)(double), double x) {
+    clearMathErrors();
+    const double value = function(x);
+    return takeMathError() ? kFailed : value;
+}
 
 // ROUND: the nearer integer, a tie going to the lower one (2.5 gives 2, -2.5 gives -3).
 // x - floor(x) is exact, so this holds for every double, not only within 32 bits.
@@ -141,39 +172,116 @@ double roundHalfDown(double x) {
     return x - f > 0.5 ? f + 1.0 : f;
 }
 
+double power(double base, double exponent) {
+    if (base < 0) return kFailed;
+    if (base == 0) {
+        // 0^y is 0 for y > 0 and 1 for y = 0; a negative power of 0 has no value.
+        if (exponent > 0) return 0.0;
+        if (exponent == 0) return 1.0;
+        return kFailed;
+    }
+    const double t = std::log(base) * exponent;
+    if (t < -11356 || t > 11356) return kFailed;
+    if (exponent == std::trunc(exponent)) {
+        // A whole exponent is computed exactly (2^3 is 8, not 7.999...).
+        clearMathErrors();
+        const double value = checked::pow(base, exponent);
+        return takeMathError() ? kFailed : value;
+    }
+    return checkedCall(checked::exp, t);
+}
+
+double modulo(double left, double right) {
+    if (std::fabs(right) < 1e-6) return kFailed;
+    const double divisor = roundHalfDown(right);
+    if (divisor == 0) return kFailed;
+    // fmod is exact and keeps the sign of the left operand, as an integer remainder does;
+    // adding 0.0 turns -0 into 0.
+    return std::fmod(roundHalfDown(left), divisor) + 0.0;
+}
+
+double callFunction(Function function, double x) {
+    switch (function) {
+    case Function::Abs: return std::fabs(x);
+    case Function::Atan: return checkedCall(checked::atan, x);
+    case Function::Cos:
+    case Function::Sin:
+        if (x < -9e18 || x > 9e18) return kFailed;
+        return checkedCall(function == Function::Cos ? checked::cos : checked::sin, x);
+    case Function::Exp:
+        if (x < -11356 || x > 11356) return kFailed;
+        return checkedCall(checked::exp, x);
+    case Function::Ln:
+        if (x <= 0) return kFailed;
+        return checkedCall(checked::log, x);
+    case Function::Round:
+        if (x < -1e9 || x > 1e9) return kFailed;
+        return roundHalfDown(x);
+    case Function::Sqrt:
+        if (x < 0) return kFailed;
+        return checkedCall(checked::sqrt, x);
+    case Function::Sqr:
+        if (x < -1e246 || x > 1e246) return kFailed;
+        return checkedCall(checked::sqrt, x);  // a negative argument fails
+    case Function::Trunc:
+        if (x < -1e9 || x > 1e9) return kFailed;
+        return std::trunc(x) + 0.0;
+    case Function::Not: return x > -0.001 && x < 0.001 ? 1.0 : 0.0;
+    case Function::Bool: return x > -0.001 && x < 0.001 ? 0.0 : 1.0;
+    case Function::Sgn: return x > 0 ? 1.0 : 0.0;
+    case Function::None: break;
+    }
+    return kFailed;
+}
+
+// ---------------------------------------------------------------- compiling
+
+enum class Op : std::uint8_t {
+    Constant, Variable, Add, Subtract, Multiply, Divide, Power, Modulo, Negate, Call,
+};
+
 }  // namespace
 
-CFormulaEvaluator::CFormulaEvaluator() = default;
-CFormulaEvaluator::~CFormulaEvaluator() = default;
+// One step of a compiled formula, on a stack of values.
+struct FormulaStep {
+    Op op;
+    Function function;    // Call
+    std::uint32_t symbol; // Variable
+    double value;         // Constant
+};
 
-void CFormulaEvaluator::SetVariable(double value, std::string_view name) {
-    auto [it, added] = m_variableIndex.try_emplace(asciiUpper(name), m_variables.size());
-    if (added) m_variables.push_back(Variable{value, std::string(name)});
-    else m_variables[it->second].value = value;
-}
+struct CompiledFormula {
+    std::string text;   // as given
+    std::string upper;  // as an evaluation leaves it
+    // Never computes, whatever the variables: a syntax error, a "!" where an operand should
+    // begin, nesting beyond the parse stack or a literal beyond the range of a double.
+    bool fails = false;
+    // The parser's reductions that compute, in its order.
+    std::vector<FormulaStep> steps;
+};
 
-bool CFormulaEvaluator::GetVariable(std::string_view name, double& value) const {
-    if (m_variables.empty()) return false;
-    auto it = m_variableIndex.find(asciiUpper(name));
-    if (it == m_variableIndex.end()) return false;
-    value = m_variables[it->second].value;
-    return true;
-}
+namespace {
 
-void CFormulaEvaluator::NextToken() {
-    const std::string& text = m_formula;
+struct Token {
+    int kind = Evaluator::kEnd;
+    double value = 0.0;          // a number
+    Function function = Function::None;
+    bool variable = false;       // a name that is neither a function nor MOD
+    FormulaCache::Symbol symbol = 0;
+};
+
+// The token at `position` of the upper-cased formula. A name reads as a number whose value
+// the evaluation supplies: with the value it has then, the parser would read the same token.
+Token readToken(std::string_view text, std::size_t& position, FormulaCache& cache) {
     const std::size_t n = text.size();
-    while (m_position < n && text[m_position] == ' ') ++m_position;
-    m_tokenLength = 0;
-    if (m_position >= n) {
-        m_tokenKind = kEnd;
-        return;
-    }
-    const std::size_t start = m_position;
+    while (position < n && text[position] == ' ') ++position;
+    Token token;
+    if (position >= n) return token;
+    const std::size_t start = position;
     const char c = text[start];
     std::size_t p = start;
     if (c == '!') {
-        m_tokenKind = kBang;
+        token.kind = Evaluator::kBang;
         p = start + 1;
     } else if (isDigit(c) || c == '.') {
         // Digits with at most one point, then an exponent of at most four digits.
@@ -190,11 +298,11 @@ void CFormulaEvaluator::NextToken() {
             for (int k = 0; k < 4 && p < n && isDigit(text[p]); ++k) ++p;
         }
         // A point without a digit is no number.
-        m_tokenKind = digits > 0 ? kNumber : kBad;
-        m_tokenValue = parseDouble(std::string_view(text).substr(start, p - start));
+        token.kind = digits > 0 ? Evaluator::kNumber : Evaluator::kBad;
+        token.value = parseDouble(text.substr(start, p - start));
     } else if (isLetter(c)) {
         while (p < n && (isLetter(text[p]) || isDigit(text[p]) || text[p] == '_')) ++p;
-        const std::string_view name = std::string_view(text).substr(start, p - start);
+        const std::string_view name = text.substr(start, p - start);
         static constexpr struct {
             std::string_view name;
             Function function;
@@ -205,195 +313,244 @@ void CFormulaEvaluator::NextToken() {
             {"TRUNC", Function::Trunc}, {"NOT", Function::Not},   {"BOOL", Function::Bool},
             {"SGN", Function::Sgn},
         };
-        m_tokenKind = kBad;
+        token.kind = Evaluator::kBad;
         for (const auto& f : kFunctions) {
             if (name == f.name) {
-                m_tokenKind = kFunction;
-                m_tokenFunction = f.function;
+                token.kind = Evaluator::kFunction;
+                token.function = f.function;
                 break;
             }
         }
-        if (m_tokenKind == kBad) {
+        if (token.kind == Evaluator::kBad) {
             if (name == "MOD") {
-                m_tokenKind = kMod;
-            } else if (auto it = m_variableIndex.find(name); it != m_variableIndex.end()) {
-                m_tokenKind = kNumber;
-                m_tokenValue = m_variables[it->second].value;
+                token.kind = Evaluator::kMod;
+            } else {
+                token.kind = Evaluator::kNumber;
+                token.variable = true;
+                token.symbol = cache.symbol(name);
             }
         }
     } else {
         p = start + 1;
         switch (c) {
-        case '(': m_tokenKind = kOpen; break;
-        case ')': m_tokenKind = kClose; break;
-        case '*': m_tokenKind = kTimes; break;
-        case '+': m_tokenKind = kPlus; break;
-        case '-': m_tokenKind = kMinus; break;
-        case '/': m_tokenKind = kDivide; break;
-        case '^': m_tokenKind = kPower; break;
-        default: m_tokenKind = kBad; break;  // a Chinese character, "_" or any other sign
+        case '(': token.kind = Evaluator::kOpen; break;
+        case ')': token.kind = Evaluator::kClose; break;
+        case '*': token.kind = Evaluator::kTimes; break;
+        case '+': token.kind = Evaluator::kPlus; break;
+        case '-': token.kind = Evaluator::kMinus; break;
+        case '/': token.kind = Evaluator::kDivide; break;
+        case '^': token.kind = Evaluator::kPower; break;
+        default: token.kind = Evaluator::kBad; break;  // a Chinese character, "_" or any other sign
         }
     }
-    m_tokenLength = p - start;
-    m_position = p;
+    position = p;
+    return token;
 }
 
-bool CFormulaEvaluator::Push(int state, double value, Function function) {
-    if (m_top + 1 >= kStackSize) return false;
-    m_stack[static_cast<std::size_t>(++m_top)] = Entry{static_cast<std::uint8_t>(state), value, function};
+// Runs the parser over the formula, writing down each reduction that computes instead of
+// computing it.
+void compileFormula(CompiledFormula& formula, FormulaCache& cache) {
+    struct Entry {
+        int state;
+        Token token;  // the token shifted with this state
+    };
+    std::vector<Entry> stack;
+    stack.reserve(16);
+    stack.push_back({0, {}});
+    std::size_t position = 0;
+    Token token = readToken(formula.upper, position, cache);
+    auto step = [&formula](Op op) { formula.steps.push_back({op, Function::None, 0, 0.0}); };
+    for (;;) {
+        const Action action = actionFor(stack.back().state, token.kind);
+        switch (action.kind) {
+        case kShift:
+            if (stack.size() >= static_cast<std::size_t>(kStackSize)) {
+                formula.fails = true;  // nested too deeply
+                return;
+            }
+            stack.push_back({action.target, token});
+            token = readToken(formula.upper, position, cache);
+            break;
+        case kReduce: {
+            const int production = action.target;
+            auto at = [&stack](int fromTop) -> const Entry& { return stack[stack.size() - 1 - fromTop]; };
+            switch (production) {
+            case 1: step(Op::Add); break;
+            case 2: step(Op::Subtract); break;
+            case 4: step(Op::Multiply); break;
+            case 5: step(Op::Divide); break;
+            case 7: step(Op::Power); break;
+            case 100: step(Op::Modulo); break;
+            case 9: step(Op::Negate); break;
+            case 16: formula.steps.push_back({Op::Call, at(3).token.function, 0, 0.0}); break;
+            case 15: {
+                const Token& number = at(0).token;
+                if (number.variable) {
+                    formula.steps.push_back({Op::Variable, Function::None, number.symbol, 0.0});
+                } else if (std::isfinite(number.value)) {
+                    formula.steps.push_back({Op::Constant, Function::None, 0, number.value});
+                } else {
+                    formula.fails = true;  // a literal such as 1E9999
+                    return;
+                }
+                break;
+            }
+            default: break;  // 3, 6, 8, 10, 12, 14: the value passes up
+            }
+            stack.resize(stack.size() - static_cast<std::size_t>(rightSideLength(production)));
+            const int next = gotoFor(production, stack.back().state);
+            if (next < 0) {
+                formula.fails = true;
+                return;
+            }
+            stack.push_back({next, {}});
+            break;
+        }
+        case kAccept: return;
+        case kSyntaxError:
+        case kStop:  // "!" where an operand should begin
+            formula.fails = true;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- FormulaCache
+
+FormulaCache::FormulaCache() = default;
+FormulaCache::~FormulaCache() = default;
+
+std::size_t FormulaCache::NameHash::operator()(std::string_view name) const {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the upper-cased bytes
+    for (char c : name) h = (h ^ static_cast<unsigned char>(upper(c))) * 1099511628211ull;
+    return static_cast<std::size_t>(h);
+}
+
+bool FormulaCache::NameEqual::operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
     return true;
 }
 
-double CFormulaEvaluator::Evaluate() {
-    m_top = -1;
-    m_syntaxError = 0;
-    m_position = 0;
-    m_mathError = 0;
-    m_errorFlag = 0;
-    m_tokenValue = 0.0;
-    m_tokenFunction = Function::None;
-    for (char& c : m_formula)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    Push(0, 0.0, Function::None);
-    NextToken();
-    bool accepted = false;
-    while (!accepted && !m_syntaxError && !m_mathError) {
-        const Action action = actionFor(m_stack[static_cast<std::size_t>(m_top)].state, m_tokenKind);
-        switch (action.kind) {
-        case kShift:
-            if (!Push(action.target, m_tokenValue, m_tokenFunction)) {
-                m_syntaxError = 1;  // nested too deeply
-                break;
-            }
-            NextToken();
-            break;
-        case kReduce: ReduceBy(action.target); break;
-        case kAccept: accepted = true; break;
-        case kSyntaxError: m_syntaxError = 1; break;
-        case kStop: m_mathError = 1; break;  // "!" where an operand should begin
-        }
+const CompiledFormula& FormulaCache::compile(std::string_view text) {
+    if (auto it = formulas_.find(text); it != formulas_.end()) return *it->second;
+    auto formula = std::make_unique<CompiledFormula>();
+    formula->text.assign(text);
+    formula->upper = asciiUpper(text);
+    compileFormula(*formula, *this);
+    const CompiledFormula& result = *formula;
+    formulas_.emplace(std::string(text), std::move(formula));
+    return result;
+}
+
+FormulaCache::Symbol FormulaCache::symbol(std::string_view name) {
+    if (auto it = symbols_.find(name); it != symbols_.end()) return it->second;
+    const auto symbol = static_cast<Symbol>(symbols_.size());
+    symbols_.emplace(asciiUpper(name), symbol);
+    return symbol;
+}
+
+bool FormulaCache::find(std::string_view name, Symbol& symbol) const {
+    auto it = symbols_.find(name);
+    if (it == symbols_.end()) return false;
+    symbol = it->second;
+    return true;
+}
+
+// ---------------------------------------------------------------- CFormulaEvaluator
+
+CFormulaEvaluator::CFormulaEvaluator() : m_ownCache(std::make_unique<FormulaCache>()), m_cache(m_ownCache.get()) {}
+CFormulaEvaluator::CFormulaEvaluator(FormulaCache& cache) : m_cache(&cache) {}
+CFormulaEvaluator::~CFormulaEvaluator() = default;
+
+void CFormulaEvaluator::SetVariable(double value, std::string_view name) { SetVariable(value, m_cache->symbol(name)); }
+
+void CFormulaEvaluator::SetVariable(double value, Symbol symbol) {
+    if (symbol >= m_values.size()) {
+        m_values.resize(symbol + 1, kFailed);
+        m_set.resize(symbol + 1, 0);
     }
-    if (m_mathError || m_syntaxError) {
-        m_errorFlag = 1;
-        m_result = 0.0;
-    } else {
-        m_errorFlag = 0;
-        // A zero result is +0: a sign or a product of a zero gives -0, which shows as "-0.000".
-        m_result = m_stack[static_cast<std::size_t>(m_top)].value + 0.0;
-    }
+    m_values[symbol] = value;
+    m_set[symbol] = 1;
+}
+
+bool CFormulaEvaluator::GetVariable(std::string_view name, double& value) const {
+    Symbol symbol;
+    return m_cache->find(name, symbol) && GetVariable(symbol, value);
+}
+
+bool CFormulaEvaluator::GetVariable(Symbol symbol, double& value) const {
+    if (symbol >= m_set.size() || !m_set[symbol]) return false;
+    value = m_values[symbol];
+    return true;
+}
+
+void CFormulaEvaluator::SetFormula(std::string_view text) { SetFormula(m_cache->compile(text)); }
+
+void CFormulaEvaluator::SetFormula(const CompiledFormula& formula) {
+    m_formula = &formula;
+    m_evaluated = false;
+}
+
+const std::string& CFormulaEvaluator::GetFormula() const {
+    static const std::string none;
+    if (!m_formula) return none;
+    return m_evaluated ? m_formula->upper : m_formula->text;
+}
+
+double CFormulaEvaluator::Fail() {
+    m_errorFlag = 1;
+    m_result = 0.0;
     return m_result;
 }
 
-void CFormulaEvaluator::ReduceBy(int production) {
-    const double value = Produce(production);
-    m_top -= rightSideLength(production);
-    const int next = gotoFor(production, m_stack[static_cast<std::size_t>(m_top)].state);
-    if (next < 0) {
-        m_syntaxError = 1;
-        return;
+double CFormulaEvaluator::Evaluate() {
+    if (!m_formula) m_formula = &m_cache->compile({});
+    m_evaluated = true;
+    const CompiledFormula& formula = *m_formula;
+    if (formula.fails) return Fail();
+    // The compiled steps never hold more values than the parse stack had entries.
+    double stack[kStackSize];
+    double* top = stack - 1;
+    const double* values = m_values.data();
+    const std::size_t valueCount = m_values.size();
+    for (const FormulaStep& step : formula.steps) {
+        double value;
+        switch (step.op) {
+        case Op::Constant:
+            *++top = step.value;
+            continue;
+        case Op::Variable:
+            // A name without a value fails as the parser fails on a name it does not know.
+            value = step.symbol < valueCount ? values[step.symbol] : kFailed;
+            if (!std::isfinite(value)) return Fail();
+            *++top = value;
+            continue;
+        case Op::Add: value = top[-1] + top[0]; --top; break;
+        case Op::Subtract: value = top[-1] - top[0]; --top; break;
+        case Op::Multiply: value = top[-1] * top[0]; --top; break;
+        case Op::Divide:
+            if (std::fabs(top[0]) < 1e-6) return Fail();
+            value = top[-1] / top[0];
+            --top;
+            break;
+        case Op::Power: value = power(top[-1], top[0]); --top; break;
+        case Op::Modulo: value = modulo(top[-1], top[0]); --top; break;
+        case Op::Negate: value = -top[0]; break;
+        case Op::Call: value = callFunction(step.function, top[0]); break;
+        default: value = kFailed; break;
+        }
+        // A value beyond the range of a double (a product, say) is a failure, never a result.
+        if (!std::isfinite(value)) return Fail();
+        *top = value;
     }
-    Push(next, value, Function::None);  // the pops made room
-}
-
-double CFormulaEvaluator::Produce(int production) {
-    auto at = [this](int fromTop) -> const Entry& { return m_stack[static_cast<std::size_t>(m_top - fromTop)]; };
-    double value = 0.0;
-    switch (production) {
-    case 1: value = at(2).value + at(0).value; break;
-    case 2: value = at(2).value - at(0).value; break;
-    case 4: value = at(2).value * at(0).value; break;
-    case 5:
-        if (std::fabs(at(0).value) < 1e-6) return Fail();
-        value = at(2).value / at(0).value;
-        break;
-    case 7: value = Power(at(2).value, at(0).value); break;
-    case 100: value = Modulo(at(2).value, at(0).value); break;
-    case 9: value = -at(0).value; break;
-    case 14: value = at(1).value; break;
-    case 16: value = CallFunction(at(3).function, at(1).value); break;
-    default: value = at(0).value; break;  // 3, 6, 8, 10, 12, 15: the value passes up
-    }
-    // A value beyond the range of a double (a product, a literal such as 1E9999) is a
-    // failure, never a result.
-    if (!std::isfinite(value)) return Fail();
-    return value;
-}
-
-double CFormulaEvaluator::Power(double base, double exponent) {
-    if (base < 0) return Fail();
-    if (base == 0) {
-        // 0^y is 0 for y > 0 and 1 for y = 0; a negative power of 0 has no value.
-        if (exponent > 0) return 0.0;
-        if (exponent == 0) return 1.0;
-        return Fail();
-    }
-    const double t = std::log(base) * exponent;
-    if (t < -11356 || t > 11356) return Fail();
-    if (exponent == std::trunc(exponent)) {
-        // A whole exponent is computed exactly (2^3 is 8, not 7.999...).
-        clearMathErrors();
-        const double value = checked::pow(base, exponent);
-        return TakeMathError() ? Fail() : value;
-    }
-    return Checked(checked::exp, t);
-}
-
-double CFormulaEvaluator::Modulo(double left, double right) {
-    if (std::fabs(right) < 1e-6) return Fail();
-    const double divisor = roundHalfDown(right);
-    if (divisor == 0) return Fail();
-    // fmod is exact and keeps the sign of the left operand, as an integer remainder does;
-    // adding 0.0 turns -0 into 0.
-    return std::fmod(roundHalfDown(left), divisor) + 0.0;
-}
-
-double CFormulaEvaluator::CallFunction(Function function, double x) {
-    switch (function) {
-    case Function::Abs: return std::fabs(x);
-    case Function::Atan: return Checked(checked::atan, x);
-    case Function::Cos:
-    case Function::Sin:
-        if (x < -9e18 || x > 9e18) return Fail();
-        return Checked(function == Function::Cos ? checked::cos : checked::sin, x);
-    case Function::Exp:
-        if (x < -11356 || x > 11356) return Fail();
-        return Checked(checked::exp, x);
-    case Function::Ln:
-        if (x <= 0) return Fail();
-        return Checked(checked::log, x);
-    case Function::Round:
-        if (x < -1e9 || x > 1e9) return Fail();
-        return roundHalfDown(x);
-    case Function::Sqrt:
-        if (x < 0) return Fail();
-        return Checked(checked::sqrt, x);
-    case Function::Sqr:
-        if (x < -1e246 || x > 1e246) return Fail();
-        return Checked(checked::sqrt, x);  // a negative argument fails
-    case Function::Trunc:
-        if (x < -1e9 || x > 1e9) return Fail();
-        return std::trunc(x) + 0.0;
-    case Function::Not: return x > -0.001 && x < 0.001 ? 1.0 : 0.0;
-    case Function::Bool: return x > -0.001 && x < 0.001 ? 0.0 : 1.0;
-    case Function::Sgn: return x > 0 ? 1.0 : 0.0;
-    case Function::None: break;
-    }
-    return Fail();
-}
-
-double CFormulaEvaluator::Checked(double (*function)(double), double x) {
-    clearMathErrors();
-    const double value = function(x);
-    return TakeMathError() ? Fail() : value;
-}
-
-// A domain error, a pole or an overflow in the last checked call fails the formula; an
-// underflow leaves its result, 0.0, which is the value to within a double.
-bool CFormulaEvaluator::TakeMathError() {
-    MathErrorRecord& record = threadMathErrors();
-    const int code = record.code;
-    record.code = kMathNoError;
-    return code == kMathDomain || code == kMathSingularity || code == kMathOverflow;
+    m_errorFlag = 0;
+    // A zero result is +0: a sign or a product of a zero gives -0, which shows as "-0.000".
+    m_result = *top + 0.0;
+    return m_result;
 }
 
 }  // namespace lumo

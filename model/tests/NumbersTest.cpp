@@ -1,5 +1,7 @@
 #include <clocale>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -79,6 +81,44 @@ TEST(NumbersTest, WholeYuanRoundingMatchesFormatThenAtoi) {
     EXPECT_EQ(roundToInt64(3e9), 3000000000LL);
     EXPECT_EQ(roundToInt(std::numeric_limits<double>::infinity()), 0);  // "inf" reads as 0
     EXPECT_DOUBLE_EQ(roundTo(1.23456, 3), 1.235);
+}
+
+// roundTo computes without text where it can; it must give, bit for bit, what writing the
+// text and reading it back gives: exact halves (odd multiples of 2^-(d+1)), the doubles on
+// either side of them, values whose product with 10^d rounds onto a half, zeros of either
+// sign, the largest magnitudes the shortcut takes and beyond, and random values.
+TEST(NumbersTest, RoundToGivesWhatTheTextGivesBitForBit) {
+    auto check = [](double v, int d) {
+        const double want = parseDouble(formatFixed(v, d));
+        const double got = roundTo(v, d);
+        EXPECT_TRUE(std::memcmp(&want, &got, sizeof want) == 0)
+            << formatShortest(v) << " at " << d << ": " << formatShortest(got) << " instead of " << formatShortest(want);
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int d : {0, 1, 2, 3, 5, 6, 9, 15, 22, 23}) {
+        for (double v : {0.0, -0.0, 1e-300, -1e-300, 0.5, -0.5, 4503599627370495.5, 4.5e15, -4.5e15, 1e300, inf, -inf,
+                         std::numeric_limits<double>::quiet_NaN(), 2.675, 1.0 / 3, -2.0 / 3, 9999999.0}) {
+            check(v, d);
+        }
+        // Exact halves at d decimals and their neighbours.
+        for (long long odd = -1001; odd <= 1001; odd += 2) {
+            const double half = std::ldexp(static_cast<double>(odd), -(d + 1));
+            for (double v : {half, std::nextafter(half, inf), std::nextafter(half, -inf)}) check(v, d);
+        }
+        // Values whose product with 10^d is a half only after rounding.
+        for (int k = -500; k <= 500; ++k) {
+            const double near = (k + 0.5) / std::pow(10.0, d);
+            for (double v : {near, std::nextafter(near, inf), std::nextafter(near, -inf)}) check(v, d);
+        }
+    }
+    std::mt19937_64 random(20240601);
+    for (int i = 0; i < 50000; ++i) {
+        const std::uint64_t bits = random();
+        const double magnitude = std::ldexp(static_cast<double>(bits >> 11) / 0x1p53, static_cast<int>(bits % 80) - 40);
+        const double v = (bits & 1024) ? -magnitude : magnitude;
+        check(v, static_cast<int>(bits % 7) * 2 % 13);  // 0, 2, 4, ..., 12
+        check(v, 6);
+    }
 }
 
 // Qt sets the process locale from the environment; nothing here may follow it.
