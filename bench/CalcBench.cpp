@@ -21,8 +21,10 @@
 //   taskset -c 0 build/bench/bin/calc_bench [--benchmark_repetitions=N]
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -191,7 +193,7 @@ std::unique_ptr<GeneratedBudget> plainBudget(int scale, bool undefined) {
 // ---------------------------------------------------------------- the template's shape
 
 struct TemplateFee {
-    std::string code, formula;
+    std::string name, code, formula, note;
     double rate = 0, earthworkRate = 0;
     bool total = false, annual = false;
 };
@@ -212,8 +214,8 @@ std::vector<TemplateFee> templateFees() {
             fields.emplace_back(trimSpace(std::string_view(line).substr(start, bar - start)));
         fields.emplace_back(trimSpace(std::string_view(line).substr(start)));
         fields.resize(9);
-        fees.push_back({fields[2], fields[3], parseDouble(fields[4]), parseDouble(fields[5]), fields[7] == "合计项",
-                        fields[7] == "年价差项"});
+        fees.push_back({fields[1], fields[2], fields[3], fields[8], parseDouble(fields[4]), parseDouble(fields[5]),
+                        fields[7] == "合计项", fields[7] == "年价差项"});
     }
     if (fees.size() != 23) throw std::runtime_error("the template's schedule no longer has 23 fees");
     return fees;
@@ -232,6 +234,8 @@ void addTemplateSchemes(GeneratedBudget& b) {
         for (const TemplateFee& f : fees) {
             const bool summing = f.rate == 100;
             auto row = fee(f.code, f.formula, summing ? 100 : f.rate * k, summing ? 100 : f.earthworkRate * k);
+            row->qfmc = f.name;
+            row->sm = f.note;
             row->hjx = f.total;
             row->njcx = f.annual;
             scheme->Aqf.add(std::move(row));
@@ -323,16 +327,39 @@ int countRows(const ObjArray<xm>& items) {
 
 }  // namespace
 
+// Whether the command line's --benchmark_filter (a regular expression, "-" in front for the
+// runs it leaves out) selects a run: only those budgets are generated.
+bool selected(int argc, char** argv, const std::string& name) {
+    const std::string flag = "--benchmark_filter=";
+    for (int i = 1; i < argc; ++i) {
+        std::string filter = argv[i];
+        if (!filter.starts_with(flag)) continue;
+        filter.erase(0, flag.size());
+        const bool negative = filter.starts_with("-");
+        if (negative) filter.erase(0, 1);
+        return std::regex_search(name, std::regex(filter)) != negative;
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     // Everything is generated before the first run, so no size runs on a fresher heap.
     auto& all = budgets();
-    all["template/1"] = templateBudget(1);
-    all["template/2"] = templateBudget(2);
-    all["budget/1"] = plainBudget(1, false);
-    all["budget/2"] = plainBudget(2, false);
-    all["undefined/1"] = plainBudget(1, true);
-    for (auto& [name, budget] : all)
+    const std::pair<const char*, std::function<std::unique_ptr<GeneratedBudget>()>> makers[] = {
+        {"template/1", [] { return templateBudget(1); }},
+        {"template/2", [] { return templateBudget(2); }},
+        {"budget/1", [] { return plainBudget(1, false); }},
+        {"budget/2", [] { return plainBudget(2, false); }},
+        {"undefined/1", [] { return plainBudget(1, true); }},
+    };
+    for (const auto& [name, make] : makers)
+        if (selected(argc, argv, name)) all[name] = make();
+    for (auto& [name, budget] : all) {
+        // Recalculation is what is timed: a budget opened from a file holds its computed fee
+        // rows, which the calculation refills.
+        budget->calc();
         benchmark::RegisterBenchmark(name.c_str(), runBudget, budget.get())->Unit(benchmark::kMillisecond);
+    }
 
     lumo::bench::Arguments args(argc, argv, 9);
     benchmark::Initialize(&args.argc(), args.argv());
@@ -342,10 +369,12 @@ int main(int argc, char** argv) {
 
     using lumo::bench::formatSpread;
     const auto cpu = [&](const char* name) { return collector.cpu(name); };
-    int rows = 0;
-    all["template/1"]->projects.forEach([&rows](const zxm& p) { rows += countRows(p.Axm.items); });
     std::printf("\nCPU time of one calculation, median [lowest - highest] of the repetitions\n");
-    std::printf("(template/1 has %d norm rows; the repetitions of all sizes ran in random order)\n", rows);
+    if (all.count("template/1")) {
+        int rows = 0;
+        all["template/1"]->projects.forEach([&rows](const zxm& p) { rows += countRows(p.Axm.items); });
+        std::printf("(template/1 has %d norm rows; the repetitions of all sizes ran in random order)\n", rows);
+    }
     for (const char* name : {"template/1", "template/2", "budget/1", "budget/2", "undefined/1"})
         std::printf("  %-12s %s   wall clock %s\n", name, formatSpread(cpu(name), 1e3, "ms").c_str(),
                     formatSpread(collector.real(name), 1e3, "ms").c_str());

@@ -81,29 +81,27 @@ std::vector<std::string> publishingNames(const std::string& variable) {
 // Keeps the path of names in step with the recursion.
 class PathEntry {
 public:
-    PathEntry(std::vector<std::string>& path, std::string_view name) : path_(path) { path_.emplace_back(name); }
+    PathEntry(std::vector<std::string_view>& path, std::string_view name) : path_(path) { path_.push_back(name); }
     ~PathEntry() { path_.pop_back(); }
     PathEntry(const PathEntry&) = delete;
     PathEntry& operator=(const PathEntry&) = delete;
 
 private:
-    std::vector<std::string>& path_;
+    std::vector<std::string_view>& path_;
 };
 
 // While a forward computation runs, the items or projects it computes stand in the path in
 // place of the waiting one, their sibling.
 class SiblingPath {
 public:
-    explicit SiblingPath(std::vector<std::string>& path) : path_(path), waiting_(std::move(path.back())) {
-        path_.pop_back();
-    }
-    ~SiblingPath() { path_.push_back(std::move(waiting_)); }
+    explicit SiblingPath(std::vector<std::string_view>& path) : path_(path), waiting_(path.back()) { path_.pop_back(); }
+    ~SiblingPath() { path_.push_back(waiting_); }
     SiblingPath(const SiblingPath&) = delete;
     SiblingPath& operator=(const SiblingPath&) = delete;
 
 private:
-    std::vector<std::string>& path_;
-    std::string waiting_;
+    std::vector<std::string_view>& path_;
+    std::string_view waiting_;
 };
 
 // One more forward computation waiting inside the others.
@@ -199,8 +197,10 @@ void BudgetCalculator::CalcItemTree(xm& item) {
         const std::size_t before = list.size();
         item.CalcFees(sources_, list);
         if (forwardDepth_ == 0) {
-            const std::string owner = Owner();
-            for (std::size_t i = before; i < list.size(); ++i) list[i].owner = printableText(owner);
+            if (list.size() > before) {
+                const std::string owner = printableText(Owner());
+                for (std::size_t i = before; i < list.size(); ++i) list[i].owner = owner;
+            }
         } else {
             list.clear();
         }
@@ -412,33 +412,39 @@ void BudgetCalculator::BuildIndex() {
     positions_.clear();
     byName_.clear();
     referenced_.clear();
-    data_.projects.forEach([this](zxm& project) {
-        IndexTree(&project, trimSpace(project.mc), -1, !project.gs.empty(), project.Axm.items);
-    });
 
-    // Every variable that a formula names, found the way the run compiles the formula: in a
-    // scratch expression where nothing has a value, all its variables are unassigned.
-    Expression scratch;
+    // Every variable that a formula names, found the way the run compiles the formula: in the
+    // run's expression, where nothing has a value yet, all its variables are unassigned. The
+    // formulas stay compiled for the run.
     std::vector<const ObjArray<xm>*> lists;
+    std::size_t records = 0;
     data_.projects.forEach([&](zxm& project) {
         for (const std::string* f : {&project.jzgs, &project.azgs, &project.sbgs, &project.qtgs, &project.gs})
-            NoteReferences(scratch, *f);
+            NoteReferences(*expr_, *f);
         lists.push_back(&project.Axm.items);
+        ++records;
     });
     while (!lists.empty()) {
         const ObjArray<xm>* list = lists.back();
         lists.pop_back();
         list->forEach([&](xm& item) {
-            NoteReferences(scratch, item.gs);
+            NoteReferences(*expr_, item.gs);
             lists.push_back(&item.Axm.items);
+            ++records;
         });
     }
+
+    nodes_.reserve(records);
+    positions_.reserve(records);
+    data_.projects.forEach([this](zxm& project) {
+        IndexTree(&project, trimSpace(project.mc), -1, !project.gs.empty(), project.Axm.items);
+    });
 }
 
-void BudgetCalculator::NoteReferences(Expression& scratch, const std::string& formula) {
+void BudgetCalculator::NoteReferences(Expression& expression, const std::string& formula) {
     if (formula.empty()) return;
-    scratch.SetExpression(formula);
-    for (const std::string& variable : scratch.GetUnassignedVariables())
+    expression.SetExpression(formula);
+    for (const std::string& variable : expression.GetUnassignedVariables())
         for (std::string& name : publishingNames(variable)) referenced_.insert(std::move(name));
 }
 
@@ -446,17 +452,18 @@ int BudgetCalculator::IndexTree(const Record* record, std::string_view name, int
                                 const ObjArray<xm>& children) {
     const int pos = static_cast<int>(nodes_.size());
     nodes_.push_back({parent, pos, hasFormula});
-    positions_.emplace(record, pos);
-    byName_[std::string(name)].push_back(pos);  // ascending: positions are handed out in order
+    positions_.insert(record, pos);
+    // Ascending: positions are handed out in order.
+    if (referenced_.contains(name)) byName_[std::string(name)].push_back(pos);
     children.forEach([&](xm& child) { IndexTree(&child, trimSpace(child.mc), pos, !child.gs.empty(), child.Axm.items); });
     nodes_[pos].end = static_cast<int>(nodes_.size()) - 1;
     return pos;
 }
 
 int BudgetCalculator::PositionOf(const Record* record) const {
-    auto it = positions_.find(record);
-    assert(it != positions_.end());
-    return it->second;
+    const int* pos = positions_.find(record);
+    assert(pos);
+    return *pos;
 }
 
 // The items after `index` in the list publish their names; those without a formula also
@@ -512,7 +519,7 @@ void BudgetCalculator::Note(CalcFailure::Kind kind, std::string field, std::stri
 
 std::string BudgetCalculator::Owner() const {
     std::string owner;
-    for (const std::string& name : path_) {
+    for (const std::string_view name : path_) {
         if (!owner.empty()) owner += " / ";
         owner += name;
     }

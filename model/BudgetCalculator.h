@@ -22,6 +22,7 @@
 
 #include "model/CalcFailure.h"
 #include "model/ItemFees.h"
+#include "model/PointerMap.h"
 #include "model/Record.h"
 
 namespace lumo {
@@ -89,7 +90,7 @@ private:
 
     // Which later items or projects can publish the names a waiting formula lacks.
     void BuildIndex();
-    void NoteReferences(Expression& scratch, const std::string& formula);
+    void NoteReferences(Expression& expression, const std::string& formula);
     int IndexTree(const Record* record, std::string_view name, int parent, bool hasFormula, const ObjArray<xm>& children);
     bool CanResolveInList(const std::vector<std::string>& missing, const ObjArray<xm>& list, int index, int ownerPos) const;
     bool CanResolveAfterProject(const std::vector<std::string>& missing, int index) const;
@@ -110,7 +111,9 @@ private:
     std::unique_ptr<Expression> expr_;
     CalcFailures failures_;
     CalcFailures scratch_;
-    std::vector<std::string> path_;  // names from the project down to the item being computed
+    // Names from the project down to the item being computed (views of the records' names,
+    // which a calculation does not change).
+    std::vector<std::string_view> path_;
     int forwardDepth_ = 0;
     bool ran_ = false;
 
@@ -124,8 +127,9 @@ private:
     std::unordered_set<std::string, NameHash, std::equal_to<>> referenced_;
 
     std::vector<Node> nodes_;  // projects and items in document order (parents first)
-    std::unordered_map<const Record*, int> positions_;
-    std::unordered_map<std::string, std::vector<int>> byName_;  // trimmed name -> positions
+    PointerMap<int> positions_;
+    // Trimmed name -> positions, for the names some formula names (no other can be missing).
+    std::unordered_map<std::string, std::vector<int>> byName_;
 };
 
 }  // namespace lumo

@@ -1,5 +1,6 @@
 #include "model/FormulaEvaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -463,18 +464,21 @@ bool FormulaCache::find(std::string_view name, Symbol& symbol) const {
 // ---------------------------------------------------------------- CFormulaEvaluator
 
 CFormulaEvaluator::CFormulaEvaluator() : m_ownCache(std::make_unique<FormulaCache>()), m_cache(m_ownCache.get()) {}
-CFormulaEvaluator::CFormulaEvaluator(FormulaCache& cache) : m_cache(&cache) {}
+CFormulaEvaluator::CFormulaEvaluator(FormulaCache& cache)
+    : m_cache(&cache), m_values(cache.symbolCount(), kFailed), m_set(cache.symbolCount(), 0) {}
 CFormulaEvaluator::~CFormulaEvaluator() = default;
 
 void CFormulaEvaluator::SetVariable(double value, std::string_view name) { SetVariable(value, m_cache->symbol(name)); }
 
-void CFormulaEvaluator::SetVariable(double value, Symbol symbol) {
-    if (symbol >= m_values.size()) {
-        m_values.resize(symbol + 1, kFailed);
-        m_set.resize(symbol + 1, 0);
-    }
-    m_values[symbol] = value;
-    m_set[symbol] = 1;
+void CFormulaEvaluator::Grow(Symbol symbol) {
+    const std::size_t size = std::max<std::size_t>(symbol + 1, m_cache->symbolCount());
+    m_values.resize(size, kFailed);
+    m_set.resize(size, 0);
+}
+
+void CFormulaEvaluator::ClearVariables() {
+    std::fill(m_values.begin(), m_values.end(), kFailed);
+    std::fill(m_set.begin(), m_set.end(), 0);
 }
 
 bool CFormulaEvaluator::GetVariable(std::string_view name, double& value) const {
@@ -482,11 +486,6 @@ bool CFormulaEvaluator::GetVariable(std::string_view name, double& value) const 
     return m_cache->find(name, symbol) && GetVariable(symbol, value);
 }
 
-bool CFormulaEvaluator::GetVariable(Symbol symbol, double& value) const {
-    if (symbol >= m_set.size() || !m_set[symbol]) return false;
-    value = m_values[symbol];
-    return true;
-}
 
 void CFormulaEvaluator::SetFormula(std::string_view text) { SetFormula(m_cache->compile(text)); }
 

@@ -50,6 +50,8 @@ public:
     Symbol symbol(std::string_view name);
     // The symbol of a name that is known already; false for a new name.
     bool find(std::string_view name, Symbol& symbol) const;
+    // How many names there are; symbols are 0 to symbolCount() - 1.
+    std::size_t symbolCount() const { return symbols_.size(); }
 
 private:
     // Names are kept upper-cased and found without case, without copying the name looked up.
@@ -92,10 +94,20 @@ public:
     // The first variable of this name, compared without case, takes the value; a new
     // name is appended. Names are kept whole, whatever their length.
     void SetVariable(double value, std::string_view name);
-    void SetVariable(double value, Symbol symbol);  // a symbol of this evaluator's cache
+    void SetVariable(double value, Symbol symbol) {  // a symbol of this evaluator's cache
+        if (symbol >= m_values.size()) Grow(symbol);
+        m_values[symbol] = value;
+        m_set[symbol] = 1;
+    }
     // The value of the variable of this name, compared without case.
     bool GetVariable(std::string_view name, double& value) const;
-    bool GetVariable(Symbol symbol, double& value) const;
+    bool GetVariable(Symbol symbol, double& value) const {
+        if (symbol >= m_set.size() || !m_set[symbol]) return false;
+        value = m_values[symbol];
+        return true;
+    }
+    // Forgets every variable, as a new evaluator of the same cache would start.
+    void ClearVariables();
 
     void SetFormula(std::string_view text);
     void SetFormula(const CompiledFormula& formula);  // compiled by this evaluator's cache
@@ -113,6 +125,7 @@ public:
 
 private:
     double Fail();
+    void Grow(Symbol symbol);
 
     std::unique_ptr<FormulaCache> m_ownCache;
     FormulaCache* m_cache;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/Amounts.h"
@@ -13,6 +15,7 @@
 #include "model/MaterialTableRecords.h"
 #include "model/NormRecords.h"
 #include "model/Numbers.h"
+#include "model/PointerMap.h"
 #include "model/ProjectRecords.h"
 #include "model/Text.h"
 
@@ -20,12 +23,100 @@ namespace lumo {
 
 // ---------------------------------------------------------------- FeeSources
 
+namespace {
+
+// The names under which an item publishes its sums to its fee formulas.
+enum SumName {
+    kDERG, kDECL, kDEJX, kDEAZ, kZC, kCC, kJG, kDXRG, kDXCL, kDXJX, kDXAZ, kSBF, kSB, kSBYZF, kTSF,
+    kZSB, kQTSB, kJKSB, kXXSB, kZSBYZF, kQTSBYZF, kJKSBYZF, kXXSBYZF, kZSBF, kQTSBF, kJKSBF, kXXSBF,
+    kGR, kTSGR, kQTRG, kQTCL, kQTJX, kQTAZ, kDQTRG, kRG, kCL, kJX, kAZ, kAZF, kSumNameCount,
+};
+
+constexpr const char* kSumNames[kSumNameCount] = {
+    "DERG", "DECL", "DEJX", "DEAZ", "ZC", "CC", "JG", "DXRG", "DXCL", "DXJX", "DXAZ", "SBF", "SB", "SBYZF", "TSF",
+    "ZSB", "QTSB", "JKSB", "XXSB", "ZSBYZF", "QTSBYZF", "JKSBYZF", "XXSBYZF", "ZSBF", "QTSBF", "JKSBF", "XXSBF",
+    "GR", "TSGR", "QTRG", "QTCL", "QTJX", "QTAZ", "DQTRG", "RG", "CL", "JX", "AZ", "AZF",
+};
+
+using Symbol = FormulaCache::Symbol;
+
+// One fee of a schedule as an item with a given rate scheme evaluates it.
+struct PlannedFee {
+    const qf* fee;
+    double rate;                       // the applied rate (percent)
+    const CompiledFormula* withRate;   // "(formula)*rate", null for an empty formula
+    const CompiledFormula* base;       // the formula alone, null for an empty one
+    Symbol code;                       // the code, trimmed
+    Symbol storedCode;                 // the code as stored
+};
+
+// Whole yuan as the amounts are kept: "%.0f", halves away from zero.
+double whole(double value) { return static_cast<double>(roundToInt64(value)); }
+
+}  // namespace
+
+// The fee formulas of every schedule in use, compiled once per run for each of the two rate
+// schemes, and the symbols of the sums' names. Every item of a budget uses one of a few
+// schedules, so an item only evaluates.
+class FeeSources::Shared {
+public:
+    Shared() {
+        for (int k = 0; k < kSumNameCount; ++k) sums[k] = formulas.symbol(kSumNames[k]);
+    }
+
+    // The rate of a fee that an item applies: its installation rate under rate scheme 0,
+    // else its earthwork rate (percent).
+    static double appliedRate(const qf& fee, int rateScheme) { return rateScheme == 0 ? fee.azfl : fee.tsfl; }
+
+    const std::vector<PlannedFee>& plan(const qfb& scheme, int rateScheme) {
+        auto [it, added] = plans_.try_emplace({&scheme, rateScheme != 0});
+        std::vector<PlannedFee>& fees = it->second;
+        if (!added) return fees;
+        scheme.Aqf.forEach([&](qf& fee) {
+            PlannedFee p{&fee, appliedRate(fee, rateScheme), nullptr, nullptr, 0, 0};
+            if (!fee.gs.empty()) {
+                p.withRate = &formulas.compile("(" + fee.gs + ")*" + formatRate(p.rate * 0.01));
+                p.base = &formulas.compile(fee.gs);
+            }
+            p.code = formulas.symbol(trimSpace(fee.bm));
+            p.storedCode = formulas.symbol(fee.bm);
+            fees.push_back(p);
+        });
+        return fees;
+    }
+
+    FormulaCache formulas;
+    Symbol sums[kSumNameCount];
+    // The material tables whose totals this run computed: a table's totals depend on its own
+    // rows alone, so each is computed once however many items use it.
+    PointerMap<char> totalledTables;
+    // One item is calculated at a time: each starts from this evaluator without variables
+    // and from this scratch space, which keeps its room from item to item.
+    CFormulaEvaluator evaluator{formulas};
+    struct Result {
+        unsigned version;
+        bool ok;
+        double value;
+    };
+    std::vector<Result> results;
+    std::vector<unsigned> forwardDone[2];
+
+private:
+    using Key = std::pair<const qfb*, bool>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return std::hash<const void*>{}(k.first) * 2 + k.second; }
+    };
+    std::unordered_map<Key, std::vector<PlannedFee>, KeyHash> plans_;
+};
+
 FeeSources::FeeSources(const ObjArray<Dxxs>& terrain, ObjArray<Zcb>& tables, const ObjArray<qfb>& schemes)
-    : terrain_(terrain) {
+    : terrain_(terrain), shared_(std::make_unique<Shared>()) {
     // emplace keeps the first record of an id, which is the one the lookups must find.
     tables.forEach([this](Zcb& table) { tables_.emplace(table.id, &table); });
     schemes.forEach([this](qfb& scheme) { schemes_.emplace(scheme.id, &scheme); });
 }
+
+FeeSources::~FeeSources() = default;
 
 const Dxxs* FeeSources::terrainRow(int position) const {
     if (position < 1 || position > terrain_.count()) return nullptr;
@@ -50,9 +141,6 @@ namespace {
 // message of its own.
 constexpr const char* kFeeFormulaFailed = "公式无法计算：语法有误、数值超出范围或引用了未定义的变量";
 
-// Whole yuan as the amounts are kept: "%.0f", halves away from zero.
-double whole(double value) { return static_cast<double>(roundToInt64(value)); }
-
 // The fee formulas of one item's schedule, evaluated in one evaluator.
 //
 // A fee formula that names a code not yet defined makes the following fees be evaluated
@@ -64,28 +152,18 @@ double whole(double value) { return static_cast<double>(roundToInt64(value)); }
 // those of the naive order; the cost grows with the number of times a code changes.
 class FeeFormulas {
 public:
-    FeeFormulas(CFormulaEvaluator& evaluator, const std::vector<const qf*>& fees, int rateScheme)
-        : evaluator_(evaluator), fees_(fees) {
+    FeeFormulas(FeeSources::Shared& shared, const std::vector<PlannedFee>& fees)
+        : evaluator_(shared.evaluator), fees_(fees), results_(shared.results), forwardDone_(shared.forwardDone) {
         const std::size_t n = fees.size();
-        formulas_.resize(n);
-        results_.resize(n);
+        results_.assign(n, {kNever, false, 0.0});
         for (int kind = 0; kind < 2; ++kind) forwardDone_[kind].assign(n, kNever);
-        for (std::size_t i = 0; i < n; ++i) {
-            const qf& fee = *fees[i];
-            if (fee.gs.empty()) continue;
-            formulas_[i] = "(" + fee.gs + ")*" + formatRate(appliedRate(fee, rateScheme) * 0.01);
-        }
     }
-
-    // The rate of a fee that the item applies: its installation rate under rate scheme 0,
-    // else its earthwork rate (percent).
-    static double appliedRate(const qf& fee, int rateScheme) { return rateScheme == 0 ? fee.azfl : fee.tsfl; }
 
     // The fee's formula times its rate text; false when it cannot be computed.
     bool evaluate(std::size_t i, double& value) {
-        Result& r = results_[i];
+        FeeSources::Shared::Result& r = results_[i];
         if (r.version != version_) {
-            evaluator_.SetFormula(formulas_[i]);
+            evaluator_.SetFormula(*fees_[i].withRate);
             evaluator_.Evaluate();
             r = {version_, evaluator_.GetErrorFlag() == 0, evaluator_.GetResult()};
         }
@@ -94,7 +172,7 @@ public:
     }
 
     // The fee code takes a value; the version moves only when that changes something.
-    void define(std::string_view code, double value) {
+    void define(Symbol code, double value) {
         double old;
         if (evaluator_.GetVariable(code, old) && old == value) return;
         evaluator_.SetVariable(value, code);
@@ -108,16 +186,16 @@ public:
     // main loop passes the trimmed code, the nested evaluations the code as stored.
     //
     // Iterative, so that no number of fees in a schedule can exhaust the stack.
-    void EvalFollowingFees(std::size_t failed, std::string_view failedCode, bool nested) {
+    void EvalFollowingFees(std::size_t failed, Symbol failedCode, bool nested) {
         struct Frame {
             std::size_t failed;
-            std::string_view code;
+            Symbol code;
             bool nested;
             std::size_t next;
             unsigned startVersion;
         };
         std::vector<Frame> frames;
-        auto start = [&](std::size_t i, std::string_view code, bool isNested) {
+        auto start = [&](std::size_t i, Symbol code, bool isNested) {
             if (forwardDone_[isNested][i] == version_) return;  // would repeat itself exactly
             frames.push_back({i, code, isNested, i + 1, version_});
         };
@@ -134,17 +212,17 @@ public:
                 continue;
             }
             const std::size_t j = f.next++;
-            const qf& fee = *fees_[j];
-            if (fee.gs.empty()) {
-                define(fee.bm, 0.0);
+            const PlannedFee& fee = fees_[j];
+            if (!fee.withRate) {
+                define(fee.storedCode, 0.0);
                 continue;
             }
             double value;
             if (!evaluate(j, value)) {
-                start(j, fee.bm, true);  // invalidates f; the loop takes frames.back() again
+                start(j, fee.storedCode, true);  // invalidates f; the loop takes frames.back() again
                 continue;
             }
-            define(fee.bm, whole(value));
+            define(fee.storedCode, whole(value));
             double resolved;
             if (evaluate(f.failed, resolved)) {
                 define(f.code, whole(resolved));
@@ -156,20 +234,13 @@ public:
 private:
     static constexpr unsigned kNever = UINT_MAX;
 
-    struct Result {
-        unsigned version = kNever;
-        bool ok = false;
-        double value = 0.0;
-    };
-
     CFormulaEvaluator& evaluator_;
-    const std::vector<const qf*>& fees_;
-    std::vector<std::string> formulas_;
-    std::vector<Result> results_;
+    const std::vector<PlannedFee>& fees_;
+    std::vector<FeeSources::Shared::Result>& results_;
     // The version at which a forward evaluation for a fee last ran without changing
     // anything, for the main loop's call and for the nested ones (they define different
     // codes when the stored code has blanks around it).
-    std::vector<unsigned> forwardDone_[2];
+    std::vector<unsigned> (&forwardDone_)[2];
     unsigned version_ = 0;
 };
 
@@ -187,7 +258,9 @@ struct ItemTotals {
 class ItemFeeCalculation {
 public:
     ItemFeeCalculation(xm& item, const FeeSources& sources, CalcFailures& failures)
-        : item_(item), sources_(sources), failures_(failures) {}
+        : item_(item), sources_(sources), shared_(sources.shared()), failures_(failures), evaluator_(shared_.evaluator) {
+        evaluator_.ClearVariables();
+    }
 
     int run() {
         ItemTotals t = sumRows();
@@ -220,22 +293,24 @@ public:
             const long long cl = qtcl + t.dxcl + t.decl;
             const long long jx = t.dxjx + qtjx + t.dejx;
             const long long azf = deaz + dxaz + qtaz + dqtrg + t.zc;
-            set("QTRG", qtrg);
-            set("QTCL", qtcl);
-            set("QTJX", qtjx);
-            set("QTAZ", qtaz);
-            set("DQTRG", dqtrg);
-            set("RG", rg);
-            set("CL", cl);
-            set("JX", jx);
-            set("AZ", cl + jx + rg);
-            set("AZF", azf);
+            set(kQTRG, qtrg);
+            set(kQTCL, qtcl);
+            set(kQTJX, qtjx);
+            set(kQTAZ, qtaz);
+            set(kDQTRG, dqtrg);
+            set(kRG, rg);
+            set(kCL, cl);
+            set(kJX, jx);
+            set(kAZ, cl + jx + rg);
+            set(kAZF, azf);
 
-            std::vector<const qf*> fees;
-            scheme->Aqf.forEach([&fees](qf& fee) { fees.push_back(&fee); });
+            const std::vector<PlannedFee>& fees = shared_.plan(*scheme, item_.flfa);
             if (fees.empty()) fy = azf + t.tsf;
             else computeFees(fees, fy, njc);
         }
+        // The computed fee rows of an earlier calculation that this one did not reuse.
+        std::vector<std::unique_ptr<Record>>& rows = item_.Aqf.elements();
+        while (rows.size() > rowsUsed_) rows.pop_back();
 
         const int total = store(fy, "合计");
         item_.fy = total;
@@ -255,7 +330,10 @@ private:
     ItemTotals sumRows() {
         ItemTotals t;
         if (Zcb* table = sources_.table(item_.zcb)) {
-            table->CalcTotals();
+            if (!shared_.totalledTables.find(table)) {
+                table->CalcTotals();  // a table whose totals do not fit is tried again by each item
+                shared_.totalledTables.insert(table, 1);
+            }
             t.zc = table->zcje;
             t.cc = table->ccje;
             t.jg = table->jgje;
@@ -322,74 +400,87 @@ private:
     }
 
     void publishSums(const ItemTotals& t) {
-        set("DERG", t.derg);
-        set("DECL", t.decl);
-        set("DEJX", t.dejx);
-        set("DEAZ", t.derg + t.decl + t.dejx);
-        set("ZC", t.zc);
-        set("CC", t.cc);
-        set("JG", t.jg);
-        set("DXRG", t.dxrg);
-        set("DXCL", t.dxcl);
-        set("DXJX", t.dxjx);
-        set("DXAZ", t.dxrg + t.dxcl + t.dxjx);
-        set("SBF", t.sb + t.sbyzf);
-        set("SB", t.sb);
-        set("SBYZF", t.sbyzf);
-        set("TSF", t.tsf);
-        static const char* const kEquipment[4] = {"ZSB", "QTSB", "JKSB", "XXSB"};
-        static const char* const kFreight[4] = {"ZSBYZF", "QTSBYZF", "JKSBYZF", "XXSBYZF"};
-        static const char* const kEquipmentFee[4] = {"ZSBF", "QTSBF", "JKSBF", "XXSBF"};
-        for (int i = 0; i < 4; ++i) set(kEquipment[i], t.equipment[i]);
-        for (int i = 0; i < 4; ++i) set(kFreight[i], t.freight[i]);
-        for (int i = 0; i < 4; ++i) set(kEquipmentFee[i], t.equipment[i] + t.freight[i]);
-        evaluator_.SetVariable(t.gr, "GR");
-        evaluator_.SetVariable(t.tsgr, "TSGR");
+        set(kDERG, t.derg);
+        set(kDECL, t.decl);
+        set(kDEJX, t.dejx);
+        set(kDEAZ, t.derg + t.decl + t.dejx);
+        set(kZC, t.zc);
+        set(kCC, t.cc);
+        set(kJG, t.jg);
+        set(kDXRG, t.dxrg);
+        set(kDXCL, t.dxcl);
+        set(kDXJX, t.dxjx);
+        set(kDXAZ, t.dxrg + t.dxcl + t.dxjx);
+        set(kSBF, t.sb + t.sbyzf);
+        set(kSB, t.sb);
+        set(kSBYZF, t.sbyzf);
+        set(kTSF, t.tsf);
+        for (int i = 0; i < 4; ++i) set(kZSB + i, t.equipment[i]);
+        for (int i = 0; i < 4; ++i) set(kZSBYZF + i, t.freight[i]);
+        for (int i = 0; i < 4; ++i) set(kZSBF + i, t.equipment[i] + t.freight[i]);
+        evaluator_.SetVariable(t.gr, shared_.sums[kGR]);
+        evaluator_.SetVariable(t.tsgr, shared_.sums[kTSGR]);
     }
 
     // Every fee of the schedule in order; each leaves a computed copy in the item.
-    void computeFees(const std::vector<const qf*>& fees, long long& fy, long long& njc) {
-        FeeFormulas formulas(evaluator_, fees, item_.flfa);
+    void computeFees(const std::vector<PlannedFee>& fees, long long& fy, long long& njc) {
+        FeeFormulas formulas(shared_, fees);
         bool haveTotalFee = false;
         long long lastAmount = 0;
         for (std::size_t i = 0; i < fees.size(); ++i) {
-            const qf& fee = *fees[i];
-            const std::string code(trimSpace(fee.bm));
-            if (fee.gs.empty()) {
-                formulas.define(code, 0.0);
+            const PlannedFee& planned = fees[i];
+            const qf& fee = *planned.fee;
+            if (!planned.withRate) {
+                formulas.define(planned.code, 0.0);
             } else {
                 double value;
-                if (formulas.evaluate(i, value)) formulas.define(code, whole(value));
-                else formulas.EvalFollowingFees(i, code, false);
+                if (formulas.evaluate(i, value)) formulas.define(planned.code, whole(value));
+                else formulas.EvalFollowingFees(i, planned.code, false);
             }
 
-            auto copy = std::make_unique<qf>(&fee);
-            copy->azfl = FeeFormulas::appliedRate(fee, item_.flfa);
+            qf& copy = nextRow(fee);
+            copy.azfl = planned.rate;
             bool ok = false;
             double base = 0.0;
-            if (!fee.gs.empty()) {  // an empty formula counts as failed: base -1
-                evaluator_.SetFormula(fee.gs);
+            if (planned.base) {  // an empty formula counts as failed: base -1
+                evaluator_.SetFormula(*planned.base);
                 base = evaluator_.Evaluate();
                 ok = evaluator_.GetErrorFlag() == 0;
             }
-            copy->js = ok ? store(roundToInt64(base), "基数") : -1;
+            copy.js = ok ? store(roundToInt64(base), "基数") : -1;
             double codeValue;
-            const long long amount =
-                evaluator_.GetVariable(code, codeValue) ? roundToInt64(codeValue) : roundToInt64(ok ? base : 0.0);
-            copy->je = store(amount, "金额");
-            if (!fee.gs.empty() && !ok) {
+            const long long amount = evaluator_.GetVariable(planned.code, codeValue) ? roundToInt64(codeValue)
+                                                                                      : roundToInt64(ok ? base : 0.0);
+            copy.je = store(amount, "金额");
+            if (planned.base && !ok) {
                 noteFailure(failures_, CalcFailure::Kind::Fee, trimSpace(item_.mc), feeField(fee), fee.gs,
                             kFeeFormulaFailed);
             }
             if (fee.hjx) {
-                fy = copy->je;
+                fy = copy.je;
                 haveTotalFee = true;
             }
-            if (fee.njcx) njc += copy->je;
-            lastAmount = copy->je;
-            item_.Aqf.add(std::move(copy));
+            if (fee.njcx) njc += copy.je;
+            lastAmount = copy.je;
         }
         if (!haveTotalFee) fy = lastAmount;
+    }
+
+    // The next computed fee row, a copy of every field of the schedule's fee. A row that an
+    // earlier calculation left in its place takes the values, so that recalculating a budget
+    // does not allocate every row and every text of it again.
+    qf& nextRow(const qf& fee) {
+        std::vector<std::unique_ptr<Record>>& rows = item_.Aqf.elements();
+        const std::size_t i = rowsUsed_++;
+        qf* row = i < rows.size() ? recordCast<qf>(rows[i].get()) : nullptr;
+        if (!row) {
+            auto fresh = std::make_unique<qf>();
+            row = fresh.get();
+            if (i < rows.size()) rows[i] = std::move(fresh);
+            else rows.push_back(std::move(fresh));
+        }
+        static_cast<FeeRowValues&>(*row) = fee;
+        return *row;
     }
 
     static std::string feeField(const qf& fee) {
@@ -401,18 +492,23 @@ private:
         return field;
     }
 
-    void set(const char* name, long long value) { evaluator_.SetVariable(static_cast<double>(value), name); }
+    void set(int name, long long value) { evaluator_.SetVariable(static_cast<double>(value), shared_.sums[name]); }
 
     // The amount as the 4-byte field stores it; AmountOverflow names the item and the sum.
     int store(long long value, const char* what) const {
         if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
-        return storedAmount(value, "单位工程“" + std::string(trimSpace(item_.mc)) + "”的" + what);
+        return overflow(value, what);
+    }
+    [[noreturn]] int overflow(long long value, const char* what) const {
+        throw AmountOverflow("单位工程“" + std::string(trimSpace(item_.mc)) + "”的" + what, value);
     }
 
     xm& item_;
     const FeeSources& sources_;
+    FeeSources::Shared& shared_;
     CalcFailures& failures_;
-    CFormulaEvaluator evaluator_;
+    CFormulaEvaluator& evaluator_;
+    std::size_t rowsUsed_ = 0;  // computed fee rows written so far
 };
 
 }  // namespace
@@ -426,7 +522,6 @@ int xm::CalcFees(const ObjArray<Dxxs>& terrain, ObjArray<Zcb>& tables, const Obj
 
 int xm::CalcFees(const FeeSources& sources, CalcFailures& failures) {
     ClearSums();
-    Aqf.clear();
     try {
         return ItemFeeCalculation(*this, sources, failures).run();
     } catch (const AmountOverflow& overflow) {

@@ -7,6 +7,7 @@
 // budget see is published by the project calculation (model/BudgetCalculator.h).
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 
 #include "model/Record.h"
@@ -18,11 +19,15 @@ class Zcb;
 class qfb;
 
 // The document's terrain rows, material tables and fee schedules, as the fee calculation
-// looks them up for each item. Built once per calculation run; the arrays must not change
-// while it is in use.
+// looks them up for each item. Built once per calculation run; the arrays and the schedules'
+// fees must not change while it is in use. It also keeps what the items of the run share:
+// each schedule's fee formulas, compiled once, and the names the items publish.
 class FeeSources {
 public:
     FeeSources(const ObjArray<Dxxs>& terrain, ObjArray<Zcb>& tables, const ObjArray<qfb>& schemes);
+    ~FeeSources();
+    FeeSources(const FeeSources&) = delete;
+    FeeSources& operator=(const FeeSources&) = delete;
 
     // The terrain row at a 1-based position (a norm row's adjustment type). Null for a
     // position of 0 or less, past the last row, or on an empty slot: the position comes
@@ -32,10 +37,15 @@ public:
     Zcb* table(int id) const;
     const qfb* scheme(int id) const;
 
+    // What the fee calculations of the run share (defined with them).
+    class Shared;
+    Shared& shared() const { return *shared_; }
+
 private:
     const ObjArray<Dxxs>& terrain_;
     std::unordered_map<int, Zcb*> tables_;
     std::unordered_map<int, const qfb*> schemes_;
+    std::unique_ptr<Shared> shared_;
 };
 
 }  // namespace lumo

@@ -1,5 +1,7 @@
 #include "model/MaterialTableRecords.h"
 
+#include <climits>
+
 #include "model/Amounts.h"
 #include "model/Archive.h"
 #include "model/Numbers.h"
@@ -83,8 +85,11 @@ void Zc::Serialize(Archive& ar) {
 double Zc::GetLossQuantity() const { return sl * (1 + sh * 0.01); }
 
 int Zc::wholeAmount(double value, const char* what) const {
-    // A row value that does not fit the stored int is reported, never clamped.
-    return storedAmount(roundToInt64(value), "材料“" + mc + "”的" + what);
+    // A row value that does not fit the stored int is reported, never clamped. The message is
+    // made only then: every calculation computes every row.
+    const long long yuan = roundToInt64(value);
+    if (yuan >= INT_MIN && yuan <= INT_MAX) return static_cast<int>(yuan);
+    return storedAmount(yuan, "材料“" + mc + "”的" + what);
 }
 
 int Zc::CalcAmount() {
@@ -219,12 +224,15 @@ void Zcb::CalcTotals() {
         weight += row.CalcWeight();
         equipment += row.GetEquipmentAmount();
     });
-    const std::string table = "装材表“" + mc + "”的";
-    int newZcje = storedAmount(amount, table + "合价合计");
-    int newCcje = storedAmount(difference, table + "价差合计");
-    int newJgje = storedAmount(ownerSupplied, table + "甲供合计");
-    int newZzl = storedAmount(weight, table + "总重量");
-    int newSbje = storedAmount(equipment, table + "设备合计");
+    auto total = [this](long long value, const char* what) {
+        if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
+        return storedAmount(value, "装材表“" + mc + "”的" + what);
+    };
+    int newZcje = total(amount, "合价合计");
+    int newCcje = total(difference, "价差合计");
+    int newJgje = total(ownerSupplied, "甲供合计");
+    int newZzl = total(weight, "总重量");
+    int newSbje = total(equipment, "设备合计");
     zcje = newZcje;
     ccje = newCcje;
     jgje = newJgje;

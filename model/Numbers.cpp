@@ -147,7 +147,8 @@ double parseDouble(std::string_view text) {
     return negative ? -value : value;
 }
 
-long long roundToInt64(double value) {
+// roundToInt64 beyond 2^52 (where every double is whole), and for infinity and NaN.
+long long roundToInt64Beyond(double value) {
     // "inf" and "nan" read back as 0, as atoi reads them.
     if (!std::isfinite(value)) return 0;
     double r = std::round(value);  // halves away from zero, on the exact binary value

@@ -6,6 +6,7 @@
 // round away from zero, as the stored whole-yuan amounts expect.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,7 +52,19 @@ int roundToInt(double value);
 
 // The same rounding without the int clamp, for sums that are checked before they are
 // stored. Values beyond the range of long long are clamped.
-long long roundToInt64(double value);
+long long roundToInt64Beyond(double value);
+inline long long roundToInt64(double value) {
+    if (std::fabs(value) < 0x1p52) {
+        // The fraction is exact below 2^52; halves go away from zero. Every amount of a
+        // budget is rounded here, several times each calculation.
+        auto whole = static_cast<long long>(value);
+        const double fraction = value - static_cast<double>(whole);
+        if (fraction >= 0.5) ++whole;
+        else if (fraction <= -0.5) --whole;
+        return whole;
+    }
+    return roundToInt64Beyond(value);
+}
 
 // A value formatted with `decimals` and read back: what storing "%.3f" text and reading
 // it with atof gives.

@@ -83,8 +83,8 @@ TEST(NumbersTest, WholeYuanRoundingMatchesFormatThenAtoi) {
     EXPECT_DOUBLE_EQ(roundTo(1.23456, 3), 1.235);
 }
 
-// roundTo computes without text where it can; it must give, bit for bit, what writing the
-// text and reading it back gives: exact halves (odd multiples of 2^-(d+1)), the doubles on
+// roundTo and roundToInt64 compute without text where they can; they must give, bit for
+// bit, what writing the text and reading it back gives: exact halves (odd multiples of 2^-(d+1)), the doubles on
 // either side of them, values whose product with 10^d rounds onto a half, zeros of either
 // sign, the largest magnitudes the shortcut takes and beyond, and random values.
 TEST(NumbersTest, RoundToGivesWhatTheTextGivesBitForBit) {
@@ -93,6 +93,7 @@ TEST(NumbersTest, RoundToGivesWhatTheTextGivesBitForBit) {
         const double got = roundTo(v, d);
         EXPECT_TRUE(std::memcmp(&want, &got, sizeof want) == 0)
             << formatShortest(v) << " at " << d << ": " << formatShortest(got) << " instead of " << formatShortest(want);
+        if (d == 0) EXPECT_EQ(roundToInt64(v), parseInt64(formatWhole(v))) << formatShortest(v);
     };
     const double inf = std::numeric_limits<double>::infinity();
     for (int d : {0, 1, 2, 3, 5, 6, 9, 15, 22, 23}) {
@@ -118,6 +119,7 @@ TEST(NumbersTest, RoundToGivesWhatTheTextGivesBitForBit) {
         const double v = (bits & 1024) ? -magnitude : magnitude;
         check(v, static_cast<int>(bits % 7) * 2 % 13);  // 0, 2, 4, ..., 12
         check(v, 6);
+        check(v * 1e6, 0);
     }
 }
 
