@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/ItemFees.h"
+#include "model/FeeRecords.h"
 #include "model/LineRecords.h"
 #include "model/MaterialTableRecords.h"
 #include "model/ProjectRecords.h"
@@ -194,6 +195,98 @@ TEST(ItemFees, FullItemMatchesTheHandWorking) {
     FullItem f;
     f.check();
     f.check();  // a second calculation rebuilds the fee rows rather than adding to them
+}
+
+// A recalculation writes the computed fee rows over those of the last one, whatever that
+// left: more rows, fewer, an empty slot or a record of another class in the list (a file
+// can hold any of these). The rows come out as a first calculation makes them.
+TEST(ItemFees, RecalculationRefillsTheFeeRowsWhateverTheyHeld) {
+    auto stale = [] {
+        auto row = std::make_unique<qf>();
+        row->bm = "OLD";
+        row->qfmc = "上次计算留下的一行，名称足够长以放在堆上";
+        row->sm = "说明";
+        row->js = 77;
+        row->je = 88;
+        row->spare2 = "x";
+        return row;
+    };
+    FullItem fresh;
+    fresh.budget.calc(fresh.item);
+    for (int variant = 0; variant < 4; ++variant) {
+        SCOPED_TRACE(variant);
+        FullItem f;
+        ObjArray<qf>& rows = f.item.Aqf;
+        if (variant == 0) for (int i = 0; i < 6; ++i) rows.add(stale());
+        if (variant == 1) rows.add(stale());
+        if (variant == 2) {
+            rows.add(stale());
+            rows.addRaw(nullptr);
+            rows.addRaw(std::make_unique<tzxs>());
+        }
+        f.check();
+        ASSERT_EQ(rows.count(), fresh.item.Aqf.count());
+        for (int i = 0; i < rows.count(); ++i) {
+            const qf* got = rows.at(i);
+            const qf* want = fresh.item.Aqf.at(i);
+            ASSERT_TRUE(got && want);
+            EXPECT_EQ(got->bm, want->bm);
+            EXPECT_EQ(got->qfmc, want->qfmc);
+            EXPECT_EQ(got->sm, want->sm);
+            EXPECT_EQ(got->gs, want->gs);
+            EXPECT_EQ(got->spare2, want->spare2);
+            EXPECT_EQ(got->azfl, want->azfl);
+            EXPECT_EQ(got->tsfl, want->tsfl);
+            EXPECT_EQ(got->js, want->js);
+            EXPECT_EQ(got->je, want->je);
+            EXPECT_EQ(got->hjx, want->hjx);
+            EXPECT_EQ(got->njcx, want->njcx);
+        }
+    }
+    // A schedule without fees, and none at all, leave no rows.
+    xm item;
+    item.qffa = 42;
+    item.Aqf.add(stale());
+    fresh.budget.calc(item);
+    EXPECT_TRUE(item.Aqf.empty());
+}
+
+// The items of one run share the sources: a material table is totalled once and every item
+// that uses it reads the same totals; a table whose totals do not fit fails every item that
+// uses it, each with its own entry in the list.
+TEST(ItemFees, ItemsOfARunShareTheirTables) {
+    FullItem f;
+    auto big = std::make_unique<Zcb>();
+    big->id = 8;
+    big->mc = "大表";
+    auto row = std::make_unique<Zc>();
+    row->sgsl = 1;
+    row->ysdj = 3e9;
+    row->yslb = 1;
+    big->Azc.add(std::move(row));
+    f.budget.tables.add(std::move(big));
+    const FeeSources sources(f.budget.terrain, f.budget.tables, f.budget.schemes);
+    CalcFailures failures;
+    xm first, second, third, fourth;
+    for (xm* item : {&first, &second}) {
+        item->zcb = 7;
+        item->qffa = 3;
+        // Without norm rows: AZF = ZC 34, A = round(3.4) = 3, B = 3 + TSF 0, T = 34 + 3 + SBF 500.
+        EXPECT_EQ(item->CalcFees(sources, failures), 537);
+    }
+    EXPECT_EQ(first.zc, 34);
+    EXPECT_EQ(second.zc, 34);
+    EXPECT_EQ(second.qtsb, 500);
+    for (xm* item : {&third, &fourth}) {
+        item->zcb = 8;
+        item->mc = item == &third ? "三" : "四";
+        EXPECT_EQ(item->CalcFees(sources, failures), 0);
+    }
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].owner, "三");
+    EXPECT_EQ(failures[1].owner, "四");
+    EXPECT_NE(failures[0].message.find("3000000000"), std::string::npos);
+    EXPECT_EQ(failures[1].message, failures[0].message);
 }
 
 TEST(ItemFees, SameResultsUnderAGermanLocale) {
