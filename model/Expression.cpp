@@ -430,6 +430,12 @@ double Expression::Apply(Op op, double left, double right) {
         }
         return Checked(left / right);
     case Op::Power: {
+        if (left > 0 && std::isfinite(left) && std::isfinite(right)) {
+            // A positive base: the library's power fails only by overflowing or underflowing,
+            // which the checked call below reports; any other result needs no error record.
+            const double result = std::pow(left, right);
+            if (result != 0 && std::isfinite(result)) return result;
+        }
         clearMathErrors();
         double result = checked::pow(left, right);
         CheckMathError();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "model/MathErrors.h"
@@ -173,6 +175,16 @@ double roundHalfDown(double x) {
     return x - f > 0.5 ? f + 1.0 : f;
 }
 
+// Whether log(base) * exponent is surely within +-11000 for a positive base: |log(base)| is
+// below (|binary exponent| + 1) * log 2. A subnormal base is left to the full check.
+bool moderatePower(double base, double exponent) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &base, sizeof bits);
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    if (field == 0) return false;
+    return (std::abs(field - 1023) + 1) * 0.7 * std::fabs(exponent) <= 11000;
+}
+
 double power(double base, double exponent) {
     if (base < 0) return kFailed;
     if (base == 0) {
@@ -180,6 +192,14 @@ double power(double base, double exponent) {
         if (exponent > 0) return 0.0;
         if (exponent == 0) return 1.0;
         return kFailed;
+    }
+    if (std::fabs(exponent) < 0x1p52 && exponent == static_cast<double>(static_cast<long long>(exponent)) &&
+        moderatePower(base, exponent)) {
+        // The common case, a whole exponent of a moderate power, needs neither the logarithm
+        // nor the error record: the library's power fails here only by overflowing, and an
+        // underflow leaves 0.
+        const double value = std::pow(base, exponent);
+        return std::isfinite(value) ? value : kFailed;
     }
     const double t = std::log(base) * exponent;
     if (t < -11356 || t > 11356) return kFailed;

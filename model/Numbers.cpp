@@ -168,29 +168,28 @@ double roundTo(double value, int decimals) {
     // The text holds n / 10^d, n the exact value times 10^d rounded to a whole number (halves
     // away from zero), and reading it back gives the double nearest to n / 10^d. Where n and
     // 10^d are exact doubles, so is n, and a correctly rounded division gives that double
-    // without the text. Formula intermediates take this path millions of times a calculation.
+    // without the text. Formula intermediates take this path millions of times a calculation,
+    // each step waiting on the one before, so the path is kept short.
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (decimals >= 0 && decimals <= 22) {
         const double scale = kPowers[decimals];
         const double p = value * scale;  // rounded; the exact product is p plus a small error
-        if (std::fabs(p) < 0x1p52) {     // false for NaN and infinity too
-            // p's fraction is exact; as p and every half are multiples of p's last place, the
-            // exact product lies on p's side of each half, unless p is a half itself.
-            const auto whole = static_cast<long long>(p);
-            const double fraction = p - static_cast<double>(whole);
-            double n = static_cast<double>(whole);
-            if (fraction > 0.5) {
-                n += 1;
-            } else if (fraction < -0.5) {
-                n -= 1;
-            } else if (fraction == 0.5 || fraction == -0.5) {
-                // The rounding error of the product, exactly, decides; an exact half goes
-                // away from zero.
+        if (std::fabs(p) < 0x1p51) {     // false for NaN and infinity too
+            // The whole number nearest to p (adding and taking away 1.5 * 2^52 leaves no
+            // fraction), and p's distance from it, both exact. As p and every half are
+            // multiples of p's last place, the exact product lies on p's side of each half,
+            // unless p is a half itself: then the product's rounding error, exactly, decides,
+            // and an exact half goes away from zero.
+            constexpr double kShift = 0x1.8p52;
+            double n = (p + kShift) - kShift;
+            const double fraction = p - n;
+            if (fraction == 0.5 || fraction == -0.5) {
                 const double error = std::fma(value, scale, -p);
-                if (fraction > 0 && error >= 0) n += 1;
-                if (fraction < 0 && error <= 0) n -= 1;
+                const double above = fraction > 0 ? n + 1 : n;  // the whole numbers around p
+                const double below = above - 1;
+                n = error > 0 ? above : error < 0 ? below : p > 0 ? above : below;
             }
             // "-0.000000" reads back as -0.
             if (n == 0) return std::copysign(0.0, value);
