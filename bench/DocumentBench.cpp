@@ -1,26 +1,33 @@
-// Loading and saving a large budget, side by side with a plain read and a plain write of
-// the same bytes. The budget is generated: 100,000 norm rows in 2,000 unit projects and
-// 1,000 tower types with their foundations, plus the other record families.
-// Goals: load at least 50 MB/s, save at least 100 MB/s, and a peak memory of at most eight
-// times the file size while a budget is loaded or saved.
+// Loading and saving a large budget, side by side with a plain read and a plain write of the
+// same bytes, on two generated budgets of 100,000 norm rows in 2,000 unit projects and 1,000
+// tower types with their foundations, plus the other record families:
+//   - "realistic": every norm row with six consumption lines, its number, name, unit and
+//     notes differing from row to row, as an estimator's budget has them;
+//   - "plain": rows without consumption lines, all of the same name (the earlier benchmark).
+// Goals, for the realistic budget: save (with fsync) at least 250 MB/s, load at least
+// 250 MB/s, and a peak memory of at most eight times the file size while it is loaded or
+// saved.
 //
 // Build and run (Debian: apt-get install libbenchmark-dev libmuparser-dev):
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON -DLUMO_GUI=OFF
 //   cmake --build build/bench --target document_bench
-//   build/bench/bin/document_bench [--benchmark_filter=...]
-// The file goes to the system's temporary folder (TMPDIR); a save is flushed to the disk
-// (fsync) as every save of the program is, the plain write is not.
+//   taskset -c 0 build/bench/bin/document_bench [--benchmark_filter=...]
+// The files go to the system's temporary folder (TMPDIR); a save is flushed to the disk
+// (fsync) as every save of the program is, the plain write is not. Every figure is the
+// median of repetitions run in random order (see bench/BenchStats.h), wall clock.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <malloc.h>
+#include <map>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchStats.h"
 #include "model/Archive.h"
 #include "model/VordDoc.h"
 #include "model/tests/SampleBudget.h"
@@ -30,24 +37,36 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Budget {
-    std::string folder;
     std::string path;  // the generated budget
     std::string bytes;
 };
 
-const Budget& budget() {
-    static const Budget b = [] {
-        Budget result;
+const std::string& folder() {
+    static const std::string f = [] {
         std::string pattern = (fs::temp_directory_path() / "lumo-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
-        result.folder = pattern;
-        result.path = (fs::path(pattern) / "budget.lmo").string();
-        lumo::CVordDoc doc;
-        lumo::testing::fillSampleBudget(doc, {100000, 1000});
-        result.bytes = doc.StoreBytes();
-        std::ofstream(result.path, std::ios::binary) << result.bytes;
-        return result;
+        return pattern;
     }();
+    return f;
+}
+
+Budget makeBudget(const char* name, lumo::testing::SampleSize size) {
+    Budget result;
+    result.path = (fs::path(folder()) / (std::string(name) + ".lmo")).string();
+    lumo::CVordDoc doc;
+    lumo::testing::fillSampleBudget(doc, size);
+    result.bytes = doc.StoreBytes();
+    std::ofstream(result.path, std::ios::binary) << result.bytes;
+    return result;
+}
+
+const Budget& realistic() {
+    static const Budget b = makeBudget("realistic", {100000, 1000, 6, true});
+    return b;
+}
+
+const Budget& plain() {
+    static const Budget b = makeBudget("plain", {100000, 1000});
     return b;
 }
 
@@ -73,9 +92,8 @@ struct Peak {
     double saveBytes = -1;  // peak resident memory above the start while a loaded budget is saved
 };
 
-Peak measurePeak() {
+Peak measurePeakHere(const Budget& b) {
     Peak peak;
-    const Budget& b = budget();
     malloc_trim(0);
     if (!resetPeak()) return peak;
     long start = statusKb("VmRSS:");
@@ -83,112 +101,143 @@ Peak measurePeak() {
         lumo::CVordDoc doc;
         doc.LoadFile(b.path);
         peak.loadBytes = (statusKb("VmHWM:") - start) * 1024.0;
-        doc.OnSaveDocument((fs::path(b.folder) / "peak.lmo").string());
+        doc.OnSaveDocument((fs::path(folder()) / "peak.lmo").string());
         peak.saveBytes = (statusKb("VmHWM:") - start) * 1024.0;
     }
     return peak;
 }
 
-// ---- the four runs
+// Measured in a child process, so that each budget starts from the same heap and the
+// high-water mark of one measurement or of the timed runs does not carry into the next.
+Peak measurePeak(const Budget& b) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const Peak peak = measurePeakHere(b);
+        const bool written = write(fds[1], &peak, sizeof peak) == static_cast<ssize_t>(sizeof peak);
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    Peak peak;
+    if (child < 0 || read(fds[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak)) peak = {};
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return peak;
+}
 
-void loadBudget(benchmark::State& state) {
-    const Budget& b = budget();
+// ---- the runs
+
+void loadBudget(benchmark::State& state, const Budget* b) {
     for (auto _ : state) {
         lumo::CVordDoc doc;
-        doc.LoadFile(b.path);
+        doc.LoadFile(b->path);
         benchmark::DoNotOptimize(doc.ZXMArray.size());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b.bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
 }
 
 // The reference read: the whole file into one buffer of its size.
-void plainRead(benchmark::State& state) {
-    const Budget& b = budget();
+void plainRead(benchmark::State& state, const Budget* b) {
     for (auto _ : state) {
-        std::FILE* f = std::fopen(b.path.c_str(), "rb");
-        std::string bytes(b.bytes.size(), '\0');
+        std::FILE* f = std::fopen(b->path.c_str(), "rb");
+        std::string bytes(b->bytes.size(), '\0');
         if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) state.SkipWithError("read");
         if (f) std::fclose(f);
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b.bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
 }
 
-void saveBudget(benchmark::State& state) {
-    const Budget& b = budget();
+void saveBudget(benchmark::State& state, const Budget* b) {
     lumo::CVordDoc doc;
-    doc.LoadFile(b.path);
-    std::string target = (fs::path(b.folder) / "saved.lmo").string();
+    doc.LoadFile(b->path);
+    std::string target = (fs::path(folder()) / "saved.lmo").string();
     for (auto _ : state) {
         if (!doc.OnSaveDocument(target)) state.SkipWithError("the save failed");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b.bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
 }
 
-void plainWrite(benchmark::State& state) {
-    const Budget& b = budget();
-    std::string target = (fs::path(b.folder) / "plain.lmo").string();
+// The archive alone: the loaded budget stored into memory, no file and no disk.
+void storeBudget(benchmark::State& state, const Budget* b) {
+    lumo::CVordDoc doc;
+    doc.LoadFile(b->path);
+    for (auto _ : state) {
+        std::string bytes = doc.StoreBytes();
+        if (bytes.size() != b->bytes.size()) state.SkipWithError("the stored bytes differ");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
+}
+
+void plainWrite(benchmark::State& state, const Budget* b) {
+    std::string target = (fs::path(folder()) / "written.bin").string();
     for (auto _ : state) {
         std::FILE* f = std::fopen(target.c_str(), "wb");
-        if (!f || std::fwrite(b.bytes.data(), 1, b.bytes.size(), f) != b.bytes.size()) state.SkipWithError("write");
+        if (!f || std::fwrite(b->bytes.data(), 1, b->bytes.size(), f) != b->bytes.size()) state.SkipWithError("write");
         if (f) std::fclose(f);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b.bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
 }
-
-// Keeps the throughput of every run besides showing it.
-class ThroughputReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            auto rate = run.counters.find("bytes_per_second");
-            std::string name = run.benchmark_name();
-            name = name.substr(0, name.find('/'));  // without the "/real_time" suffix
-            if (rate != run.counters.end()) bytesPerSecond[name] = rate->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> bytesPerSecond;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Budget& b = budget();
-    benchmark::RegisterBenchmark("load", loadBudget)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("plain_read", plainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("save", saveBudget)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("plain_write", plainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    ThroughputReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::pair<const char*, const Budget*> budgets[] = {{"realistic", &realistic()}, {"plain", &plain()}};
+    for (const auto& [name, b] : budgets) {
+        const std::string n = name;
+        benchmark::RegisterBenchmark(("load/" + n).c_str(), loadBudget, b)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("save/" + n).c_str(), saveBudget, b)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("store/" + n).c_str(), storeBudget, b)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("plain_read/" + n).c_str(), plainRead, b)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("plain_write/" + n).c_str(), plainWrite, b)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    lumo::bench::Arguments args(argc, argv, 5);
+    benchmark::Initialize(&args.argc(), args.argv());
+    lumo::bench::Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
-    Peak peak = measurePeak();
 
     const double mb = 1e6;
-    double size = static_cast<double>(b.bytes.size());
-    std::printf("\nBudget file: %.1f MB (100,000 norm rows, 1,000 tower types)\n", size / mb);
-    auto rate = [&](const char* name) {
-        auto it = reporter.bytesPerSecond.find(name);
-        return it == reporter.bytesPerSecond.end() ? -1.0 : it->second / mb;
-    };
-    double load = rate("load"), read = rate("plain_read"), save = rate("save"), write = rate("plain_write");
-    std::printf("(MB = 10^6 bytes; the save is flushed to the disk, the plain write is not)\n");
-    std::printf("%-12s %10s %12s %12s\n", "", "MB/s", "vs plain", "goal");
-    if (load > 0 && read > 0) std::printf("%-12s %10.1f %12.2f %12s\n", "load", load, load / read, ">= 50 MB/s");
-    if (read > 0) std::printf("%-12s %10.1f\n", "plain read", read);
-    if (save > 0 && write > 0) std::printf("%-12s %10.1f %12.2f %12s\n", "save", save, save / write, ">= 100 MB/s");
-    if (write > 0) std::printf("%-12s %10.1f\n", "plain write", write);
-    if (peak.loadBytes >= 0) {
-        std::printf("peak memory while loading: %.1f MB = %.2f x the file (goal <= 8)\n", peak.loadBytes / mb,
-                    peak.loadBytes / size);
-        std::printf("peak memory while saving:  %.1f MB = %.2f x the file (goal <= 8)\n", peak.saveBytes / mb,
-                    peak.saveBytes / size);
-    } else {
-        std::printf("peak memory: not measured (/proc/self/clear_refs cannot be written)\n");
+    std::printf("\nMB/s (10^6 bytes per second of wall clock), median [lowest - highest] of the repetitions;\n"
+                "the save is flushed to the disk, the plain write is not; \"store\" is the archive alone,\n"
+                "into memory. \"by CPU time\" divides by the thread's CPU time instead: on a shared\n"
+                "machine it moves less than the wall clock, but leaves out the wait for the disk.\n");
+    for (const auto& [name, b] : budgets) {
+        const double size = static_cast<double>(b->bytes.size());
+        std::printf("\n%s budget: %.1f MB\n", name, size / mb);
+        const std::string n = name;
+        // A throughput's median is the size over the median time; its range is reversed.
+        auto rate = [&](const std::string& run) {
+            lumo::bench::Spread t = collector.real(run + "/" + n);
+            if (!t.valid()) return t;
+            return lumo::bench::Spread{size / t.median / mb, size / t.high / mb, size / t.low / mb, t.count};
+        };
+        auto cpuRate = [&](const std::string& run) {
+            lumo::bench::Spread t = collector.cpu(run + "/" + n);
+            return t.valid() ? size / t.median / mb : -1.0;
+        };
+        for (const char* run : {"load", "plain_read", "save", "store", "plain_write"}) {
+            const auto r = rate(run);
+            if (!r.valid()) continue;
+            const bool goal = n == "realistic" && (std::string(run) == "load" || std::string(run) == "save");
+            std::printf("  %-12s %8.1f [%.1f - %.1f]  by CPU time %8.1f%s\n", run, r.median, r.low, r.high,
+                        cpuRate(run),
+                        !goal ? "" : r.median >= 250 ? "   goal >= 250: met" : "   goal >= 250: NOT MET");
+        }
+        const Peak peak = measurePeak(*b);
+        if (peak.loadBytes >= 0) {
+            std::printf("  peak memory while loading: %.1f MB = %.2f x the file (goal <= 8)\n", peak.loadBytes / mb,
+                        peak.loadBytes / size);
+            std::printf("  peak memory while saving:  %.1f MB = %.2f x the file (goal <= 8)\n", peak.saveBytes / mb,
+                        peak.saveBytes / size);
+        } else {
+            std::printf("  peak memory: not measured (/proc/self/clear_refs cannot be written)\n");
+        }
     }
     std::error_code ec;
-    fs::remove_all(b.folder, ec);
+    fs::remove_all(folder(), ec);
     return 0;
 }

@@ -2,6 +2,7 @@
 // holds, with values that differ from the defaults, at any size.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -11,11 +12,48 @@
 namespace lumo::testing {
 
 struct SampleSize {
-    int normRows = 200;   // norm rows over all unit projects
-    int towers = 10;      // tower types of the tower list
+    int normRows = 200;        // norm rows over all unit projects
+    int towers = 10;           // tower types of the tower list
+    int linesPerRow = 0;       // consumption lines (labour, materials, machines) of each norm row
+    bool variedText = false;   // names, units and notes differ from row to row, as an estimator's do
 };
 
 inline std::string numbered(const char* stem, int n) { return stem + formatInt(n); }
+
+// Texts of a norm row that differ from row to row, made of the words a line budget uses.
+struct VariedNormText {
+    static const char* pick(const std::initializer_list<const char*>& words, int n) {
+        return words.begin()[static_cast<std::size_t>(n) % words.size()];
+    }
+    static std::string number(int n) {
+        return std::string(pick({"YX1-", "YX2-", "YT3-", "YX4-", "YD5-", "YJ6-", "YF7-"}, n / 3)) + formatInt(1 + n % 97);
+    }
+    static std::string name(int n) {
+        std::string text = pick({"人力运输", "汽车运输", "铁塔组立", "基础开挖", "导线架设", "绝缘子串安装",
+                                 "接地体敷设", "混凝土浇制", "拉线制作安装", "跨越架搭拆", "基础防护"}, n);
+        text += ' ';
+        text += pick({"线材", "塔材、钢材、螺栓", "金具、绝缘子", "砂、石、水泥、水", "混凝土杆及预制品",
+                      "自立塔 塔全高 50m 以内", "JL/G1A-240/30 导线", "普通土 坑深 3m 以内", "坚土 坑深 2m 以内",
+                      "悬垂串 单联", "耐张串 双联 220kV"}, n / 11);
+        if (n % 3 == 0) text += " 每增加 " + formatInt(1 + n % 9) + "km";
+        return text;
+    }
+    static const char* unit(int n) { return pick({"t·km", "t", "基", "km", "m³", "组", "个", "处", "单相公里"}, n / 5); }
+    static std::string note(int n) {
+        switch (n % 4) {
+        case 0: return "";
+        case 1: return std::string("地形调整：") + pick({"平地", "丘陵", "山地", "高山", "泥沼"}, n / 4) + " 系数 " +
+                       formatFixed(1 + (n % 30) * 0.01, 2);
+        case 2: return "人工、机械乘以系数 " + formatFixed(1 + (n % 20) * 0.05, 2) + "，材料不调整";
+        default: return "按设计图纸工程量计列，运距 " + formatInt(n % 50) + "km";
+        }
+    }
+    static const char* lineName(int k) {
+        return pick({"普通工", "技术工", "钢丝绳 φ11", "其他材料费", "汽车式起重机 8t", "载重汽车 5t", "机动绞磨 3t",
+                     "水泥 42.5", "镀锌铁丝 8号", "板枋材"}, k);
+    }
+    static const char* lineUnit(int k) { return pick({"工日", "工日", "kg", "元", "台班", "台班", "台班", "t", "kg", "m³"}, k); }
+};
 
 inline void fillSampleBudget(CVordDoc& doc, SampleSize size = {}) {
     doc.m_nDocType = 0;
@@ -68,6 +106,28 @@ inline void fillSampleBudget(CVordDoc& doc, SampleSize size = {}) {
                 row->cl = 3.1;
                 row->jx = 0.5;
                 row->gs = "线路长度*3";
+                if (size.variedText) {
+                    const int n = rows * 7919 % 100003;  // varied, the same for every run
+                    row->deh = VariedNormText::number(n);
+                    row->demc = VariedNormText::name(n);
+                    row->dw = VariedNormText::unit(n);
+                    row->tzsm = VariedNormText::note(n);
+                    row->bz = VariedNormText::note(n / 4 + 1);
+                    row->rg = 20 + n % 300 * 0.37;
+                    row->cl = n % 53 * 1.25;
+                    row->jx = n % 17 * 3.5;
+                    row->zhgr = 0.1 + n % 40 * 0.05;
+                }
+                for (int k = 0; k < size.linesPerRow; ++k) {
+                    auto line = std::make_unique<rcj>();
+                    line->id = k + 1;
+                    line->str1 = VariedNormText::lineName(k + rows);
+                    line->str2 = VariedNormText::lineUnit(k + rows);
+                    line->num1 = 0.05 + (rows + k) % 97 * 0.013;
+                    line->num2 = 1 + (rows * 3 + k) % 211 * 0.5;
+                    line->int1 = k < 2 ? 0 : k < 5 ? 1 : 2;  // labour, material, machine
+                    row->Arcj.add(std::move(line));
+                }
                 unit->Ade.add(std::move(row));
             }
             auto fee = std::make_unique<qf>();
