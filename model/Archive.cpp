@@ -237,26 +237,28 @@ void Archive::writeDouble(double v) {
 
 void Archive::writeString(std::string_view utf8) {
     if (mode_ == Mode::Describing) return json_->value(utf8);
-    std::string converted;
-    std::string_view gbk = utf8;
-    if (!isAscii(utf8)) {
-        converted = utf8ToGbk(utf8);
-        gbk = converted;
-    }
-    std::size_t n = gbk.size();
+    // The text is converted straight into the output behind a one-byte length; the rare text
+    // of 255 bytes or more then moves to make room for the longer length.
+    const std::size_t at = out_.size();
+    out_ += '\0';
+    appendGbk(out_, utf8);
+    const std::size_t n = out_.size() - at - 1;
     if (n < 0xFF) {
-        out_ += static_cast<char>(n);
-    } else if (n < 0xFFFE) {
-        out_ += '\xFF';
-        auto w = static_cast<std::uint16_t>(n);
-        out_.append(reinterpret_cast<const char*>(&w), 2);
-    } else {
-        out_ += '\xFF';
-        out_ += "\xFF\xFF";
-        auto d = static_cast<std::uint32_t>(n);
-        out_.append(reinterpret_cast<const char*>(&d), 4);
+        out_[at] = static_cast<char>(n);
+        return;
     }
-    out_.append(gbk);
+    char prefix[7] = {'\xFF'};
+    std::size_t prefixLength = 3;
+    if (n < 0xFFFE) {
+        auto w = static_cast<std::uint16_t>(n);
+        std::memcpy(prefix + 1, &w, 2);
+    } else {
+        prefix[1] = prefix[2] = '\xFF';
+        auto d = static_cast<std::uint32_t>(n);
+        std::memcpy(prefix + 3, &d, 4);
+        prefixLength = 7;
+    }
+    out_.replace(at, 1, prefix, prefixLength);
 }
 
 void Archive::writeCount(std::uint32_t n) {
@@ -284,22 +286,25 @@ void Archive::describeObject(const Record* object) {
 void Archive::writeObject(const Record* object) {
     if (mode_ == Mode::Describing) return describeObject(object);
     if (!object) return writeWord(kNullTag);
-    if (auto it = storedObjects_.find(object); it != storedObjects_.end()) {
-        if (it->second < kBigObjectTag) {
-            writeWord(static_cast<std::uint16_t>(it->second));
+    // One probe finds an object written before or takes its place; its index is filled in
+    // once its class has been given one, as the indices follow the order of the bytes.
+    auto [objectIndex, newObject] = storedObjects_.insert(object, 0);
+    if (!newObject) {
+        if (*objectIndex < kBigObjectTag) {
+            writeWord(static_cast<std::uint16_t>(*objectIndex));
         } else {
             writeWord(kBigObjectTag);
-            writeInt(static_cast<std::int32_t>(it->second));
+            writeInt(static_cast<std::int32_t>(*objectIndex));
         }
         return;
     }
     const RecordClass* cls = &object->GetRuntimeClass();
-    if (auto it = storedClasses_.find(cls); it != storedClasses_.end()) {
-        if (it->second < kBigObjectTag) {
-            writeWord(static_cast<std::uint16_t>(kClassTag | it->second));
+    if (const std::uint32_t* classIndex = storedClasses_.find(cls)) {
+        if (*classIndex < kBigObjectTag) {
+            writeWord(static_cast<std::uint16_t>(kClassTag | *classIndex));
         } else {
             writeWord(kBigObjectTag);
-            writeInt(static_cast<std::int32_t>(kBigClassTag | it->second));
+            writeInt(static_cast<std::int32_t>(kBigClassTag | *classIndex));
         }
     } else {
         writeWord(kNewClassTag);
@@ -307,9 +312,9 @@ void Archive::writeObject(const Record* object) {
         auto nameLength = static_cast<std::uint16_t>(std::strlen(cls->name));
         writeWord(nameLength);
         writeBytes(cls->name, nameLength);
-        storedClasses_.emplace(cls, storeCount_++);
+        storedClasses_.insert(cls, storeCount_++);
     }
-    storedObjects_.emplace(object, storeCount_++);
+    *objectIndex = storeCount_++;
     // What could not be read back is not written: a save of records nested deeper than a
     // reader accepts fails with a message instead of leaving a file that does not open.
     if (depth_ >= kMaxDepth)

@@ -21,9 +21,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "model/PointerMap.h"
 #include "model/Record.h"
 
 namespace lumo {
@@ -173,8 +173,10 @@ private:
     // storing
     std::string out_;
     Sink sink_;
-    std::unordered_map<const RecordClass*, std::uint32_t> storedClasses_;
-    std::unordered_map<const Record*, std::uint32_t> storedObjects_;
+    // Index of every class and object written so far. A save of a large budget looks up and
+    // inserts once per record; flat maps keep that from dominating the save.
+    PointerMap<std::uint32_t> storedClasses_;
+    PointerMap<std::uint32_t> storedObjects_;
     std::uint32_t storeCount_ = 1;
 
     // loading

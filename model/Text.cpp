@@ -193,10 +193,18 @@ std::string gbkToUtf8(std::string_view gbk) {
 }
 
 std::string utf8ToGbk(std::string_view utf8) {
-    if (isAscii(utf8)) return std::string(utf8);
-    const GbkTables& t = tables();
     std::string out;
     out.reserve(utf8.size());
+    appendGbk(out, utf8);
+    return out;
+}
+
+void appendGbk(std::string& out, std::string_view utf8) {
+    if (isAscii(utf8)) {
+        out.append(utf8);
+        return;
+    }
+    const GbkTables& t = tables();
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp = decodeUtf8(utf8, i);
         if (cp < 0x80) {
@@ -211,7 +219,6 @@ std::string utf8ToGbk(std::string_view utf8) {
             out += '?';
         }
     }
-    return out;
 }
 
 std::size_t gbkLength(std::string_view utf8) {

@@ -18,6 +18,8 @@ std::string gbkToUtf8(std::string_view gbk);
 // UTF-8 to GBK bytes. Escape code points become their byte again, and so does a byte
 // that is not valid UTF-8; a character that GBK cannot hold becomes "?".
 std::string utf8ToGbk(std::string_view utf8);
+// The same conversion appended to `out`, for writers that convert many texts into one buffer.
+void appendGbk(std::string& out, std::string_view utf8);
 
 // The length in GBK bytes of a UTF-8 text (what an archive's length prefix counts).
 std::size_t gbkLength(std::string_view utf8);

@@ -82,6 +82,40 @@ TEST_F(ArchiveTest, StringLengthPrefixes) {
     }
 }
 
+// The prefix follows the length in GBK bytes, also where the UTF-8 text is longer than a
+// one-byte length holds, and a text behind other fields leaves them as they are.
+TEST_F(ArchiveTest, GbkLengthChoosesThePrefix) {
+    auto repeated = [](const char* text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    struct Case {
+        std::string text;
+        std::size_t gbkLength;
+        std::string prefix;
+    } cases[] = {
+        {repeated("线", 127), 254, "\xFE"},                      // 381 bytes of UTF-8
+        {repeated("线", 127) + "x", 255, std::string("\xFF\xFF\x00", 3)},
+        {repeated("线", 32766) + "x", 65533, "\xFF\xFD\xFF"},
+        {repeated("线", 32767), 65534, std::string("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7)},
+    };
+    for (const auto& c : cases) {
+        Archive ar = Archive::forStoring();
+        ar.writeInt(0x01020304);
+        ar.writeString(c.text);
+        ar.writeWord(0x0506);
+        const std::string bytes = ar.takeBytes();
+        ASSERT_EQ(bytes.size(), 4 + c.prefix.size() + c.gbkLength + 2) << c.gbkLength;
+        EXPECT_EQ(hex(bytes.substr(0, 4 + c.prefix.size())), hex("\x04\x03\x02\x01" + c.prefix)) << c.gbkLength;
+        Archive in = Archive::forLoading(bytes);
+        EXPECT_EQ(in.readInt(), 0x01020304);
+        EXPECT_EQ(in.readString(), c.text) << c.gbkLength;
+        EXPECT_EQ(in.readWord(), 0x0506);
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+}
+
 TEST_F(ArchiveTest, StringLengthCountsGbkBytes) {
     std::string bytes = storedString("线路");
     EXPECT_EQ(hex(bytes), "04 CF DF C2 B7");
