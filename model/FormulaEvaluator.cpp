@@ -531,44 +531,45 @@ double CFormulaEvaluator::Evaluate() {
     m_evaluated = true;
     const CompiledFormula& formula = *m_formula;
     if (formula.fails) return Fail();
-    // The compiled steps never hold more values than the parse stack had entries.
+    // The compiled steps never hold more values than the parse stack had entries. `top` is
+    // the first free entry: pointing below the array's start would be undefined.
     double stack[kStackSize];
-    double* top = stack - 1;
+    double* top = stack;
     const double* values = m_values.data();
     const std::size_t valueCount = m_values.size();
     for (const FormulaStep& step : formula.steps) {
         double value;
         switch (step.op) {
         case Op::Constant:
-            *++top = step.value;
+            *top++ = step.value;
             continue;
         case Op::Variable:
             // A name without a value fails as the parser fails on a name it does not know.
             value = step.symbol < valueCount ? values[step.symbol] : kFailed;
             if (!std::isfinite(value)) return Fail();
-            *++top = value;
+            *top++ = value;
             continue;
-        case Op::Add: value = top[-1] + top[0]; --top; break;
-        case Op::Subtract: value = top[-1] - top[0]; --top; break;
-        case Op::Multiply: value = top[-1] * top[0]; --top; break;
+        case Op::Add: value = top[-2] + top[-1]; --top; break;
+        case Op::Subtract: value = top[-2] - top[-1]; --top; break;
+        case Op::Multiply: value = top[-2] * top[-1]; --top; break;
         case Op::Divide:
-            if (std::fabs(top[0]) < 1e-6) return Fail();
-            value = top[-1] / top[0];
+            if (std::fabs(top[-1]) < 1e-6) return Fail();
+            value = top[-2] / top[-1];
             --top;
             break;
-        case Op::Power: value = power(top[-1], top[0]); --top; break;
-        case Op::Modulo: value = modulo(top[-1], top[0]); --top; break;
-        case Op::Negate: value = -top[0]; break;
-        case Op::Call: value = callFunction(step.function, top[0]); break;
+        case Op::Power: value = power(top[-2], top[-1]); --top; break;
+        case Op::Modulo: value = modulo(top[-2], top[-1]); --top; break;
+        case Op::Negate: value = -top[-1]; break;
+        case Op::Call: value = callFunction(step.function, top[-1]); break;
         default: value = kFailed; break;
         }
         // A value beyond the range of a double (a product, say) is a failure, never a result.
         if (!std::isfinite(value)) return Fail();
-        *top = value;
+        top[-1] = value;
     }
     m_errorFlag = 0;
     // A zero result is +0: a sign or a product of a zero gives -0, which shows as "-0.000".
-    m_result = *top + 0.0;
+    m_result = top[-1] + 0.0;
     return m_result;
 }
 
