@@ -37,11 +37,11 @@ public:
     void insertCopyRow(int source) override {
         ObjArray<T>* a = records();
         if (!a || source < 0 || source >= a->count()) return;
-        auto& slots = a->elements();
+        auto& elements = a->elements();
         std::unique_ptr<Record> copy;
         if (const T* record = a->at(source)) copy = copyRecord(*record);
         else copy = cloneRecord(a->raw(static_cast<std::size_t>(source)));
-        slots.insert(slots.begin() + source + 1, std::move(copy));
+        elements.insert(elements.begin() + source + 1, std::move(copy));
     }
     // Deletions and moves go through the document, which clears every current pointer into
     // a deleted record and tells the views through `hints`.

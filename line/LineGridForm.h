@@ -1,0 +1,140 @@
+// The base of the line-data forms that show one list in a grid (地形系数, 土石方表, 重量运输量表,
+// and the tower and material lists after them): it builds the grid's columns from the
+// budget's grid setting, answers every notification of the grid through the form's
+// GridTable, runs the row commands through the RowEngine, and keeps the grid in step with
+// the document.
+//
+// What the base settles once for every form:
+//   - A text the table refuses (no number in a number column) is told to the estimator; the
+//     editor stays open with the typed text and the old value stays.
+//   - Editing ends before a row command changes the rows, so a half-typed edit is stored in
+//     the record it was typed for, never in the record that takes its row.
+//   - Column widths and the frozen count go back into the grid setting without marking the
+//     budget modified; every other change marks it.
+//   - A change of the grid's layout (ID_GRID_SETTINGS, or a hint from another window)
+//     builds the columns again.
+//   - The right button shows the row commands (menu 295) on the forms that have them,
+//     enabled by the same rules as the toolbar.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fw/FormView.h"
+#include "grid/GridNotify.h"
+#include "line/GridTable.h"
+#include "line/LineQuestions.h"
+#include "line/RowEngine.h"
+
+class QMenu;
+class QHBoxLayout;
+
+namespace lumo {
+class CVordDoc;
+}
+
+namespace lumo::grid {
+class CVirtualGridCtrl;
+}
+
+namespace lumo::line {
+
+// The line windows' questions and messages, through the user-interface service.
+class UiLineQuestions : public LineQuestions {
+public:
+    explicit UiLineQuestions(QWidget* parent = nullptr) : parent_(parent) {}
+    bool askOkCancel(std::string_view text, std::string_view title) override;
+    void showMessage(std::string_view text, std::string_view title) override;
+
+private:
+    QWidget* parent_;
+};
+
+// The budget shown by a view (null while it shows none).
+CVordDoc* budgetOf(const fw::ViewBase& view);
+
+// After a change through the budget's own operations (which mark the budget): the window's
+// modified flag follows, so closing asks to save. Never clears it.
+void takeModified(fw::ViewBase& view);
+
+// What ID_GRID_SETTINGS runs: the grid layout dialog on the budget for one grid; true when
+// the layout changed. The program sets it once at start-up; while none is set the command
+// is disabled.
+using GridLayoutEditor = std::function<bool(CVordDoc& document, int gridId, QWidget* parent)>;
+void setGridLayoutEditor(GridLayoutEditor editor);
+
+class LineGridForm : public fw::WithCommands<LineGridForm, fw::FormView>, public grid::GridOwner {
+    Q_OBJECT
+public:
+    // `gridId` is the form's grid setting (1 to 20), `gridControlId` the grid's control id.
+    LineGridForm(int templateId, int gridId, int gridControlId, QWidget* parent = nullptr);
+    ~LineGridForm() override;
+
+    grid::CVirtualGridCtrl* grid() const { return grid_; }
+    int gridId() const { return gridId_; }
+    // The form's table; null before the first update.
+    GridTable* table() const { return table_.get(); }
+
+    void onInitialUpdate() override;
+    void onUpdate(fw::ViewBase* sender, const ChangeHint& hint) override;
+    void onGridNotify(grid::NM_VGRID& nm) override;
+
+    // Builds the columns again from the grid setting (after the layout changed).
+    void BuildGridColumns();
+    // Shows the records again: the row count from the table, the current row kept inside
+    // the rows.
+    void LoadFromDocument();
+
+    // The right-button menu (295) with each item enabled as its command is now; the caller
+    // owns it. Null for a form without row commands.
+    QMenu* createRowMenu(QWidget* parent = nullptr);
+
+    // Runs a row command (ID_RECORD_*) as the toolbar or the menu does.
+    void onRowCommand(int id);
+    void onUpdateRowCommand(fw::CommandState& state);
+    void onGridSetup();
+    void onUpdateGridSetup(fw::CommandState& state);
+
+    static const fw::CommandTable& commands();
+
+protected:
+    // The form's table over the budget, and the list its row commands work on (null for a
+    // form without row commands; usually the same object as the table).
+    virtual std::unique_ptr<GridTable> makeTable(CVordDoc& document) = 0;
+    virtual RowList* rowList() { return nullptr; }
+    // The array whose change hints concern this form's rows (null: every hint reloads).
+    virtual const void* rowsContainer() const { return nullptr; }
+
+    CVordDoc* budget() const { return doc_; }
+    LineQuestions& questions() { return questions_; }
+    // A row where the buttons of a form stand, under the grid.
+    QHBoxLayout* buttonRow();
+    // The cursor's row (-1 for none).
+    int currentRow() const;
+    // After the form changed many rows itself (a generation): shows them again, tells the
+    // other views, and repaints.
+    void rowsReplaced();
+    // Passes the document's change hints of the form's own deletions and moves on to the
+    // other views.
+    std::function<void(const ChangeHint&)> viewHints();
+
+private:
+    std::string keyOf(int column) const;
+    void endEditing();
+    void setCurrentRow(int row);
+    void showRefusal(const std::string& message);
+
+    int gridId_;
+    grid::CVirtualGridCtrl* grid_;
+    QHBoxLayout* buttons_ = nullptr;
+    CVordDoc* doc_ = nullptr;
+    std::unique_ptr<GridTable> table_;
+    std::unique_ptr<RowEngine> engine_;
+    UiLineQuestions questions_;
+    std::vector<std::string> keys_;      // the data-column key of each column
+    std::vector<CellColours> colours_;   // the layout's colours of each column
+};
+
+}  // namespace lumo::line
