@@ -2,6 +2,7 @@
 // the command line are opened once the main frame shows.
 #include <QApplication>
 
+#include "line/LineViews.h"
 #include "shell/VordApp.h"
 
 int main(int argc, char* argv[]) {
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(lumo::shell::programIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("lumo"));
 
+    lumo::line::registerLineViews();
     lumo::shell::CVordApp app;
     if (!app.initInstance(QCoreApplication::arguments().mid(1))) return 1;
     return qt.exec();

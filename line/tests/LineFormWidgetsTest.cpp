@@ -1,0 +1,375 @@
+// The line forms offscreen, in the program over the sample budget: each shows for its tree
+// node; cell edits, refusals, row commands and generation through the grid and the dialogs;
+// widths and layouts of the grid settings; the line information in its property grid.
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+
+#include <map>
+
+#include "fw/CommandIds.h"
+#include "grid/VirtualGridCtrl.h"
+#include "line/GridSettings.h"
+#include "line/LineForms.h"
+#include "line/LineIds.h"
+#include "line/LineInfoController.h"
+#include "line/LineViews.h"
+#include "line/XlInfoForm.h"
+#include "model/GridSet.h"
+#include "model/Numbers.h"
+#include "model/ProgramFolder.h"
+#include "res/CommandIds.h"
+#include "shell/BudgetDocument.h"
+#include "shell/ChildFrame.h"
+#include "shell/HTreeView.h"
+#include "shell/MainFrame.h"
+#include "shell/NodeViews.h"
+#include "shell/PropertyGrid.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace lumo::line {
+namespace {
+
+using grid::CVirtualGridCtrl;
+
+class LineFormWidgets : public shell::test::StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        registerLineViews();
+        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
+        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
+        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
+        start();
+        app->openDocumentFile(copy);
+        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
+        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
+        frame->resize(1000, 700);
+        doc = &frame->budget()->vordDoc();
+    }
+    void TearDown() override {
+        setGridLayoutEditor({});
+        shell::resetNodeViews();
+        StartedProgram::TearDown();
+    }
+
+    template <class Form>
+    Form* show(shell::TreeNode* node) {
+        frame->GetTreeView()->SelectNode(node);
+        auto* form = dynamic_cast<Form*>(frame->GetUpperView());
+        EXPECT_NE(form, nullptr);
+        return form;
+    }
+    shell::HTreeView* tree() const { return frame->GetTreeView(); }
+    bool modified() const { return frame->budget()->isModified(); }
+
+    // The column of a data-column key in the form's grid setting.
+    int column(int gridId, const char* key) const {
+        const GridSet* set = gridSetting(*doc, gridId);
+        for (int i = 0; i < set->Alayout.count(); ++i)
+            if (set->Alayout.at(i)->sjl == key) return i;
+        ADD_FAILURE() << "no column " << key;
+        return -1;
+    }
+    // Puts the cursor on a cell and opens its editor with `text` typed, as the keyboard does.
+    static void type(CVirtualGridCtrl* grid, int col, int row, const std::string& text) {
+        grid->SetCurrentCell({col, row});
+        grid->setFocus();
+        grid->control().Char(text);
+    }
+    static bool commit(CVirtualGridCtrl* grid) { return grid->control().SetEditing(false); }
+
+    shell::CChildFrame* frame = nullptr;
+    CVordDoc* doc = nullptr;
+};
+
+TEST_F(LineFormWidgets, EachFormShowsItsRowsAndShowingChangesNothing) {
+    ASSERT_GT(doc->m_aTsf.count(), 1);
+    ASSERT_GT(doc->m_aYsl.count(), 1);
+    DxxsForm* terrain = show<DxxsForm>(tree()->terrainNode());
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->grid()->GetRowCount(), doc->m_aDxxs.count());
+    EXPECT_EQ(terrain->grid()->GetCurrentRow(), 0);
+    // The header groups the terrains under their upper captions.
+    EXPECT_EQ(terrain->grid()->GetColumns()->GetCount(), gridSetting(*doc, kTerrainGridId)->Alayout.count());
+    EXPECT_EQ(terrain->createRowMenu(), nullptr);  // no row commands on the terrain rows
+    EXPECT_FALSE(terrain->router().query(ID_RECORD_NEW).isEnabled());
+
+    TsfForm* earthwork = show<TsfForm>(tree()->earthworkNode());
+    ASSERT_NE(earthwork, nullptr);
+    EXPECT_EQ(earthwork->grid()->GetRowCount(), doc->m_aTsf.count());
+    std::unique_ptr<QMenu> menu(earthwork->createRowMenu());
+    ASSERT_NE(menu, nullptr);
+    std::map<QString, bool> enabled;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) enabled[a->text()] = a->isEnabled();
+    EXPECT_EQ(enabled.size(), 14u);
+    EXPECT_TRUE(enabled[QStringLiteral("全部删除")]);
+    EXPECT_FALSE(enabled[QStringLiteral("上移")]);  // on row 0
+    EXPECT_TRUE(enabled[QStringLiteral("下移")]);
+
+    YslForm* transport = show<YslForm>(tree()->transportNode());
+    ASSERT_NE(transport, nullptr);
+    EXPECT_EQ(transport->grid()->GetRowCount(), doc->m_aYsl.count());
+
+    XlInfoForm* info = show<XlInfoForm>(tree()->lineInfoNode());
+    ASSERT_NE(info, nullptr);
+    shell::PropertyGridModel& model = info->propertyGrid()->model();
+    ScriptedLineQuestions none;
+    LineInfoController controller(*doc, none);
+    const int length = controller.itemOfRole("线路长度");
+    ASSERT_GE(length, 0);
+    ASSERT_NE(model.findItemById(length), nullptr);
+    EXPECT_EQ(model.findItemById(length)->value(), "6.500");
+    EXPECT_FALSE(modified());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(LineFormWidgets, TextRefusedInANumberColumnAndTypingRefusedInAListColumn) {
+    TsfForm* form = show<TsfForm>(tree()->earthworkNode());
+    ASSERT_NE(form, nullptr);
+    CVirtualGridCtrl* grid = form->grid();
+    Tsf* row = doc->m_aTsf.at(0);
+    const double length = row->c;
+    const int typeColumn = column(kEarthworkGridId, "方量类型");
+    const int volumeType = row->fllx;
+
+    // "list": the pick list is offered, typed text is not taken.
+    type(grid, typeColumn, 0, "x");
+    EXPECT_TRUE(!grid->control().IsEditing() || grid->control().IsEditorReadOnly());
+    if (grid->control().IsEditing()) commit(grid);
+    EXPECT_EQ(row->fllx, volumeType);
+
+    // A number column: "abc" is refused with a message; the editor stays with the text.
+    type(grid, column(kEarthworkGridId, "长"), 0, "abc");
+    ASSERT_TRUE(grid->control().IsEditing());
+    EXPECT_FALSE(commit(grid));
+    EXPECT_TRUE(grid->control().IsEditing());
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("不是数字")));
+    EXPECT_EQ(row->c, length);
+    EXPECT_FALSE(modified());
+    grid->control().CancelEdit();
+
+    // A number: stored in the shown format, the row recomputed, the budget modified.
+    type(grid, column(kEarthworkGridId, "长"), 0, "1.23456");
+    EXPECT_TRUE(commit(grid));
+    EXPECT_DOUBLE_EQ(row->c, 1.235);
+    EXPECT_EQ(form->table()->cellText("长", 0), "1.235");
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(LineFormWidgets, AnEditEndsInItsOwnRecordBeforeTheRowsChange) {
+    YslForm* form = show<YslForm>(tree()->transportNode());
+    ASSERT_NE(form, nullptr);
+    CVirtualGridCtrl* grid = form->grid();
+    Ysl* second = doc->m_aYsl.at(1);
+    const int count = doc->m_aYsl.count();
+
+    // Typed into row 1, not yet committed, then 前插 puts a new row in its place.
+    type(grid, column(kTransportGridId, "包装系数"), 1, "2");
+    ASSERT_TRUE(grid->control().IsEditing());
+    EXPECT_TRUE(form->router().execute(ID_RECORD_INSERT_BEFORE));
+    EXPECT_FALSE(grid->control().IsEditing());
+    ASSERT_EQ(doc->m_aYsl.count(), count + 1);
+    EXPECT_EQ(doc->m_aYsl.at(2), second);
+    EXPECT_DOUBLE_EQ(second->bzxs, 2.0);
+    EXPECT_DOUBLE_EQ(doc->m_aYsl.at(1)->bzxs, 1.0);
+    EXPECT_EQ(grid->GetRowCount(), count + 1);
+    EXPECT_EQ(grid->GetCurrentRow(), 1);
+
+    // A move keeps the record itself; 全部删除 leaves no current cell.
+    grid->SetCurrentCell({grid->GetCurrentColumn(), 2});
+    EXPECT_TRUE(form->router().execute(ID_RECORD_MOVE_UP));
+    EXPECT_EQ(doc->m_aYsl.at(1), second);
+    EXPECT_EQ(grid->GetCurrentRow(), 1);
+    ui.answer(fw::IDOK);
+    EXPECT_TRUE(form->router().execute(ID_RECORD_DELETE_ALL));
+    EXPECT_EQ(doc->m_aYsl.count(), 0);
+    EXPECT_EQ(grid->GetRowCount(), 0);
+    EXPECT_TRUE(grid->GetCurrentCell().isNone());
+    EXPECT_FALSE(form->router().query(ID_RECORD_DELETE).isEnabled());
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(LineFormWidgets, WidthsAndFrozenCountAreKeptWithoutMarkingAndALayoutChangeRebuilds) {
+    DxxsForm* form = show<DxxsForm>(tree()->terrainNode());
+    ASSERT_NE(form, nullptr);
+    CVirtualGridCtrl* grid = form->grid();
+    grid::GridControl& control = grid->control();
+    GridSet* set = gridSetting(*doc, kTerrainGridId);
+    const int name = column(kTerrainGridId, "名称");
+
+    // Dragging the right edge of 名称 in the header 30 pixels wider.
+    const grid::GridRect r = control.GetColumnRect(name);
+    const int y = control.GetHeaderRect().bottom - 4;
+    control.LButtonDown({r.right - 1, y}, {});
+    control.MouseMove({r.right + 14, y}, true);
+    control.MouseMove({r.right + 29, y}, true);
+    control.LButtonUp({r.right + 29, y});
+    EXPECT_EQ(set->Alayout.at(name)->kd, r.width() + 30);
+    EXPECT_FALSE(modified());
+    EXPECT_FALSE(doc->IsModified());
+
+    // Another window changes the layout: the columns are built again from it.
+    set->Alayout.at(name)->bt = "名称甲";
+    set->Alayout.elements().pop_back();
+    frame->budget()->updateAllViews(nullptr, ChangeHint::layout(kTerrainGridId));
+    EXPECT_EQ(grid->GetColumns()->GetCount(), set->Alayout.count());
+
+    // 表格设置: disabled without the layout dialog; its change rebuilds the columns.
+    EXPECT_FALSE(form->router().query(ID_GRID_SETTINGS).isEnabled());
+    int asked = 0;
+    setGridLayoutEditor([&](CVordDoc& d, int gridId, QWidget*) {
+        ++asked;
+        EXPECT_EQ(gridId, kTerrainGridId);
+        d.m_gridSets[gridId - 1].Alayout.elements().pop_back();
+        return true;
+    });
+    EXPECT_TRUE(form->router().execute(ID_GRID_SETTINGS));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(grid->GetColumns()->GetCount(), set->Alayout.count());
+    EXPECT_EQ(grid->GetRowCount(), doc->m_aDxxs.count());
+}
+
+TEST_F(LineFormWidgets, GenerationReadsEveryTickOnOkAndCancelChangesNothing) {
+    ASSERT_GE(doc->m_gtList.Agt.count(), 2);
+    TsfForm* form = show<TsfForm>(tree()->earthworkNode());
+    ASSERT_NE(form, nullptr);
+    const std::vector<Tsf*> before = [&] {
+        std::vector<Tsf*> rows;
+        doc->m_aTsf.forEach([&](Tsf& t) { rows.push_back(&t); });
+        return rows;
+    }();
+    std::vector<int> flags;
+    doc->m_gtList.Agt.forEach([&](Gt& t) { flags.push_back(t.scbj); });
+
+    // Cancel, after unticking an entry and choosing 追加生成.
+    QStringList listed;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        auto* list = d.controlAs<QListWidget>(IDC_GENPARAM_LIST);
+        for (int i = 0; i < list->count(); ++i) {
+            listed << list->item(i)->text();
+            EXPECT_EQ(list->item(i)->checkState(), Qt::Checked);
+        }
+        EXPECT_TRUE(d.controlAs<QRadioButton>(IDC_GENPARAM_REGENERATE)->isChecked());
+        list->item(0)->setCheckState(Qt::Unchecked);
+        d.controlAs<QRadioButton>(IDC_GENPARAM_APPEND)->setChecked(true);
+        d.clickButton(fw::IDCANCEL);
+        return d.endResult();
+    });
+    form->clickButton(IDC_TSF_GENERATE);
+    const Gt* first = doc->m_gtList.Agt.at(0);
+    EXPECT_EQ(listed.first(), QString::fromStdString(first->mc) + QStringLiteral("[%1基]").arg(first->js));
+    EXPECT_EQ(doc->m_aTsf.count(), static_cast<int>(before.size()));
+    EXPECT_EQ(doc->m_aTsf.at(0), before[0]);
+    int i = 0;
+    doc->m_gtList.Agt.forEach([&](Gt& t) { EXPECT_EQ(t.scbj, flags[static_cast<std::size_t>(i++)]); });
+    EXPECT_FALSE(modified());
+
+    // OK with the first tower type unticked and 追加生成: the ticks stand as the list shows
+    // them, and the rows of the other types are appended.
+    ui.answerDialog([&](fw::DialogBase& d) {
+        d.controlAs<QListWidget>(IDC_GENPARAM_LIST)->item(0)->setCheckState(Qt::Unchecked);
+        d.controlAs<QRadioButton>(IDC_GENPARAM_APPEND)->setChecked(true);
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    form->clickButton(IDC_TSF_GENERATE);
+    EXPECT_EQ(doc->m_gtList.Agt.at(0)->scbj, 0);
+    EXPECT_EQ(doc->m_gtList.Agt.at(1)->scbj, 1);
+    EXPECT_GT(doc->m_aTsf.count(), static_cast<int>(before.size()));
+    EXPECT_EQ(doc->m_aTsf.at(0), before[0]);
+    EXPECT_EQ(form->grid()->GetRowCount(), doc->m_aTsf.count());
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(LineFormWidgets, TransportGenerationThenTheDistancesFromTheCurrentRow) {
+    YslForm* form = show<YslForm>(tree()->transportNode());
+    ASSERT_NE(form, nullptr);
+    doc->m_aYsl.at(0)->rlyj = 0.8;
+    doc->m_aYsl.at(0)->qcyj = 12;
+    const int count = doc->m_aYsl.count();
+
+    // 重新生成 of every table gives the rows again; the distance dialog follows and starts
+    // from the current row's distances.
+    ui.answerDialog([](fw::DialogBase& d) {
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    QString startedWith;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        startedWith = d.controlAs<QLineEdit>(IDC_YJSET_MANUAL)->text();
+        d.controlAs<QLineEdit>(IDC_YJSET_MANUAL)->setText(QStringLiteral("半"));
+        d.clickButton(fw::IDOK);
+        EXPECT_FALSE(d.hasEnded());  // not a number: the dialog stays open
+        d.controlAs<QLineEdit>(IDC_YJSET_MANUAL)->setText(QStringLiteral("0.5"));
+        d.controlAs<QLineEdit>(IDC_YJSET_TRUCK)->setText(QStringLiteral("10"));
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    form->clickButton(IDC_YSL_GENERATE);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(doc->m_aYsl.count(), count);
+    EXPECT_EQ(form->grid()->GetRowCount(), count);
+    doc->m_aYsl.forEach([](Ysl& y) {
+        EXPECT_DOUBLE_EQ(y.rlyj, 0.5);
+        EXPECT_DOUBLE_EQ(y.qcyj, 10);
+        EXPECT_DOUBLE_EQ(y.rlyl, roundTo(y.yszl * 0.5, 3));
+    });
+    EXPECT_TRUE(modified());
+
+    // 统一设置运距 alone starts from the current row, and Cancel changes nothing.
+    ui.answerDialog([&](fw::DialogBase& d) {
+        startedWith = d.controlAs<QLineEdit>(IDC_YJSET_TRUCK)->text();
+        d.controlAs<QLineEdit>(IDC_YJSET_TRUCK)->setText(QStringLiteral("99"));
+        d.clickButton(fw::IDCANCEL);
+        return d.endResult();
+    });
+    form->clickButton(IDC_YSL_SET_DISTANCES);
+    EXPECT_EQ(startedWith.toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(doc->m_aYsl.at(0)->qcyj, 10);
+}
+
+TEST_F(LineFormWidgets, LineInformationStoresThroughItsRules) {
+    XlInfoForm* form = show<XlInfoForm>(tree()->lineInfoNode());
+    ASSERT_NE(form, nullptr);
+    shell::PropertyGridModel& model = form->propertyGrid()->model();
+    ScriptedLineQuestions none;
+    LineInfoController roles(*doc, none);
+    shell::PropertyGridItem* length = model.findItemById(roles.itemOfRole("线路长度"));
+    shell::PropertyGridItem* groundWire = model.findItemById(roles.itemOfRole("地线长度"));
+    ASSERT_NE(length, nullptr);
+    ASSERT_NE(groundWire, nullptr);
+    ASSERT_NE(doc->m_gcInfo.dixgs, 0);
+    const double wire = doc->m_gcInfo.dixcd;
+    ASSERT_GT(wire, 0);
+
+    // Not a number: refused, the item shows the stored length again.
+    EXPECT_TRUE(model.editValue(*length, "六点五"));
+    EXPECT_DOUBLE_EQ(doc->m_gcInfo.xlcd, 6.5);
+    EXPECT_EQ(length->value(), "6.500");
+
+    // A longer line: the ground wire is not lengthened when the question is cancelled; the
+    // project information's line length follows.
+    ui.answer(fw::IDCANCEL);
+    EXPECT_TRUE(model.editValue(*length, "7.25"));
+    EXPECT_DOUBLE_EQ(doc->m_gcInfo.xlcd, 7.25);
+    EXPECT_DOUBLE_EQ(doc->m_docInfo.xlcd, 7.25);
+    EXPECT_EQ(length->value(), "7.250");
+    EXPECT_DOUBLE_EQ(doc->m_gcInfo.dixcd, wire);
+    EXPECT_TRUE(groundWire->isSelected());
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_TRUE(modified());
+
+    // A ground wire longer than the line is refused and the item shows the old length.
+    EXPECT_TRUE(model.editValue(*groundWire, "9"));
+    EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("地线长度大于导线长度")));
+    EXPECT_DOUBLE_EQ(doc->m_gcInfo.dixcd, wire);
+    EXPECT_EQ(groundWire->value(), QStringLiteral("%1").arg(wire, 0, 'f', 3).toStdString());
+}
+
+}  // namespace
+}  // namespace lumo::line
