@@ -96,6 +96,23 @@ GridSet::GridSet(const GridSet* source) {
     copySlots(Alayout, source->Alayout, [](const GridLayout& layout) { return std::make_unique<GridLayout>(&layout); });
 }
 
+void GridSet::Assign(const GridSet& source) {
+    if (&source == this) return;
+    GridSet copy(&source);
+    id = copy.id;
+    bj = std::move(copy.bj);
+    mc = std::move(copy.mc);
+    btgd = copy.btgd;
+    hgd = copy.hgd;
+    ltfk = copy.ltfk;
+    gdls = copy.gdls;
+    djls = copy.djls;
+    spare1 = copy.spare1;
+    wzys = copy.wzys;
+    bjys = copy.bjys;
+    Alayout = std::move(copy.Alayout);
+}
+
 void GridSet::Serialize(Archive& ar) {
     ar.io("id", id);
     ar.io("bj", bj);

@@ -52,6 +52,9 @@ public:
     GridSet() = default;
     // A copy of every stored field and of every layout slot; a null source gives the defaults.
     explicit GridSet(const GridSet* source);
+    // Makes this grid a copy of `source` as the constructor above does (the grids of a
+    // document are held by value, so an edited copy is written back this way).
+    void Assign(const GridSet& source);
 
     void Serialize(Archive& ar) override;
 

@@ -446,15 +446,17 @@ bool CVordDoc::LoadGridsFromGridDat() {
         prompter().message("can not open the Grid.dat");
         return false;
     }
-    for (int id = 1; id <= kGridCount; ++id) {
-        std::string value = settings.GetValue("表格", formatInt(id), "");
-        std::vector<std::string> keys, values;
-        settings.GetKeys(GridSectionName(id), keys);
-        settings.GetValues(GridSectionName(id), values);
-        // Every grid gets the id 1, as all stored documents have it.
-        m_gridSets[id - 1].Load(1, value, keys, values);
-    }
+    for (int id = 1; id <= kGridCount; ++id) LoadGridFromGridDat(m_gridSets[id - 1], id, settings);
     return true;
+}
+
+void CVordDoc::LoadGridFromGridDat(GridSet& grid, int gridId, const CSettingsFile& settings) {
+    std::string value = settings.GetValue("表格", formatInt(gridId), "");
+    std::vector<std::string> keys, values;
+    settings.GetKeys(GridSectionName(gridId), keys);
+    settings.GetValues(GridSectionName(gridId), values);
+    // Every grid gets the id 1, as all stored documents have it.
+    grid.Load(1, value, keys, values);
 }
 
 }  // namespace lumo

@@ -39,6 +39,7 @@
 namespace lumo {
 
 class Archive;
+class CSettingsFile;
 class Prompter;
 class SafeFileWriter;
 class de;
@@ -215,6 +216,9 @@ public:
     void AddDefaultTerrainRows();
     // Loads the 20 grids from Grid.dat; false (with the message) when it cannot be opened.
     bool LoadGridsFromGridDat();
+    // Loads grid `gridId` (1 to 20) into `grid` from a Grid.dat already read, as a new budget
+    // does: its [表格] value and the entries of its own section.
+    static void LoadGridFromGridDat(GridSet& grid, int gridId, const CSettingsFile& settings);
 
 private:
     struct Scratch {};

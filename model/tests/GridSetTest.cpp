@@ -95,6 +95,17 @@ TEST(GridSetTest, CopiesAreDeepAndComplete) {
     copy.Alayout.at(0)->bt = "changed";
     EXPECT_EQ(source.Alayout.at(0)->bt, "序号");
 
+    // Assigning over a grid with other layouts gives the same deep copy.
+    GridSet assigned;
+    assigned.Load(1, "65,26,18", {"甲", "乙", "丙"}, {});
+    assigned.Assign(source);
+    Archive c = Archive::forStoring();
+    assigned.Serialize(c);
+    EXPECT_EQ(c.bytes(), a.bytes());
+    EXPECT_NE(assigned.Alayout.at(1), source.Alayout.at(1));
+    assigned.Assign(assigned);
+    EXPECT_EQ(assigned.Alayout.size(), 2u);
+
     GridSet fromNull(nullptr);
     EXPECT_EQ(fromNull.btgd, 26);
     EXPECT_EQ(GridLayout(static_cast<const GridLayout*>(nullptr)).zd, 1);
