@@ -15,6 +15,7 @@ inline constexpr int IDD_WELCOME = 329;        // the welcome picture
 inline constexpr int IDD_TEMPLET_SAVE = 356;   // 另存为模板
 inline constexpr int IDD_CUSTOMIZE = 357;      // 自定义: the toolbars shown
 inline constexpr int IDD_CONCRETE = 354;       // 混凝土换算参数
+inline constexpr int IDD_GRID_LAYOUT = 337;    // 表格布局设置
 
 // New budget.
 inline constexpr int IDC_PROJECT_NAME = 1010;
@@ -41,6 +42,14 @@ inline constexpr int IDC_SAND_YELLOW = 1803;
 inline constexpr int IDC_SAND_NATURAL = 1804;
 inline constexpr int IDC_WATER_MIX = 1805;
 inline constexpr int IDC_WATER_500 = 1806;
+
+// Grid layout settings: the buttons beside the layout grid, the grid and the grid list.
+inline constexpr int IDC_LAYOUT_MOVE_UP = 3;     // 上移
+inline constexpr int IDC_LAYOUT_MOVE_DOWN = 4;   // 下移
+inline constexpr int IDC_LAYOUT_RELOAD = 5;      // 重新载入布局
+inline constexpr int IDC_LAYOUT_RELOAD_ALL = 6;  // 全部重新载入
+inline constexpr int IDC_LAYOUT_GRID = 1757;
+inline constexpr int IDC_GRID_LIST = 1758;
 
 // About: the three links.
 inline constexpr int IDC_LINK_MAIL = 1632;
