@@ -2,7 +2,10 @@
 // the command line are opened once the main frame shows.
 #include <QApplication>
 
+#include "line/LineGridForm.h"
 #include "line/LineViews.h"
+#include "shell/BudgetDocument.h"
+#include "shell/GridLayoutDlg.h"
 #include "shell/VordApp.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +15,14 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("lumo"));
 
     lumo::line::registerLineViews();
+    // 设置表格 in a line form: the grid layout dialog on the open budget that holds the form's data.
+    lumo::line::setGridLayoutEditor([](lumo::CVordDoc& budget, int gridId, QWidget* parent) {
+        for (fw::DocumentBase* document : fw::Application::instance()->documents()) {
+            auto* open = dynamic_cast<lumo::shell::BudgetDocument*>(document);
+            if (open && &open->vordDoc() == &budget) return lumo::shell::runGridLayoutDialog(*open, gridId, parent);
+        }
+        return false;
+    });
     lumo::shell::CVordApp app;
     if (!app.initInstance(QCoreApplication::arguments().mid(1))) return 1;
     return qt.exec();
