@@ -144,6 +144,12 @@ void LineGridForm::LoadFromDocument() {
     grid_->SetRowCount(0);
     grid_->SetRowCount(count);
     setCurrentRow(clampCurrentRow(current, count));
+    followRow(grid_->GetCurrentRow());
+}
+
+void LineGridForm::followRow(int row) {
+    RowList* rows = rowList();
+    if (rows && table_ && rows->followCurrentRow(row)) currentRecordChanged();
 }
 
 int LineGridForm::currentRow() const { return grid_->GetCurrentRow(); }
@@ -240,7 +246,12 @@ void LineGridForm::onGridNotify(grid::NM_VGRID& nm) {
     case grid::VGN_FROZENRESIZED:
         if (doc_) storeFrozenCount(*doc_, gridId_, nm.col);
         break;
+    case grid::VGN_ROWCHANGED:
+        // Sent while the old row is still the cursor's: the new one is the notification's.
+        followRow(nm.row);
+        break;
     case grid::VGN_RCLICK:
+        if (!hasRowMenu()) break;
         if (std::unique_ptr<QMenu> menu{createRowMenu(this)}) {
             if (QAction* chosen = menu->exec(QCursor::pos())) router().execute(chosen->data().toInt());
         }
@@ -278,6 +289,9 @@ void LineGridForm::onRowCommand(int id) {
     }
     if (result.moved) setCurrentRow(result.currentRow);
     if (result.repaintFirst >= 0) grid_->InvalidateRows(result.repaintFirst, result.repaintLast);
+    // A deletion clears the document's current record itself; the views below are shown
+    // again after every change of the rows, whichever record is current now.
+    if (result.currentRecordChanged || result.changedRows) currentRecordChanged();
     takeModified(*this);
 }
 

@@ -106,6 +106,12 @@ protected:
     virtual RowList* rowList() { return nullptr; }
     // The array whose change hints concern this form's rows (null: every hint reloads).
     virtual const void* rowsContainer() const { return nullptr; }
+    // The document's current record (the current tower, the current fitting) now follows
+    // another row, or the rows changed under it: a list form refreshes the view below it.
+    // Nothing by default.
+    virtual void currentRecordChanged() {}
+    // Whether the right button shows the row commands (menu 295) on a form that has them.
+    virtual bool hasRowMenu() const { return true; }
 
     CVordDoc* budget() const { return doc_; }
     LineQuestions& questions() { return questions_; }
@@ -124,6 +130,9 @@ private:
     std::string keyOf(int column) const;
     void endEditing();
     void setCurrentRow(int row);
+    // The document's current record follows `row` (-1 for none); the views below are told
+    // when it changed.
+    void followRow(int row);
     void showRefusal(const std::string& message);
 
     int gridId_;

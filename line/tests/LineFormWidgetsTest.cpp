@@ -8,14 +8,17 @@
 #include <QRadioButton>
 
 #include <map>
+#include <set>
 
 #include "fw/CommandIds.h"
 #include "grid/VirtualGridCtrl.h"
+#include "line/FittingForms.h"
 #include "line/GridSettings.h"
 #include "line/LineForms.h"
 #include "line/LineIds.h"
 #include "line/LineInfoController.h"
 #include "line/LineViews.h"
+#include "line/TowerForms.h"
 #include "line/XlInfoForm.h"
 #include "model/GridSet.h"
 #include "model/Numbers.h"
@@ -80,6 +83,37 @@ protected:
         grid->control().Char(text);
     }
     static bool commit(CVirtualGridCtrl* grid) { return grid->control().SetEditing(false); }
+    static void selectRow(CVirtualGridCtrl* grid, int row) { grid->SetCurrentCell({std::max(grid->GetCurrentColumn(), 1), row}); }
+
+    // The tower branch: the list above, the tower view below.
+    GtView* showTowers(GtListForm*& list) {
+        list = show<GtListForm>(tree()->towersNode());
+        auto* view = qobject_cast<GtView*>(frame->GetLowerView());
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+    // Runs a command and asks for its state as the toolbar does, through a view.
+    static bool run(fw::CommandTarget& view, int id) {
+        fw::CommandMessage message{fw::CommandMessage::Kind::Execute, id, nullptr};
+        return view.onCommandMessage(message);
+    }
+    static bool enabled(fw::CommandTarget& view, int id) {
+        fw::CommandState state(id);
+        fw::CommandMessage update{fw::CommandMessage::Kind::Update, id, &state};
+        view.onCommandMessage(update);
+        return state.isEnabled();
+    }
+    // Every cell of a page's grid by its data-column key, as the page answers it.
+    std::vector<std::map<std::string, std::string>> cells(const LineGridForm& form) const {
+        std::vector<std::map<std::string, std::string>> rows;
+        const GridSet* set = gridSetting(*doc, form.gridId());
+        for (int row = 0; row < form.grid()->GetRowCount(); ++row) {
+            auto& cellsOfRow = rows.emplace_back();
+            for (int i = 0; i < set->Alayout.count(); ++i)
+                cellsOfRow[set->Alayout.at(i)->sjl] = form.table()->cellText(set->Alayout.at(i)->sjl, row);
+        }
+        return rows;
+    }
 
     shell::CChildFrame* frame = nullptr;
     CVordDoc* doc = nullptr;
@@ -369,6 +403,175 @@ TEST_F(LineFormWidgets, LineInformationStoresThroughItsRules) {
     EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("地线长度大于导线长度")));
     EXPECT_DOUBLE_EQ(doc->m_gcInfo.dixcd, wire);
     EXPECT_EQ(groundWire->value(), QStringLiteral("%1").arg(wire, 0, 'f', 3).toStdString());
+}
+
+}  // namespace
+}  // namespace lumo::line
+
+namespace lumo::line {
+namespace {
+
+// What changes between two showings of a page's cells: the keys whose text differs in some row.
+std::set<std::string> changedKeys(const std::vector<std::map<std::string, std::string>>& before,
+                                  const std::vector<std::map<std::string, std::string>>& after) {
+    std::set<std::string> keys;
+    EXPECT_EQ(before.size(), after.size());
+    for (std::size_t row = 0; row < std::min(before.size(), after.size()); ++row)
+        for (const auto& [key, text] : before[row])
+            if (after[row].at(key) != text) keys.insert(key);
+    return keys;
+}
+
+TEST_F(LineFormWidgets, ATowerSwitchRefreshesEveryPageAndChangesOnlyTheTowersOwnColumns) {
+    GtListForm* list = nullptr;
+    GtView* view = showTowers(list);
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(doc->m_gtList.Agt.count(), 2);
+    Gt* first = doc->m_gtList.Agt.at(0);
+    Gt* second = doc->m_gtList.Agt.at(1);
+    ASSERT_NE(first->Ajc.count(), second->Ajc.count());
+    EXPECT_EQ(doc->m_pCurGt, first);
+    EXPECT_EQ(list->grid()->GetRowCount(), doc->m_gtList.Agt.count());
+    EXPECT_EQ(view->foundations()->form()->grid()->GetRowCount(), first->Ajc.count());
+    EXPECT_EQ(view->towerMaterials()->form()->grid()->GetRowCount(), doc->m_gtList.Agtzc.count());
+    EXPECT_EQ(view->foundationMaterials()->form()->grid()->GetRowCount(), doc->m_gtList.Ajczc.count());
+    EXPECT_EQ(view->stayWires()->form()->grid()->GetRowCount(), doc->m_gtList.Alx.count());
+
+    // With the stay wires on top, the second tower: the hidden foundation page follows too.
+    ASSERT_TRUE(view->SetActivePage(2));
+    const auto towerMaterials = cells(*view->towerMaterials()->form());
+    const auto foundationMaterials = cells(*view->foundationMaterials()->form());
+    const auto stayWires = cells(*view->stayWires()->form());
+    selectRow(list->grid(), 1);
+    EXPECT_EQ(doc->m_pCurGt, second);
+    EXPECT_EQ(view->foundations()->form()->grid()->GetRowCount(), second->Ajc.count());
+    EXPECT_EQ(changedKeys(towerMaterials, cells(*view->towerMaterials()->form())), std::set<std::string>{"数量"});
+    EXPECT_EQ(changedKeys(foundationMaterials, cells(*view->foundationMaterials()->form())),
+              std::set<std::string>{"数量"});
+    const std::set<std::string> stayWireChanges = changedKeys(stayWires, cells(*view->stayWires()->form()));
+    EXPECT_EQ(stayWireChanges.count("拉线根数"), 1u);
+    for (const std::string& key : stayWireChanges)
+        EXPECT_TRUE(key == "拉线高度" || key == "对地角度" || key == "拉线长度" || key == "拉线根数") << key;
+    EXPECT_FALSE(modified());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(LineFormWidgets, TowerRowCommandsMoveTheCurrentTowerAndThePagesFollow) {
+    GtListForm* list = nullptr;
+    GtView* view = showTowers(list);
+    ASSERT_NE(view, nullptr);
+    Gt* first = doc->m_gtList.Agt.at(0);
+    const int count = doc->m_gtList.Agt.count();
+
+    // 前插 on row 1: the new tower is current at once, with its arrays beside the shared rows.
+    selectRow(list->grid(), 1);
+    EXPECT_TRUE(list->router().execute(ID_RECORD_INSERT_BEFORE));
+    ASSERT_EQ(doc->m_gtList.Agt.count(), count + 1);
+    Gt* fresh = doc->m_gtList.Agt.at(1);
+    EXPECT_EQ(doc->m_pCurGt, fresh);
+    EXPECT_EQ(list->grid()->GetCurrentRow(), 1);
+    EXPECT_EQ(doc->m_nNextGtId, fresh->id + 1);
+    doc->m_gtList.Agt.forEach([&](const Gt& t) { EXPECT_TRUE(&t == fresh || t.id != fresh->id); });
+    EXPECT_EQ(fresh->Agtsl.size(), static_cast<std::size_t>(doc->m_gtList.Agtzc.count()));
+    EXPECT_EQ(fresh->Ajcsl.size(), static_cast<std::size_t>(doc->m_gtList.Ajczc.count()));
+    EXPECT_EQ(fresh->Alx.count(), doc->m_gtList.Alx.count());
+    EXPECT_EQ(view->foundations()->form()->grid()->GetRowCount(), 0);
+    EXPECT_EQ(view->towerMaterials()->form()->table()->cellText("数量", 0), "");
+
+    // 后插 leaves the current tower; 上一行 makes the first tower current again.
+    EXPECT_TRUE(list->router().execute(ID_RECORD_INSERT_AFTER));
+    EXPECT_EQ(doc->m_pCurGt, fresh);
+    EXPECT_TRUE(list->router().execute(ID_RECORD_PREV));
+    EXPECT_EQ(doc->m_pCurGt, first);
+    EXPECT_EQ(view->foundations()->form()->grid()->GetRowCount(), first->Ajc.count());
+
+    // 全部删除 from the list while the page shows a foundation of the first tower; then the
+    // page's commands find no tower, and the shared rows stay without quantities.
+    view->foundations()->form()->grid()->SetCurrentCell({1, 0});
+    ui.answer(fw::IDOK);
+    EXPECT_TRUE(list->router().execute(ID_RECORD_DELETE_ALL));
+    EXPECT_EQ(doc->m_gtList.Agt.count(), 0);
+    EXPECT_EQ(doc->m_pCurGt, nullptr);
+    EXPECT_FALSE(list->router().query(ID_RECORD_DELETE_ALL).isEnabled());
+    EXPECT_EQ(view->foundations()->form()->grid()->GetRowCount(), 0);
+    ASSERT_EQ(view->GetActiveIndex(), 0);
+    EXPECT_FALSE(enabled(*view, ID_RECORD_DELETE_ALL));
+    run(*view, ID_RECORD_NEW);
+    EXPECT_EQ(view->foundations()->form()->grid()->GetRowCount(), 0);
+    EXPECT_GT(view->towerMaterials()->form()->grid()->GetRowCount(), 0);
+    EXPECT_EQ(view->towerMaterials()->form()->table()->cellText("数量", 0), "");
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(LineFormWidgets, TheTowerViewSendsTheRowCommandsToThePageOnTop) {
+    GtListForm* list = nullptr;
+    GtView* view = showTowers(list);
+    ASSERT_NE(view, nullptr);
+    const int materials = doc->m_gtList.Agtzc.count();
+    const int foundationMaterials = doc->m_gtList.Ajczc.count();
+    const int foundations = doc->m_pCurGt->Ajc.count();
+
+    // 杆塔装材 on top: 新增 adds a shared row there only, with a 0 for every tower type.
+    ASSERT_TRUE(view->SetActivePage(3));
+    EXPECT_FALSE(enabled(*view, ID_RECORD_MOVE_UP));  // its cursor is on row 0
+    EXPECT_TRUE(run(*view, ID_RECORD_NEW));
+    EXPECT_EQ(doc->m_gtList.Agtzc.count(), materials + 1);
+    EXPECT_EQ(view->towerMaterials()->form()->grid()->GetRowCount(), materials + 1);
+    EXPECT_EQ(view->towerMaterials()->form()->grid()->GetCurrentRow(), materials);
+    doc->m_gtList.Agt.forEach([&](const Gt& t) {
+        ASSERT_EQ(t.Agtsl.size(), static_cast<std::size_t>(materials + 1));
+        EXPECT_EQ(t.Agtsl.back(), 0.0f);
+    });
+    EXPECT_EQ(doc->m_gtList.Ajczc.count(), foundationMaterials);
+    EXPECT_EQ(doc->m_pCurGt->Ajc.count(), foundations);
+    EXPECT_TRUE(enabled(*view, ID_RECORD_MOVE_UP));
+
+    // 基础土方 on top: its own cursor decides, whatever the other pages' rows.
+    ASSERT_TRUE(view->SetActivePage(0));
+    EXPECT_FALSE(enabled(*view, ID_RECORD_MOVE_UP));
+    EXPECT_TRUE(run(*view, ID_RECORD_NEW));
+    EXPECT_EQ(doc->m_pCurGt->Ajc.count(), foundations + 1);
+    EXPECT_EQ(doc->m_gtList.Agtzc.count(), materials + 1);
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(LineFormWidgets, TheFittingMaterialsShowTheCurrentFittingsQuantities) {
+    JjListForm* list = show<JjListForm>(tree()->fittingsNode());
+    ASSERT_NE(list, nullptr);
+    auto* below = qobject_cast<ZcView*>(frame->GetLowerView());
+    ASSERT_NE(below, nullptr);
+    ASSERT_GE(doc->m_jjList.Ajj.count(), 2);
+    const int rows = doc->m_jjList.Ajjzc.count();
+    EXPECT_EQ(doc->m_pCurJj, doc->m_jjList.Ajj.at(0));
+    EXPECT_EQ(below->grid()->GetRowCount(), rows);
+    const auto quantities = [&] {
+        std::vector<std::string> texts;
+        for (int row = 0; row < rows; ++row) texts.push_back(below->table()->cellText("数量", row));
+        return texts;
+    };
+    const auto expected = [&](const Jj& fitting) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < rows; ++row) {
+            const double q = fitting.materialQuantity(row);
+            texts.push_back(q == 0 ? std::string() : formatFixed(q, 3));
+        }
+        return texts;
+    };
+    EXPECT_EQ(quantities(), expected(*doc->m_jjList.Ajj.at(0)));
+
+    selectRow(list->grid(), 1);
+    EXPECT_EQ(doc->m_pCurJj, doc->m_jjList.Ajj.at(1));
+    EXPECT_EQ(quantities(), expected(*doc->m_jjList.Ajj.at(1)));
+
+    // 前插 makes the new fitting current with a blank quantity for every row; 后插 does not.
+    EXPECT_TRUE(list->router().execute(ID_RECORD_INSERT_BEFORE));
+    Jj* fresh = doc->m_jjList.Ajj.at(1);
+    EXPECT_EQ(doc->m_pCurJj, fresh);
+    EXPECT_EQ(fresh->Azcsl.size(), static_cast<std::size_t>(rows));
+    EXPECT_EQ(quantities(), std::vector<std::string>(static_cast<std::size_t>(rows)));
+    EXPECT_TRUE(list->router().execute(ID_RECORD_INSERT_AFTER));
+    EXPECT_EQ(doc->m_pCurJj, fresh);
+    EXPECT_TRUE(modified());
 }
 
 }  // namespace
