@@ -22,6 +22,8 @@ protected:
     RowList* rowList() override { return fittings(); }
     const void* rowsContainer() const override;
     void currentRecordChanged() override;
+    // The row commands are on the toolbar only.
+    bool hasRowMenu() const override { return false; }
 };
 
 class ZcView : public LineGridForm {

@@ -95,7 +95,11 @@ const fw::CommandTable& LineGridForm::commands() {
         .onUpdateRange(ID_RECORD_FIRST, ID_RECORD_DELETE, &LineGridForm::onUpdateRowCommand)
         .onUpdateRange(ID_RECORD_NEW, ID_RECORD_NEW, &LineGridForm::onUpdateRowCommand)
         .on(ID_GRID_SETTINGS, &LineGridForm::onGridSetup)
-        .onUpdate(ID_GRID_SETTINGS, &LineGridForm::onUpdateGridSetup);
+        .onUpdate(ID_GRID_SETTINGS, &LineGridForm::onUpdateGridSetup)
+        .on(ID_DATA_IMPORT, &LineGridForm::onImportExport)
+        .on(ID_DATA_EXPORT, &LineGridForm::onImportExport)
+        .onUpdate(ID_DATA_IMPORT, &LineGridForm::onUpdateImportExport)
+        .onUpdate(ID_DATA_EXPORT, &LineGridForm::onUpdateImportExport);
     return table;
 }
 
@@ -307,6 +311,14 @@ void LineGridForm::onGridSetup() {
     BuildGridColumns();
     LoadFromDocument();
     if (document()) document()->updateAllViews(this, ChangeHint::layout(gridId_));
+}
+
+void LineGridForm::showAppendedRow(int row) {
+    endEditing();
+    grid_->SetRowCount(table_ ? table_->rowCount() : 0);
+    setCurrentRow(row);
+    grid_->setFocus();
+    takeModified(*this);
 }
 
 void LineGridForm::onUpdateGridSetup(fw::CommandState& state) { state.enable(doc_ && layoutEditor()); }

@@ -96,6 +96,11 @@ public:
     void onUpdateRowCommand(fw::CommandState& state);
     void onGridSetup();
     void onUpdateGridSetup(fw::CommandState& state);
+    void onImportExport() {}
+    void onUpdateImportExport(fw::CommandState& state) { state.enable(answersImportExport()); }
+    // The material selection pane appended `row` to the table: the grid grows by that row,
+    // which becomes current, and the grid takes the focus.
+    void showAppendedRow(int row);
 
     static const fw::CommandTable& commands();
 
@@ -112,6 +117,8 @@ protected:
     virtual void currentRecordChanged() {}
     // Whether the right button shows the row commands (menu 295) on a form that has them.
     virtual bool hasRowMenu() const { return true; }
+    // Whether 导入 and 导出 are enabled; they do nothing on the line forms that answer them.
+    virtual bool answersImportExport() const { return false; }
 
     CVordDoc* budget() const { return doc_; }
     LineQuestions& questions() { return questions_; }

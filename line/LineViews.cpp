@@ -4,6 +4,7 @@
 #include "line/LineForms.h"
 #include "line/TowerForms.h"
 #include "line/XlInfoForm.h"
+#include "model/MaterialTableRecords.h"
 #include "shell/NodeTypes.h"
 #include "shell/NodeViews.h"
 
@@ -19,6 +20,23 @@ void registerLineViews() {
     shell::registerNodeView<GtView>({shell::NODE_TOWERS}, ViewPane::Lower, &GtView::RefreshPages);
     shell::registerNodeView<JjListForm>({shell::NODE_FITTINGS}, ViewPane::Upper);
     shell::registerNodeView<ZcView>({shell::NODE_FITTINGS}, ViewPane::Lower, &ZcView::LoadFromDocument);
+}
+
+int MaterialTarget::append(std::unique_ptr<Zc> row) const {
+    const int index = rows->appendRow(std::move(row));
+    form->showAppendedRow(index);
+    return index;
+}
+
+std::optional<MaterialTarget> materialTarget(fw::ViewBase* view) {
+    if (auto* fittingMaterials = qobject_cast<ZcView*>(view))
+        if (MaterialRowsTable* rows = fittingMaterials->materials()) return MaterialTarget{fittingMaterials, rows};
+    auto* towers = qobject_cast<GtView*>(view);
+    if (!towers) return std::nullopt;
+    LineGridPage* page = towers->activeMaterialPage();
+    auto* rows = page ? static_cast<MaterialRowsTable*>(page->form()->table()) : nullptr;
+    if (!rows) return std::nullopt;
+    return MaterialTarget{page->form(), rows};
 }
 
 }  // namespace lumo::line

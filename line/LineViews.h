@@ -3,8 +3,34 @@
 // and the view of the current record below. Called once at start-up.
 #pragma once
 
+#include <memory>
+#include <optional>
+
+namespace fw {
+class ViewBase;
+}
+namespace lumo {
+class Zc;
+}
+
 namespace lumo::line {
 
+class LineGridForm;
+class MaterialRowsTable;
+
 void registerLineViews();
+
+// Where the material selection pane puts a material in a line view: the fitting materials
+// (金具装材), or the tower view while 基础装材 or 杆塔装材 is on top.
+struct MaterialTarget {
+    LineGridForm* form = nullptr;
+    MaterialRowsTable* rows = nullptr;
+
+    // Appends the row for every owner (a 0 quantity each), marks the budget modified, and
+    // makes it the current row of the grid, which takes the focus. Returns its index.
+    int append(std::unique_ptr<Zc> row) const;
+};
+// The target of a view; none for a view that takes no material (or another page on top).
+std::optional<MaterialTarget> materialTarget(fw::ViewBase* view);
 
 }  // namespace lumo::line

@@ -85,6 +85,11 @@ void GtView::onInitialUpdate() {
     RefreshPages();
 }
 
+LineGridPage* GtView::activeMaterialPage() const {
+    shell::CPropertyViewPage* active = GetPage(GetActiveIndex());
+    return active == jczc_ || active == gtzc_ ? static_cast<LineGridPage*>(active) : nullptr;
+}
+
 void GtView::RefreshPages() {
     for (LineGridPage* page : {jctf_, gtlx_, gtzc_, jczc_}) page->LoadFromDocument();
 }

@@ -29,6 +29,9 @@ public:
                   std::function<RowList*(GridTable*)> rowList, QWidget* parent = nullptr);
 
 protected:
+    // The pages take their commands from the toolbar, where 导入 and 导出 do nothing.
+    bool hasRowMenu() const override { return false; }
+    bool answersImportExport() const override { return true; }
     std::unique_ptr<GridTable> makeTable(CVordDoc& document) override { return makeTable_(document); }
     RowList* rowList() override { return rowList_(table()); }
 
@@ -67,6 +70,7 @@ protected:
     RowList* rowList() override { return towers(); }
     const void* rowsContainer() const override;
     void currentRecordChanged() override;
+    bool answersImportExport() const override { return true; }
 };
 
 class GtView : public shell::CPropertyView {
@@ -78,6 +82,8 @@ public:
     LineGridPage* foundationMaterials() const { return jczc_; }
     LineGridPage* stayWires() const { return gtlx_; }
     LineGridPage* towerMaterials() const { return gtzc_; }
+    // 基础装材 or 杆塔装材 when it is the page on top; else none.
+    LineGridPage* activeMaterialPage() const;
 
     void onInitialUpdate() override;
     // Every page shows the current tower again.

@@ -21,6 +21,7 @@
 #include "line/TowerForms.h"
 #include "line/XlInfoForm.h"
 #include "model/GridSet.h"
+#include "model/MaterialTableRecords.h"
 #include "model/Numbers.h"
 #include "model/ProgramFolder.h"
 #include "res/CommandIds.h"
@@ -532,7 +533,47 @@ TEST_F(LineFormWidgets, TheTowerViewSendsTheRowCommandsToThePageOnTop) {
     EXPECT_TRUE(run(*view, ID_RECORD_NEW));
     EXPECT_EQ(doc->m_pCurGt->Ajc.count(), foundations + 1);
     EXPECT_EQ(doc->m_gtList.Agtzc.count(), materials + 1);
+    // 导入 and 导出 are enabled and do nothing, on the pages as on the list.
+    EXPECT_TRUE(enabled(*view, ID_DATA_EXPORT));
+    EXPECT_TRUE(run(*view, ID_DATA_IMPORT));
+    EXPECT_TRUE(list->router().query(ID_DATA_IMPORT).isEnabled());
+    EXPECT_EQ(doc->m_pCurGt->Ajc.count(), foundations + 1);
     EXPECT_TRUE(modified());
+}
+
+TEST_F(LineFormWidgets, AMaterialFromThePaneGrowsTheMaterialPageOnTopByOneCurrentRow) {
+    GtListForm* list = nullptr;
+    GtView* view = showTowers(list);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetActivePage(2));  // 杆塔拉线 takes no material
+    EXPECT_FALSE(materialTarget(view).has_value());
+
+    ASSERT_TRUE(view->SetActivePage(1));
+    const std::optional<MaterialTarget> target = materialTarget(view);
+    ASSERT_TRUE(target.has_value());
+    const int rows = doc->m_gtList.Ajczc.count();
+    auto material = std::make_unique<Zc>();
+    material->mc = "拉线盘";
+    EXPECT_EQ(target->append(std::move(material)), rows);
+    CVirtualGridCtrl* grid = view->foundationMaterials()->form()->grid();
+    EXPECT_EQ(grid->GetRowCount(), rows + 1);
+    EXPECT_EQ(grid->GetCurrentRow(), rows);
+    EXPECT_EQ(doc->m_gtList.Ajczc.at(rows)->mc, "拉线盘");
+    doc->m_gtList.Agt.forEach([&](const Gt& t) { EXPECT_EQ(t.Ajcsl.size(), static_cast<std::size_t>(rows + 1)); });
+    EXPECT_EQ(view->towerMaterials()->form()->grid()->GetRowCount(), doc->m_gtList.Agtzc.count());
+    EXPECT_TRUE(modified());
+
+    // The fitting materials take it whatever fitting is current.
+    show<JjListForm>(tree()->fittingsNode());
+    auto* below = qobject_cast<ZcView*>(frame->GetLowerView());
+    ASSERT_NE(below, nullptr);
+    const std::optional<MaterialTarget> fittings = materialTarget(below);
+    ASSERT_TRUE(fittings.has_value());
+    const int fittingRows = doc->m_jjList.Ajjzc.count();
+    EXPECT_EQ(fittings->append(std::make_unique<Zc>()), fittingRows);
+    EXPECT_EQ(below->grid()->GetRowCount(), fittingRows + 1);
+    EXPECT_EQ(below->grid()->GetCurrentRow(), fittingRows);
+    doc->m_jjList.Ajj.forEach([&](const Jj& j) { EXPECT_EQ(j.Azcsl.size(), static_cast<std::size_t>(fittingRows + 1)); });
 }
 
 TEST_F(LineFormWidgets, TheFittingMaterialsShowTheCurrentFittingsQuantities) {
