@@ -254,6 +254,7 @@ void LineGridForm::onGridNotify(grid::NM_VGRID& nm) {
         // Sent while the old row is still the cursor's: the new one is the notification's.
         followRow(nm.row);
         break;
+    case grid::VGN_BEGINDRAG: beginRowDrag(nm.row, nm.col); break;  // the first and the last row
     case grid::VGN_RCLICK:
         if (!hasRowMenu()) break;
         if (std::unique_ptr<QMenu> menu{createRowMenu(this)}) {

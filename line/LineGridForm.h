@@ -117,6 +117,9 @@ protected:
     virtual void currentRecordChanged() {}
     // Whether the right button shows the row commands (menu 295) on a form that has them.
     virtual bool hasRowMenu() const { return true; }
+    // The grid starts dragging its selected rows `first` to `last`: a form that drags rows
+    // runs the whole drag here. Nothing by default.
+    virtual void beginRowDrag(int /*first*/, int /*last*/) {}
     // Whether 导入 and 导出 are enabled; they do nothing on the line forms that answer them.
     virtual bool answersImportExport() const { return false; }
 

@@ -6,8 +6,12 @@
 #include "line/LineIds.h"
 #include "line/MaterialRowsTable.h"
 #include "line/StayWireTable.h"
+#include "fw/RecordDrag.h"
+#include "model/RecordTransfer.h"
 #include "model/VordDoc.h"
 #include "shell/ChildFrame.h"
+#include "shell/HTreeView.h"
+#include "shell/TreeDrop.h"
 
 namespace lumo::line {
 
@@ -66,6 +70,26 @@ const void* GtListForm::rowsContainer() const { return budget() ? &budget()->m_g
 void GtListForm::currentRecordChanged() {
     auto* frame = qobject_cast<shell::CChildFrame*>(documentWindow());
     if (auto* below = frame ? qobject_cast<GtView*>(frame->GetLowerView()) : nullptr) below->RefreshPages();
+}
+
+void GtListForm::beginRowDrag(int first, int last) {
+    CVordDoc* doc = budget();
+    auto* frame = qobject_cast<shell::CChildFrame*>(documentWindow());
+    shell::HTreeView* tree = frame ? frame->GetTreeView() : nullptr;
+    if (!doc || !tree || doc->m_gtList.Agt.count() == 0 || first < 0 || last < first) return;
+    last = std::min(last, doc->m_gtList.Agt.count() - 1);
+    GtList dragged;
+    for (int row = first; row <= last; ++row)
+        if (const Gt* tower = doc->m_gtList.Agt.at(row)) dragged.Agt.add(std::make_unique<Gt>(tower));
+    dragFirst_ = first;
+    dragLast_ = last;
+    dragging_ = true;
+    shell::TreeDragState::current().beginRowDrag(tree, tree->selected());
+    // No window takes tower rows: the drag ends without changing anything, however it ends.
+    fw::dragRecord(this, TransferFormats::kTowerRows, dragged, fw::DropEffect::Copy | fw::DropEffect::Move);
+    shell::TreeDragState::current().clear();
+    dragFirst_ = dragLast_ = -1;
+    dragging_ = false;
 }
 
 // ---------------------------------------------------------------- the tower view

@@ -64,6 +64,10 @@ public:
     GtListForm();
 
     TowerTable* towers() const { return static_cast<TowerTable*>(table()); }
+    // The rows being dragged (-1 while no drag runs).
+    int dragFirst() const { return dragFirst_; }
+    int dragLast() const { return dragLast_; }
+    bool isDragging() const { return dragging_; }
 
 protected:
     std::unique_ptr<GridTable> makeTable(CVordDoc& document) override;
@@ -71,6 +75,13 @@ protected:
     const void* rowsContainer() const override;
     void currentRecordChanged() override;
     bool answersImportExport() const override { return true; }
+    // Copies of the dragged tower types in a tower list, under "Lumo_GtArray".
+    void beginRowDrag(int first, int last) override;
+
+private:
+    int dragFirst_ = -1;
+    int dragLast_ = -1;
+    bool dragging_ = false;
 };
 
 class GtView : public shell::CPropertyView {

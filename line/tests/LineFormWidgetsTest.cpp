@@ -11,6 +11,7 @@
 #include <set>
 
 #include "fw/CommandIds.h"
+#include "fw/RecordDrag.h"
 #include "grid/VirtualGridCtrl.h"
 #include "line/FittingForms.h"
 #include "line/GridSettings.h"
@@ -31,6 +32,7 @@
 #include "shell/MainFrame.h"
 #include "shell/NodeViews.h"
 #include "shell/PropertyGrid.h"
+#include "shell/TreeDrop.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace lumo::line {
@@ -574,6 +576,54 @@ TEST_F(LineFormWidgets, AMaterialFromThePaneGrowsTheMaterialPageOnTopByOneCurren
     EXPECT_EQ(below->grid()->GetRowCount(), fittingRows + 1);
     EXPECT_EQ(below->grid()->GetCurrentRow(), fittingRows);
     doc->m_jjList.Ajj.forEach([&](const Jj& j) { EXPECT_EQ(j.Azcsl.size(), static_cast<std::size_t>(fittingRows + 1)); });
+}
+
+// A drag that ends where it started, keeping what it carried and what the list said meanwhile.
+struct HeldDrag : fw::DragRunner {
+    GtListForm* list = nullptr;
+    fw::TransferData data;
+    int first = -2, last = -2;
+    bool dragging = false;
+    bool rowDrag = false;
+    fw::DropEffect run(QWidget*, const fw::TransferData& carried, fw::DropEffects) override {
+        data = carried;
+        first = list->dragFirst();
+        last = list->dragLast();
+        dragging = list->isDragging();
+        rowDrag = shell::TreeDragState::current().sourceTree() != nullptr;
+        return fw::DropEffect::None;
+    }
+};
+
+TEST_F(LineFormWidgets, DraggedTowerRowsTravelAsCopiesAndChangeNothing) {
+    GtListForm* list = nullptr;
+    showTowers(list);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(doc->m_gtList.Agt.count(), 3);
+    HeldDrag drag;
+    drag.list = list;
+    fw::setDragRunner(&drag);
+    list->grid()->control().SetSelection({1, 1}, {1, 2});
+    list->grid()->control().BeginDrag();
+    fw::setDragRunner(nullptr);
+
+    EXPECT_EQ(drag.first, 1);
+    EXPECT_EQ(drag.last, 2);
+    EXPECT_TRUE(drag.dragging);
+    EXPECT_TRUE(drag.rowDrag);
+    std::unique_ptr<GtList> carried = fw::droppedRecord<GtList>(drag.data, TransferFormats::kTowerRows);
+    ASSERT_NE(carried, nullptr);
+    ASSERT_EQ(carried->Agt.count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(carried->Agt.at(i), doc->m_gtList.Agt.at(i + 1));
+        EXPECT_EQ(carried->Agt.at(i)->mc, doc->m_gtList.Agt.at(i + 1)->mc);
+        EXPECT_EQ(carried->Agt.at(i)->Ajc.count(), doc->m_gtList.Agt.at(i + 1)->Ajc.count());
+    }
+    EXPECT_EQ(carried->Agtzc.count(), 0);
+    EXPECT_FALSE(list->isDragging());
+    EXPECT_EQ(list->dragFirst(), -1);
+    EXPECT_EQ(shell::TreeDragState::current().sourceTree(), nullptr);
+    EXPECT_FALSE(modified());
 }
 
 TEST_F(LineFormWidgets, TheFittingMaterialsShowTheCurrentFittingsQuantities) {
