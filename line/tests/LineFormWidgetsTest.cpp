@@ -662,6 +662,16 @@ TEST_F(LineFormWidgets, TheFittingMaterialsShowTheCurrentFittingsQuantities) {
     EXPECT_EQ(quantities(), std::vector<std::string>(static_cast<std::size_t>(rows)));
     EXPECT_TRUE(list->router().execute(ID_RECORD_INSERT_AFTER));
     EXPECT_EQ(doc->m_pCurJj, fresh);
+
+    // Deleting a selection of every fitting leaves none current and blank quantities below.
+    list->grid()->SetCurrentCell({1, 0});
+    list->grid()->control().SetSelection({1, 0}, {1, doc->m_jjList.Ajj.count() - 1});
+    ui.answer(fw::IDOK);
+    EXPECT_TRUE(list->router().execute(ID_RECORD_DELETE));
+    EXPECT_EQ(doc->m_jjList.Ajj.count(), 0);
+    EXPECT_EQ(doc->m_pCurJj, nullptr);
+    EXPECT_EQ(below->grid()->GetRowCount(), rows);
+    EXPECT_EQ(quantities(), std::vector<std::string>(static_cast<std::size_t>(rows)));
     EXPECT_TRUE(modified());
 }
 
