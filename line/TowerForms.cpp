@@ -2,11 +2,13 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "fw/RecordDrag.h"
 #include "line/FoundationTable.h"
 #include "line/LineIds.h"
 #include "line/MaterialRowsTable.h"
 #include "line/StayWireTable.h"
-#include "fw/RecordDrag.h"
 #include "model/RecordTransfer.h"
 #include "model/VordDoc.h"
 #include "shell/ChildFrame.h"
