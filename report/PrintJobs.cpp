@@ -107,7 +107,8 @@ void PrintJobList::checkAll() {
 bool PrintJobList::remove(int index) {
     if (index < 0 || index >= count()) return false;
     m_doc.m_aPrintJobs.removeAt(static_cast<std::size_t>(index));
-    m_nCurJob = -1;
+    if (m_nCurJob == index) m_nCurJob = -1;
+    else if (m_nCurJob > index) --m_nCurJob;
     modified();
     return true;
 }
@@ -204,6 +205,7 @@ int runContinuousPrint(const lumo::ObjArray<lumo::PrintList>& jobs, const BatchP
             numbering.printerPages = printerPageSelection(settings.pageSelection, pageBase);
             numbering.pageFormat = settings.pageFormat;
             const GeneratedJob printed = target.print(j, numbering);
+            if (printed.failed) return last;
             if (advancesNumbering(j, printed)) pageBase += printed.pages;
             last = i;
         }

@@ -43,7 +43,8 @@ public:
     // The check mark; stored when it changes.
     void setChecked(int index, bool checked);
     void checkAll();
-    // Deletes a job; nothing for an index outside the list. No job is loaded afterwards.
+    // Deletes a job; nothing for an index outside the list. The loaded job keeps being
+    // denoted by currentJob(), -1 when it was the one deleted.
     bool remove(int index);
     void clear();
     // Exchanges a job with the one above (below); returns the moved job's new index, or -1
@@ -94,6 +95,7 @@ struct JobNumbering {
 struct GeneratedJob {
     int pages = 0;
     bool hasPageBox = false;  // the template has the box 页码
+    bool failed = false;      // the print failed or was cancelled: the run ends there
 };
 
 // Loads, generates and prints jobs for a continuous run.
@@ -112,7 +114,8 @@ int printerPageSelection(int runSelection, int pageBase);
 
 // Prints the checked jobs, every copy numbered from the start page again; a job advances the
 // numbering, and counts in a counted total, unless it is the notes without a box 页码.
-// Returns the index of the last job printed, -1 when none was.
+// A job whose print failed ends the run; the jobs printed before stay printed. Returns the
+// index of the last job printed, -1 when none was.
 int runContinuousPrint(const lumo::ObjArray<lumo::PrintList>& jobs, const BatchPrintSettings& settings,
                        BatchPrintTarget& target);
 

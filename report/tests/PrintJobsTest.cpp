@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,8 +142,11 @@ TEST(PrintJobs, ChecksAddDeleteAndClear) {
     jobs.setCurrentJob(1);
     EXPECT_FALSE(jobs.remove(-1));  // no line selected
     EXPECT_EQ(jobs.count(), 2);
-    EXPECT_TRUE(jobs.remove(0));
+    EXPECT_TRUE(jobs.remove(0));  // the job above the loaded one
     EXPECT_EQ(jobs.count(), 1);
+    EXPECT_EQ(jobs.currentJob(), 0);
+    jobs.add(*choice);
+    EXPECT_TRUE(jobs.remove(0));  // the loaded one
     EXPECT_EQ(jobs.currentJob(), -1);
     jobs.setCurrentJob(0);
     jobs.clear();
@@ -165,10 +169,13 @@ public:
     }
     GeneratedJob print(const lumo::PrintList& job, const JobNumbering& numbering) override {
         printed.push_back(numbering);
-        return generated(job);
+        GeneratedJob g = generated(job);
+        g.failed = failAt == static_cast<int>(printed.size());
+        return g;
     }
 
     int counted = 0;
+    int failAt = 0;  // the print (from 1) that fails
     std::vector<JobNumbering> printed;
 
 private:
@@ -190,6 +197,7 @@ TEST(ContinuousPrint, Numbering) {
         std::vector<RecordingTarget::Shape> shapes;
         BatchPrintSettings settings;
         std::vector<Printed> printed;
+        int failAt = 0;
     };
     const std::vector<Case> cases = {
         {"3+2 pages, counted total", {1, 1}, {{3, false}, {2, false}}, {}, {{0, 1, 0, 5, 1}, {1, 1, 3, 5, 1}}},
@@ -224,6 +232,7 @@ TEST(ContinuousPrint, Numbering) {
          {},
          {{0, 1, 0, 3, 1}, {1, 1, 0, 3, 1}}},
         {"no checked job", {-1}, {{3, false}}, {}, {}},
+        {"a failed print ends the run", {1, 1, 1}, {{3, false}, {2, false}, {1, false}}, {}, {{0, 1, 0, 6, 1}, {1, 1, 3, 6, 1}}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,6 +245,7 @@ TEST(ContinuousPrint, Numbering) {
         BatchPrintSettings settings = c.settings;
         settings.pageFormat = "第{页号}页";
         RecordingTarget target(c.shapes);
+        target.failAt = c.failAt;
         const int last = runContinuousPrint(doc.m_aPrintJobs, settings, target);
 
         std::vector<Printed> printed;
@@ -244,8 +254,11 @@ TEST(ContinuousPrint, Numbering) {
             EXPECT_EQ(n.pageFormat, "第{页号}页");
         }
         EXPECT_EQ(printed, c.printed);
-        EXPECT_EQ(last, c.printed.empty() ? -1 : c.printed.back().job);
-        EXPECT_EQ(target.counted, settings.countTotal ? static_cast<int>(c.printed.size()) / settings.copies : 0);
+        const int lastPrinted = static_cast<int>(c.printed.size()) - (c.failAt ? 2 : 1);
+        EXPECT_EQ(last, lastPrinted < 0 ? -1 : c.printed[static_cast<std::size_t>(lastPrinted)].job);
+        EXPECT_EQ(target.counted, settings.countTotal ? static_cast<int>(std::count(c.kinds.begin(), c.kinds.end(), 1) +
+                                                                             std::count(c.kinds.begin(), c.kinds.end(), RDK_NOTES))
+                                                      : 0);
     }
 }
 
