@@ -418,6 +418,16 @@ void ReportPrintController::continuousPrint() {
     m_nCurReport = -1;
 }
 
+void ReportPrintController::beforeDesigner() {
+    m_displayViewer.stop();
+    m_printViewer.stop();
+}
+
+void ReportPrintController::afterDesigner() {
+    if (m_pSink) showTab(false);
+    else m_printViewer.refresh();
+}
+
 void ReportPrintController::close() {
     commitNotes();
     saveCurrentLayout();

@@ -89,6 +89,10 @@ public:
     void setPageNumbers(int startPage, int totalPages, int format);
     void clickTab(Tab tab);
     void continuousPrint();
+    // The designer edits the report object: both viewers stop while it runs and show the
+    // edited report after it.
+    void beforeDesigner();
+    void afterDesigner();
     // Closing: the notes and the layout of the entry shown are kept.
     void close();
 
