@@ -418,6 +418,52 @@ void ReportPrintController::continuousPrint() {
     m_nCurReport = -1;
 }
 
+namespace {
+
+// Calls f on every leaf title, groups walked depth first, without recursion.
+template <class F>
+void forEachLeafTitle(ColumnTitles& titles, F&& f) {
+    std::vector<std::pair<ColumnTitles*, int>> stack{{&titles, 0}};
+    while (!stack.empty()) {
+        auto& [list, next] = stack.back();
+        if (next >= list->count()) {
+            stack.pop_back();
+            continue;
+        }
+        ColumnTitle* title = list->item(++next);
+        if (!title) continue;
+        if (title->isGroup) stack.push_back({&title->subTitles, 0});
+        else f(*title);
+    }
+}
+
+}  // namespace
+
+std::vector<ReportPrintController::PrintColumn> ReportPrintController::printColumns() {
+    std::vector<PrintColumn> columns;
+    if (!m_pSink) return columns;
+    m_displayViewer.commitLayoutEdits();
+    DetailGrid* grid = m_report.detailGrid();
+    if (!grid) return columns;
+    forEachLeafTitle(grid->titles(), [&](ColumnTitle& title) { columns.push_back({title.text, title.visible}); });
+    return columns;
+}
+
+void ReportPrintController::setPrintColumns(const std::vector<PrintColumn>& columns) {
+    DetailGrid* grid = m_pSink ? m_report.detailGrid() : nullptr;
+    if (!grid) return;
+    std::size_t k = 0;
+    forEachLeafTitle(grid->titles(), [&](ColumnTitle& title) {
+        if (k < columns.size()) title.visible = columns[k].visible;
+        ++k;
+    });
+    m_report.touch();
+    m_displayViewer.refresh();
+    m_displayViewer.start();
+    m_printViewer.refresh();
+    m_printViewer.start();
+}
+
 void ReportPrintController::beforeDesigner() {
     m_displayViewer.stop();
     m_printViewer.stop();

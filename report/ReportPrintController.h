@@ -88,6 +88,16 @@ public:
     // -1 none), then shows the report again.
     void setPageNumbers(int startPage, int totalPages, int format);
     void clickTab(Tab tab);
+    // The printed columns: the leaf titles of the loaded report's table, groups walked depth
+    // first, with their visible flags; empty when nothing is loaded or the report has no
+    // table. Pending width edits are committed first.
+    struct PrintColumn {
+        std::string title;
+        bool visible = true;
+    };
+    std::vector<PrintColumn> printColumns();
+    // Writes the flags back, leaf by leaf in the same order, and shows the report again.
+    void setPrintColumns(const std::vector<PrintColumn>& columns);
     void continuousPrint();
     // The designer edits the report object: both viewers stop while it runs and show the
     // edited report after it.

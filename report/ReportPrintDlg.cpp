@@ -100,6 +100,7 @@ ReportPrintDlg::ReportPrintDlg(lumo::CVordDoc& doc, QWidget* parent)
     addControl(kTabs, tabs_);
     bar->addWidget(tabs_);
     bar->addStretch(1);
+    button(*this, kPrintColumns, "设置打印列", bar);
     button(*this, kPageNumbers, "设置页码", bar);
     format_ = new QComboBox(this);
     addControl(kPageFormat, format_);
@@ -174,7 +175,8 @@ const fw::CommandTable& ReportPrintDlg::commands() {
                                               .on(kJobUp, &ReportPrintDlg::onJobUp)
                                               .on(kJobDown, &ReportPrintDlg::onJobDown)
                                               .on(kBatchPrint, &ReportPrintDlg::onBatchPrint)
-                                              .on(kPageNumbers, &ReportPrintDlg::onPageNumbers);
+                                              .on(kPageNumbers, &ReportPrintDlg::onPageNumbers)
+                                              .on(kPrintColumns, &ReportPrintDlg::onPrintColumns);
     return table;
 }
 
@@ -290,6 +292,13 @@ void ReportPrintDlg::onBatchPrint() {
 
 void ReportPrintDlg::onPageNumbers() {
     controller_->setPageNumbers(startPage_->value(), totalPages_->value(), format_->currentIndex());
+}
+
+void ReportPrintDlg::onPrintColumns() {
+    std::vector<ReportPrintController::PrintColumn> columns = controller_->printColumns();
+    if (columns.empty()) return;
+    PrintColDlg dialog(std::move(columns), this);
+    if (dialog.doModal() == fw::IDOK) controller_->setPrintColumns(dialog.columns());
 }
 
 bool ReportPrintDlg::choosePrintObject(int kind, lumo::PrintList& choice) {
@@ -424,6 +433,28 @@ void PrintTargetDlg::onOk() {
     }
     result_.CopyFrom(&result);
     endDialog(fw::IDOK);
+}
+
+// ------------------------------------------------------------------ PrintColDlg
+
+PrintColDlg::PrintColDlg(std::vector<ReportPrintController::PrintColumn> columns, QWidget* parent)
+    : WithCommands(parent, 305), columns_(std::move(columns)) {
+    setWindowTitle(QStringLiteral("设置打印列"));
+    auto* box = new QVBoxLayout(this);
+    list_ = new QListWidget(this);
+    addControl(kList, list_);
+    box->addWidget(list_);
+    for (const auto& column : columns_) {
+        auto* item = new QListWidgetItem(q(column.title), list_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(column.visible ? Qt::Checked : Qt::Unchecked);
+    }
+    connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int row = list_->row(item);
+        if (row >= 0 && row < static_cast<int>(columns_.size()))
+            columns_[static_cast<std::size_t>(row)].visible = item->checkState() != Qt::Unchecked;
+    });
+    box->addWidget(createOkCancel());
 }
 
 // ------------------------------------------------------------------ QfRateDlg

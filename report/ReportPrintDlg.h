@@ -37,7 +37,7 @@ public:
         kReportList = 1680, kJobList = 1681, kAddReport = 1686, kDeleteReport = 1689, kReloadReport = 1682,
         kAddJob = 1690, kDesigner = 1741, kPreview = 1062, kSaveFormat = 1695, kSaveFile = 1696,
         kCheckAll = 1731, kDeleteJob = 1732, kClearJobs = 1733, kJobUp = 1687, kJobDown = 1688,
-        kBatchPrint = 1694, kTabs = 1710, kPageNumbers = 1713, kPageFormat = 1736, kStartPage = 1692,
+        kBatchPrint = 1694, kTabs = 1710, kPrintColumns = 1712, kPageNumbers = 1713, kPageFormat = 1736, kStartPage = 1692,
         kTotalPages = 1737, kDisplayViewer = 1678, kPrintViewer = 1706, kNotes = 1132
     };
 
@@ -73,6 +73,7 @@ public:
     void onJobDown();
     void onBatchPrint();
     void onPageNumbers();
+    void onPrintColumns();
 
     static const fw::CommandTable& commands();
 
@@ -134,6 +135,20 @@ private:
     QCheckBox* appendMaterials_;
     QCheckBox* appendFees_;
     lumo::PrintList result_;
+};
+
+// Dialog 305: which columns are printed, one checked line per column.
+class PrintColDlg : public fw::WithCommands<PrintColDlg, fw::DialogBase> {
+    Q_OBJECT
+public:
+    enum { kList = 1676 };
+    PrintColDlg(std::vector<ReportPrintController::PrintColumn> columns, QWidget* parent = nullptr);
+    QListWidget* list() const { return list_; }
+    const std::vector<ReportPrintController::PrintColumn>& columns() const { return columns_; }
+
+private:
+    std::vector<ReportPrintController::PrintColumn> columns_;
+    QListWidget* list_;
 };
 
 // Dialog 351: the two fee schedules whose rates the fee summary shows.

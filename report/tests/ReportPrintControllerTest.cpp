@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/VordDoc.h"
+#include "model/tests/TempFolder.h"
 #include "report/ReportDataKind.h"
 #include "report/ReportPrintController.h"
 #include "report/ReportTemplate.h"
@@ -203,6 +207,67 @@ TEST(ReportPrintDialog, SavingTheFormatTwiceGivesTwoEntriesAndJobsTakeTheChoice)
     EXPECT_EQ(job.dxid, 1);
     EXPECT_EQ(job.dxlx, 1);
     EXPECT_EQ(job.mbwb, d.entry(3).mbwb);
+}
+
+TEST(ReportPrintDialog, SavingTheTemplateFileReportsItsResult) {
+    Dialog d;
+    lumo::testing::TempFolder folder;
+    d.ui.fileName = folder.file("汇总.rpt");
+    d.controller.saveReportFile();  // nothing loaded: nothing asked, nothing written
+    EXPECT_FALSE(std::filesystem::exists(d.ui.fileName));
+
+    d.controller.openReport(0);
+    d.editLayout();
+    d.controller.saveReportFile();
+    EXPECT_TRUE(d.ui.messages.empty());
+    ReportObject saved;
+    std::ifstream in(d.ui.fileName, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(saved.loadTemplateText(text));
+    EXPECT_EQ(saved.templateText(), d.report.templateText());  // the widened column included
+
+    d.ui.fileName = folder.file("没有的文件夹/汇总.rpt");
+    d.controller.saveReportFile();
+    EXPECT_EQ(d.ui.messages.size(), 1u);
+}
+
+TEST(ReportPrintDialog, PrintColumnsFollowTheGroupedHeader) {
+    Dialog d({RDK_SUMMARY});
+    EXPECT_TRUE(d.controller.printColumns().empty());  // nothing loaded
+
+    // The first two columns go under a group, which stands last.
+    ReportObject shaped;
+    ASSERT_TRUE(shaped.loadTemplateText(defaultTemplateText(RDK_SUMMARY)));
+    DetailGrid& grid = *shaped.detailGrid();
+    std::vector<std::string> titles;
+    for (int c = 1; c <= grid.columnCount(); ++c) titles.push_back(grid.titleOf(grid.column(c)->name)->text);
+    ASSERT_GE(titles.size(), 3u);
+    const std::string first = grid.column(1)->name, second = grid.column(2)->name;
+    ColumnTitle* group = grid.addTitleGroup("金额", "金额");
+    ASSERT_TRUE(grid.addColumnToGroup(group, first));
+    ASSERT_TRUE(grid.addColumnToGroup(group, second));
+    d.doc.m_aReports.at(0)->mbwb = shaped.templateText();
+    std::rotate(titles.begin(), titles.begin() + 2, titles.end());
+
+    d.controller.openReport(0);
+    std::vector<ReportPrintController::PrintColumn> columns = d.controller.printColumns();
+    std::vector<std::string> listed;
+    for (const auto& c : columns) {
+        listed.push_back(c.title);
+        EXPECT_TRUE(c.visible);
+    }
+    EXPECT_EQ(listed, titles);
+
+    columns[columns.size() - 2].visible = false;  // the first column of the group
+    d.controller.setPrintColumns(columns);
+    const std::vector<std::string>& printed = d.report.generatedColumns();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), first), 0);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), second), 1);
+    d.controller.close();
+    ReportObject stored;
+    ASSERT_TRUE(stored.loadTemplateText(d.doc.m_aReports.at(0)->mbwb));
+    EXPECT_FALSE(stored.detailGrid()->titleOf(first)->visible);
+    EXPECT_TRUE(d.doc.IsModified());
 }
 
 TEST(ReportPrintDialog, TabsAndTheNotes) {

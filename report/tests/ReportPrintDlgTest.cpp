@@ -64,13 +64,6 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
         EXPECT_FALSE(dialog.hasEnded());
         return chooseFirst(dialog);
     });
-    // The batch settings: odd pages from page 3.
-    ui.answerDialog([](fw::DialogBase& dialog) {
-        dialog.controlAs<QSpinBox>(BatchPrintDlg::kStartPage)->setValue(3);
-        dialog.controlAs<QComboBox>(BatchPrintDlg::kPages)->setCurrentIndex(1);
-        dialog.clickButton(fw::IDOK);
-        return dialog.endResult();
-    });
 
     ReportPrintDlg dialog(b.doc);
     dialog.printerHost().outputFile = QString::fromStdString(folder.file("batch.pdf"));
@@ -91,6 +84,24 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
     dialog.tabs()->setCurrentIndex(1);
     EXPECT_EQ(dialog.controller().shown(), ReportPrintController::Shown::DisplayViewer);
 
+    // 设置打印列, cancelled after unchecking a column: every column still prints.
+    const std::size_t printed = dialog.report().generatedColumns().size();
+    ui.answerDialog([](fw::DialogBase& columns) {
+        auto* list = columns.controlAs<QListWidget>(PrintColDlg::kList);
+        EXPECT_GT(list->count(), 1);
+        list->item(0)->setCheckState(Qt::Unchecked);
+        return fw::IDCANCEL;
+    });
+    dialog.clickButton(ReportPrintDlg::kPrintColumns);
+    EXPECT_EQ(dialog.report().generatedColumns().size(), printed);
+
+    // The batch settings: odd pages from page 3.
+    ui.answerDialog([](fw::DialogBase& dialog) {
+        dialog.controlAs<QSpinBox>(BatchPrintDlg::kStartPage)->setValue(3);
+        dialog.controlAs<QComboBox>(BatchPrintDlg::kPages)->setCurrentIndex(1);
+        dialog.clickButton(fw::IDOK);
+        return dialog.endResult();
+    });
     dialog.clickButton(ReportPrintDlg::kBatchPrint);
     EXPECT_TRUE(ui.scriptUsed());
     EXPECT_EQ(b.doc.m_nBatchStartPage, 3);
