@@ -51,8 +51,12 @@ ReportPrintDlg::ReportPrintDlg(lumo::CVordDoc& doc, QWidget* parent)
     report_.setPrinterHost(&host_);
 
     auto* root = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    root->addLayout(left, 0);
+    // The lists keep a column of their own; the report takes the rest of the window.
+    auto* leftPane = new QWidget(this);
+    leftPane->setMaximumWidth(380);
+    auto* left = new QVBoxLayout(leftPane);
+    left->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(leftPane, 0);
 
     auto* reportGroup = new QGroupBox(QStringLiteral("报表列表"), this);
     auto* reportBox = new QVBoxLayout(reportGroup);
@@ -94,15 +98,10 @@ ReportPrintDlg::ReportPrintDlg(lumo::CVordDoc& doc, QWidget* parent)
     root->addLayout(right, 1);
     auto* bar = new QHBoxLayout;
     right->addLayout(bar);
-    tabs_ = new QTabBar(this);
-    tabs_->addTab(QStringLiteral("预览"));
-    tabs_->addTab(QStringLiteral("浏览及布局"));
-    addControl(kTabs, tabs_);
-    bar->addWidget(tabs_);
-    bar->addStretch(1);
     button(*this, kPrintColumns, "设置打印列", bar);
     button(*this, kPageNumbers, "设置页码", bar);
     format_ = new QComboBox(this);
+    format_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     addControl(kPageFormat, format_);
     bar->addWidget(format_);
     bar->addWidget(new QLabel(QStringLiteral("起始页号"), this));
@@ -115,6 +114,14 @@ ReportPrintDlg::ReportPrintDlg(lumo::CVordDoc& doc, QWidget* parent)
     totalPages_->setRange(0, 100);
     addControl(kTotalPages, totalPages_);
     bar->addWidget(totalPages_);
+    bar->addStretch(1);
+
+    tabs_ = new QTabBar(this);
+    tabs_->addTab(QStringLiteral("预览"));
+    tabs_->addTab(QStringLiteral("浏览及布局"));
+    tabs_->setExpanding(false);
+    addControl(kTabs, tabs_);
+    right->addWidget(tabs_);
 
     stack_ = new QStackedWidget(this);
     printViewer_ = new PrintViewerWidget(stack_);
