@@ -4,6 +4,7 @@
 
 #include "line/LineGridForm.h"
 #include "line/LineViews.h"
+#include "report/ReportDetailDlg.h"
 #include "report/ReportPrintDlg.h"
 #include "res/CommandIds.h"
 #include "shell/BudgetDocument.h"
@@ -33,6 +34,11 @@ int main(int argc, char* argv[]) {
         if (!budget) return;
         report::runReportPrintDialog(budget->vordDoc(), &frame);
         if (budget->vordDoc().IsModified()) budget->setModifiedFlag(true);
+    });
+    // 报表生成器: the report layout editor, on a layout of its own (no parent window).
+    lumo::shell::registerFrameCommand(lumo::ID_REPORT_GENERATOR, [](lumo::shell::CChildFrame&) {
+        report::ReportDetailDlg dialog;
+        dialog.doModal();
     });
     lumo::shell::CVordApp app;
     if (!app.initInstance(QCoreApplication::arguments().mid(1))) return 1;
