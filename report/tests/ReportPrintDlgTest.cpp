@@ -170,3 +170,61 @@ TEST(ReportPrintDlg, TheNotesAreEditedInTheBrowseTab) {
 
 }  // namespace
 }  // namespace report
+
+namespace report {
+namespace {
+
+TEST(ReportPrintDlg, TheFeeSummaryAsksForTheTwoFeeSchedules) {
+    SampleBudget b;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    int transport = 0, install = 0;
+    ui.answerDialog([&](fw::DialogBase& dialog) {
+        auto& rates = dynamic_cast<QfRateDlg&>(dialog);
+        EXPECT_GT(rates.transport()->count(), 0);
+        EXPECT_EQ(rates.transportScheme(), 0);  // nothing chosen yet
+        rates.transport()->setCurrentIndex(0);
+        rates.install()->setCurrentIndex(rates.install()->count() - 1);
+        transport = rates.transport()->currentData().toInt();
+        install = rates.install()->currentData().toInt();
+        return fw::IDOK;
+    });
+    PrintTargetDlg dialog(b.doc, RDK_FEE_SUMMARY);
+    dialog.prepareModal();
+    EXPECT_FALSE(dialog.controlAs<QWidget>(PrintTargetDlg::kAppendFees)->isVisibleTo(&dialog));
+    dialog.tree()->setCurrentItem(dialog.tree()->topLevelItem(0));
+    dialog.clickButton(fw::IDOK);
+    ASSERT_EQ(dialog.endResult(), fw::IDOK);
+    EXPECT_EQ(dialog.result().fzcb, transport);
+    EXPECT_EQ(dialog.result().fqfb, install);
+    EXPECT_EQ(dialog.result().dxlx, 1);
+    EXPECT_EQ(dialog.result().dxmc.find("×"), std::string::npos);
+}
+
+TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
+    SampleBudget b;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
+    bool stoppedWhileDesigning = false;
+    ui.answerDialog([&](fw::DialogBase& designer) {
+        stoppedWhileDesigning = !dialog.printViewer()->running() && !dialog.displayViewer()->running();
+        EXPECT_NE(dynamic_cast<ReportDesignerDialog*>(&designer), nullptr);
+        return fw::IDCANCEL;
+    });
+    dialog.clickButton(ReportPrintDlg::kDesigner);
+    EXPECT_TRUE(stoppedWhileDesigning);
+    EXPECT_TRUE(dialog.printViewer()->running());
+    ui.answerDialog([](fw::DialogBase& preview) {
+        EXPECT_NE(dynamic_cast<ReportPreviewDialog*>(&preview), nullptr);
+        return fw::IDCANCEL;
+    });
+    dialog.clickButton(ReportPrintDlg::kPreview);
+    EXPECT_TRUE(ui.scriptUsed());
+    dialog.clickButton(fw::IDCANCEL);
+}
+
+}  // namespace
+}  // namespace report
