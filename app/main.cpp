@@ -4,7 +4,11 @@
 
 #include "line/LineGridForm.h"
 #include "line/LineViews.h"
+#include "report/ReportDetailDlg.h"
+#include "report/ReportPrintDlg.h"
+#include "res/CommandIds.h"
 #include "shell/BudgetDocument.h"
+#include "shell/ChildFrame.h"
 #include "shell/GridLayoutDlg.h"
 #include "shell/VordApp.h"
 
@@ -22,6 +26,19 @@ int main(int argc, char* argv[]) {
             if (open && &open->vordDoc() == &budget) return lumo::shell::runGridLayoutDialog(*open, gridId, parent);
         }
         return false;
+    });
+    // 打印报表 in a budget window: the report printing dialog on that budget. The dialog marks
+    // the budget it changed; the window's document takes the mark.
+    lumo::shell::registerFrameCommand(lumo::ID_REPORT_PRINT, [](lumo::shell::CChildFrame& frame) {
+        lumo::shell::BudgetDocument* budget = frame.budget();
+        if (!budget) return;
+        report::runReportPrintDialog(budget->vordDoc(), &frame);
+        if (budget->vordDoc().IsModified()) budget->setModifiedFlag(true);
+    });
+    // 报表生成器: the report layout editor, on a layout of its own (no parent window).
+    lumo::shell::registerFrameCommand(lumo::ID_REPORT_GENERATOR, [](lumo::shell::CChildFrame&) {
+        report::ReportDetailDlg dialog;
+        dialog.doModal();
     });
     lumo::shell::CVordApp app;
     if (!app.initInstance(QCoreApplication::arguments().mid(1))) return 1;

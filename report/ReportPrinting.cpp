@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "fw/CommandIds.h"
+#include "fw/ModalStep.h"
 #include "fw/UiService.h"
 #include "model/Numbers.h"
 #include "report/PrintPlan.h"
@@ -88,6 +89,9 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
     const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
     progress.setJobLine(QStringLiteral("在 %1 上打印 %2").arg(where, options.documentName));
     progress.show();
+    // The loop lets events through between pages: while it runs, the idle update, posted
+    // work and the auto-save wait, as for any dialog, and only the progress window works.
+    fw::ModalStep step(&progress);
 
     auto finish = [&](int result) {
         if (options.mainWindow) options.mainWindow->setEnabled(true);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "fw/CommandIds.h"
+#include "fw/ModalStep.h"
 #include "fw/ScriptedUiService.h"
 #include "model/tests/TempFolder.h"
 #include "report/ReportPrinting.h"
@@ -62,6 +63,8 @@ TEST(ReportPrinting, PrintsThePagesOfTheRangeWithProgress) {
     options.afterPage = [&](PrintProgressDlg& progress, int) {
         lines << progress.pageLine();
         EXPECT_TRUE(progress.jobLine().contains(QStringLiteral("测试报表")));
+        EXPECT_TRUE(fw::ModalStep::allows(&progress));
+        EXPECT_FALSE(fw::ModalStep::allows(nullptr));  // other work waits for the run
     };
     EXPECT_EQ(printReport(pages, printer, range, options), 3);
     ASSERT_EQ(lines.size(), 3);

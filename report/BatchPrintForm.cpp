@@ -1,0 +1,95 @@
+#include "report/BatchPrintForm.h"
+
+#include <cmath>
+#include <utility>
+
+#include "model/Numbers.h"
+#include "model/VordDoc.h"
+
+namespace report {
+
+namespace {
+
+// A margin in cm as tenths of a millimetre, rounded: 1.55 cm is 15.5 mm, not 15.
+int tenthsOf(double cm) { return lumo::roundToInt(cm * 100.0); }
+
+double cmOf(int tenths) { return tenths / 100.0; }
+
+}  // namespace
+
+BatchPrintForm::BatchPrintForm(lumo::CVordDoc& doc, ReportObject& report, std::vector<std::string> pageFormats)
+    : m_doc(doc), m_report(report), m_formats(std::move(pageFormats)) {
+    if (!m_formats.empty()) pageFormat = 0;
+    startPage = doc.m_nBatchStartPage;
+    totalPages = doc.m_nBatchTotalPages;
+    fixedTotal = doc.m_nBatchPageMode == 1;
+    readSettings();
+}
+
+void BatchPrintForm::readSettings() {
+    const PageSettings& page = m_report.pageSettings();
+    landscape = page.orientation == 2;
+    printerName = page.printerName;
+    paperName = page.paperName;
+    topTenths = tenthsOf(page.topMargin);
+    bottomTenths = tenthsOf(page.bottomMargin);
+    leftTenths = tenthsOf(page.leftMargin);
+    rightTenths = tenthsOf(page.rightMargin);
+    copies = m_report.printerSettings().copies;
+}
+
+std::string BatchPrintForm::applyPage() {
+    const std::pair<const char*, int> margins[] = {
+        {"上", topTenths}, {"下", bottomTenths}, {"左", leftTenths}, {"右", rightTenths}};
+    for (const auto& [side, tenths] : margins)
+        if (tenths < 0 || tenths > 1000) return std::string(side) + "边距应在 0 到 100 毫米之间，请重新输入。";
+    PageSettings& page = m_report.pageSettings();
+    page.orientation = landscape ? 2 : 1;
+    page.topMargin = cmOf(topTenths);
+    page.bottomMargin = cmOf(bottomTenths);
+    page.leftMargin = cmOf(leftTenths);
+    page.rightMargin = cmOf(rightTenths);
+    return {};
+}
+
+std::string BatchPrintForm::accept(BatchPrintSettings& settings) {
+    if (startPage < 1 || startPage > 1000) return "起始页号应在 1 到 1000 之间，请重新输入。";
+    if (totalPages < 0 || totalPages > 1000) return "总页数应在 0 到 1000 之间，请重新输入。";
+    if (copies < 1 || copies > 100) return "打印份数应在 1 到 100 之间，请重新输入。";
+    if (std::string error = applyPage(); !error.empty()) return error;
+
+    const int mode = fixedTotal ? 1 : 0;
+    if (m_doc.m_nBatchStartPage != startPage || m_doc.m_nBatchTotalPages != totalPages ||
+        m_doc.m_nBatchPageMode != mode) {
+        m_doc.m_nBatchStartPage = startPage;
+        m_doc.m_nBatchTotalPages = totalPages;
+        m_doc.m_nBatchPageMode = mode;
+        m_doc.SetModifiedFlag();
+    }
+    // The run prints every copy itself, one job after another.
+    PrinterSettings& printer = m_report.printerSettings();
+    printer.copies = 1;
+    printer.collate = 1;
+
+    settings.startPage = startPage;
+    settings.totalPages = totalPages;
+    settings.countTotal = !fixedTotal;
+    settings.copies = copies;
+    settings.pageSelection = pageSelection;
+    settings.pageFormat = pageFormat >= 0 && pageFormat < static_cast<int>(m_formats.size())
+                              ? m_formats[static_cast<std::size_t>(pageFormat)]
+                              : std::string();
+    return {};
+}
+
+std::string BatchPrintForm::marginText(int tenths) { return lumo::formatShortest(tenths / 10.0); }
+
+bool BatchPrintForm::parseMargin(const std::string& text, int& tenths) {
+    if (!lumo::startsWithNumber(text)) return false;
+    const double mm = lumo::parseDouble(text);
+    if (!std::isfinite(mm) || std::fabs(mm) > 1e6) return false;
+    tenths = lumo::roundToInt(mm * 10.0);
+    return true;
+}
+
+}  // namespace report

@@ -1,0 +1,67 @@
+// Dialog 127 "报表明细设置": the report layout editor on a *.rep layout, a thin window on
+// ReportLayoutEditor. The budget window's 报表生成器 opens it.
+#pragma once
+
+#include "fw/DialogBase.h"
+#include "report/ReportLayoutEditor.h"
+
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace report {
+
+class ReportDetailDlg : public fw::WithCommands<ReportDetailDlg, fw::DialogBase> {
+    Q_OBJECT
+public:
+    enum {
+        kTree = 1133, kName = 1142, kWidth = 1143, kLevel = 1063, kHeaderFont = 1137, kHeaderSize = 1139,
+        kHeaderBold = 1147, kHeaderItalic = 1148, kHeaderUnderline = 1149, kHeaderColour = 1138,
+        kHeaderBackground = 1144, kHeaderLeft = 1150, kHeaderCentre = 1151, kHeaderRight = 1152,
+        kBodyFont = 1134, kBodySize = 1136, kBodyBold = 1153, kBodyItalic = 1154, kBodyUnderline = 1155,
+        kBodyColour = 1406, kBodyBackground = 1407, kBodyLeft = 1156, kBodyCentre = 1157, kBodyRight = 1160,
+        kNewFile = 1182, kOpenFile = 1401, kSaveAs = 1402, kAddChild = 1403, kAddSibling = 1630, kDelete = 1405,
+        kPreview1 = 1400, kPrint1 = 1410, kPreview2 = 1131, kPreview2Buttons = 1228, kPrint2 = 1135,
+        kPrinterSetup = 1227, kExcel = 1561
+    };
+
+    explicit ReportDetailDlg(QWidget* parent = nullptr);
+
+    ReportLayoutEditor& editor() { return editor_; }
+    QTreeWidget* tree() const { return tree_; }
+    // The tree item of a node, or null.
+    QTreeWidgetItem* itemOf(int data) const;
+
+    void onNewFile();
+    void onOpenFile();
+    void onSaveAs();
+    void onAddChild();
+    void onAddSibling();
+    void onDelete();
+    void onPreview();
+    void onPrint();
+    void onPrinterSetup();
+    void onExcel();
+    // The dialog has no OK: Enter does nothing.
+    void onOk() override {}
+
+    static const fw::CommandTable& commands();
+
+private:
+    void fillTree();
+    void readControls();
+    void showControls();
+    void say(const std::string& message);
+    bool ready();
+    int colourOf(int id) const;
+    void setColour(int id, int colour);
+    void pickColour(int id);
+
+    ReportLayoutEditor editor_;
+    QTreeWidget* tree_;
+    bool filling_ = false;
+};
+
+}  // namespace report

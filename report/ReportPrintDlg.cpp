@@ -1,0 +1,653 @@
+#include "report/ReportPrintDlg.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "fw/CommandIds.h"
+#include "fw/UiService.h"
+#include "model/SystemData.h"
+#include "model/Text.h"
+#include "model/VordDoc.h"
+#include "report/ReportPreviewDialog.h"
+#include "shell/FormatRichEdit.h"
+
+namespace report {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QPushButton* button(fw::DialogBase& dialog, int id, const char* text, QLayout* into) {
+    auto* b = new QPushButton(QString::fromUtf8(text), &dialog);
+    b->setAutoDefault(false);
+    dialog.addControl(id, b);
+    into->addWidget(b);
+    return b;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ ReportPrintDlg
+
+ReportPrintDlg::ReportPrintDlg(lumo::CVordDoc& doc, QWidget* parent)
+    : WithCommands(parent, 301), doc_(doc), host_(this), formats_(lumo::g_report_PageNoValues) {
+    setWindowTitle(QStringLiteral("报表打印"));
+    setSizeGripEnabled(true);
+    report_.setPrinterHost(&host_);
+
+    auto* root = new QHBoxLayout(this);
+    // The lists keep a column of their own; the report takes the rest of the window.
+    auto* leftPane = new QWidget(this);
+    leftPane->setMaximumWidth(380);
+    auto* left = new QVBoxLayout(leftPane);
+    left->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(leftPane, 0);
+
+    auto* reportGroup = new QGroupBox(QStringLiteral("报表列表"), this);
+    auto* reportBox = new QVBoxLayout(reportGroup);
+    reports_ = new QListWidget(reportGroup);
+    addControl(kReportList, reports_);
+    reportBox->addWidget(reports_);
+    auto* reportButtons = new QGridLayout;
+    reportBox->addLayout(reportButtons);
+    auto* row1 = new QHBoxLayout;
+    auto* row2 = new QHBoxLayout;
+    reportButtons->addLayout(row1, 0, 0);
+    reportButtons->addLayout(row2, 1, 0);
+    // Adding, deleting and reloading report entries is not offered: the buttons stay grey.
+    for (auto [id, text] : {std::pair{kAddReport, "增加"}, std::pair{kDeleteReport, "删除"}, std::pair{kReloadReport, "重新载入"}})
+        button(*this, id, text, row1)->setEnabled(false);
+    button(*this, kAddJob, "加入打印列表", row1);
+    button(*this, kDesigner, "报表设计器", row2);
+    button(*this, kPreview, "独立预览窗口", row2);
+    button(*this, kSaveFormat, "另存报表格式", row2);
+    button(*this, kSaveFile, "另存报表文件", row2);
+    left->addWidget(reportGroup, 1);
+
+    auto* jobGroup = new QGroupBox(QStringLiteral("连续打印任务列表"), this);
+    auto* jobBox = new QVBoxLayout(jobGroup);
+    jobs_ = new QListWidget(jobGroup);
+    addControl(kJobList, jobs_);
+    jobBox->addWidget(jobs_);
+    auto* jobButtons = new QHBoxLayout;
+    jobBox->addLayout(jobButtons);
+    button(*this, kCheckAll, "全选", jobButtons);
+    button(*this, kDeleteJob, "删除", jobButtons);
+    button(*this, kClearJobs, "清空", jobButtons);
+    button(*this, kJobUp, "↑", jobButtons);
+    button(*this, kJobDown, "↓", jobButtons);
+    button(*this, kBatchPrint, "连续打印", jobButtons);
+    left->addWidget(jobGroup, 1);
+
+    auto* right = new QVBoxLayout;
+    root->addLayout(right, 1);
+    auto* bar = new QHBoxLayout;
+    right->addLayout(bar);
+    button(*this, kPrintColumns, "设置打印列", bar);
+    button(*this, kPageNumbers, "设置页码", bar);
+    format_ = new QComboBox(this);
+    format_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    addControl(kPageFormat, format_);
+    bar->addWidget(format_);
+    bar->addWidget(new QLabel(QStringLiteral("起始页号"), this));
+    startPage_ = new QSpinBox(this);
+    startPage_->setRange(1, 100);
+    addControl(kStartPage, startPage_);
+    bar->addWidget(startPage_);
+    bar->addWidget(new QLabel(QStringLiteral("总页数"), this));
+    totalPages_ = new QSpinBox(this);
+    totalPages_->setRange(0, 100);
+    addControl(kTotalPages, totalPages_);
+    bar->addWidget(totalPages_);
+    bar->addStretch(1);
+
+    tabs_ = new QTabBar(this);
+    tabs_->addTab(QStringLiteral("预览"));
+    tabs_->addTab(QStringLiteral("浏览及布局"));
+    tabs_->setExpanding(false);
+    addControl(kTabs, tabs_);
+    right->addWidget(tabs_);
+
+    stack_ = new QStackedWidget(this);
+    printViewer_ = new PrintViewerWidget(stack_);
+    displayViewer_ = new DisplayViewerWidget(stack_);
+    notes_ = new lumo::CFormatRichEdit(stack_);
+    stack_->addWidget(printViewer_);
+    stack_->addWidget(displayViewer_);
+    stack_->addWidget(notes_);
+    addControl(kPrintViewer, printViewer_);
+    addControl(kDisplayViewer, displayViewer_);
+    addControl(kNotes, notes_);
+    right->addWidget(stack_, 1);
+
+    for (const std::string& key : lumo::g_report_PageNoKeys) format_->addItem(q(key));
+    if (format_->count() > 0) format_->setCurrentIndex(0);
+
+    controller_ = std::make_unique<ReportPrintController>(&doc_, report_, *printViewer_, *displayViewer_, *this, formats_);
+
+    connect(reports_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        controller_->openReport(reports_->row(item));
+        showState();
+    });
+    connect(jobs_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (filling_ || row < 0) return;
+        controller_->selectJob(row);
+        showState();
+    });
+    connect(jobs_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        controller_->openJob(jobs_->row(item));
+        fillLists();
+        showState();
+    });
+    connect(jobs_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!filling_) controller_->setJobChecked(jobs_->row(item), item->checkState() != Qt::Unchecked);
+    });
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (filling_) return;
+        controller_->clickTab(index == 1 ? ReportPrintController::Tab::Layout : ReportPrintController::Tab::Preview);
+        showState();
+    });
+}
+
+ReportPrintDlg::~ReportPrintDlg() {
+    if (!closed_) controller_->close();
+    controller_.reset();
+}
+
+const fw::CommandTable& ReportPrintDlg::commands() {
+    static const fw::CommandTable table = handlers()
+                                              .on(kAddJob, &ReportPrintDlg::onAddJob)
+                                              .on(kDesigner, &ReportPrintDlg::onDesigner)
+                                              .on(kPreview, &ReportPrintDlg::onPreview)
+                                              .on(kSaveFormat, &ReportPrintDlg::onSaveFormat)
+                                              .on(kSaveFile, &ReportPrintDlg::onSaveFile)
+                                              .on(kCheckAll, &ReportPrintDlg::onCheckAll)
+                                              .on(kDeleteJob, &ReportPrintDlg::onDeleteJob)
+                                              .on(kClearJobs, &ReportPrintDlg::onClearJobs)
+                                              .on(kJobUp, &ReportPrintDlg::onJobUp)
+                                              .on(kJobDown, &ReportPrintDlg::onJobDown)
+                                              .on(kBatchPrint, &ReportPrintDlg::onBatchPrint)
+                                              .on(kPageNumbers, &ReportPrintDlg::onPageNumbers)
+                                              .on(kPrintColumns, &ReportPrintDlg::onPrintColumns);
+    return table;
+}
+
+bool ReportPrintDlg::onInitDialog() {
+    controller_->initialize();
+    printViewer_->rebuildToolbar();
+    fillLists();
+    showState();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void ReportPrintDlg::fillLists() {
+    filling_ = true;
+    reports_->clear();
+    for (const std::string& name : controller_->reportNames()) reports_->addItem(q(name));
+    jobs_->clear();
+    const std::vector<std::string> lines = controller_->jobLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto* item = new QListWidgetItem(q(lines[i]), jobs_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        const lumo::PrintList* job = controller_->jobs()->job(static_cast<int>(i));
+        item->setCheckState(job && job->dy != 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    jobs_->setCurrentRow(controller_->selectedJob());
+    filling_ = false;
+}
+
+void ReportPrintDlg::showState() {
+    filling_ = true;
+    tabs_->setCurrentIndex(controller_->tab() == ReportPrintController::Tab::Layout ? 1 : 0);
+    switch (controller_->shown()) {
+    case ReportPrintController::Shown::PrintViewer: stack_->setCurrentWidget(printViewer_); break;
+    case ReportPrintController::Shown::DisplayViewer: stack_->setCurrentWidget(displayViewer_); break;
+    case ReportPrintController::Shown::NotesEditor: stack_->setCurrentWidget(notes_); break;
+    }
+    filling_ = false;
+}
+
+void ReportPrintDlg::onCancel() {
+    if (!closed_) {
+        closed_ = true;
+        controller_->close();
+    }
+    WithCommands::onCancel();
+}
+
+void ReportPrintDlg::closeEvent(QCloseEvent* event) {
+    onCancel();
+    event->accept();
+}
+
+void ReportPrintDlg::onAddJob() {
+    controller_->addToPrintList();
+    fillLists();
+}
+
+void ReportPrintDlg::onDesigner() {
+    controller_->beforeDesigner();
+    {
+        ReportDesignerDialog designer(report_, this);
+        designer.doModal();
+    }
+    controller_->afterDesigner();
+}
+
+void ReportPrintDlg::onPreview() {
+    if (!report_.layout()) report_.generate();
+    if (Report* layout = report_.layout()) {
+        ReportPreviewDialog preview(*layout, pageSizeOf(report_), this);
+        preview.doModal();
+    }
+    printViewer_->refresh();
+}
+
+void ReportPrintDlg::onSaveFormat() {
+    controller_->saveReportFormat();
+    fillLists();
+}
+
+void ReportPrintDlg::onSaveFile() { controller_->saveReportFile(); }
+
+void ReportPrintDlg::onCheckAll() {
+    controller_->checkAllJobs();
+    fillLists();
+}
+
+void ReportPrintDlg::onDeleteJob() {
+    controller_->deleteJob(jobs_->currentRow());
+    fillLists();
+}
+
+void ReportPrintDlg::onClearJobs() {
+    controller_->clearJobs();
+    fillLists();
+}
+
+void ReportPrintDlg::onJobUp() {
+    controller_->moveJobUp(jobs_->currentRow());
+    fillLists();
+}
+
+void ReportPrintDlg::onJobDown() {
+    controller_->moveJobDown(jobs_->currentRow());
+    fillLists();
+}
+
+void ReportPrintDlg::onBatchPrint() {
+    controller_->continuousPrint();
+    fillLists();
+    showState();
+}
+
+void ReportPrintDlg::onPageNumbers() {
+    controller_->setPageNumbers(startPage_->value(), totalPages_->value(), format_->currentIndex());
+}
+
+void ReportPrintDlg::onPrintColumns() {
+    std::vector<ReportPrintController::PrintColumn> columns = controller_->printColumns();
+    if (columns.empty()) return;
+    PrintColDlg dialog(std::move(columns), this);
+    if (dialog.doModal() == fw::IDOK) controller_->setPrintColumns(dialog.columns());
+}
+
+bool ReportPrintDlg::choosePrintObject(int kind, lumo::PrintList& choice) {
+    PrintTargetDlg dialog(doc_, kind, this);
+    if (dialog.doModal() != fw::IDOK) return false;
+    choice.CopyFrom(&dialog.result());
+    return true;
+}
+
+bool ReportPrintDlg::batchSettings(BatchPrintSettings& settings) {
+    BatchPrintDlg dialog(doc_, report_, formats_, lumo::g_report_PageNoKeys, this);
+    if (dialog.doModal() != fw::IDOK) return false;
+    settings = dialog.settings();
+    return true;
+}
+
+bool ReportPrintDlg::confirmMissingObject(const std::string& message) {
+    return fw::messageBox(q(message), QString::fromUtf8(kMissingObjectTitle), fw::Buttons::OkCancel, fw::Icon::Error,
+                          this) == fw::IDOK;
+}
+
+std::string ReportPrintDlg::templateFileName() {
+    fw::FileRequest request;
+    request.title = QStringLiteral("报表格式文件另存为");
+    request.filter = QStringLiteral("Lumo报表文件 (*.rpt)|*.rpt|所有文件 (*.*)|*.*||");
+    QString path;
+    if (!fw::ui().saveFileName(request, path, this)) return {};
+    return path.toStdString();
+}
+
+void ReportPrintDlg::showMessage(const std::string& text) {
+    fw::messageBox(q(text), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
+}
+
+bool ReportPrintDlg::notesModified() const { return notes_->isModified(); }
+
+std::string ReportPrintDlg::notesRtf() const { return lumo::gbkToUtf8(notes_->streamOutToString()); }
+
+void ReportPrintDlg::setNotes(const std::string& rtf) {
+    if (auto problem = notes_->streamInFromString(lumo::utf8ToGbk(rtf))) showMessage(*problem);
+}
+
+void runReportPrintDialog(lumo::CVordDoc& doc, QWidget* parent) {
+    ReportPrintDlg dialog(doc, parent);
+    dialog.doModal();
+}
+
+// ------------------------------------------------------------------ PrintTargetDlg
+
+PrintTargetDlg::PrintTargetDlg(const lumo::CVordDoc& doc, int kind, QWidget* parent)
+    : WithCommands(parent, 304), form_(&doc, kind) {
+    setWindowTitle(QStringLiteral("选择打印对象"));
+    auto* box = new QVBoxLayout(this);
+    tree_ = new QTreeWidget(this);
+    tree_->setHeaderHidden(true);
+    addControl(kTree, tree_);
+    box->addWidget(tree_);
+    std::vector<QTreeWidgetItem*> made;
+    for (const PrintTargetForm::Node& node : form_.nodes()) {
+        QTreeWidgetItem* parentItem = node.parent < 0 ? nullptr : made[static_cast<std::size_t>(node.parent)];
+        auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(tree_);
+        item->setText(0, q(node.text));
+        item->setData(0, Qt::UserRole, static_cast<int>(made.size()));
+        made.push_back(item);
+    }
+    tree_->expandAll();
+
+    tables_ = new QTreeWidget(this);
+    tables_->setHeaderHidden(true);
+    addControl(kTableTree, tables_);
+    box->addWidget(tables_);
+    for (std::size_t t = 0; t < form_.tables().size(); ++t) {
+        const auto& table = form_.tables()[t];
+        auto* top = new QTreeWidgetItem(tables_);
+        top->setText(0, q(table.text));
+        top->setData(0, Qt::UserRole, static_cast<int>(t));
+        for (const auto& column : table.columns) {
+            auto* child = new QTreeWidgetItem(top);
+            child->setText(0, q(column.text));
+            child->setFlags(child->flags() | Qt::ItemIsUserCheckable);
+            child->setCheckState(0, Qt::Unchecked);
+        }
+    }
+    tables_->expandAll();
+    tree_->setVisible(!form_.choosesColumns());
+    tables_->setVisible(form_.choosesColumns());
+
+    appendMaterials_ = new QCheckBox(QStringLiteral("在预算表后附装材表"), this);
+    appendFees_ = new QCheckBox(QStringLiteral("在预算表后附取费表"), this);
+    addControl(kAppendMaterials, appendMaterials_);
+    addControl(kAppendFees, appendFees_);
+    appendMaterials_->setChecked(form_.appendMaterials);
+    appendFees_->setChecked(form_.appendFees);
+    appendMaterials_->setVisible(form_.showsAppendOptions());
+    appendFees_->setVisible(form_.showsAppendOptions());
+    box->addWidget(appendMaterials_);
+    box->addWidget(appendFees_);
+    box->addWidget(createOkCancel());
+}
+
+void PrintTargetDlg::onOk() {
+    form_.appendMaterials = appendMaterials_->isChecked();
+    form_.appendFees = appendFees_->isChecked();
+    if (form_.choosesColumns()) {
+        // A table is chosen by selecting it or one of its columns.
+        QTreeWidgetItem* current = tables_->currentItem();
+        if (current && current->parent()) current = current->parent();
+        form_.selectedTable = current ? current->data(0, Qt::UserRole).toInt() : -1;
+        for (int t = 0; t < tables_->topLevelItemCount(); ++t) {
+            QTreeWidgetItem* top = tables_->topLevelItem(t);
+            for (int c = 0; c < top->childCount(); ++c)
+                form_.tables()[static_cast<std::size_t>(t)].columns[static_cast<std::size_t>(c)].checked =
+                    top->child(c)->checkState(0) == Qt::Checked;
+        }
+    } else {
+        QTreeWidgetItem* current = tree_->currentItem();
+        form_.selectedNode = current ? current->data(0, Qt::UserRole).toInt() : -1;
+    }
+    lumo::PrintList result;
+    if (std::string message = form_.accept(result); !message.empty()) {
+        fw::messageBox(q(message), QString(), fw::Buttons::Ok, fw::Icon::Information, this);
+        return;
+    }
+    if (form_.asksFeeRates()) {
+        QfRateDlg rates(form_.feeRateLines(result.dxid), this);
+        if (rates.doModal() == fw::IDOK) {
+            result.fzcb = rates.transportScheme();
+            result.fqfb = rates.installScheme();
+        } else {
+            result.fzcb = result.fqfb = 0;
+        }
+    }
+    result_.CopyFrom(&result);
+    endDialog(fw::IDOK);
+}
+
+// ------------------------------------------------------------------ PrintColDlg
+
+PrintColDlg::PrintColDlg(std::vector<ReportPrintController::PrintColumn> columns, QWidget* parent)
+    : WithCommands(parent, 305), columns_(std::move(columns)) {
+    setWindowTitle(QStringLiteral("设置打印列"));
+    auto* box = new QVBoxLayout(this);
+    list_ = new QListWidget(this);
+    addControl(kList, list_);
+    box->addWidget(list_);
+    for (const auto& column : columns_) {
+        auto* item = new QListWidgetItem(q(column.title), list_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(column.visible ? Qt::Checked : Qt::Unchecked);
+    }
+    connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int row = list_->row(item);
+        if (row >= 0 && row < static_cast<int>(columns_.size()))
+            columns_[static_cast<std::size_t>(row)].visible = item->checkState() != Qt::Unchecked;
+    });
+    box->addWidget(createOkCancel());
+}
+
+// ------------------------------------------------------------------ QfRateDlg
+
+QfRateDlg::QfRateDlg(const std::vector<PrintTargetForm::FeeRateLine>& lines, QWidget* parent)
+    : WithCommands(parent, 351) {
+    setWindowTitle(QStringLiteral("设置取费汇总中的费率"));
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(new QLabel(QStringLiteral("工地运输、土石方费率"), this));
+    transport_ = new QComboBox(this);
+    box->addWidget(transport_);
+    box->addWidget(new QLabel(QStringLiteral("安装费率"), this));
+    install_ = new QComboBox(this);
+    box->addWidget(install_);
+    for (QComboBox* list : {transport_, install_}) {
+        for (const auto& line : lines) list->addItem(q(line.text), line.schemeId);
+        list->setCurrentIndex(-1);
+    }
+    addControl(kTransport, transport_);
+    addControl(kInstall, install_);
+    box->addWidget(createOkCancel());
+}
+
+int QfRateDlg::transportScheme() const { return transport_->currentIndex() < 0 ? 0 : transport_->currentData().toInt(); }
+
+int QfRateDlg::installScheme() const { return install_->currentIndex() < 0 ? 0 : install_->currentData().toInt(); }
+
+// ------------------------------------------------------------------ BatchPrintDlg
+
+BatchPrintDlg::BatchPrintDlg(lumo::CVordDoc& doc, ReportObject& report, std::vector<std::string> formats,
+                             const std::vector<std::string>& formatNames, QWidget* parent)
+    : WithCommands(parent, 307), report_(report), form_(doc, report, std::move(formats)) {
+    setWindowTitle(QStringLiteral("连续打印"));
+    auto* grid = new QGridLayout(this);
+    auto edit = [this](int id, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setReadOnly(readOnly);
+        addControl(id, e);
+        return e;
+    };
+    grid->addWidget(new QLabel(QStringLiteral("当前打印机"), this), 0, 0);
+    grid->addWidget(edit(kPrinter, true), 0, 1, 1, 2);
+    auto* change = new QPushButton(QStringLiteral("更改..."), this);
+    addControl(kChangePrinter, change);
+    grid->addWidget(change, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("当前打印纸"), this), 1, 0);
+    grid->addWidget(edit(kPaper, true), 1, 1, 1, 2);
+    auto* paper = new QPushButton(QStringLiteral("设置..."), this);
+    addControl(kPaperSetup, paper);
+    grid->addWidget(paper, 1, 3);
+
+    auto* margins = new QGroupBox(QStringLiteral("页边距 (单位:毫米)"), this);
+    auto* marginGrid = new QGridLayout(margins);
+    int slot = 0;
+    for (auto [id, text] : {std::pair{kTop, "上"}, std::pair{kBottom, "下"}, std::pair{kLeft, "左"}, std::pair{kRight, "右"}}) {
+        marginGrid->addWidget(new QLabel(QString::fromUtf8(text), margins), slot / 2, (slot % 2) * 2);
+        marginGrid->addWidget(edit(id, false), slot / 2, (slot % 2) * 2 + 1);
+        ++slot;
+    }
+    grid->addWidget(margins, 2, 0, 1, 2);
+
+    auto* orientation = new QGroupBox(QStringLiteral("页面方向"), this);
+    auto* orientationBox = new QVBoxLayout(orientation);
+    auto* portrait = new QRadioButton(QStringLiteral("纵向"), orientation);
+    auto* landscape = new QRadioButton(QStringLiteral("横向"), orientation);
+    addControl(kPortrait, portrait);
+    addControl(kLandscape, landscape);
+    orientationBox->addWidget(portrait);
+    orientationBox->addWidget(landscape);
+    grid->addWidget(orientation, 2, 2, 1, 2);
+
+    grid->addWidget(new QLabel(QStringLiteral("打印页面"), this), 3, 0);
+    auto* pages = new QComboBox(this);
+    pages->addItems({QStringLiteral("全部页面"), QStringLiteral("奇数页"), QStringLiteral("偶数页")});
+    addControl(kPages, pages);
+    grid->addWidget(pages, 3, 1);
+
+    auto* numbering = new QGroupBox(QStringLiteral("页码设置"), this);
+    auto* numberingGrid = new QGridLayout(numbering);
+    numberingGrid->addWidget(new QLabel(QStringLiteral("页码格式"), numbering), 0, 0);
+    auto* format = new QComboBox(numbering);
+    for (const std::string& name : formatNames) format->addItem(q(name));
+    addControl(kFormat, format);
+    numberingGrid->addWidget(format, 0, 1, 1, 3);
+    auto* count = new QRadioButton(QStringLiteral("自动计算总页数"), numbering);
+    auto* fixed = new QRadioButton(QStringLiteral("设定总页数"), numbering);
+    addControl(kCountTotal, count);
+    addControl(kFixedTotal, fixed);
+    numberingGrid->addWidget(count, 1, 0, 1, 2);
+    numberingGrid->addWidget(fixed, 2, 0);
+    auto spin = [&](int id, int low, int high) {
+        auto* s = new QSpinBox(numbering);
+        s->setRange(low, high);
+        addControl(id, s);
+        return s;
+    };
+    numberingGrid->addWidget(new QLabel(QStringLiteral("共"), numbering), 2, 1);
+    QSpinBox* total = spin(kTotal, 0, 1000);
+    numberingGrid->addWidget(total, 2, 2);
+    numberingGrid->addWidget(new QLabel(QStringLiteral("页"), numbering), 2, 3);
+    numberingGrid->addWidget(new QLabel(QStringLiteral("起始页号"), numbering), 3, 0);
+    numberingGrid->addWidget(spin(kStartPage, 1, 1000), 3, 1);
+    numberingGrid->addWidget(new QLabel(QStringLiteral("打印份数"), numbering), 4, 0);
+    numberingGrid->addWidget(spin(kCopies, 1, 100), 4, 1);
+    grid->addWidget(numbering, 4, 0, 1, 4);
+    connect(fixed, &QRadioButton::toggled, total, &QSpinBox::setEnabled);
+
+    auto* buttons = createOkCancel();
+    buttons->buttons().first()->setText(QStringLiteral("打印"));
+    grid->addWidget(buttons, 5, 0, 1, 4);
+}
+
+const fw::CommandTable& BatchPrintDlg::commands() {
+    static const fw::CommandTable table = handlers()
+                                              .on(kChangePrinter, &BatchPrintDlg::onChangePrinter)
+                                              .on(kPaperSetup, &BatchPrintDlg::onPaperSetup);
+    return table;
+}
+
+void BatchPrintDlg::show(const BatchPrintForm& form) {
+    controlAs<QLineEdit>(kPrinter)->setText(q(form.printerName));
+    controlAs<QLineEdit>(kPaper)->setText(q(form.paperName));
+    controlAs<QLineEdit>(kTop)->setText(q(BatchPrintForm::marginText(form.topTenths)));
+    controlAs<QLineEdit>(kBottom)->setText(q(BatchPrintForm::marginText(form.bottomTenths)));
+    controlAs<QLineEdit>(kLeft)->setText(q(BatchPrintForm::marginText(form.leftTenths)));
+    controlAs<QLineEdit>(kRight)->setText(q(BatchPrintForm::marginText(form.rightTenths)));
+    controlAs<QRadioButton>(form.landscape ? kLandscape : kPortrait)->setChecked(true);
+    controlAs<QComboBox>(kPages)->setCurrentIndex(form.pageSelection);
+    controlAs<QComboBox>(kFormat)->setCurrentIndex(form.pageFormat);
+    controlAs<QRadioButton>(form.fixedTotal ? kFixedTotal : kCountTotal)->setChecked(true);
+    controlAs<QSpinBox>(kTotal)->setValue(form.totalPages);
+    controlAs<QSpinBox>(kTotal)->setEnabled(form.totalEditable());
+    controlAs<QSpinBox>(kStartPage)->setValue(form.startPage);
+    controlAs<QSpinBox>(kCopies)->setValue(form.copies);
+}
+
+bool BatchPrintDlg::take() {
+    for (auto [id, tenths] : {std::pair{kTop, &form_.topTenths}, std::pair{kBottom, &form_.bottomTenths},
+                              std::pair{kLeft, &form_.leftTenths}, std::pair{kRight, &form_.rightTenths}}) {
+        auto* e = controlAs<QLineEdit>(id);
+        if (!BatchPrintForm::parseMargin(e->text().toStdString(), *tenths)) {
+            fw::messageBox(QStringLiteral("请输入一个数字。"), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
+            e->setFocus();
+            return false;
+        }
+    }
+    form_.landscape = controlAs<QRadioButton>(kLandscape)->isChecked();
+    form_.pageSelection = controlAs<QComboBox>(kPages)->currentIndex();
+    form_.pageFormat = controlAs<QComboBox>(kFormat)->currentIndex();
+    form_.fixedTotal = controlAs<QRadioButton>(kFixedTotal)->isChecked();
+    form_.totalPages = controlAs<QSpinBox>(kTotal)->value();
+    form_.startPage = controlAs<QSpinBox>(kStartPage)->value();
+    form_.copies = controlAs<QSpinBox>(kCopies)->value();
+    return true;
+}
+
+bool BatchPrintDlg::onInitDialog() {
+    show(form_);
+    return true;
+}
+
+// The printer and paper dialogs work on the page settings: the margins and orientation
+// shown go there first, and what the dialog chose comes back.
+void BatchPrintDlg::changePage(bool printer) {
+    if (!take()) return;
+    if (std::string error = form_.applyPage(); !error.empty()) {
+        fw::messageBox(q(error), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
+        return;
+    }
+    if (printer) report_.choosePrinter();
+    else report_.choosePaper();
+    form_.readSettings();
+    show(form_);
+}
+
+void BatchPrintDlg::onChangePrinter() { changePage(true); }
+
+void BatchPrintDlg::onPaperSetup() { changePage(false); }
+
+void BatchPrintDlg::onOk() {
+    if (!take()) return;
+    if (std::string error = form_.accept(settings_); !error.empty()) {
+        fw::messageBox(q(error), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
+        return;
+    }
+    endDialog(fw::IDOK);
+}
+
+}  // namespace report

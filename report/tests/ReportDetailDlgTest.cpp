@@ -1,0 +1,60 @@
+// The layout editor dialog offscreen: a layout made through its controls, saved and opened.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "fw/CommandIds.h"
+#include "fw/ScriptedUiService.h"
+#include "model/tests/TempFolder.h"
+#include "report/RepFile.h"
+#include "report/ReportDetailDlg.h"
+
+namespace report {
+namespace {
+
+TEST(ReportDetailDlg, MakeSaveAndOpenALayoutThroughTheControls) {
+    lumo::testing::TempFolder folder;
+    const QString path = QString::fromStdString(folder.file("明细.rep"));
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportDetailDlg dialog;
+    dialog.prepareModal();
+
+    dialog.clickButton(ReportDetailDlg::kExcel);  // nothing to export yet
+    EXPECT_EQ(ui.messages().back(), QStringLiteral("报表格式指针=NULL，无法进行打印预览！"));
+
+    dialog.clickButton(ReportDetailDlg::kNewFile);
+    EXPECT_EQ(dialog.tree()->topLevelItemCount(), 4);
+    dialog.tree()->setCurrentItem(dialog.itemOf(kRootColumnId));
+    dialog.clickButton(ReportDetailDlg::kAddChild);
+    dialog.tree()->setCurrentItem(dialog.itemOf(102));
+    auto* name = dialog.controlAs<QLineEdit>(ReportDetailDlg::kName);
+    name->setText(QStringLiteral("杆塔"));
+    emit name->textEdited(name->text());
+    EXPECT_EQ(dialog.itemOf(102)->text(0), QStringLiteral("杆塔"));
+    dialog.controlAs<QLineEdit>(ReportDetailDlg::kWidth)->setText(QStringLiteral("15"));
+    dialog.tree()->setCurrentItem(dialog.itemOf(2));  // leaving the column stores it
+    name->setText(QStringLiteral("标题"));
+
+    ui.answerFile(path);
+    dialog.clickButton(ReportDetailDlg::kSaveAs);  // the title typed last is saved too
+    const auto saved = readRepFile(path.toStdString());
+    ASSERT_EQ(saved->columns.size(), 1u);
+    EXPECT_EQ(saved->columns[0]->caption.text, "杆塔");
+    EXPECT_EQ(saved->columns[0]->widthUnits, 15);
+    EXPECT_EQ(saved->title.centre.text, "标题");
+
+    // Cancelling the open dialog changes nothing; opening the file shows its column.
+    ui.answerFile(QString());
+    dialog.clickButton(ReportDetailDlg::kOpenFile);
+    EXPECT_EQ(dialog.editor().report()->columns.size(), 1u);
+    ui.answerFile(path);
+    dialog.clickButton(ReportDetailDlg::kOpenFile);
+    ASSERT_NE(dialog.itemOf(102), nullptr);
+    EXPECT_EQ(dialog.itemOf(102)->text(0), QStringLiteral("杆塔"));
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
+}  // namespace
+}  // namespace report

@@ -1,0 +1,230 @@
+// The report printing dialog and its dialogs on the sample budget, offscreen: choosing,
+// laying out, saving and batch-printing reports through the controls.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextCursor>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include "fw/CommandIds.h"
+#include "fw/ScriptedUiService.h"
+#include "model/ProgramFolder.h"
+#include "model/Text.h"
+#include "model/VordDoc.h"
+#include "model/tests/TempFolder.h"
+#include "report/ReportDataKind.h"
+#include "report/ReportPrintDlg.h"
+#include "report/tests/FeedFixture.h"
+#include "shell/FormatRichEdit.h"
+
+namespace report {
+namespace {
+
+struct SampleBudget {
+    SampleBudget() {
+        testing::loadShippedSystemData();
+        doc.LoadFile(lumo::appPath("examples/35kV示例线路工程.lmo"));
+        doc.m_aPrintJobs.clear();
+        doc.SetModifiedFlag(false);
+    }
+    int entryOfKind(int kind) const {
+        for (int i = 0; i < doc.m_aReports.count(); ++i)
+            if (doc.m_aReports.at(i)->bbxh == kind) return i;
+        return -1;
+    }
+    lumo::CVordDoc doc;
+};
+
+// Picks the first object of the print-object dialog.
+int chooseFirst(fw::DialogBase& dialog) {
+    auto& target = dynamic_cast<PrintTargetDlg&>(dialog);
+    target.tree()->setCurrentItem(target.tree()->topLevelItem(0));
+    dialog.clickButton(fw::IDOK);
+    return dialog.endResult();
+}
+
+TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
+    SampleBudget b;
+    const int summary = b.entryOfKind(RDK_ITEM_TOTALS);
+    const int towers = b.entryOfKind(RDK_TOWERS);
+    ASSERT_GE(summary, 0);
+    ASSERT_GE(towers, 0);
+    lumo::testing::TempFolder folder;
+
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    // The print object: OK without a choice is refused, then the first project.
+    ui.answerDialog([](fw::DialogBase& dialog) {
+        dialog.clickButton(fw::IDOK);
+        EXPECT_FALSE(dialog.hasEnded());
+        return chooseFirst(dialog);
+    });
+
+    ReportPrintDlg dialog(b.doc);
+    dialog.printerHost().outputFile = QString::fromStdString(folder.file("batch.pdf"));
+    dialog.prepareModal();
+    ASSERT_EQ(dialog.reportList()->count(), b.doc.m_aReports.count());
+    EXPECT_EQ(dialog.jobList()->count(), 0);
+
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(summary));
+    EXPECT_EQ(dialog.controller().currentReport(), summary);
+    EXPECT_GT(dialog.printViewer()->pageCount(), 0);
+    dialog.clickButton(ReportPrintDlg::kAddJob);
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(towers));
+    dialog.clickButton(ReportPrintDlg::kAddJob);
+    ASSERT_EQ(dialog.jobList()->count(), 2);
+    EXPECT_TRUE(dialog.jobList()->item(0)->text().contains(QStringLiteral("-[")));
+    EXPECT_EQ(dialog.jobList()->item(1)->checkState(), Qt::Checked);
+
+    dialog.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.controller().shown(), ReportPrintController::Shown::DisplayViewer);
+
+    // 设置打印列, cancelled after unchecking a column: every column still prints.
+    const std::size_t printed = dialog.report().generatedColumns().size();
+    ui.answerDialog([](fw::DialogBase& columns) {
+        auto* list = columns.controlAs<QListWidget>(PrintColDlg::kList);
+        EXPECT_GT(list->count(), 1);
+        list->item(0)->setCheckState(Qt::Unchecked);
+        return fw::IDCANCEL;
+    });
+    dialog.clickButton(ReportPrintDlg::kPrintColumns);
+    EXPECT_EQ(dialog.report().generatedColumns().size(), printed);
+
+    // The batch settings: odd pages from page 3.
+    ui.answerDialog([](fw::DialogBase& dialog) {
+        dialog.controlAs<QSpinBox>(BatchPrintDlg::kStartPage)->setValue(3);
+        dialog.controlAs<QComboBox>(BatchPrintDlg::kPages)->setCurrentIndex(1);
+        dialog.clickButton(fw::IDOK);
+        return dialog.endResult();
+    });
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(b.doc.m_nBatchStartPage, 3);
+    EXPECT_TRUE(b.doc.IsModified());
+    EXPECT_EQ(dialog.controller().currentJob(), -1);
+    dialog.clickButton(fw::IDCANCEL);
+}
+
+TEST(ReportPrintDlg, CancelledQuestionsChangeNothing) {
+    SampleBudget b;
+    const int items = b.entryOfKind(RDK_ITEM_TOTALS);
+    const std::string before = b.doc.m_aReports.at(items)->mbwb;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ui.answerDialog([](fw::DialogBase&) { return fw::IDCANCEL; });
+    {
+        ReportPrintDlg dialog(b.doc);
+        dialog.prepareModal();
+        emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(items));
+        EXPECT_FALSE(dialog.controller().loaded());
+        dialog.clickButton(ReportPrintDlg::kBatchPrint);  // no jobs: nothing asked
+        dialog.clickButton(fw::IDCANCEL);
+    }
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_FALSE(b.doc.IsModified());
+    EXPECT_EQ(b.doc.m_aReports.at(items)->mbwb, before);
+
+    // The batch settings cancelled: the budget keeps its numbering.
+    BatchPrintSettings settings;
+    ReportObject report;
+    report.pageSettings().topMargin = 1.55;
+    ui.answerDialog([](fw::DialogBase& dialog) {
+        EXPECT_EQ(dialog.controlAs<QLineEdit>(BatchPrintDlg::kTop)->text(), QStringLiteral("15.5"));
+        dialog.controlAs<QSpinBox>(BatchPrintDlg::kStartPage)->setValue(9);
+        dialog.controlAs<QLineEdit>(BatchPrintDlg::kTop)->setText(QStringLiteral("30"));
+        dialog.clickButton(fw::IDCANCEL);
+        return dialog.endResult();
+    });
+    BatchPrintDlg batch(b.doc, report, {"第{页号}页"}, {"样式一"});
+    EXPECT_NE(batch.doModal(), fw::IDOK);
+    EXPECT_EQ(b.doc.m_nBatchStartPage, 1);
+    EXPECT_DOUBLE_EQ(report.pageSettings().topMargin, 1.55);
+    EXPECT_FALSE(b.doc.IsModified());
+}
+
+TEST(ReportPrintDlg, TheNotesAreEditedInTheBrowseTab) {
+    SampleBudget b;
+    const int notes = b.entryOfKind(RDK_NOTES);
+    ASSERT_GE(notes, 0);
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(notes));
+    dialog.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.controller().shown(), ReportPrintController::Shown::NotesEditor);
+    QTextCursor typing = dialog.notesEditor()->textCursor();
+    typing.insertText(QStringLiteral("新的编制说明"));  // as typed
+    dialog.tabs()->setCurrentIndex(0);
+    EXPECT_TRUE(b.doc.IsModified());
+    lumo::CFormatRichEdit reread;
+    reread.streamInFromString(lumo::utf8ToGbk(b.doc.m_strNotes));
+    EXPECT_TRUE(reread.toPlainText().contains(QStringLiteral("新的编制说明")));
+    dialog.clickButton(fw::IDCANCEL);
+}
+
+}  // namespace
+}  // namespace report
+
+namespace report {
+namespace {
+
+TEST(ReportPrintDlg, TheFeeSummaryAsksForTheTwoFeeSchedules) {
+    SampleBudget b;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    int transport = 0, install = 0;
+    ui.answerDialog([&](fw::DialogBase& dialog) {
+        auto& rates = dynamic_cast<QfRateDlg&>(dialog);
+        EXPECT_GT(rates.transport()->count(), 0);
+        EXPECT_EQ(rates.transportScheme(), 0);  // nothing chosen yet
+        rates.transport()->setCurrentIndex(0);
+        rates.install()->setCurrentIndex(rates.install()->count() - 1);
+        transport = rates.transport()->currentData().toInt();
+        install = rates.install()->currentData().toInt();
+        return fw::IDOK;
+    });
+    PrintTargetDlg dialog(b.doc, RDK_FEE_SUMMARY);
+    dialog.prepareModal();
+    EXPECT_FALSE(dialog.controlAs<QWidget>(PrintTargetDlg::kAppendFees)->isVisibleTo(&dialog));
+    dialog.tree()->setCurrentItem(dialog.tree()->topLevelItem(0));
+    dialog.clickButton(fw::IDOK);
+    ASSERT_EQ(dialog.endResult(), fw::IDOK);
+    EXPECT_EQ(dialog.result().fzcb, transport);
+    EXPECT_EQ(dialog.result().fqfb, install);
+    EXPECT_EQ(dialog.result().dxlx, 1);
+    EXPECT_EQ(dialog.result().dxmc.find("×"), std::string::npos);
+}
+
+TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
+    SampleBudget b;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
+    bool stoppedWhileDesigning = false;
+    ui.answerDialog([&](fw::DialogBase& designer) {
+        stoppedWhileDesigning = !dialog.printViewer()->running() && !dialog.displayViewer()->running();
+        EXPECT_NE(dynamic_cast<ReportDesignerDialog*>(&designer), nullptr);
+        return fw::IDCANCEL;
+    });
+    dialog.clickButton(ReportPrintDlg::kDesigner);
+    EXPECT_TRUE(stoppedWhileDesigning);
+    EXPECT_TRUE(dialog.printViewer()->running());
+    ui.answerDialog([](fw::DialogBase& preview) {
+        EXPECT_NE(dynamic_cast<ReportPreviewDialog*>(&preview), nullptr);
+        return fw::IDCANCEL;
+    });
+    dialog.clickButton(ReportPrintDlg::kPreview);
+    EXPECT_TRUE(ui.scriptUsed());
+    dialog.clickButton(fw::IDCANCEL);
+}
+
+}  // namespace
+}  // namespace report
