@@ -80,6 +80,7 @@ public:
     XmListController(CVordDoc& doc, ItemListMode mode, ItemNodes& nodes, ProjectQuestions& questions);
 
     ItemListMode mode() const { return mode_; }
+    CVordDoc& document() const { return doc_; }
     // The list of the current record; null when there is none.
     xms* items() const;
     int rowCount() const;
