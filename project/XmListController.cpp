@@ -176,12 +176,18 @@ ItemRowResult XmListController::moveRow(int from, int to) {
     return {false, true, to};
 }
 
-std::optional<TransferData> XmListController::dragRows(int first, int last) const {
-    if (first < 0 || last < first || last >= rowCount()) return std::nullopt;
-    zxm container;
+std::unique_ptr<zxm> XmListController::dragContainer(int first, int last) const {
+    if (first < 0 || last < first || last >= rowCount()) return nullptr;
+    auto container = std::make_unique<zxm>();
     for (int i = first; i <= last; ++i)
-        if (const xm* item = itemAt(i)) container.Axm.Add(std::make_unique<xm>(nullptr, nullptr, item));
-    return DataTransfer::PutTransferObject(TransferFormats::kItemRows, container);
+        if (const xm* item = itemAt(i)) container->Axm.Add(std::make_unique<xm>(nullptr, nullptr, item));
+    return container;
+}
+
+std::optional<TransferData> XmListController::dragRows(int first, int last) const {
+    std::unique_ptr<zxm> container = dragContainer(first, last);
+    if (!container) return std::nullopt;
+    return DataTransfer::PutTransferObject(TransferFormats::kItemRows, *container);
 }
 
 ItemRowResult XmListController::drop(int row, std::string_view effect, const TransferData& data) {

@@ -21,6 +21,7 @@ namespace lumo {
 class CVordDoc;
 class xm;
 class xms;
+class zxm;
 }  // namespace lumo
 
 namespace lumo::project {
@@ -98,6 +99,9 @@ public:
     // The rows `first` to `last` as a drag offers them: copies, ids kept, under
     // "Lumo_XmArray". Nothing for an empty or reversed range or one outside the list.
     std::optional<TransferData> dragRows(int first, int last) const;
+    // The same rows in their container (a zxm holding the copies), as a drag sends it; null
+    // when there is nothing to drag.
+    std::unique_ptr<zxm> dragContainer(int first, int last) const;
 
     // Rows dropped on row `row` (-2: below the last) with the drop effect `effect`
     // ("DROPEFFECT_MOVE" when they come from this list, so they are taken out first). A

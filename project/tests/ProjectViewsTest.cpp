@@ -1,0 +1,138 @@
+#include <QFile>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include "grid/VirtualGridCtrl.h"
+#include "model/ProjectRecords.h"
+#include "model/VordDoc.h"
+#include "project/ItemPage.h"
+#include "project/ProjectViews.h"
+#include "project/XmPropertyView.h"
+#include "res/CommandIds.h"
+#include "shell/BudgetDocument.h"
+#include "shell/ChildFrame.h"
+#include "shell/HTreeView.h"
+#include "shell/MainFrame.h"
+#include "fw/CommandIds.h"
+#include "shell/NodeViews.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace lumo::project {
+namespace {
+
+class ProjectViews : public shell::test::StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        registerProjectViews();
+        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
+        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
+        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
+        start();
+        app->openDocumentFile(copy);
+        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
+        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
+        frame->resize(1000, 700);
+        doc = &frame->budget()->vordDoc();
+    }
+    void TearDown() override {
+        shell::resetNodeViews();
+        StartedProgram::TearDown();
+    }
+
+    shell::HTreeView* tree() const { return frame->GetTreeView(); }
+    bool modified() const { return frame->budget()->isModified(); }
+
+    // The first item node, depth first, whose item passes `wanted`.
+    shell::TreeNode* findItem(const std::function<bool(const xm&)>& wanted, shell::TreeNode* node = nullptr) const {
+        if (!node) node = tree()->estimateNode();
+        for (int i = 0; i < node->childCount(); ++i) {
+            shell::TreeNode* child = node->child(i);
+            if (const xm* item = child->recordAs<xm>(); item && wanted(*item)) return child;
+            if (shell::TreeNode* found = findItem(wanted, child)) return found;
+        }
+        return nullptr;
+    }
+    XmPropertyView* show(shell::TreeNode* node) {
+        tree()->SelectNode(node);
+        auto* view = dynamic_cast<XmPropertyView*>(frame->GetUpperView());
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+
+    shell::CChildFrame* frame = nullptr;
+    CVordDoc* doc = nullptr;
+};
+
+TEST_F(ProjectViews, TheFirstTabFollowsTheItemsContent) {
+    shell::TreeNode* withNorms = findItem([](const xm& i) { return i.Ade.count() > 0 && i.Axm.GetSize() == 0; });
+    shell::TreeNode* withSubItems = findItem([](const xm& i) { return i.Axm.GetSize() > 0; });
+    ASSERT_NE(withNorms, nullptr);
+    ASSERT_NE(withSubItems, nullptr);
+
+    XmPropertyView* view = show(withNorms);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetActiveIndex(), ITEM_TAB_NORMS);
+    EXPECT_FALSE(view->tabStrip()->IsTabEnabled(ITEM_TAB_SUBITEMS));
+    EXPECT_TRUE(view->tabStrip()->IsTabEnabled(ITEM_TAB_NORMS));
+
+    view = show(withSubItems);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetActiveIndex(), ITEM_TAB_SUBITEMS);
+    EXPECT_FALSE(view->tabStrip()->IsTabEnabled(ITEM_TAB_NORMS));
+    const xm* item = doc->m_pCurXm;
+    EXPECT_EQ(view->listPage().grid()->GetRowCount(), item->Axm.GetSize());
+    EXPECT_FALSE(modified());
+}
+
+TEST_F(ProjectViews, ANameEditedOnThePageRenamesTheTreeNode) {
+    shell::TreeNode* node = findItem([](const xm&) { return true; });
+    ASSERT_NE(node, nullptr);
+    XmPropertyView* view = show(node);
+    ASSERT_NE(view, nullptr);
+    view->SetActivePage(ITEM_TAB_ITEM);
+    auto* name = view->itemPage().controlAs<QLineEdit>(1246);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text().toStdString(), doc->m_pCurXm->mc);
+    name->setText(QStringLiteral("新名称"));
+    EXPECT_EQ(doc->m_pCurXm->mc, "新名称");
+    EXPECT_EQ(node->text(), shell::itemLabel(*doc->m_pCurXm));
+    EXPECT_NE(node->text().find("新名称"), std::string::npos);
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(ProjectViews, ANewSubItemAddsARowAndANodeAndTurnsTheNormTabOff) {
+    shell::TreeNode* node = findItem([](const xm& i) { return i.Ade.count() == 0 && i.Axm.GetSize() == 0; });
+    if (!node) {
+        // The sample has none: make one under the first unit project.
+        shell::TreeNode* first = findItem([](const xm&) { return true; });
+        ASSERT_NE(first, nullptr);
+        xm* parent = first->recordAs<xm>();
+        parent->Axm.Add(std::make_unique<xm>(doc->m_nNextXmId++, "空子目"));
+        tree()->SelectNode(first);
+        tree()->AddChildNode(parent->Axm.items.at(parent->Axm.GetSize() - 1), "空子目", shell::NODE_XM_CATEGORY2);
+        node = first->child(first->childCount() - 1);
+    }
+    XmPropertyView* view = show(node);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->tabStrip()->IsTabEnabled(ITEM_TAB_NORMS));
+    view->SetActivePage(ITEM_TAB_SUBITEMS);
+    view->listPage().router().execute(ID_RECORD_NEW);
+    EXPECT_EQ(view->listPage().grid()->GetRowCount(), 1);
+    EXPECT_EQ(doc->m_pCurXm->Axm.GetSize(), 1);
+    ASSERT_EQ(node->childCount(), 1);
+    EXPECT_EQ(node->child(0)->text(), "新建单位工程");
+    EXPECT_FALSE(view->tabStrip()->IsTabEnabled(ITEM_TAB_NORMS));
+    EXPECT_TRUE(modified());
+
+    ui.answer(fw::IDOK);
+    view->listPage().router().execute(ID_RECORD_DELETE);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(doc->m_pCurXm->Axm.GetSize(), 0);
+    EXPECT_EQ(node->childCount(), 0);
+    EXPECT_TRUE(view->tabStrip()->IsTabEnabled(ITEM_TAB_NORMS));
+}
+
+}  // namespace
+}  // namespace lumo::project
