@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "project/ItemPage.h"
 #include "project/ProjectViews.h"
 #include "project/XmPropertyView.h"
+#include "project/ZxmPropertyView.h"
 #include "res/CommandIds.h"
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
@@ -132,6 +135,42 @@ TEST_F(ProjectViews, ANewSubItemAddsARowAndANodeAndTurnsTheNormTabOff) {
     EXPECT_EQ(doc->m_pCurXm->Axm.GetSize(), 0);
     EXPECT_EQ(node->childCount(), 0);
     EXPECT_TRUE(view->tabStrip()->IsTabEnabled(ITEM_TAB_NORMS));
+}
+
+TEST_F(ProjectViews, AProjectOpensOnItsUnitProjectsAndItsNodeFollowsItsPage) {
+    shell::TreeNode* node = tree()->estimateNode()->child(0);
+    ASSERT_NE(node, nullptr);
+    zxm* project = node->recordAs<zxm>();
+    ASSERT_NE(project, nullptr);
+    tree()->SelectNode(node);
+    auto* view = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetActiveIndex(), 1);
+    EXPECT_EQ(view->listPage().grid()->GetRowCount(), project->Axm.GetSize());
+    EXPECT_EQ(node->childCount(), project->Axm.GetSize());
+    EXPECT_FALSE(modified());
+
+    view->SetActivePage(0);
+    EXPECT_FALSE(view->projectPage().router().query(ID_RECORD_NEW).isEnabled());
+    view->projectPage().controlAs<QLineEdit>(1202)->setText(QStringLiteral("线路"));
+    view->projectPage().controlAs<QComboBox>(1216)->setEditText(QStringLiteral("二"));
+    EXPECT_EQ(node->text(), "二、线路");
+    view->projectPage().controlAs<QCheckBox>(1203)->setChecked(true);
+    EXPECT_EQ(node->image(), shell::NODE_ZXM_EXCLUDED);
+    EXPECT_EQ(project->mc, "线路");
+    EXPECT_TRUE(modified());
+
+    // A unit project deleted on the list leaves the tree and the document's current item.
+    view->SetActivePage(1);
+    const int before = project->Axm.GetSize();
+    ASSERT_GT(before, 0);
+    doc->m_pCurXm = project->Axm.items.at(0);
+    ui.answer(fw::IDOK);
+    view->listPage().grid()->SetCurrentCell({view->listPage().grid()->GetFixedCount(), 0});
+    EXPECT_TRUE(view->listPage().router().execute(ID_RECORD_DELETE));
+    EXPECT_EQ(project->Axm.GetSize(), before - 1);
+    EXPECT_EQ(node->childCount(), before - 1);
+    EXPECT_EQ(doc->m_pCurXm, nullptr);
 }
 
 }  // namespace
