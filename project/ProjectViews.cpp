@@ -1,6 +1,7 @@
 #include "project/ProjectViews.h"
 
 #include "project/XmPropertyView.h"
+#include "project/ZbBrowForm.h"
 #include "project/ZxmPropertyView.h"
 #include "shell/NodeTypes.h"
 #include "shell/NodeViews.h"
@@ -12,6 +13,7 @@ void registerProjectViews() {
     registerNodeView<XmPropertyView>({NODE_XM_NOT_SUMMED, NODE_XM_CATEGORY0, NODE_XM_CATEGORY1, NODE_XM_CATEGORY2,
                                       NODE_XM_CATEGORY3},
                                      ViewPane::Upper, &XmPropertyView::RefreshPages);
+    registerNodeView<ZbBrowForm>({NODE_ESTIMATE}, ViewPane::Content);
     registerNodeView<ZxmPropertyView>({NODE_ZXM, NODE_ZXM_EXCLUDED}, ViewPane::Content, &ZxmPropertyView::RefreshPages);
 }
 

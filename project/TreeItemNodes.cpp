@@ -44,3 +44,36 @@ void TreeItemNodes::refreshItemNode(const xm& item) {
 }
 
 }  // namespace lumo::project
+
+namespace lumo::project {
+
+shell::TreeNode* TreeProjectNodes::estimate() const { return tree_ ? tree_->estimateNode() : nullptr; }
+
+void TreeProjectNodes::insertProjectNode(const zxm& project, int anchorId, bool after) {
+    shell::TreeNode* parent = estimate();
+    if (!parent) return;
+    auto& record = const_cast<zxm&>(project);  // the node carries the record it shows
+    shell::TreeNode* anchor = anchorId == kAppend ? nullptr : tree_->FindChildByKey(shell::KEY_PROJECT, anchorId, parent);
+    shell::TreeNode* node =
+        anchor ? tree_->InsertSiblingNode(&record, shell::projectLabel(project), shell::projectImage(project), anchor,
+                                          after, parent)
+               : tree_->AddChildNode(&record, shell::projectLabel(project), shell::projectImage(project), parent);
+    if (node) tree_->AddZxmNodes(node, project);
+}
+
+void TreeProjectNodes::removeProjectNode(int id) {
+    if (shell::TreeNode* parent = estimate()) tree_->DeleteChildByKey(shell::KEY_PROJECT, id, parent);
+}
+
+void TreeProjectNodes::removeAllProjectNodes() {
+    if (shell::TreeNode* parent = estimate()) tree_->DeleteChildren(parent);
+}
+
+void TreeProjectNodes::refreshProjectNode(const zxm& project) {
+    shell::TreeNode* parent = estimate();
+    if (!parent) return;
+    tree_->SetChildTextByKey(shell::KEY_PROJECT, project.id, shell::projectLabel(project), parent);
+    tree_->SetChildImageByKey(shell::KEY_PROJECT, project.id, shell::projectImage(project), parent);
+}
+
+}  // namespace lumo::project

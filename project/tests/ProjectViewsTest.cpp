@@ -11,6 +11,7 @@
 #include "project/ItemPage.h"
 #include "project/ProjectViews.h"
 #include "project/XmPropertyView.h"
+#include "project/ZbBrowForm.h"
 #include "project/ZxmPropertyView.h"
 #include "res/CommandIds.h"
 #include "shell/BudgetDocument.h"
@@ -171,6 +172,31 @@ TEST_F(ProjectViews, AProjectOpensOnItsUnitProjectsAndItsNodeFollowsItsPage) {
     EXPECT_EQ(project->Axm.GetSize(), before - 1);
     EXPECT_EQ(node->childCount(), before - 1);
     EXPECT_EQ(doc->m_pCurXm, nullptr);
+}
+
+TEST_F(ProjectViews, TheSummaryTableAddsAndDeletesProjectsWithTheirNodes) {
+    tree()->SelectNode(tree()->estimateNode());
+    auto* form = dynamic_cast<ZbBrowForm*>(frame->GetUpperView());
+    ASSERT_NE(form, nullptr);
+    const int count = doc->ZXMArray.count();
+    EXPECT_EQ(form->grid()->GetRowCount(), count);
+    EXPECT_EQ(tree()->estimateNode()->childCount(), count);
+    EXPECT_FALSE(modified());
+
+    EXPECT_TRUE(form->router().execute(ID_RECORD_NEW));
+    EXPECT_EQ(form->grid()->GetRowCount(), count + 1);
+    EXPECT_EQ(form->grid()->GetCurrentRow(), count);
+    ASSERT_EQ(tree()->estimateNode()->childCount(), count + 1);
+    EXPECT_EQ(tree()->estimateNode()->child(count)->text(), kNewProjectName);
+    EXPECT_TRUE(modified());
+
+    ui.answer(fw::IDOK);
+    EXPECT_TRUE(form->router().execute(ID_RECORD_DELETE));
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(ui.shown.back().text, QString::fromUtf8(kDeleteCurrentQuestion));
+    EXPECT_EQ(doc->ZXMArray.count(), count);
+    EXPECT_EQ(form->grid()->GetRowCount(), count);
+    EXPECT_EQ(tree()->estimateNode()->childCount(), count);
 }
 
 }  // namespace
