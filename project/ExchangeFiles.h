@@ -51,6 +51,16 @@ void writeUnitFile(const std::string& path, const xm& item);
 std::vector<std::unique_ptr<zxm>> readSummaryFile(const std::string& path);
 std::unique_ptr<xm> readUnitFile(const std::string& path);
 
+// Who asks for an exchange file: the summary table, the extended unit project view or the unit
+// project view.
+enum ExchangeSource : int { EXCHANGE_SUMMARY = 1, EXCHANGE_PROJECT_VIEW = 2, EXCHANGE_ITEM_VIEW = 3 };
+// Whether the choice of a dialog (an export's scope, an import's position: 0 the tree node's
+// whole object or a sibling of it, 1 the grid's row) means a summary file (*.zys) rather than
+// a unit file (*.dys).
+inline bool usesSummaryFile(int source, int choice) {
+    return source == EXCHANGE_SUMMARY || (source == EXCHANGE_PROJECT_VIEW && choice == 0);
+}
+
 // Where imported records go in a list of `count` records when the cursor (or the record they
 // go beside) is at `at`: right after it, or at the end when there is none or it is the last.
 int importPosition(int at, int count);

@@ -6,6 +6,7 @@
 #include "model/ProjectRecords.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
+#include "project/ExchangeFiles.h"
 #include "project/ProjectQuestions.h"
 
 namespace lumo::project {
@@ -166,6 +167,20 @@ ItemRowResult SummaryTable::drop(int row, std::string_view effect, const Transfe
     ItemRowResult result{true, first >= 0, first};
     result.selectFirst = first;
     result.selectLast = last;
+    return result;
+}
+
+ItemRowResult SummaryTable::importProjects(const std::vector<std::unique_ptr<zxm>>& read, int currentRow) {
+    const int at = importPosition(currentRow, rowCount());
+    const std::vector<zxm*> inserted = project::importProjects(doc_, read, at);
+    if (inserted.empty()) return {};
+    for (std::size_t k = 0; k < inserted.size(); ++k) {
+        const zxm* above = projectAt(at + int(k) - 1);
+        nodes_.insertProjectNode(*inserted[k], above ? above->id : ProjectNodes::kAppend, true);
+    }
+    ItemRowResult result{true, true, at};
+    result.selectFirst = at;
+    result.selectLast = at + int(inserted.size()) - 1;
     return result;
 }
 

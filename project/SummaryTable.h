@@ -62,6 +62,10 @@ public:
     std::optional<TransferData> dragRows(int first, int last) const;
     ItemRowResult drop(int row, std::string_view effect, const TransferData& data);
 
+    // Takes the projects read from a summary file in after the cursor's row (at the end with
+    // none or on the last row), with fresh ids and "(导入)"; the first becomes the current row.
+    ItemRowResult importProjects(const std::vector<std::unique_ptr<zxm>>& read, int currentRow);
+
     // ---- cells ----
     std::string cellText(std::string_view key, int row) const;
     bool setCellText(std::string_view key, int row, std::string_view text);

@@ -173,3 +173,25 @@ TEST_F(SummaryTableTest, EditsChecksAndFormulasStoreAndTheNodeFollows) {
 
 }  // namespace
 }  // namespace lumo::project
+
+namespace lumo::project {
+namespace {
+
+TEST_F(SummaryTableTest, ImportedProjectsGoAfterTheCursorWithTheirNodes) {
+    std::vector<std::unique_ptr<zxm>> read;
+    read.push_back(std::make_unique<zxm>(1, "", "甲", 0, ""));
+    read.push_back(std::make_unique<zxm>(2, "", "乙", 0, ""));
+    const ItemRowResult after1 = table.importProjects(read, 1);
+    EXPECT_EQ(names(), "A,B,甲(导入),乙(导入),C,D,E");
+    EXPECT_EQ(after1.selectFirst, 2);
+    EXPECT_EQ(after1.selectLast, 3);
+    table.importProjects(read, 6);
+    EXPECT_EQ(names(), "A,B,甲(导入),乙(导入),C,D,E,甲(导入),乙(导入)");
+    EXPECT_EQ(ids(), nodes.ids);
+    const std::vector<int> all = ids();
+    EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), all.size());
+    EXPECT_TRUE(doc.IsModified());
+}
+
+}  // namespace
+}  // namespace lumo::project
