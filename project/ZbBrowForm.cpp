@@ -14,6 +14,10 @@
 #include "model/GridSet.h"
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
+#include "fw/UiService.h"
+#include "model/SystemData.h"
+#include "project/ExchangeDialogs.h"
+#include "project/ExchangeFiles.h"
 #include "project/FormulaDlg.h"
 #include "res/CommandIds.h"
 #include "shell/BudgetDocument.h"
@@ -78,6 +82,9 @@ const fw::CommandTable& ZbBrowForm::commands() {
         .onRange(ID_RECORD_NEW, ID_RECORD_NEW, &ZbBrowForm::onRowCommand)
         .onUpdateRange(ID_RECORD_FIRST, ID_RECORD_DELETE, &ZbBrowForm::onUpdateRowCommand)
         .onUpdateRange(ID_RECORD_NEW, ID_RECORD_NEW, &ZbBrowForm::onUpdateRowCommand)
+        .on(ID_DATA_EXPORT, &ZbBrowForm::onDataExport)
+        .onUpdate(ID_DATA_EXPORT, &ZbBrowForm::onUpdateDataExport)
+        .on(ID_DATA_IMPORT, &ZbBrowForm::onDataImport)
         .on(ID_GRID_SETTINGS, &ZbBrowForm::onGridSetup)
         .onUpdate(ID_GRID_SETTINGS, &ZbBrowForm::onUpdateGridSetup);
     return table;
@@ -247,6 +254,56 @@ void ZbBrowForm::onRowCommand(int id) {
 void ZbBrowForm::onUpdateRowCommand(fw::CommandState& state) {
     const std::optional<ItemRowCommand> command = commandOf(state.id());
     state.enable(command && table_ && table_->isEnabled(*command, grid_->GetCurrentRow()));
+}
+
+void ZbBrowForm::onDataExport() {
+    if (!table_) return;
+    endEditing();
+    ExportDlg dialog(this);
+    dialog.m_nSource = EXCHANGE_SUMMARY;
+    if (dialog.doModal() != fw::IDOK) return;
+    std::vector<const zxm*> projects;
+    if (dialog.m_nChoice == 0) {
+        for (int i = 0; i < table_->rowCount(); ++i)
+            if (const zxm* p = table_->projectAt(i)) projects.push_back(p);
+    } else if (const zxm* p = table_->projectAt(grid_->GetCurrentRow())) {
+        projects.push_back(p);
+    } else {
+        questions_.showMessage("请先在表格中选定要导出的一行。", "");
+        return;
+    }
+    try {
+        writeSummaryFile(dialog.m_strFileName, projects);
+    } catch (const ExchangeError& e) {
+        questions_.showMessage(e.what(), "");
+    }
+}
+
+void ZbBrowForm::onUpdateDataExport(fw::CommandState& state) { state.enable(table_ && table_->rowCount() > 0); }
+
+void ZbBrowForm::onDataImport() {
+    if (!table_) return;
+    endEditing();
+    fw::FileRequest request;
+    request.title = QStringLiteral("导入数据");
+    request.filter = QString::fromUtf8(kSummaryFileFilter);
+    request.defaultSuffix = QStringLiteral("zys");
+    request.initialPath = QString::fromStdString(g_sysset_BudgetDir);
+    QString path;
+    if (!fw::ui().openFileName(request, path, this)) return;
+    std::vector<std::unique_ptr<zxm>> read;
+    try {
+        // The whole file is read before anything is taken into the budget.
+        read = readSummaryFile(path.toStdString());
+    } catch (const ExchangeError& e) {
+        questions_.showMessage(e.what(), "");
+        return;
+    }
+    if (read.empty()) {
+        questions_.showMessage("文件中没有可导入的扩大单位工程。", "");
+        return;
+    }
+    apply(table_->importProjects(read, grid_->GetCurrentRow()));
 }
 
 void ZbBrowForm::onGridSetup() {

@@ -45,6 +45,9 @@ public:
 
     void onRowCommand(int id);
     void onUpdateRowCommand(fw::CommandState& state);
+    void onDataExport();
+    void onUpdateDataExport(fw::CommandState& state);
+    void onDataImport();
     void onGridSetup();
     void onUpdateGridSetup(fw::CommandState& state);
 

@@ -12,6 +12,8 @@
 #include "project/ProjectViews.h"
 #include "project/XmPropertyView.h"
 #include "project/ZbBrowForm.h"
+#include "project/ExchangeDialogs.h"
+#include "project/ExchangeFiles.h"
 #include "project/ZxmPropertyView.h"
 #include "res/CommandIds.h"
 #include "shell/BudgetDocument.h"
@@ -197,6 +199,56 @@ TEST_F(ProjectViews, TheSummaryTableAddsAndDeletesProjectsWithTheirNodes) {
     EXPECT_EQ(doc->ZXMArray.count(), count);
     EXPECT_EQ(form->grid()->GetRowCount(), count);
     EXPECT_EQ(tree()->estimateNode()->childCount(), count);
+}
+
+TEST_F(ProjectViews, TheSummaryTableExportsAndImportsAllOrNothing) {
+    tree()->SelectNode(tree()->estimateNode());
+    auto* form = dynamic_cast<ZbBrowForm*>(frame->GetUpperView());
+    ASSERT_NE(form, nullptr);
+    const int count = doc->ZXMArray.count();
+    ASSERT_GT(count, 0);
+    const QString path = dir.filePath(QStringLiteral("总表.zys"));
+
+    // 确定 without a file: the message, then the file dialog; the dialog stays open.
+    ui.answerDialog([&](fw::DialogBase& d) {
+        d.clickButton(fw::IDOK);
+        EXPECT_EQ(d.endResult(), 0);
+        EXPECT_EQ(d.controlAs<QLineEdit>(IDC_EXCHANGE_FILE)->text(), path);
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    ui.answerFile(path);
+    EXPECT_TRUE(form->router().execute(ID_DATA_EXPORT));
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_TRUE(ui.messages().contains(QStringLiteral("请选择导出的预算数据交换文件!")));
+    EXPECT_FALSE(modified());
+    const std::vector<std::unique_ptr<zxm>> written = readSummaryFile(path.toStdString());
+    EXPECT_EQ(int(written.size()), count);
+
+    form->grid()->SetCurrentCell({form->grid()->GetFixedCount(), 0});
+    ui.answerFile(path);
+    EXPECT_TRUE(form->router().execute(ID_DATA_IMPORT));
+    EXPECT_EQ(doc->ZXMArray.count(), 2 * count);
+    EXPECT_EQ(doc->ZXMArray.at(1)->mc, doc->ZXMArray.at(0)->mc + "(导入)");
+    EXPECT_EQ(form->grid()->GetRowCount(), 2 * count);
+    EXPECT_EQ(tree()->estimateNode()->childCount(), 2 * count);
+    EXPECT_TRUE(modified());
+
+    // A damaged file: a message, and nothing is taken.
+    const QString damaged = dir.filePath(QStringLiteral("坏.zys"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QFile good(path);
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+        file.write(good.readAll().left(200));
+    }
+    const std::size_t shown = ui.shown.size();
+    ui.answerFile(damaged);
+    EXPECT_TRUE(form->router().execute(ID_DATA_IMPORT));
+    EXPECT_EQ(ui.shown.size(), shown + 2);  // the file dialog and the message
+    EXPECT_EQ(doc->ZXMArray.count(), 2 * count);
+    EXPECT_EQ(tree()->estimateNode()->childCount(), 2 * count);
 }
 
 }  // namespace
