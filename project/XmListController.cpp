@@ -4,6 +4,7 @@
 
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
+#include "project/ExchangeFiles.h"
 #include "project/ProjectQuestions.h"
 
 namespace lumo::project {
@@ -174,6 +175,16 @@ ItemRowResult XmListController::moveRow(int from, int to) {
     }
     changed();
     return {false, true, to};
+}
+
+ItemRowResult XmListController::importItem(const xm& read, int currentRow) {
+    if (!items()) return {};
+    raiseIdCounters(doc_);
+    auto copy = std::make_unique<xm>(&doc_.m_nNextXmId, &doc_.m_nNextDeId, &read);
+    copy->mc += kImportedSuffix;
+    const int row = place(std::move(copy), importPosition(currentRow, rowCount()));
+    changed();
+    return {true, true, row};
 }
 
 std::unique_ptr<zxm> XmListController::dragContainer(int first, int last) const {

@@ -108,6 +108,11 @@ public:
     // payload that cannot be read whole is refused with a message and changes nothing.
     ItemRowResult drop(int row, std::string_view effect, const TransferData& data);
 
+    // Takes a copy of an item read from a unit file in as a member of the list, after the
+    // cursor's row (at the end with none or on the last row), with fresh ids and "(导入)"; it
+    // becomes the current row. Nothing without a current record.
+    ItemRowResult importItem(const xm& read, int currentRow);
+
 private:
     ItemRowResult insertNew(int index);
     ItemRowResult copyRow(int row);

@@ -336,3 +336,24 @@ TEST_F(XmListControllerTest, ABadPayloadIsRefusedAndChangesNothing) {
 
 }  // namespace
 }  // namespace lumo::project
+
+namespace lumo::project {
+namespace {
+
+TEST_F(XmListControllerTest, AnImportedItemGoesAfterTheCursorWithFreshIds) {
+    XmListController list(doc, ItemListMode::UnitProjects, nodes, questions);
+    const xm read(3, "外来");  // id 3 is in use here
+    EXPECT_EQ(list.importItem(read, 1).currentRow, 2);
+    EXPECT_EQ(list.importItem(read, 5).currentRow, 6);   // on the last row: appended
+    EXPECT_EQ(list.importItem(read, -1).currentRow, 7);  // no cursor: appended
+    EXPECT_EQ(names(list), "A,B,外来(导入),C,D,E,外来(导入),外来(导入)");
+    expectInStep(list);
+    const std::vector<int> ids = listIds(list);
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size());
+
+    doc.m_pCurZxm = nullptr;
+    EXPECT_FALSE(list.importItem(read, 0).rowsChanged);
+}
+
+}  // namespace
+}  // namespace lumo::project
