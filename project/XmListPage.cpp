@@ -138,6 +138,8 @@ void XmListPage::LoadFromDocument() {
     setCurrentRow(current);
 }
 
+int XmListPage::currentRow() const { return grid_->GetCurrentRow(); }
+
 std::string XmListPage::keyOf(int column) const {
     return column >= 0 && std::size_t(column) < keys_.size() ? keys_[std::size_t(column)] : std::string();
 }

@@ -63,6 +63,10 @@ public:
     void BuildGridColumns();
     void onGridNotify(grid::NM_VGRID& nm) override;
 
+    // Shows what a change of the rows did: the row count, the cursor, the selection.
+    void applyResult(const ItemRowResult& result) { apply(result); }
+    int currentRow() const;
+
     void onRowCommand(int id);
     void onUpdateRowCommand(fw::CommandState& state);
     void onGridSetup();

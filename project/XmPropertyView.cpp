@@ -13,7 +13,10 @@
 #include "fw/CommandIds.h"
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
+#include "project/ExchangeFiles.h"
 #include "project/FormulaDlg.h"
+#include "project/ViewExchange.h"
+#include "res/CommandIds.h"
 #include "shell/ChildFrame.h"
 #include "shell/HTreeView.h"
 
@@ -224,7 +227,7 @@ NormPagePlaceholder::NormPagePlaceholder(QWidget* parent) : shell::CPropertyView
     layout->addWidget(label);
 }
 
-XmPropertyView::XmPropertyView(QWidget* parent) : shell::CPropertyView(parent) {
+XmPropertyView::XmPropertyView(QWidget* parent) : WithCommands(parent) {
     AddPage(&itemPage_);
     AddPage(&listPage_);
     AddPage(&normPage_);
@@ -242,6 +245,28 @@ XmPropertyView::XmPropertyView(QWidget* parent) : shell::CPropertyView(parent) {
     itemPage_.materialTableChanged = [this] {
         if (auto* frame = qobject_cast<shell::CChildFrame*>(documentWindow())) frame->ShowXmPropertyView();
     };
+}
+
+const fw::CommandTable& XmPropertyView::commands() {
+    static const fw::CommandTable table =
+        handlers().on(ID_DATA_EXPORT, &XmPropertyView::onDataExport).on(ID_DATA_IMPORT, &XmPropertyView::onDataImport);
+    return table;
+}
+
+bool XmPropertyView::onCommandMessage(fw::CommandMessage& message) {
+    if (message.id == ID_DATA_EXPORT || message.id == ID_DATA_IMPORT) return fw::ScrollView::onCommandMessage(message);
+    return shell::CPropertyView::onCommandMessage(message);
+}
+
+void XmPropertyView::onDataExport() {
+    if (CVordDoc* doc = budgetOfPage(listPage_)) exportFromView(*this, *doc, EXCHANGE_ITEM_VIEW, listPage_, ITEM_TAB_SUBITEMS);
+}
+
+void XmPropertyView::onDataImport() {
+    if (CVordDoc* doc = budgetOfPage(listPage_)) {
+        importIntoView(*this, *doc, EXCHANGE_ITEM_VIEW, listPage_);
+        RefreshPages();
+    }
 }
 
 void XmPropertyView::onInitialUpdate() {

@@ -61,10 +61,16 @@ public:
     explicit NormPagePlaceholder(QWidget* parent = nullptr);
 };
 
-class XmPropertyView : public shell::CPropertyView {
+class XmPropertyView : public fw::WithCommands<XmPropertyView, shell::CPropertyView> {
     Q_OBJECT
 public:
     explicit XmPropertyView(QWidget* parent = nullptr);
+
+    static const fw::CommandTable& commands();
+    // 导出 and 导入 belong to the view on every tab; the other row commands go to the page.
+    bool onCommandMessage(fw::CommandMessage& message) override;
+    void onDataExport();
+    void onDataImport();
 
     void onInitialUpdate() override;
     // Loads every page from the current item and sets the tabs by the item's content.

@@ -14,7 +14,10 @@
 #include "model/ProjectRecords.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
+#include "project/ExchangeFiles.h"
 #include "project/FormulaDlg.h"
+#include "project/ViewExchange.h"
+#include "res/CommandIds.h"
 #include "shell/ChildFrame.h"
 #include "shell/HTreeView.h"
 #include "shell/NodeTypes.h"
@@ -151,7 +154,7 @@ void ZxmPage::onFormulaButton() {
     formula_->setText(qs(dialog.m_strFormula));  // stores it through the edit's change
 }
 
-ZxmPropertyView::ZxmPropertyView(QWidget* parent) : shell::CPropertyView(parent) {
+ZxmPropertyView::ZxmPropertyView(QWidget* parent) : WithCommands(parent) {
     AddPage(&projectPage_);
     AddPage(&listPage_);
     projectPage_.nodeChanged = [this](const zxm& project) {
@@ -162,6 +165,28 @@ ZxmPropertyView::ZxmPropertyView(QWidget* parent) : shell::CPropertyView(parent)
         const int image = shell::projectImage(project);
         tree->SetNodeImage(image, image + 1);
     };
+}
+
+const fw::CommandTable& ZxmPropertyView::commands() {
+    static const fw::CommandTable table =
+        handlers().on(ID_DATA_EXPORT, &ZxmPropertyView::onDataExport).on(ID_DATA_IMPORT, &ZxmPropertyView::onDataImport);
+    return table;
+}
+
+bool ZxmPropertyView::onCommandMessage(fw::CommandMessage& message) {
+    if (message.id == ID_DATA_EXPORT || message.id == ID_DATA_IMPORT) return fw::ScrollView::onCommandMessage(message);
+    return shell::CPropertyView::onCommandMessage(message);
+}
+
+void ZxmPropertyView::onDataExport() {
+    if (CVordDoc* doc = budgetOfPage(listPage_)) exportFromView(*this, *doc, EXCHANGE_PROJECT_VIEW, listPage_, 1);
+}
+
+void ZxmPropertyView::onDataImport() {
+    if (CVordDoc* doc = budgetOfPage(listPage_)) {
+        importIntoView(*this, *doc, EXCHANGE_PROJECT_VIEW, listPage_);
+        RefreshPages();
+    }
 }
 
 void ZxmPropertyView::onInitialUpdate() {

@@ -39,10 +39,16 @@ private:
     QCheckBox* notComputed_;
 };
 
-class ZxmPropertyView : public shell::CPropertyView {
+class ZxmPropertyView : public fw::WithCommands<ZxmPropertyView, shell::CPropertyView> {
     Q_OBJECT
 public:
     explicit ZxmPropertyView(QWidget* parent = nullptr);
+
+    static const fw::CommandTable& commands();
+    // 导出 and 导入 belong to the view on every tab; the other row commands go to the page.
+    bool onCommandMessage(fw::CommandMessage& message) override;
+    void onDataExport();
+    void onDataImport();
 
     void onInitialUpdate() override;
     void RefreshPages();

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,53 @@ TEST_F(ProjectViews, TheSummaryTableExportsAndImportsAllOrNothing) {
     EXPECT_EQ(ui.shown.size(), shown + 2);  // the file dialog and the message
     EXPECT_EQ(doc->ZXMArray.count(), 2 * count);
     EXPECT_EQ(tree()->estimateNode()->childCount(), 2 * count);
+}
+
+TEST_F(ProjectViews, TheItemViewExportsItsItemAndImportsItAsASubItem) {
+    shell::TreeNode* node = findItem([](const xm& i) { return i.Axm.GetSize() > 0; });
+    ASSERT_NE(node, nullptr);
+    XmPropertyView* view = show(node);
+    ASSERT_NE(view, nullptr);
+    view->SetActivePage(ITEM_TAB_ITEM);
+    frame->setActiveView(view);
+    const fw::CommandRouter& commands = app->frame()->router();
+    EXPECT_TRUE(commands.query(ID_DATA_EXPORT).isEnabled());
+    EXPECT_FALSE(commands.query(ID_RECORD_NEW).isEnabled());  // no row commands on the item tab
+    const QString path = dir.filePath(QStringLiteral("单位.dys"));
+
+    // On the item tab only the whole item can be exported.
+    ui.answerDialog([&](fw::DialogBase& d) {
+        EXPECT_FALSE(d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_1)->isEnabled());
+        d.clickButton(IDC_EXCHANGE_BROWSE);
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    ui.answerFile(path);
+    EXPECT_TRUE(commands.execute(ID_DATA_EXPORT));
+    EXPECT_TRUE(ui.scriptUsed());
+    const xm* item = doc->m_pCurXm;
+    EXPECT_EQ(readUnitFile(path.toStdString())->mc, item->mc);
+    EXPECT_FALSE(modified());
+
+    // Imported as a member of the list: after the list's current row, with its node there.
+    const int before = item->Axm.GetSize();
+    const int at = importPosition(view->listPage().currentRow(), before);
+    ui.answerDialog([&](fw::DialogBase& d) {
+        d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_1)->click();
+        d.clickButton(IDC_EXCHANGE_BROWSE);
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    ui.answerFile(path);
+    EXPECT_TRUE(commands.execute(ID_DATA_IMPORT));
+    EXPECT_TRUE(ui.scriptUsed());
+    ASSERT_EQ(item->Axm.GetSize(), before + 1);
+    const xm* imported = item->Axm.items.at(at);
+    EXPECT_EQ(imported->mc, readUnitFile(path.toStdString())->mc + "(导入)");
+    ASSERT_EQ(node->childCount(), before + 1);
+    EXPECT_EQ(node->child(at)->record(), imported);
+    EXPECT_EQ(view->listPage().grid()->GetRowCount(), before + 1);
+    EXPECT_TRUE(modified());
 }
 
 }  // namespace
