@@ -117,6 +117,9 @@ void XmListPage::BuildGridColumns() {
     endEditing();
     GridSet& settings = itemGrid(*doc_);
     grid::BuildGridColumns(grid_->control(), settings, [this](const std::string& key) { return cells_->pickList(key); });
+    // Unit projects and sub-items have one drag group of their own, so their rows are never
+    // dropped on a grid of another kind of record.
+    grid_->SetDragGroup("ZxmGrid");
     keys_.clear();
     colours_.clear();
     for (int i = 0; i < settings.Alayout.count(); ++i) {
