@@ -299,5 +299,64 @@ TEST_F(ProjectViews, TheItemViewExportsItsItemAndImportsItAsASubItem) {
     EXPECT_TRUE(modified());
 }
 
+TEST_F(ProjectViews, ImportsBesideTheTreeNodeGoAfterItOrSayTheyCannot) {
+    shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
+    ASSERT_NE(projectNode, nullptr);
+    zxm* project = projectNode->recordAs<zxm>();
+    ASSERT_GT(project->Axm.GetSize(), 0);
+    const QString summary = dir.filePath(QStringLiteral("项目.zys"));
+    const QString unit = dir.filePath(QStringLiteral("单位.dys"));
+    writeSummaryFile(summary.toStdString(), {project});
+    writeUnitFile(unit.toStdString(), *project->Axm.items.at(0));
+    auto importBeside = [&](const QString& path) {
+        ui.answerDialog([&](fw::DialogBase& d) {
+            EXPECT_TRUE(d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_0)->isChecked());
+            d.clickButton(IDC_EXCHANGE_BROWSE);
+            d.clickButton(fw::IDOK);
+            return d.endResult();
+        });
+        ui.answerFile(path);
+        EXPECT_TRUE(app->frame()->router().execute(ID_DATA_IMPORT));
+        EXPECT_TRUE(ui.scriptUsed());
+    };
+
+    // The project view: the file's projects right after the project, under 工程概预算.
+    tree()->SelectNode(projectNode);
+    auto* projectView = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(projectView, nullptr);
+    frame->setActiveView(projectView);
+    const int projects = doc->ZXMArray.count();
+    importBeside(summary);
+    ASSERT_EQ(doc->ZXMArray.count(), projects + 1);
+    EXPECT_EQ(doc->ZXMArray.at(1)->mc, project->mc + "(导入)");
+    EXPECT_EQ(tree()->estimateNode()->child(1)->record(), doc->ZXMArray.at(1));
+    EXPECT_EQ(tree()->estimateNode()->child(1)->childCount(), project->Axm.GetSize());
+
+    // The item view of a unit project: the file's item right after it, in its project.
+    shell::TreeNode* itemNode = projectNode->child(0);
+    XmPropertyView* itemView = show(itemNode);
+    ASSERT_NE(itemView, nullptr);
+    frame->setActiveView(itemView);
+    const int items = project->Axm.GetSize();
+    importBeside(unit);
+    ASSERT_EQ(project->Axm.GetSize(), items + 1);
+    EXPECT_EQ(projectNode->child(1)->record(), project->Axm.items.at(1));
+    EXPECT_EQ(project->Axm.items.at(1)->mc, project->Axm.items.at(0)->mc + "(导入)");
+
+    // Beside a sub-item (its parent is an item) nothing can go: it says so.
+    shell::TreeNode* subItem = findItem([](const xm&) { return true; }, itemNode);
+    ASSERT_NE(subItem, nullptr) << "the sample has a unit project with sub-items first";
+    {
+        XmPropertyView* subView = show(subItem);
+        ASSERT_NE(subView, nullptr);
+        frame->setActiveView(subView);
+        const int children = itemNode->childCount();
+        const int shown = int(ui.messages().size());
+        importBeside(unit);
+        EXPECT_EQ(itemNode->childCount(), children);
+        EXPECT_EQ(int(ui.messages().size()), shown + 1);
+    }
+}
+
 }  // namespace
 }  // namespace lumo::project
