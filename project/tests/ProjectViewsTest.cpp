@@ -15,6 +15,9 @@
 #include "project/ZbBrowForm.h"
 #include "project/ExchangeDialogs.h"
 #include "project/ExchangeFiles.h"
+#include "project/ProjectIds.h"
+#include "model/GridSet.h"
+#include "grid/GridTypes.h"
 #include "project/ZxmPropertyView.h"
 #include "res/CommandIds.h"
 #include "shell/BudgetDocument.h"
@@ -356,6 +359,36 @@ TEST_F(ProjectViews, ImportsBesideTheTreeNodeGoAfterItOrSayTheyCannot) {
         EXPECT_EQ(itemNode->childCount(), children);
         EXPECT_EQ(int(ui.messages().size()), shown + 1);
     }
+}
+
+TEST_F(ProjectViews, TheEditorButtonOfAnAmountEditsItsFormula) {
+    tree()->SelectNode(tree()->estimateNode());
+    auto* form = dynamic_cast<ZbBrowForm*>(frame->GetUpperView());
+    ASSERT_NE(form, nullptr);
+    const GridSet& grid = doc->m_gridSets[kSummaryGridId - 1];
+    int building = -1;
+    for (int i = 0; i < grid.Alayout.count(); ++i)
+        if (grid.Alayout.at(i)->sjl == "建筑") building = i;
+    ASSERT_GE(building, 0) << "grid 16 has a 建筑 column";
+    zxm* project = doc->ZXMArray.at(0);
+    project->jzgs.clear();
+    EXPECT_FALSE(form->table()->cellBackground("建筑", 0));
+
+    ui.answerDialog([&](fw::DialogBase& d) {
+        EXPECT_EQ(d.controlAs<QLineEdit>(IDC_FORMULA_EDIT)->text(), QString());
+        d.controlAs<QLineEdit>(IDC_FORMULA_EDIT)->setText(QStringLiteral(" 1000*2 "));
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    grid::NM_VGRID nm;
+    nm.hdr.code = grid::VGN_EDITBUTTONCLICK;
+    nm.col = building;
+    nm.row = 0;
+    form->onGridNotify(nm);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(project->jzgs, "1000*2");
+    EXPECT_EQ(*form->table()->cellBackground("建筑", 0), kFormulaCellBackground);
+    EXPECT_TRUE(modified());
 }
 
 }  // namespace
