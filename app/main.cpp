@@ -4,6 +4,7 @@
 
 #include "line/LineGridForm.h"
 #include "line/LineViews.h"
+#include "project/ProjectViews.h"
 #include "report/ReportDetailDlg.h"
 #include "report/ReportPrintDlg.h"
 #include "res/CommandIds.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("lumo"));
 
     lumo::line::registerLineViews();
+    lumo::project::registerProjectViews();
     // 设置表格 in a line form: the grid layout dialog on the open budget that holds the form's data.
     lumo::line::setGridLayoutEditor([](lumo::CVordDoc& budget, int gridId, QWidget* parent) {
         for (fw::DocumentBase* document : fw::Application::instance()->documents()) {

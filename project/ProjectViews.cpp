@@ -1,0 +1,20 @@
+#include "project/ProjectViews.h"
+
+#include "project/XmPropertyView.h"
+#include "project/ZbBrowForm.h"
+#include "project/ZxmPropertyView.h"
+#include "shell/NodeTypes.h"
+#include "shell/NodeViews.h"
+
+namespace lumo::project {
+
+void registerProjectViews() {
+    using namespace shell;
+    registerNodeView<XmPropertyView>({NODE_XM_NOT_SUMMED, NODE_XM_CATEGORY0, NODE_XM_CATEGORY1, NODE_XM_CATEGORY2,
+                                      NODE_XM_CATEGORY3},
+                                     ViewPane::Upper, &XmPropertyView::RefreshPages);
+    registerNodeView<ZbBrowForm>({NODE_ESTIMATE}, ViewPane::Content);
+    registerNodeView<ZxmPropertyView>({NODE_ZXM, NODE_ZXM_EXCLUDED}, ViewPane::Content, &ZxmPropertyView::RefreshPages);
+}
+
+}  // namespace lumo::project

@@ -1,0 +1,90 @@
+// The view of a unit project or sub-item (the document's current item): the tabs 项目 (the
+// item's own fields and its amounts), 子项目 (its sub-items) and 定额 (its norm rows). An item
+// takes sub-items or norm rows, never both, and the tabs follow (itemTabState).
+#pragma once
+
+#include <QPointer>
+
+#include "project/ItemPage.h"
+#include "project/XmListPage.h"
+#include "shell/PropertyView.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace lumo::project {
+
+// Page 项目: the item's number, name, formula, category, flags, fee schedule, material table
+// and remark, and the amounts the calculation wrote (read only).
+class XmPage : public fw::WithCommands<XmPage, shell::CPropertyViewPage> {
+    Q_OBJECT
+public:
+    explicit XmPage(QWidget* parent = nullptr);
+
+    static const fw::CommandTable& commands();
+
+    bool onInitDialog() override;
+    void LoadFromDocument();
+    // The formula editor on the item's formula (button "…").
+    void onFormulaButton();
+
+    // The item's node follows its number, name, formula, category and flag.
+    std::function<void(const xm&)> nodeChanged;
+    // The material table changed: the window shows the item again with the table below.
+    std::function<void()> materialTableChanged;
+
+private:
+    void edited(const std::function<void(ItemPageEditor&)>& edit);
+    void fillChoices();
+
+    ItemPageChoices choices_;
+    bool loading_ = false;
+    bool choicesFilled_ = false;
+    QComboBox* category_;
+    QComboBox* seqNumber_;
+    QCheckBox* notSummed_;
+    QLineEdit* name_;
+    QLineEdit* formula_;
+    QComboBox* feeSchedule_;
+    QComboBox* materialTable_;
+    QPlainTextEdit* remark_;
+    std::vector<std::pair<int, QLineEdit*>> amounts_;
+};
+
+// The tab 定额 until the norm page comes: it names the page to come.
+class NormPagePlaceholder : public shell::CPropertyViewPage {
+    Q_OBJECT
+public:
+    explicit NormPagePlaceholder(QWidget* parent = nullptr);
+};
+
+class XmPropertyView : public fw::WithCommands<XmPropertyView, shell::CPropertyView> {
+    Q_OBJECT
+public:
+    explicit XmPropertyView(QWidget* parent = nullptr);
+
+    static const fw::CommandTable& commands();
+    // 导出 and 导入 belong to the view on every tab; the other row commands go to the page.
+    bool onCommandMessage(fw::CommandMessage& message) override;
+    void onDataExport();
+    void onDataImport();
+
+    void onInitialUpdate() override;
+    // Loads every page from the current item and sets the tabs by the item's content.
+    void RefreshPages();
+
+    XmPage& itemPage() { return itemPage_; }
+    XmListPage& listPage() { return listPage_; }
+
+private:
+    void applyTabRule();
+
+    XmPage itemPage_;
+    XmListPage listPage_{ItemListMode::SubItems};
+    NormPagePlaceholder normPage_;
+};
+
+}  // namespace lumo::project

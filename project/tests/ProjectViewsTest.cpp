@@ -1,0 +1,395 @@
+#include <QFile>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include "grid/VirtualGridCtrl.h"
+#include "model/ProjectRecords.h"
+#include "model/VordDoc.h"
+#include "project/ItemPage.h"
+#include "project/ProjectViews.h"
+#include "project/XmPropertyView.h"
+#include "project/ZbBrowForm.h"
+#include "project/ExchangeDialogs.h"
+#include "project/ExchangeFiles.h"
+#include "project/ProjectIds.h"
+#include "model/GridSet.h"
+#include "grid/GridTypes.h"
+#include "project/ZxmPropertyView.h"
+#include "res/CommandIds.h"
+#include "shell/BudgetDocument.h"
+#include "shell/ChildFrame.h"
+#include "shell/HTreeView.h"
+#include "shell/MainFrame.h"
+#include "fw/CommandIds.h"
+#include "shell/NodeViews.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace lumo::project {
+namespace {
+
+class ProjectViews : public shell::test::StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        registerProjectViews();
+        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
+        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
+        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
+        start();
+        app->openDocumentFile(copy);
+        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
+        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
+        frame->resize(1000, 700);
+        doc = &frame->budget()->vordDoc();
+    }
+    void TearDown() override {
+        shell::resetNodeViews();
+        StartedProgram::TearDown();
+    }
+
+    shell::HTreeView* tree() const { return frame->GetTreeView(); }
+    bool modified() const { return frame->budget()->isModified(); }
+
+    // The first item node, depth first, whose item passes `wanted`.
+    shell::TreeNode* findItem(const std::function<bool(const xm&)>& wanted, shell::TreeNode* node = nullptr) const {
+        if (!node) node = tree()->estimateNode();
+        for (int i = 0; i < node->childCount(); ++i) {
+            shell::TreeNode* child = node->child(i);
+            if (const xm* item = child->recordAs<xm>(); item && wanted(*item)) return child;
+            if (shell::TreeNode* found = findItem(wanted, child)) return found;
+        }
+        return nullptr;
+    }
+    XmPropertyView* show(shell::TreeNode* node) {
+        tree()->SelectNode(node);
+        auto* view = dynamic_cast<XmPropertyView*>(frame->GetUpperView());
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+
+    shell::CChildFrame* frame = nullptr;
+    CVordDoc* doc = nullptr;
+};
+
+TEST_F(ProjectViews, TheFirstTabFollowsTheItemsContent) {
+    shell::TreeNode* withNorms = findItem([](const xm& i) { return i.Ade.count() > 0 && i.Axm.GetSize() == 0; });
+    shell::TreeNode* withSubItems = findItem([](const xm& i) { return i.Axm.GetSize() > 0; });
+    ASSERT_NE(withNorms, nullptr);
+    ASSERT_NE(withSubItems, nullptr);
+
+    XmPropertyView* view = show(withNorms);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetActiveIndex(), ITEM_TAB_NORMS);
+    EXPECT_FALSE(view->tabStrip()->IsTabEnabled(ITEM_TAB_SUBITEMS));
+    EXPECT_TRUE(view->tabStrip()->IsTabEnabled(ITEM_TAB_NORMS));
+
+    view = show(withSubItems);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetActiveIndex(), ITEM_TAB_SUBITEMS);
+    EXPECT_FALSE(view->tabStrip()->IsTabEnabled(ITEM_TAB_NORMS));
+    const xm* item = doc->m_pCurXm;
+    EXPECT_EQ(view->listPage().grid()->GetRowCount(), item->Axm.GetSize());
+    EXPECT_FALSE(modified());
+}
+
+TEST_F(ProjectViews, ANameEditedOnThePageRenamesTheTreeNode) {
+    shell::TreeNode* node = findItem([](const xm&) { return true; });
+    ASSERT_NE(node, nullptr);
+    XmPropertyView* view = show(node);
+    ASSERT_NE(view, nullptr);
+    view->SetActivePage(ITEM_TAB_ITEM);
+    auto* name = view->itemPage().controlAs<QLineEdit>(1246);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text().toStdString(), doc->m_pCurXm->mc);
+    name->setText(QStringLiteral("新名称"));
+    EXPECT_EQ(doc->m_pCurXm->mc, "新名称");
+    EXPECT_EQ(node->text(), shell::itemLabel(*doc->m_pCurXm));
+    EXPECT_NE(node->text().find("新名称"), std::string::npos);
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(ProjectViews, ANewSubItemAddsARowAndANodeAndTurnsTheNormTabOff) {
+    shell::TreeNode* node = findItem([](const xm& i) { return i.Ade.count() == 0 && i.Axm.GetSize() == 0; });
+    if (!node) {
+        // The sample has none: make one under the first unit project.
+        shell::TreeNode* first = findItem([](const xm&) { return true; });
+        ASSERT_NE(first, nullptr);
+        xm* parent = first->recordAs<xm>();
+        parent->Axm.Add(std::make_unique<xm>(doc->m_nNextXmId++, "空子目"));
+        tree()->SelectNode(first);
+        tree()->AddChildNode(parent->Axm.items.at(parent->Axm.GetSize() - 1), "空子目", shell::NODE_XM_CATEGORY2);
+        node = first->child(first->childCount() - 1);
+    }
+    XmPropertyView* view = show(node);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->tabStrip()->IsTabEnabled(ITEM_TAB_NORMS));
+    view->SetActivePage(ITEM_TAB_SUBITEMS);
+    view->listPage().router().execute(ID_RECORD_NEW);
+    EXPECT_EQ(view->listPage().grid()->GetRowCount(), 1);
+    EXPECT_EQ(doc->m_pCurXm->Axm.GetSize(), 1);
+    ASSERT_EQ(node->childCount(), 1);
+    EXPECT_EQ(node->child(0)->text(), "新建单位工程");
+    EXPECT_FALSE(view->tabStrip()->IsTabEnabled(ITEM_TAB_NORMS));
+    EXPECT_TRUE(modified());
+
+    ui.answer(fw::IDOK);
+    view->listPage().router().execute(ID_RECORD_DELETE);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(doc->m_pCurXm->Axm.GetSize(), 0);
+    EXPECT_EQ(node->childCount(), 0);
+    EXPECT_TRUE(view->tabStrip()->IsTabEnabled(ITEM_TAB_NORMS));
+}
+
+TEST_F(ProjectViews, AProjectOpensOnItsUnitProjectsAndItsNodeFollowsItsPage) {
+    shell::TreeNode* node = tree()->estimateNode()->child(0);
+    ASSERT_NE(node, nullptr);
+    zxm* project = node->recordAs<zxm>();
+    ASSERT_NE(project, nullptr);
+    tree()->SelectNode(node);
+    auto* view = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetActiveIndex(), 1);
+    EXPECT_EQ(view->listPage().grid()->GetRowCount(), project->Axm.GetSize());
+    EXPECT_EQ(node->childCount(), project->Axm.GetSize());
+    EXPECT_FALSE(modified());
+
+    view->SetActivePage(0);
+    EXPECT_FALSE(view->projectPage().router().query(ID_RECORD_NEW).isEnabled());
+    view->projectPage().controlAs<QLineEdit>(1202)->setText(QStringLiteral("线路"));
+    view->projectPage().controlAs<QComboBox>(1216)->setEditText(QStringLiteral("二"));
+    EXPECT_EQ(node->text(), "二、线路");
+    view->projectPage().controlAs<QCheckBox>(1203)->setChecked(true);
+    EXPECT_EQ(node->image(), shell::NODE_ZXM_EXCLUDED);
+    EXPECT_EQ(project->mc, "线路");
+    EXPECT_TRUE(modified());
+
+    // A unit project deleted on the list leaves the tree and the document's current item.
+    view->SetActivePage(1);
+    const int before = project->Axm.GetSize();
+    ASSERT_GT(before, 0);
+    doc->m_pCurXm = project->Axm.items.at(0);
+    ui.answer(fw::IDOK);
+    view->listPage().grid()->SetCurrentCell({view->listPage().grid()->GetFixedCount(), 0});
+    EXPECT_TRUE(view->listPage().router().execute(ID_RECORD_DELETE));
+    EXPECT_EQ(project->Axm.GetSize(), before - 1);
+    EXPECT_EQ(node->childCount(), before - 1);
+    EXPECT_EQ(doc->m_pCurXm, nullptr);
+}
+
+TEST_F(ProjectViews, TheSummaryTableAddsAndDeletesProjectsWithTheirNodes) {
+    tree()->SelectNode(tree()->estimateNode());
+    auto* form = dynamic_cast<ZbBrowForm*>(frame->GetUpperView());
+    ASSERT_NE(form, nullptr);
+    const int count = doc->ZXMArray.count();
+    EXPECT_EQ(form->grid()->GetRowCount(), count);
+    EXPECT_EQ(tree()->estimateNode()->childCount(), count);
+    EXPECT_FALSE(modified());
+
+    EXPECT_TRUE(form->router().execute(ID_RECORD_NEW));
+    EXPECT_EQ(form->grid()->GetRowCount(), count + 1);
+    EXPECT_EQ(form->grid()->GetCurrentRow(), count);
+    ASSERT_EQ(tree()->estimateNode()->childCount(), count + 1);
+    EXPECT_EQ(tree()->estimateNode()->child(count)->text(), kNewProjectName);
+    EXPECT_TRUE(modified());
+
+    ui.answer(fw::IDOK);
+    EXPECT_TRUE(form->router().execute(ID_RECORD_DELETE));
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(ui.shown.back().text, QString::fromUtf8(kDeleteCurrentQuestion));
+    EXPECT_EQ(doc->ZXMArray.count(), count);
+    EXPECT_EQ(form->grid()->GetRowCount(), count);
+    EXPECT_EQ(tree()->estimateNode()->childCount(), count);
+}
+
+TEST_F(ProjectViews, TheSummaryTableExportsAndImportsAllOrNothing) {
+    tree()->SelectNode(tree()->estimateNode());
+    auto* form = dynamic_cast<ZbBrowForm*>(frame->GetUpperView());
+    ASSERT_NE(form, nullptr);
+    const int count = doc->ZXMArray.count();
+    ASSERT_GT(count, 0);
+    const QString path = dir.filePath(QStringLiteral("总表.zys"));
+
+    // 确定 without a file: the message, then the file dialog; the dialog stays open.
+    ui.answerDialog([&](fw::DialogBase& d) {
+        d.clickButton(fw::IDOK);
+        EXPECT_EQ(d.endResult(), 0);
+        EXPECT_EQ(d.controlAs<QLineEdit>(IDC_EXCHANGE_FILE)->text(), path);
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    ui.answerFile(path);
+    EXPECT_TRUE(form->router().execute(ID_DATA_EXPORT));
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_TRUE(ui.messages().contains(QStringLiteral("请选择导出的预算数据交换文件!")));
+    EXPECT_FALSE(modified());
+    const std::vector<std::unique_ptr<zxm>> written = readSummaryFile(path.toStdString());
+    EXPECT_EQ(int(written.size()), count);
+
+    form->grid()->SetCurrentCell({form->grid()->GetFixedCount(), 0});
+    ui.answerFile(path);
+    EXPECT_TRUE(form->router().execute(ID_DATA_IMPORT));
+    EXPECT_EQ(doc->ZXMArray.count(), 2 * count);
+    EXPECT_EQ(doc->ZXMArray.at(1)->mc, doc->ZXMArray.at(0)->mc + "(导入)");
+    EXPECT_EQ(form->grid()->GetRowCount(), 2 * count);
+    EXPECT_EQ(tree()->estimateNode()->childCount(), 2 * count);
+    EXPECT_TRUE(modified());
+
+    // A damaged file: a message, and nothing is taken.
+    const QString damaged = dir.filePath(QStringLiteral("坏.zys"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QFile good(path);
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+        file.write(good.readAll().left(200));
+    }
+    const std::size_t shown = ui.shown.size();
+    ui.answerFile(damaged);
+    EXPECT_TRUE(form->router().execute(ID_DATA_IMPORT));
+    EXPECT_EQ(ui.shown.size(), shown + 2);  // the file dialog and the message
+    EXPECT_EQ(doc->ZXMArray.count(), 2 * count);
+    EXPECT_EQ(tree()->estimateNode()->childCount(), 2 * count);
+}
+
+TEST_F(ProjectViews, TheItemViewExportsItsItemAndImportsItAsASubItem) {
+    shell::TreeNode* node = findItem([](const xm& i) { return i.Axm.GetSize() > 0; });
+    ASSERT_NE(node, nullptr);
+    XmPropertyView* view = show(node);
+    ASSERT_NE(view, nullptr);
+    view->SetActivePage(ITEM_TAB_ITEM);
+    frame->setActiveView(view);
+    const fw::CommandRouter& commands = app->frame()->router();
+    EXPECT_TRUE(commands.query(ID_DATA_EXPORT).isEnabled());
+    EXPECT_FALSE(commands.query(ID_RECORD_NEW).isEnabled());  // no row commands on the item tab
+    const QString path = dir.filePath(QStringLiteral("单位.dys"));
+
+    // On the item tab only the whole item can be exported.
+    ui.answerDialog([&](fw::DialogBase& d) {
+        EXPECT_FALSE(d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_1)->isEnabled());
+        d.clickButton(IDC_EXCHANGE_BROWSE);
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    ui.answerFile(path);
+    EXPECT_TRUE(commands.execute(ID_DATA_EXPORT));
+    EXPECT_TRUE(ui.scriptUsed());
+    const xm* item = doc->m_pCurXm;
+    EXPECT_EQ(readUnitFile(path.toStdString())->mc, item->mc);
+    EXPECT_FALSE(modified());
+
+    // Imported as a member of the list: after the list's current row, with its node there.
+    const int before = item->Axm.GetSize();
+    const int at = importPosition(view->listPage().currentRow(), before);
+    ui.answerDialog([&](fw::DialogBase& d) {
+        d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_1)->click();
+        d.clickButton(IDC_EXCHANGE_BROWSE);
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    ui.answerFile(path);
+    EXPECT_TRUE(commands.execute(ID_DATA_IMPORT));
+    EXPECT_TRUE(ui.scriptUsed());
+    ASSERT_EQ(item->Axm.GetSize(), before + 1);
+    const xm* imported = item->Axm.items.at(at);
+    EXPECT_EQ(imported->mc, readUnitFile(path.toStdString())->mc + "(导入)");
+    ASSERT_EQ(node->childCount(), before + 1);
+    EXPECT_EQ(node->child(at)->record(), imported);
+    EXPECT_EQ(view->listPage().grid()->GetRowCount(), before + 1);
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(ProjectViews, ImportsBesideTheTreeNodeGoAfterItOrSayTheyCannot) {
+    shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
+    ASSERT_NE(projectNode, nullptr);
+    zxm* project = projectNode->recordAs<zxm>();
+    ASSERT_GT(project->Axm.GetSize(), 0);
+    const QString summary = dir.filePath(QStringLiteral("项目.zys"));
+    const QString unit = dir.filePath(QStringLiteral("单位.dys"));
+    writeSummaryFile(summary.toStdString(), {project});
+    writeUnitFile(unit.toStdString(), *project->Axm.items.at(0));
+    auto importBeside = [&](const QString& path) {
+        ui.answerDialog([&](fw::DialogBase& d) {
+            EXPECT_TRUE(d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_0)->isChecked());
+            d.clickButton(IDC_EXCHANGE_BROWSE);
+            d.clickButton(fw::IDOK);
+            return d.endResult();
+        });
+        ui.answerFile(path);
+        EXPECT_TRUE(app->frame()->router().execute(ID_DATA_IMPORT));
+        EXPECT_TRUE(ui.scriptUsed());
+    };
+
+    // The project view: the file's projects right after the project, under 工程概预算.
+    tree()->SelectNode(projectNode);
+    auto* projectView = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(projectView, nullptr);
+    frame->setActiveView(projectView);
+    const int projects = doc->ZXMArray.count();
+    importBeside(summary);
+    ASSERT_EQ(doc->ZXMArray.count(), projects + 1);
+    EXPECT_EQ(doc->ZXMArray.at(1)->mc, project->mc + "(导入)");
+    EXPECT_EQ(tree()->estimateNode()->child(1)->record(), doc->ZXMArray.at(1));
+    EXPECT_EQ(tree()->estimateNode()->child(1)->childCount(), project->Axm.GetSize());
+
+    // The item view of a unit project: the file's item right after it, in its project.
+    shell::TreeNode* itemNode = projectNode->child(0);
+    XmPropertyView* itemView = show(itemNode);
+    ASSERT_NE(itemView, nullptr);
+    frame->setActiveView(itemView);
+    const int items = project->Axm.GetSize();
+    importBeside(unit);
+    ASSERT_EQ(project->Axm.GetSize(), items + 1);
+    EXPECT_EQ(projectNode->child(1)->record(), project->Axm.items.at(1));
+    EXPECT_EQ(project->Axm.items.at(1)->mc, project->Axm.items.at(0)->mc + "(导入)");
+
+    // Beside a sub-item (its parent is an item) nothing can go: it says so.
+    shell::TreeNode* subItem = findItem([](const xm&) { return true; }, itemNode);
+    ASSERT_NE(subItem, nullptr) << "the sample has a unit project with sub-items first";
+    {
+        XmPropertyView* subView = show(subItem);
+        ASSERT_NE(subView, nullptr);
+        frame->setActiveView(subView);
+        const int children = itemNode->childCount();
+        const int shown = int(ui.messages().size());
+        importBeside(unit);
+        EXPECT_EQ(itemNode->childCount(), children);
+        EXPECT_EQ(int(ui.messages().size()), shown + 1);
+    }
+}
+
+TEST_F(ProjectViews, TheEditorButtonOfAnAmountEditsItsFormula) {
+    tree()->SelectNode(tree()->estimateNode());
+    auto* form = dynamic_cast<ZbBrowForm*>(frame->GetUpperView());
+    ASSERT_NE(form, nullptr);
+    const GridSet& grid = doc->m_gridSets[kSummaryGridId - 1];
+    int building = -1;
+    for (int i = 0; i < grid.Alayout.count(); ++i)
+        if (grid.Alayout.at(i)->sjl == "建筑") building = i;
+    ASSERT_GE(building, 0) << "grid 16 has a 建筑 column";
+    zxm* project = doc->ZXMArray.at(0);
+    project->jzgs.clear();
+    EXPECT_FALSE(form->table()->cellBackground("建筑", 0));
+
+    ui.answerDialog([&](fw::DialogBase& d) {
+        EXPECT_EQ(d.controlAs<QLineEdit>(IDC_FORMULA_EDIT)->text(), QString());
+        d.controlAs<QLineEdit>(IDC_FORMULA_EDIT)->setText(QStringLiteral(" 1000*2 "));
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    grid::NM_VGRID nm;
+    nm.hdr.code = grid::VGN_EDITBUTTONCLICK;
+    nm.col = building;
+    nm.row = 0;
+    form->onGridNotify(nm);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(project->jzgs, "1000*2");
+    EXPECT_EQ(*form->table()->cellBackground("建筑", 0), kFormulaCellBackground);
+    EXPECT_TRUE(modified());
+}
+
+}  // namespace
+}  // namespace lumo::project
