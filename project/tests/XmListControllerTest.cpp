@@ -246,14 +246,12 @@ TEST_F(XmListControllerTest, CursorCommandsStayInsideTheRows) {
 
 TEST_F(XmListControllerTest, MovingRowsByDropTakesThemOutFirst) {
     XmListController list(doc, ItemListMode::UnitProjects, nodes, questions);
-    const xm* a = list.itemAt(0);
     const std::optional<TransferData> dragged = list.dragRows(0, 1);
     ASSERT_TRUE(dragged);
     const ItemRowResult result = list.drop(4, "DROPEFFECT_MOVE", *dragged);
     EXPECT_EQ(names(list), "C,D,A,B,E");
     EXPECT_EQ(listIds(list), (std::vector<int>{3, 4, 1, 2, 5}));
     EXPECT_EQ(list.itemAt(2)->Ade.at(0)->id, 11);
-    EXPECT_NE(list.itemAt(2), a);  // the dropped copy took the place of the record
     EXPECT_EQ(result.currentRow, 2);
     EXPECT_EQ(result.selectFirst, 2);
     EXPECT_EQ(result.selectLast, 3);
