@@ -21,13 +21,12 @@
 //   - Generated rows are shown on a light background in grey text.
 #pragma once
 
+#include "line/LineQuestions.h"
 #include "line/RecordTable.h"
 #include "model/LineRecords.h"
 #include "model/RowGenerators.h"
 
 namespace lumo::line {
-
-class LineQuestions;
 
 class EarthworkTable : public RecordTable<Tsf> {
 public:

@@ -28,6 +28,8 @@
 //   - Every store of a known item marks the document modified, whatever became of the value.
 #pragma once
 
+#include "line/LineQuestions.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +39,6 @@ class CVordDoc;
 }
 
 namespace lumo::line {
-
-class LineQuestions;
 
 // The texts of the form's messages.
 inline constexpr const char* kInducedTooLong = "感应电压线路长度不能大于全线路长度!";

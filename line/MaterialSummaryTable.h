@@ -16,6 +16,7 @@
 
 #include <optional>
 
+#include "line/LineQuestions.h"
 #include "line/GridTable.h"
 #include "line/RowEngine.h"
 #include "line/SharedRows.h"
@@ -27,8 +28,6 @@ class Zcb;
 }  // namespace lumo
 
 namespace lumo::line {
-
-class LineQuestions;
 
 // The four totals the page shows (the table's stored sums).
 struct MaterialTotals {

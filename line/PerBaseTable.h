@@ -20,6 +20,7 @@
 
 #include <optional>
 
+#include "line/LineQuestions.h"
 #include "line/GridTable.h"
 #include "line/RowEngine.h"
 #include "line/SharedRows.h"
@@ -34,8 +35,6 @@ class Zcb;
 }  // namespace lumo
 
 namespace lumo::line {
-
-class LineQuestions;
 
 // The four kinds of generated material table, in the order of the generation dialog.
 enum class MaterialTableKind { Foundation = 0, Tower = 1, Stringing = 2, Fitting = 3 };

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "line/LineQuestions.h"
 #include "model/Record.h"
 
 namespace lumo {
@@ -27,8 +28,6 @@ class CVordDoc;
 }
 
 namespace lumo::line {
-
-class LineQuestions;
 
 enum class RowCommand { New, InsertBefore, InsertAfter, Copy, Delete, DeleteAll, MoveUp, MoveDown, First, Prev, Next, Last };
 

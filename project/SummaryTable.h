@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "project/ProjectQuestions.h"
 #include "model/RecordTransfer.h"
 #include "project/XmListController.h"
 #include "project/XmListCells.h"
@@ -23,8 +24,6 @@ class zxmArray;
 }  // namespace lumo
 
 namespace lumo::project {
-
-class ProjectQuestions;
 
 // The children of the estimate node, found by project id.
 class ProjectNodes {

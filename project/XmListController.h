@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "project/ProjectQuestions.h"
 #include "model/RecordTransfer.h"
 
 namespace lumo {
@@ -25,8 +26,6 @@ class zxm;
 }  // namespace lumo
 
 namespace lumo::project {
-
-class ProjectQuestions;
 
 // The navigation tree as the lists keep it in step: the children of the selected node, found
 // by the id of the item they carry.
