@@ -227,6 +227,10 @@ NormPagePlaceholder::NormPagePlaceholder(QWidget* parent) : shell::CPropertyView
     layout->addWidget(label);
 }
 
+NormPageLink* XmPropertyView::activeNormPage() {
+    return nullptr;  // the 定额 tab holds no norm page yet
+}
+
 XmPropertyView::XmPropertyView(QWidget* parent) : WithCommands(parent) {
     AddPage(&itemPage_);
     AddPage(&listPage_);

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "project/ItemPage.h"
+#include "project/NormPageLink.h"
 #include "project/XmListPage.h"
 #include "shell/PropertyView.h"
 
@@ -78,6 +79,8 @@ public:
 
     XmPage& itemPage() { return itemPage_; }
     XmListPage& listPage() { return listPage_; }
+    // The norm page while the 定额 tab is on top; null otherwise.
+    NormPageLink* activeNormPage();
 
 private:
     void applyTabRule();
