@@ -278,6 +278,9 @@ public:
     // The cell becomes the selection, editing ends, the cursor moves there and is brought
     // into view; (-1, -1) leaves no current cell.
     void SetCurrentCell(GridCell cell);
+    // `row` becomes current in the current column (the first column after the fixed ones
+    // while there is none); a row outside the rows leaves no current cell.
+    void SetCurrentRow(int row);
     void SetSelection(GridCell anchor, GridCell end);
     // The cell a direction leads to from `cell`.
     GridCell GetCursorCell(GridCell cell, int direction);
@@ -368,6 +371,9 @@ public:
     bool CommitEditText();
     // Drops the edit without telling the owner.
     void CancelEdit();
+    // Ends an open edit before the rows change under it: commits it, or drops it when the
+    // owner refuses the text.
+    void EndEditing();
     void ShowEditChar(const std::string& text);
     // The editor lost the focus to another window.
     void EndEditOnFocusLoss();

@@ -185,6 +185,17 @@ void GridControl::SetCurrentCell(GridCell cell) {
     if (now != cell) SetSelection(now, now);
 }
 
+void GridControl::SetCurrentRow(int row) {
+    if (row < 0 || row >= GetRowCount()) {
+        SetCurrentCell(kNoCell);
+        return;
+    }
+    const int columns = GetColumns()->GetCount();
+    int col = GetCurrentColumn();
+    if (col < 0) col = std::min(GetFixedCount(), columns - 1);
+    if (col >= 0) SetCurrentCell({col, row});
+}
+
 void GridControl::SetSelection(GridCell anchor, GridCell end) {
     m_SelAnchor = anchor;
     m_SelEnd = end;

@@ -149,6 +149,10 @@ bool GridControl::CommitEditText() {
     return true;
 }
 
+void GridControl::EndEditing() {
+    if (IsEditing() && !SetEditing(false)) CancelEdit();
+}
+
 void GridControl::CancelEdit() {
     if (!m_bEditing) return;
     if (m_bAlwaysEdit) {

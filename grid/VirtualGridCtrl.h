@@ -69,6 +69,8 @@ public:
     int GetCurrentRow() const { return m_core->GetCurrentRow(); }
     GridCell GetCurrentCell() const { return m_core->GetCurrentCell(); }
     void SetCurrentCell(GridCell cell) { keep()->SetCurrentCell(cell); }
+    void SetCurrentRow(int row) { keep()->SetCurrentRow(row); }
+    void EndEditing() { keep()->EndEditing(); }
     void SetSelection(GridCell anchor, GridCell end) { keep()->SetSelection(anchor, end); }
     GridCell GetSelAnchor() const { return m_core->m_SelAnchor; }
     GridCell GetSelEnd() const { return m_core->m_SelEnd; }

@@ -158,25 +158,9 @@ void LineGridForm::followRow(int row) {
 
 int LineGridForm::currentRow() const { return grid_->GetCurrentRow(); }
 
-void LineGridForm::setCurrentRow(int row) {
-    if (row < 0 || row >= grid_->GetRowCount()) {
-        grid_->SetCurrentCell(grid::kNoCell);
-        return;
-    }
-    const int columns = grid_->GetColumns()->GetCount();
-    int col = grid_->GetCurrentColumn();
-    if (col < 0) col = std::min(grid_->GetFixedCount(), columns - 1);
-    if (col < 0) return;
-    grid_->SetCurrentCell({col, row});
-}
+void LineGridForm::setCurrentRow(int row) { grid_->SetCurrentRow(row); }
 
-void LineGridForm::endEditing() {
-    grid::GridControl& control = grid_->control();
-    if (!control.IsEditing()) return;
-    // A text the table refuses was told to the estimator already; it is dropped, not kept
-    // for whichever record takes its row.
-    if (!control.SetEditing(false)) control.CancelEdit();
-}
+void LineGridForm::endEditing() { grid_->EndEditing(); }
 
 void LineGridForm::showRefusal(const std::string& message) { questions_.showMessage(message, kEditMessageTitle); }
 

@@ -147,21 +147,9 @@ std::string XmListPage::keyOf(int column) const {
     return column >= 0 && std::size_t(column) < keys_.size() ? keys_[std::size_t(column)] : std::string();
 }
 
-void XmListPage::endEditing() {
-    grid::GridControl& control = grid_->control();
-    if (control.IsEditing() && !control.SetEditing(false)) control.CancelEdit();
-}
+void XmListPage::endEditing() { grid_->EndEditing(); }
 
-void XmListPage::setCurrentRow(int row) {
-    if (row < 0 || row >= grid_->GetRowCount()) {
-        grid_->SetCurrentCell(grid::kNoCell);
-        return;
-    }
-    const int columns = grid_->GetColumns()->GetCount();
-    int col = grid_->GetCurrentColumn();
-    if (col < 0) col = std::min(grid_->GetFixedCount(), columns - 1);
-    if (col >= 0) grid_->SetCurrentCell({col, row});
-}
+void XmListPage::setCurrentRow(int row) { grid_->SetCurrentRow(row); }
 
 void XmListPage::apply(const ItemRowResult& result) {
     if (result.rowsChanged) grid_->SetRowCount(rows_->rowCount());

@@ -134,21 +134,9 @@ std::string ZbBrowForm::keyOf(int column) const {
     return column >= 0 && std::size_t(column) < keys_.size() ? keys_[std::size_t(column)] : std::string();
 }
 
-void ZbBrowForm::endEditing() {
-    grid::GridControl& control = grid_->control();
-    if (control.IsEditing() && !control.SetEditing(false)) control.CancelEdit();
-}
+void ZbBrowForm::endEditing() { grid_->EndEditing(); }
 
-void ZbBrowForm::setCurrentRow(int row) {
-    if (row < 0 || row >= grid_->GetRowCount()) {
-        grid_->SetCurrentCell(grid::kNoCell);
-        return;
-    }
-    const int columns = grid_->GetColumns()->GetCount();
-    int col = grid_->GetCurrentColumn();
-    if (col < 0) col = std::min(grid_->GetFixedCount(), columns - 1);
-    if (col >= 0) grid_->SetCurrentCell({col, row});
-}
+void ZbBrowForm::setCurrentRow(int row) { grid_->SetCurrentRow(row); }
 
 void ZbBrowForm::apply(const ItemRowResult& result) {
     if (result.rowsChanged) grid_->SetRowCount(table_->rowCount());

@@ -65,6 +65,18 @@ TEST(GridCursorTest, TheFourteenDirections) {
     for (const Asked& a : f.owner.of(VGN_CANFOCUSCELL)) EXPECT_NE(a.col, 4);
 }
 
+TEST(GridCursorTest, SettingTheCurrentRowKeepsTheColumn) {
+    SixByFive f;
+    f.grid.SetCurrentRow(4);
+    EXPECT_EQ(f.grid.GetCurrentCell(), (GridCell{3, 4}));
+    f.grid.SetCurrentRow(5);  // past the rows: no current cell
+    EXPECT_EQ(f.grid.GetCurrentCell(), kNoCell);
+    f.grid.SetCurrentRow(0);  // no column to keep: the first after the fixed one
+    EXPECT_EQ(f.grid.GetCurrentCell(), (GridCell{1, 0}));
+    f.grid.SetCurrentRow(-1);
+    EXPECT_EQ(f.grid.GetCurrentCell(), kNoCell);
+}
+
 TEST(GridCursorTest, ARowWithoutAnyAcceptableCellFallsBackToItsEnds) {
     SixByFive f;
     f.owner.answer = [](NM_VGRID& nm) {

@@ -118,6 +118,22 @@ TEST(GridEditTest, ARefusedEditKeepsTheEditorTheTextAndTheCursor) {
     EXPECT_FALSE(form.editing());
 }
 
+TEST(GridEditTest, EndingAnEditBeforeTheRowsChangeCommitsItOrDropsARefusedText) {
+    EditForm form;
+    sendKey(form.grid, Qt::Key_7, QStringLiteral("7"));
+    form.grid->EndEditing();
+    EXPECT_EQ(form.texts[(std::pair{1, 1})], "7");
+    EXPECT_FALSE(form.editing());
+    // A refused text was told to the estimator by the owner; it must not stay open over
+    // rows that are about to be replaced.
+    form.refuse = true;
+    sendKey(form.grid, Qt::Key_8, QStringLiteral("8"));
+    form.grid->EndEditing();
+    EXPECT_FALSE(form.editing());
+    EXPECT_EQ(form.texts[(std::pair{1, 1})], "7");
+    EXPECT_EQ(form.stored.size(), 2u);
+}
+
 TEST(GridEditTest, AnOwnerThatFailsToStoreAnEditDoesNotLoseTheEditor) {
     EditForm form;
     form.extra = [](NM_VGRID& nm) {
