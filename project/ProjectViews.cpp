@@ -1,5 +1,6 @@
 #include "project/ProjectViews.h"
 
+#include "project/FyBrowView.h"
 #include "project/XmPropertyView.h"
 #include "project/ZbBrowForm.h"
 #include "project/ZxmPropertyView.h"
@@ -15,6 +16,9 @@ void registerProjectViews() {
                                      ViewPane::Upper, &XmPropertyView::RefreshPages);
     registerNodeView<ZbBrowForm>({NODE_ESTIMATE}, ViewPane::Content);
     registerNodeView<ZxmPropertyView>({NODE_ZXM, NODE_ZXM_EXCLUDED}, ViewPane::Content, &ZxmPropertyView::RefreshPages);
+    registerNodeView<FyBrowView>({NODE_XM_NOT_SUMMED, NODE_XM_CATEGORY0, NODE_XM_CATEGORY1, NODE_XM_CATEGORY2,
+                                  NODE_XM_CATEGORY3},
+                                 ViewPane::FeeBelow, &FyBrowView::LoadFromDocument);
 }
 
 }  // namespace lumo::project

@@ -143,6 +143,10 @@ void XmListPage::LoadFromDocument() {
 
 int XmListPage::currentRow() const { return grid_->GetCurrentRow(); }
 
+void XmListPage::onUpdate(fw::ViewBase*, const ChangeHint& hint) {
+    if (hint.kind == ChangeKind::Calculated) grid_->viewport()->update();
+}
+
 std::string XmListPage::keyOf(int column) const {
     return column >= 0 && std::size_t(column) < keys_.size() ? keys_[std::size_t(column)] : std::string();
 }

@@ -62,6 +62,8 @@ public:
     void LoadFromDocument();
     void BuildGridColumns();
     void onGridNotify(grid::NM_VGRID& nm) override;
+    // A recalculation repaints the amounts.
+    void onUpdate(fw::ViewBase* sender, const ChangeHint& hint) override;
 
     // Shows what a change of the rows did: the row count, the cursor, the selection.
     void applyResult(const ItemRowResult& result) { apply(result); }

@@ -182,6 +182,14 @@ void XmPage::LoadFromDocument() {
     feeSchedule_->setCurrentIndex(choiceIndex(choices_.feeSchedules, item->qffa, feeSchedule_->count() - 1));
     materialTable_->setCurrentIndex(choiceIndex(choices_.materialTables, item->zcb, materialTable_->count() - 1));
     category_->setCurrentIndex(choiceIndex(choices_.categories, item->lb, -1));
+    loading_ = false;
+    showAmounts();
+}
+
+void XmPage::showAmounts() {
+    CVordDoc* doc = budgetOfPage(*this);
+    const xm* item = doc ? doc->m_pCurXm : nullptr;
+    if (!item) return;
     const ItemAmounts a = itemAmounts(*item);
     auto show = [this](int id, const std::string& text) {
         if (auto* box = controlAs<QLineEdit>(id)) box->setText(qs(text));
@@ -195,7 +203,10 @@ void XmPage::LoadFromDocument() {
     show(IDC_XM_EQUIPMENT, a.equipment);
     show(IDC_XM_FREIGHT, a.freight);
     show(IDC_XM_PURCHASE, a.purchase);
-    loading_ = false;
+}
+
+void XmPage::onUpdate(fw::ViewBase*, const ChangeHint& hint) {
+    if (hint.kind == ChangeKind::Calculated) showAmounts();
 }
 
 void XmPage::edited(const std::function<void(ItemPageEditor&)>& edit) {

@@ -29,6 +29,9 @@ public:
 
     bool onInitDialog() override;
     void LoadFromDocument();
+    // The amounts the calculation wrote, shown again after a recalculation.
+    void showAmounts();
+    void onUpdate(fw::ViewBase* sender, const ChangeHint& hint) override;
     // The formula editor on the item's formula (button "…").
     void onFormulaButton();
 

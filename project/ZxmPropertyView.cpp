@@ -122,6 +122,14 @@ void ZxmPage::LoadFromDocument() {
     formula_->setText(qs(project->gs));
     remark_->setPlainText(qs(project->sm));
     notComputed_->setChecked(project->bjs != 0);
+    loading_ = false;
+    showAmounts();
+}
+
+void ZxmPage::showAmounts() {
+    CVordDoc* doc = budgetOfPage(*this);
+    const zxm* project = doc ? doc->m_pCurZxm : nullptr;
+    if (!project) return;
     const ProjectAmounts a = projectAmounts(*project);
     const std::pair<int, const std::string*> shown[] = {{IDC_ZXM_TOTAL, &a.total},
                                                         {IDC_ZXM_BUILDING, &a.building},
@@ -130,7 +138,10 @@ void ZxmPage::LoadFromDocument() {
                                                         {IDC_ZXM_EQUIPMENT, &a.equipment}};
     for (auto [id, text] : shown)
         if (auto* box = controlAs<QLineEdit>(id)) box->setText(qs(*text));
-    loading_ = false;
+}
+
+void ZxmPage::onUpdate(fw::ViewBase*, const ChangeHint& hint) {
+    if (hint.kind == ChangeKind::Calculated) showAmounts();
 }
 
 void ZxmPage::edited(const std::function<void(ProjectPageEditor&)>& edit) {

@@ -22,6 +22,9 @@ public:
     static const fw::CommandTable& commands();
 
     void LoadFromDocument();
+    // The totals the calculation wrote, shown again after a recalculation.
+    void showAmounts();
+    void onUpdate(fw::ViewBase* sender, const ChangeHint& hint) override;
     void onFormulaButton();
 
     // The project's node follows its number, name, formula and flag.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "grid/VirtualGridCtrl.h"
+#include "model/FeeRecords.h"
+#include "model/Numbers.h"
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
 #include "project/ItemPage.h"
@@ -14,6 +16,7 @@
 #include "project/XmPropertyView.h"
 #include "project/ZbBrowForm.h"
 #include "project/ExchangeDialogs.h"
+#include "project/FyBrowView.h"
 #include "project/ExchangeFiles.h"
 #include "project/ProjectIds.h"
 #include "model/GridSet.h"
@@ -389,6 +392,67 @@ TEST_F(ProjectViews, TheEditorButtonOfAnAmountEditsItsFormula) {
     EXPECT_EQ(project->jzgs, "1000*2");
     EXPECT_EQ(*form->table()->cellBackground("建筑", 0), kFormulaCellBackground);
     EXPECT_TRUE(modified());
+}
+
+TEST_F(ProjectViews, CalculateShowsTheNewAmountsAndFeeRowsInTheShownViews) {
+    shell::TreeNode* node =
+        findItem([](const xm& i) { return i.Ade.count() > 0 && i.Axm.GetSize() == 0 && i.Aqf.count() > 0; });
+    ASSERT_NE(node, nullptr);
+    XmPropertyView* view = show(node);
+    ASSERT_NE(view, nullptr);
+    xm* item = doc->m_pCurXm;
+    frame->OnSameScreenFee();
+    auto* fees = dynamic_cast<FyBrowView*>(frame->GetLowerView());
+    ASSERT_NE(fees, nullptr);
+    EXPECT_EQ(fees->grid()->GetRowCount(), item->Aqf.count());
+
+    // As if the item had never been computed: no fee rows, no amounts.
+    item->Aqf.clear();
+    item->fy = 0;
+    view->RefreshPages();
+    fees->LoadFromDocument();
+    EXPECT_EQ(fees->grid()->GetRowCount(), 0);
+    EXPECT_EQ(fees->grid()->GetCurrentRow(), -1);
+    auto* total = view->itemPage().controlAs<QLineEdit>(1265);
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), "0");
+
+    frame->OnCalculate();
+    ASSERT_GT(item->Aqf.count(), 0);
+    EXPECT_EQ(fees->grid()->GetRowCount(), item->Aqf.count());
+    EXPECT_EQ(fees->grid()->GetCurrentRow(), 0);
+    EXPECT_NE(item->fy, 0);
+    EXPECT_EQ(total->text().toStdString(), formatInt(item->fy));
+
+    // The rows are only shown: a click on a check cell changes nothing.
+    const bool wasModified = modified();
+    const int flag = item->Aqf.at(0)->hjx;
+    const GridSet& grid = doc->m_gridSets[kFeeResultGridId - 1];
+    for (int c = 0; c < grid.Alayout.count(); ++c) {
+        grid::NM_VGRID nm;
+        nm.hdr.code = grid::VGN_CHECKCLICK;
+        nm.col = c;
+        nm.row = 0;
+        fees->onGridNotify(nm);
+    }
+    EXPECT_EQ(item->Aqf.at(0)->hjx, flag);
+    EXPECT_EQ(modified(), wasModified);
+
+    // The extended unit project view shows its new totals too.
+    shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
+    tree()->SelectNode(projectNode);
+    auto* projectView = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(projectView, nullptr);
+    zxm* project = doc->m_pCurZxm;
+    ASSERT_NE(project, nullptr);
+    project->hj = 0;
+    projectView->RefreshPages();
+    auto* projectTotal = projectView->projectPage().controlAs<QLineEdit>(1207);
+    ASSERT_NE(projectTotal, nullptr);
+    EXPECT_EQ(projectTotal->text(), "0");
+    frame->OnCalculate();
+    EXPECT_NE(project->hj, 0);
+    EXPECT_EQ(projectTotal->text().toStdString(), formatInt(project->hj));
 }
 
 }  // namespace
