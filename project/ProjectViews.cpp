@@ -1,5 +1,6 @@
 #include "project/ProjectViews.h"
 
+#include "project/FirstPropertyView.h"
 #include "project/FyBrowView.h"
 #include "project/XmPropertyView.h"
 #include "project/ZbBrowForm.h"
@@ -19,6 +20,7 @@ void registerProjectViews() {
     registerNodeView<FyBrowView>({NODE_XM_NOT_SUMMED, NODE_XM_CATEGORY0, NODE_XM_CATEGORY1, NODE_XM_CATEGORY2,
                                   NODE_XM_CATEGORY3},
                                  ViewPane::FeeBelow, &FyBrowView::LoadFromDocument);
+    registerNodeView<FirstPropertyView>({NODE_ROOT}, ViewPane::Content);
 }
 
 }  // namespace lumo::project

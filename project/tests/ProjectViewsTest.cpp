@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "grid/VirtualGridCtrl.h"
+#include "model/Archive.h"
 #include "model/FeeRecords.h"
 #include "model/Numbers.h"
+#include "model/Text.h"
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
 #include "project/ItemPage.h"
@@ -16,6 +21,7 @@
 #include "project/XmPropertyView.h"
 #include "project/ZbBrowForm.h"
 #include "project/ExchangeDialogs.h"
+#include "project/FirstPropertyView.h"
 #include "project/FyBrowView.h"
 #include "project/ExchangeFiles.h"
 #include "project/ProjectIds.h"
@@ -24,6 +30,8 @@
 #include "project/ZxmPropertyView.h"
 #include "res/CommandIds.h"
 #include "shell/BudgetDocument.h"
+#include "shell/FormatRichEdit.h"
+#include "shell/RichEditMenu.h"
 #include "shell/ChildFrame.h"
 #include "shell/HTreeView.h"
 #include "shell/MainFrame.h"
@@ -453,6 +461,207 @@ TEST_F(ProjectViews, CalculateShowsTheNewAmountsAndFeeRowsInTheShownViews) {
     frame->OnCalculate();
     EXPECT_NE(project->hj, 0);
     EXPECT_EQ(projectTotal->text().toStdString(), formatInt(project->hj));
+}
+
+// ---------------------------------------------------------------- the root's view
+
+class RootView : public ProjectViews {
+protected:
+    // The root's view, made anew for what the budget holds now.
+    FirstPropertyView* showRoot() {
+        if (tree()->selected() == tree()->rootNode()) leaveRoot();
+        tree()->SelectNode(tree()->rootNode());
+        auto* view = dynamic_cast<FirstPropertyView*>(frame->GetUpperView());
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+    void leaveRoot() {
+        tree()->SelectNode(tree()->estimateNode());
+        // The view replaced goes when control is back in the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Notes as another program wrote them: bytes our own writer would not give.
+    const std::string stored = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 old notes\\par}";
+};
+
+TEST_F(RootView, ProjectInformationIsWrittenThroughAndTheNameRenamesTheRoot) {
+    doc->m_nDocType = 0;
+    FirstPropertyView* view = showRoot();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->tabStrip()->tabText(0), "工程信息");
+    EXPECT_EQ(view->tabStrip()->tabText(1), "编制说明");
+    GcxxPage& page = view->infoPage();
+    EXPECT_FALSE(page.controlAs<QComboBox>(IDC_INFO_DOC_TYPE)->isEnabled());
+    EXPECT_EQ(page.controlAs<QComboBox>(IDC_INFO_DOC_TYPE)->currentIndex(), 0);
+    // A line budget has no voltage level or transformer capacity of its own.
+    EXPECT_FALSE(page.controlAs<QComboBox>(IDC_INFO_VOLTAGE)->isEnabled());
+    EXPECT_FALSE(page.controlAs<QLineEdit>(IDC_INFO_CAPACITY)->isEnabled());
+    EXPECT_EQ(page.controlAs<QLineEdit>(1010)->text().toStdString(), doc->m_docInfo.gcmc);
+    EXPECT_FALSE(modified());
+
+    page.controlAs<QLineEdit>(1010)->setText(QStringLiteral("新工程"));
+    EXPECT_EQ(doc->m_docInfo.gcmc, "新工程");
+    EXPECT_EQ(tree()->rootNode()->text(), "新工程");
+    EXPECT_TRUE(modified());
+
+    auto* costType = page.controlAs<QComboBox>(IDC_INFO_COST_TYPE);
+    costType->setEditText(QStringLiteral("预算"));
+    EXPECT_EQ(doc->m_docInfo.zjlx, "预算");
+    costType->setCurrentIndex(costType->findText(QStringLiteral("结")));
+    EXPECT_EQ(doc->m_docInfo.zjlx, "结");
+    page.controlAs<QPlainTextEdit>(1021)->setPlainText(QStringLiteral("备注一行"));
+    EXPECT_EQ(doc->m_docInfo.bz, "备注一行");
+}
+
+TEST_F(RootView, AStationBudgetEditsItsCapacityAndRefusesText) {
+    doc->m_nDocType = 1;
+    doc->m_docInfo.byqrl = 3150;
+    FirstPropertyView* view = showRoot();
+    ASSERT_NE(view, nullptr);
+    auto* capacity = view->infoPage().controlAs<QLineEdit>(IDC_INFO_CAPACITY);
+    ASSERT_TRUE(capacity->isEnabled());
+    EXPECT_TRUE(view->infoPage().controlAs<QComboBox>(IDC_INFO_VOLTAGE)->isEnabled());
+    EXPECT_EQ(capacity->text(), "3150");
+    capacity->setText(QStringLiteral("4000"));
+    EXPECT_EQ(doc->m_docInfo.byqrl, 4000);
+    capacity->setText(QStringLiteral("4000kVA"));
+    EXPECT_EQ(doc->m_docInfo.byqrl, 4000);
+    emit capacity->editingFinished();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages().back(), "请输入一个数字。");
+}
+
+TEST_F(RootView, NotesSurviveASwitchAndKeepTheirBytesUntilEdited) {
+    doc->m_strNotes = stored;
+    FirstPropertyView* view = showRoot();
+    ASSERT_NE(view, nullptr);
+    CFormatRichEdit& editor = view->notesPage().editor();
+    EXPECT_EQ(editor.toPlainText(), "old notes");
+
+    // Shown, left and saved without an edit: the stored bytes stay as they were.
+    leaveRoot();
+    EXPECT_EQ(doc->m_strNotes, stored);
+    view = showRoot();
+    ASSERT_NE(view, nullptr);
+    const QString path = dir.filePath(QStringLiteral("保存.lmo"));
+    ASSERT_TRUE(frame->budget()->doSave(path));
+    EXPECT_EQ(doc->m_strNotes, stored);
+    EXPECT_FALSE(modified());
+
+    // An edit marks the budget; leaving the root puts the notes into it, and they come back.
+    view->notesPage().editor().moveCursor(QTextCursor::End);
+    view->notesPage().editor().insertPlainText(QStringLiteral(" 追加"));
+    EXPECT_TRUE(modified());
+    leaveRoot();
+    EXPECT_NE(doc->m_strNotes, stored);
+    view = showRoot();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->notesPage().editor().toPlainText(), "old notes 追加");
+    EXPECT_FALSE(view->notesPage().editor().isModified());
+}
+
+TEST_F(RootView, ASaveTakesTheNotesBeingEdited) {
+    FirstPropertyView* view = showRoot();
+    ASSERT_NE(view, nullptr);
+    view->notesPage().editor().insertPlainText(QStringLiteral("编制说明正文 ") +
+                                               QString::fromStdString(placeholderFor("工程名称")));
+    const QString path = dir.filePath(QStringLiteral("保存.lmo"));
+    ASSERT_TRUE(frame->budget()->doSave(path));
+    EXPECT_EQ(doc->m_strNotes, gbkToUtf8(view->notesPage().editor().streamOutToString()));
+    EXPECT_NE(doc->m_strNotes, "");
+    EXPECT_FALSE(modified());
+}
+
+TEST_F(RootView, RtfExportAndImport) {
+    doc->m_strNotes = stored;
+    FirstPropertyView* view = showRoot();
+    ASSERT_NE(view, nullptr);
+    BzsmPage& page = view->notesPage();
+
+    // A file that cannot be written says so and leaves nothing behind.
+    ui.answerFile(dir.filePath(QStringLiteral("没有的目录/说明.rtf")));
+    page.sendCommand(ID_RTF_EXPORT);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().back().startsWith("编制说明没有导出"));
+
+    const QString file = dir.filePath(QStringLiteral("说明.rtf"));
+    ui.answerFile(file);
+    page.sendCommand(ID_RTF_EXPORT);
+    EXPECT_EQ(readFileBytes(file.toStdString()), stored);  // unedited: the stored bytes
+
+    // Into notes that hold text: No puts the file on the clipboard and keeps the notes.
+    page.editor().setPlainText(QStringLiteral("现有的说明"));
+    page.editor().setModified(false);
+    QApplication::clipboard()->clear();
+    ui.answerFile(file).answer(fw::IDNO);
+    page.sendCommand(ID_RTF_IMPORT);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(page.editor().toPlainText(), "现有的说明");
+    EXPECT_FALSE(page.editor().isModified());
+    EXPECT_EQ(QApplication::clipboard()->text(), "old notes");
+
+    // Yes replaces them.
+    ui.answerFile(file).answer(fw::IDYES);
+    page.sendCommand(ID_RTF_IMPORT);
+    EXPECT_EQ(page.editor().toPlainText(), "old notes");
+    EXPECT_TRUE(modified());
+
+    // A file that is no RTF changes nothing and says so.
+    const QString foreign = dir.filePath(QStringLiteral("别的.rtf"));
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("plain text, no RTF");
+    f.close();
+    const int shown = int(ui.messages().size());
+    ui.answerFile(foreign).answer(fw::IDYES);
+    page.sendCommand(ID_RTF_IMPORT);
+    EXPECT_EQ(page.editor().toPlainText(), "old notes");
+    EXPECT_EQ(int(ui.messages().size()), shown + 2);
+}
+
+TEST_F(RootView, TheBoldButtonShowsAMixedSelectionAndMakesItWhole) {
+    FirstPropertyView* view = showRoot();
+    ASSERT_NE(view, nullptr);
+    BzsmPage& page = view->notesPage();
+    CFormatRichEdit& editor = page.editor();
+    editor.setPlainText(QStringLiteral("abcd"));
+    QTextCursor c = editor.textCursor();
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    editor.setTextCursor(c);
+    page.sendCommand(ID_FORMAT_BOLD);
+    c.setPosition(0);
+    c.setPosition(4, QTextCursor::KeepAnchor);
+    editor.setTextCursor(c);
+    auto state = [&] {
+        fw::CommandState s(ID_FORMAT_BOLD);
+        fw::CommandMessage m{fw::CommandMessage::Kind::Update, ID_FORMAT_BOLD, &s};
+        EXPECT_TRUE(page.onCommandMessage(m));
+        return s.check();
+    };
+    EXPECT_EQ(state(), 2);
+    page.sendCommand(ID_FORMAT_BOLD);
+    EXPECT_EQ(state(), 1);
+    EXPECT_TRUE(editor.IsBold());
+    page.sendCommand(ID_FORMAT_BOLD);
+    EXPECT_EQ(state(), 0);
+}
+
+TEST_F(RootView, PrintingTakesTheEditedNotesAndShowsWhatTheReportLeft) {
+    FirstPropertyView* view = showRoot();
+    ASSERT_NE(view, nullptr);
+    view->notesPage().editor().insertPlainText(QStringLiteral("打印前"));
+    std::string seen;
+    shell::registerFrameCommand(ID_REPORT_PRINT, [&](shell::CChildFrame&) {
+        seen = doc->m_strNotes;
+        doc->m_strNotes = "{\\rtf1\\ansi after printing\\par}";
+    });
+    frame->OnPrintReport();
+    CFormatRichEdit printed;
+    printed.streamInFromString(utf8ToGbk(seen));
+    EXPECT_EQ(printed.toPlainText(), "打印前");
+    EXPECT_EQ(view->notesPage().editor().toPlainText(), "after printing");
+    EXPECT_FALSE(view->notesPage().editor().isModified());
 }
 
 }  // namespace
