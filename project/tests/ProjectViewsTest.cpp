@@ -36,6 +36,7 @@
 #include "shell/HTreeView.h"
 #include "shell/MainFrame.h"
 #include "fw/CommandIds.h"
+#include "fw/Transfer.h"
 #include "shell/NodeViews.h"
 #include "shell/tests/ShellTestSupport.h"
 
@@ -662,6 +663,188 @@ TEST_F(RootView, PrintingTakesTheEditedNotesAndShowsWhatTheReportLeft) {
     EXPECT_EQ(printed.toPlainText(), "打印前");
     EXPECT_EQ(view->notesPage().editor().toPlainText(), "after printing");
     EXPECT_FALSE(view->notesPage().editor().isModified());
+}
+
+// ---------------------------------------------------------------- rows dragged between the lists
+
+class RowDrags : public ProjectViews {
+protected:
+    void TearDown() override {
+        fw::setDragRunner(nullptr);
+        ProjectViews::TearDown();
+    }
+    static QPoint centre(grid::CVirtualGridCtrl* grid, grid::GridCell cell) {
+        const grid::GridRect r = grid->control().GetCellRect(cell);
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    // Drags rows first..last of `from` onto `to` at `cell` (the mouse let go there).
+    static void dragRows(grid::CVirtualGridCtrl* from, int first, int last, grid::CVirtualGridCtrl* to, QPoint at,
+                         Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        fw::DirectDragRunner runner(to->dropTarget(), at, keys);
+        fw::setDragRunner(&runner);
+        const int lastColumn = from->GetColumns()->GetCount() - 1;
+        from->SetSelection({from->GetFixedCount(), first}, {lastColumn, last});
+        from->control().BeginDrag();
+        fw::setDragRunner(nullptr);
+    }
+    static std::vector<int> ids(const xms& items) {
+        std::vector<int> out;
+        for (int i = 0; i < items.GetSize(); ++i) out.push_back(items.items.at(i)->id);
+        return out;
+    }
+    // A second budget, a copy of the sample, in a window of its own.
+    shell::CChildFrame* openSecond() {
+        const QString copy = dir.filePath(QStringLiteral("第二.lmo"));
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(appPath("examples/35kV示例线路工程.lmo")), copy));
+        app->openDocumentFile(copy);
+        auto* second = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
+        EXPECT_NE(second, frame);
+        if (second) second->resize(1000, 700);
+        return second;
+    }
+};
+
+TEST_F(RowDrags, UnitProjectsMovedInTheirListKeepTheirIdsAndNodes) {
+    shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
+    zxm* project = projectNode->recordAs<zxm>();
+    ASSERT_GE(project->Axm.GetSize(), 3);
+    tree()->SelectNode(projectNode);
+    auto* view = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(view, nullptr);
+    view->SetActivePage(1);
+    view->RefreshPages();
+    grid::CVirtualGridCtrl* list = view->listPage().grid();
+    ASSERT_EQ(list->GetRowCount(), project->Axm.GetSize());
+    const std::vector<int> before = ids(project->Axm);
+    const int n = int(before.size());
+
+    // Rows 0 and 1 let go below the last row go to the end, with their ids.
+    const grid::GridRect lastRow = list->control().GetRowRect(n - 1);
+    dragRows(list, 0, 1, list, QPoint(lastRow.left + 40, lastRow.bottom + 10));
+    std::vector<int> expected(before.begin() + 2, before.end());
+    expected.push_back(before[0]);
+    expected.push_back(before[1]);
+    EXPECT_EQ(ids(project->Axm), expected);
+    ASSERT_EQ(projectNode->childCount(), n);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(projectNode->child(i)->record(), project->Axm.items.at(i)) << i;
+    EXPECT_TRUE(modified());
+
+    // With Ctrl they are copied, with fresh ids.
+    const int next = doc->m_nNextXmId;
+    dragRows(list, 0, 0, list, centre(list, {list->GetFixedCount(), 1}), Qt::ControlModifier);
+    ASSERT_EQ(project->Axm.GetSize(), n + 1);
+    EXPECT_EQ(project->Axm.items.at(1)->mc, project->Axm.items.at(0)->mc);
+    EXPECT_GE(project->Axm.items.at(1)->id, next);
+    EXPECT_EQ(list->GetRowCount(), n + 1);
+    EXPECT_EQ(projectNode->childCount(), n + 1);
+}
+
+TEST_F(RowDrags, RowsGoFromListToListAndTableToTableButNotAcross) {
+    shell::CChildFrame* first = frame;
+    CVordDoc* firstDoc = doc;
+    first->GetTreeView()->SelectNode(first->GetTreeView()->estimateNode());
+    auto* table = dynamic_cast<ZbBrowForm*>(first->GetUpperView());
+    ASSERT_NE(table, nullptr);
+
+    shell::CChildFrame* second = openSecond();
+    ASSERT_NE(second, nullptr);
+    CVordDoc& other = second->budget()->vordDoc();
+    shell::TreeNode* otherProjectNode = second->GetTreeView()->estimateNode()->child(0);
+    second->GetTreeView()->SelectNode(otherProjectNode);
+    auto* otherView = dynamic_cast<ZxmPropertyView*>(second->GetUpperView());
+    ASSERT_NE(otherView, nullptr);
+    otherView->SetActivePage(1);
+    grid::CVirtualGridCtrl* otherList = otherView->listPage().grid();
+    zxm* otherProject = other.m_pCurZxm;
+    ASSERT_NE(otherProject, nullptr);
+    const std::vector<int> otherIds = ids(otherProject->Axm);
+    ASSERT_FALSE(otherIds.empty());
+
+    // Projects of the summary table are no unit projects: the list does not take them.
+    dragRows(table->grid(), 0, 0, otherList, centre(otherList, {otherList->GetFixedCount(), 0}));
+    EXPECT_EQ(ids(otherProject->Axm), otherIds);
+    EXPECT_FALSE(second->budget()->isModified());
+
+    // The first budget's unit projects are copied into the second's list with fresh ids.
+    first->GetTreeView()->SelectNode(first->GetTreeView()->estimateNode()->child(0));
+    auto* firstView = dynamic_cast<ZxmPropertyView*>(first->GetUpperView());
+    ASSERT_NE(firstView, nullptr);
+    firstView->SetActivePage(1);
+    const zxm* firstProject = firstDoc->m_pCurZxm;
+    const int firstCount = firstProject->Axm.GetSize();
+    const int next = other.m_nNextXmId;
+    dragRows(firstView->listPage().grid(), 0, 0, otherList, centre(otherList, {otherList->GetFixedCount(), 0}));
+    ASSERT_EQ(otherProject->Axm.GetSize(), int(otherIds.size()) + 1);
+    EXPECT_EQ(otherProject->Axm.items.at(0)->mc, firstProject->Axm.items.at(0)->mc);
+    EXPECT_GE(otherProject->Axm.items.at(0)->id, next);
+    EXPECT_EQ(firstProject->Axm.GetSize(), firstCount);  // a copy: the source keeps its rows
+    EXPECT_EQ(otherProjectNode->childCount(), otherProject->Axm.GetSize());
+    EXPECT_TRUE(second->budget()->isModified());
+
+    // A list's rows are no projects: the summary table does not take them.
+    second->GetTreeView()->SelectNode(second->GetTreeView()->estimateNode());
+    auto* otherTable = dynamic_cast<ZbBrowForm*>(second->GetUpperView());
+    ASSERT_NE(otherTable, nullptr);
+    const int projects = other.ZXMArray.count();
+    dragRows(firstView->listPage().grid(), 0, 0, otherTable->grid(),
+             centre(otherTable->grid(), {otherTable->grid()->GetFixedCount(), 0}));
+    EXPECT_EQ(other.ZXMArray.count(), projects);
+
+    // Summary rows go to the other budget's summary table as new projects.
+    first->GetTreeView()->SelectNode(first->GetTreeView()->estimateNode());
+    table = dynamic_cast<ZbBrowForm*>(first->GetUpperView());
+    ASSERT_NE(table, nullptr);
+    const int nextProject = other.m_nNextZxmId;
+    dragRows(table->grid(), 0, 0, otherTable->grid(),
+             centre(otherTable->grid(), {otherTable->grid()->GetFixedCount(), 0}));
+    ASSERT_EQ(other.ZXMArray.count(), projects + 1);
+    EXPECT_EQ(other.ZXMArray.at(0)->mc, firstDoc->ZXMArray.at(0)->mc);
+    EXPECT_GE(other.ZXMArray.at(0)->id, nextProject);
+    EXPECT_EQ(second->GetTreeView()->estimateNode()->childCount(), projects + 1);
+}
+
+TEST_F(ProjectViews, TheFormulaButtonOfTheListEditsTheRowsFormula) {
+    shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
+    tree()->SelectNode(projectNode);
+    auto* view = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(view, nullptr);
+    view->SetActivePage(1);
+    const GridSet& grid = doc->m_gridSets[kItemGridId - 1];
+    int formulaColumn = -1;
+    for (int i = 0; i < grid.Alayout.count(); ++i)
+        if (grid.Alayout.at(i)->sjl == "公式") formulaColumn = i;
+    ASSERT_GE(formulaColumn, 0) << "grid 17 has a 公式 column";
+    xm* item = doc->m_pCurZxm->Axm.items.at(0);
+    ASSERT_NE(item, nullptr);
+    const std::string old = item->gs;
+
+    auto press = [&] {
+        grid::NM_VGRID nm;
+        nm.hdr.code = grid::VGN_EDITBUTTONCLICK;
+        nm.col = formulaColumn;
+        nm.row = 0;
+        view->listPage().onGridNotify(nm);
+    };
+    // Cancel changes nothing.
+    ui.answerDialog([&](fw::DialogBase& d) {
+        EXPECT_EQ(d.controlAs<QLineEdit>(IDC_FORMULA_EDIT)->text().toStdString(), old);
+        d.controlAs<QLineEdit>(IDC_FORMULA_EDIT)->setText(QStringLiteral("1+1"));
+        d.clickButton(fw::IDCANCEL);
+        return d.endResult();
+    });
+    press();
+    EXPECT_EQ(item->gs, old);
+    EXPECT_FALSE(modified());
+
+    ui.answerDialog([&](fw::DialogBase& d) {
+        d.controlAs<QLineEdit>(IDC_FORMULA_EDIT)->setText(QStringLiteral("2*3"));
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    press();
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(item->gs, "2*3");
+    EXPECT_TRUE(modified());
 }
 
 }  // namespace
