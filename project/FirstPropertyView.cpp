@@ -125,7 +125,8 @@ void GcxxPage::edited(InfoField field, const QString& text) {
 
 void GcxxPage::capacityLeft() {
     CVordDoc* doc = budgetOfPage(*this);
-    if (!doc || !capacity_->isEnabled()) return;
+    // The view being taken down moves the focus too: that is no leaving of the field.
+    if (!doc || !capacity_->isEnabled() || !GetView() || GetView()->isDetached()) return;
     ProjectInfoEditor editor(*doc);
     if (editor.setText(InfoField::Capacity, capacity_->text().toStdString())) return;
     fw::messageBox(QStringLiteral("请输入一个数字。"), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
@@ -376,6 +377,8 @@ FirstPropertyView::FirstPropertyView(QWidget* parent) : WithCommands(parent) {
 
 FirstPropertyView::~FirstPropertyView() { notesPage_.SaveNotes(); }
 
+void FirstPropertyView::commitNotes() { notesPage_.SaveNotes(); }
+
 const fw::CommandTable& FirstPropertyView::commands() {
     static const fw::CommandTable table = handlers()
         .onRange(fw::ID_EDIT_COPY, fw::ID_EDIT_CUT, &FirstPropertyView::onEditCommand)
@@ -389,7 +392,8 @@ void FirstPropertyView::onInitialUpdate() {
     shell::CPropertyView::onInitialUpdate();
     // The budget is about to be written (save, auto-save): the edited notes go into it first.
     if (auto* budget = qobject_cast<shell::BudgetDocument*>(document()))
-        connect(budget, &shell::BudgetDocument::aboutToWrite, this, [this] { notesPage_.SaveNotes(); });
+        connect(budget, &shell::BudgetDocument::aboutToWrite, this, &FirstPropertyView::commitNotes,
+                Qt::UniqueConnection);
 }
 
 void FirstPropertyView::onUpdate(fw::ViewBase* sender, const ChangeHint& hint) {

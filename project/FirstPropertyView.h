@@ -105,6 +105,8 @@ public:
 
     void onInitialUpdate() override;
     void onUpdate(fw::ViewBase* sender, const ChangeHint& hint) override;
+    // The budget is about to be written: the notes being edited go into it.
+    void commitNotes();
 
     GcxxPage& infoPage() { return infoPage_; }
     BzsmPage& notesPage() { return notesPage_; }

@@ -562,8 +562,14 @@ TEST_F(RootView, NotesSurviveASwitchAndKeepTheirBytesUntilEdited) {
 }
 
 TEST_F(RootView, ASaveTakesTheNotesBeingEdited) {
+    doc->m_strNotes.clear();
     FirstPropertyView* view = showRoot();
     ASSERT_NE(view, nullptr);
+    // New notes are typed in Times New Roman, 12 points.
+    const QFont typing = view->notesPage().editor().currentCharFormat().font();
+    EXPECT_EQ(typing.family(), "Times New Roman");
+    EXPECT_EQ(typing.pointSize(), 12);
+    EXPECT_FALSE(modified());
     view->notesPage().editor().insertPlainText(QStringLiteral("编制说明正文 ") +
                                                QString::fromStdString(placeholderFor("工程名称")));
     const QString path = dir.filePath(QStringLiteral("保存.lmo"));
