@@ -174,7 +174,10 @@ const fw::CommandTable& BzsmPage::commands() {
         .onUpdate(ID_FORMAT_BULLET, &BzsmPage::onUpdateBullet)
         .on(ID_FORMAT_COLOR, &BzsmPage::onColour)
         .on(ID_RTF_IMPORT, &BzsmPage::onRtfImport)
-        .on(ID_RTF_EXPORT, &BzsmPage::onRtfExport);
+        .on(ID_RTF_EXPORT, &BzsmPage::onRtfExport)
+        .onUpdate(ID_FORMAT_COLOR, &BzsmPage::onUpdateAlways)
+        .onUpdate(ID_RTF_IMPORT, &BzsmPage::onUpdateAlways)
+        .onUpdate(ID_RTF_EXPORT, &BzsmPage::onUpdateAlways);
     return table;
 }
 
@@ -286,6 +289,8 @@ void BzsmPage::onUpdateAlign(fw::CommandState& state) {
 
 void BzsmPage::onBullet() { editor_->ToggleBullet(); }
 
+void BzsmPage::onUpdateAlways(fw::CommandState& state) { state.enable(); }
+
 void BzsmPage::onUpdateBullet(fw::CommandState& state) {
     state.enable();
     state.setCheck(bulletState(editor_->selectionParaFormat()));
@@ -376,6 +381,13 @@ FirstPropertyView::FirstPropertyView(QWidget* parent) : WithCommands(parent) {
 }
 
 FirstPropertyView::~FirstPropertyView() { notesPage_.SaveNotes(); }
+
+void FirstPropertyView::resizeEvent(QResizeEvent* event) {
+    shell::CPropertyView::resizeEvent(event);
+    // The scroll area inside takes its new size after this event: the page is laid out
+    // again once it has, so that the notes editor fills the view.
+    QMetaObject::invokeMethod(this, [this] { LayoutPage(GetPage(GetActiveIndex())); }, Qt::QueuedConnection);
+}
 
 void FirstPropertyView::commitNotes() { notesPage_.SaveNotes(); }
 

@@ -82,6 +82,7 @@ public:
     void onBullet();
     void onUpdateBullet(fw::CommandState& state);
     void onColour();
+    void onUpdateAlways(fw::CommandState& state);
     void onRtfImport();
     void onRtfExport();
 
@@ -114,6 +115,9 @@ public:
     // Cut, copy and paste from the menus go to the notes editor, whichever tab is shown.
     void onEditCommand(int id);
     void onUpdateEditCommand(fw::CommandState& state);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     BzsmPage notesPage_;
