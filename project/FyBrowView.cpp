@@ -69,13 +69,7 @@ void FyBrowView::LoadFromDocument() {
     const int current = FeeResultCells::keptRow(grid_->GetCurrentRow(), count);
     grid_->SetRowCount(0);
     grid_->SetRowCount(count);
-    const int columns = grid_->GetColumns()->GetCount();
-    int col = grid_->GetCurrentColumn();
-    if (col < 0) col = std::min(grid_->GetFixedCount(), columns - 1);
-    if (current < 0 || col < 0)
-        grid_->SetCurrentCell(grid::kNoCell);
-    else
-        grid_->SetCurrentCell({col, current});
+    grid_->SetCurrentRow(current);
     grid_->viewport()->update();
 }
 

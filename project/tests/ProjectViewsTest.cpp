@@ -655,6 +655,7 @@ TEST_F(RootView, TheBoldButtonShowsAMixedSelectionAndMakesItWhole) {
 }
 
 TEST_F(RootView, PrintingTakesTheEditedNotesAndShowsWhatTheReportLeft) {
+    doc->m_strNotes.clear();
     FirstPropertyView* view = showRoot();
     ASSERT_NE(view, nullptr);
     view->notesPage().editor().insertPlainText(QStringLiteral("打印前"));
