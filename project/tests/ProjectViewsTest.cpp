@@ -572,6 +572,11 @@ TEST_F(RootView, ASaveTakesTheNotesBeingEdited) {
     EXPECT_FALSE(modified());
     view->notesPage().editor().insertPlainText(QStringLiteral("编制说明正文 ") +
                                                QString::fromStdString(placeholderFor("工程名称")));
+    // The auto-save copy holds them, and the budget stays modified.
+    ASSERT_TRUE(doc->AutoSave());
+    EXPECT_EQ(doc->m_strNotes, gbkToUtf8(view->notesPage().editor().streamOutToString()));
+    EXPECT_TRUE(modified());
+    doc->m_strNotes.clear();
     const QString path = dir.filePath(QStringLiteral("保存.lmo"));
     ASSERT_TRUE(frame->budget()->doSave(path));
     EXPECT_EQ(doc->m_strNotes, gbkToUtf8(view->notesPage().editor().streamOutToString()));
