@@ -81,8 +81,9 @@ public:
     void onUpdate(fw::ViewBase* sender, const ChangeHint& hint) override;
     void onGridNotify(grid::NM_VGRID& nm) override;
 
-    // Builds the columns again from the grid setting (after the layout changed).
-    void BuildGridColumns();
+    // Builds the columns again from the grid setting (after the layout changed). A form
+    // with columns of its own after the layout's (the per-base columns) adds them here.
+    virtual void BuildGridColumns();
     // Shows the records again: the row count from the table, the current row kept inside
     // the rows.
     void LoadFromDocument();
@@ -135,15 +136,18 @@ protected:
     // Passes the document's change hints of the form's own deletions and moves on to the
     // other views.
     std::function<void(const ChangeHint&)> viewHints();
-
-private:
+    // The data-column key of a layout column; empty past the layout's columns.
     std::string keyOf(int column) const;
+    // The number of columns the grid setting gives (columns after them are the form's own).
+    int layoutColumnCount() const { return static_cast<int>(keys_.size()); }
     void endEditing();
     void setCurrentRow(int row);
+    void showRefusal(const std::string& message);
+
+private:
     // The document's current record follows `row` (-1 for none); the views below are told
     // when it changed.
     void followRow(int row);
-    void showRefusal(const std::string& message);
 
     int gridId_;
     grid::CVirtualGridCtrl* grid_;

@@ -2,6 +2,7 @@
 
 #include "line/FittingForms.h"
 #include "line/LineForms.h"
+#include "line/MaterialTableForms.h"
 #include "line/TowerForms.h"
 #include "line/XlInfoForm.h"
 #include "model/MaterialTableRecords.h"
@@ -20,17 +21,36 @@ void registerLineViews() {
     shell::registerNodeView<GtView>({shell::NODE_TOWERS}, ViewPane::Lower, &GtView::RefreshPages);
     shell::registerNodeView<JjListForm>({shell::NODE_FITTINGS}, ViewPane::Upper);
     shell::registerNodeView<ZcView>({shell::NODE_FITTINGS}, ViewPane::Lower, &ZcView::LoadFromDocument);
+    shell::registerNodeView<ZcbView>({shell::NODE_ZCB}, ViewPane::Content, &ZcbView::RefreshPages);
+    shell::registerNodeView<ZcbView>({shell::NODE_XM_NOT_SUMMED, shell::NODE_XM_CATEGORY0, shell::NODE_XM_CATEGORY1,
+                                      shell::NODE_XM_CATEGORY2, shell::NODE_XM_CATEGORY3},
+                                     ViewPane::MaterialBelow, &ZcbView::RefreshPages);
 }
 
 int MaterialTarget::append(std::unique_ptr<Zc> row) const {
-    const int index = rows->appendRow(std::move(row));
-    form->showAppendedRow(index);
+    const int index = rows ? rows->appendRow(std::move(row)) : appendRow ? appendRow(std::move(row)) : -1;
+    if (index >= 0) form->showAppendedRow(index);
     return index;
 }
 
 std::optional<MaterialTarget> materialTarget(fw::ViewBase* view) {
     if (auto* fittingMaterials = qobject_cast<ZcView*>(view))
         if (MaterialRowsTable* rows = fittingMaterials->materials()) return MaterialTarget{fittingMaterials, rows};
+    if (auto* tables = qobject_cast<ZcbView*>(view)) {
+        if (tables->activeGridForm() == tables->perBase()->perBaseForm()) {
+            PerBaseTable* rows = tables->perBase()->perBaseForm()->perBase();
+            if (!rows || !rows->table()) return std::nullopt;
+            return MaterialTarget{tables->perBase()->perBaseForm(), nullptr,
+                                  [rows](std::unique_ptr<Zc> row) { return rows->appendRow(std::move(row)); }};
+        }
+        if (tables->activeGridForm() == tables->summary()->summaryForm()) {
+            MaterialSummaryTable* rows = tables->summary()->summaryForm()->summary();
+            if (!rows || !rows->table()) return std::nullopt;
+            return MaterialTarget{tables->summary()->summaryForm(), nullptr,
+                                  [rows](std::unique_ptr<Zc> row) { return rows->appendRow(std::move(row)); }};
+        }
+        return std::nullopt;
+    }
     auto* towers = qobject_cast<GtView*>(view);
     if (!towers) return std::nullopt;
     LineGridPage* page = towers->activeMaterialPage();

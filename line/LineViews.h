@@ -1,8 +1,11 @@
 // Registers the line forms with the budget window: 线路信息, 土石方表, 重量运输量表 and 地形系数
 // each fill the content column for their tree node; 杆塔列表 and 金具列表 show their list above
-// and the view of the current record below. Called once at start-up.
+// and the view of the current record below; a material table's node shows the material table
+// view, which also shows the unit project's table under the item view (同屏显示[装材]).
+// Called once at start-up.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,10 +24,14 @@ class MaterialRowsTable;
 void registerLineViews();
 
 // Where the material selection pane puts a material in a line view: the fitting materials
-// (金具装材), or the tower view while 基础装材 or 杆塔装材 is on top.
+// (金具装材), the tower view while 基础装材 or 杆塔装材 is on top, or the material table view
+// while 单基材料量 or 装材量汇总 is.
 struct MaterialTarget {
     LineGridForm* form = nullptr;
     MaterialRowsTable* rows = nullptr;
+    // The append of a target without `rows` (the material table's pages): the row's index,
+    // -1 when there is no table.
+    std::function<int(std::unique_ptr<Zc>)> appendRow;
 
     // Appends the row for every owner (a 0 quantity each), marks the budget modified, and
     // makes it the current row of the grid, which takes the focus. Returns its index.

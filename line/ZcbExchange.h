@@ -22,7 +22,7 @@ class Zcb;
 namespace lumo::line {
 
 // The dialogs' filters and titles.
-inline constexpr const char* kZcbExportFilter = "装置性材料表 (*.zcb)|*.zcb||";
+inline constexpr const char* kZcbExportFilter = "装置性材料表 (*.zcb)|*.zcb|所有文件 (*.*)|*.*||";
 inline constexpr const char* kZcbImportFilter = "装置性材料表 (*.zcb)|*.zcb|所有文件 (*.*)|*.*||";
 inline constexpr const char* kZcbExportTitle = "导出";
 inline constexpr const char* kZcbImportTitle = "导入";

@@ -334,10 +334,12 @@ HntParamDlg::HntParamDlg(QWidget* parent) : fw::DialogBase(parent, IDD_CONCRETE)
         }
         layout->addWidget(box);
     };
-    group("损耗", IDC_LOSSES_OTHER, "其他地区损耗：水泥(石灰)=5%，黄砂=15%，石子=10%", IDC_LOSSES_MOUNTAIN,
-          "山地损耗：水泥(石灰)=7%，黄砂=18%，石子=15%");
-    group("砂", IDC_SAND_YELLOW, "黄砂（1550 kg/m3）", IDC_SAND_NATURAL, "自然砂（1280 kg/m3）");
-    group("用水", IDC_WATER_MIX, "按配合比表的用水量", IDC_WATER_500, "运距超过100m时按每立方米500kg计算用水");
+    group("损耗", IDC_LOSSES_OTHER, "其他地区损耗：水泥(石灰)=5%,黄砂=15%,石子=10%", IDC_LOSSES_MOUNTAIN,
+          "山地损耗：水泥(石灰)=7%,,砂=18%,石子=15%");
+    group("砂子单重", IDC_SAND_YELLOW, "砂子为黄砂（干中砂），单重=1550kg/m3", IDC_SAND_NATURAL,
+          "砂子为自然砂，单重=1280kg/m3");
+    group("水用量换算", IDC_WATER_MIX, "按配合比表中水的用量换算", IDC_WATER_500,
+          "按运距超过100m,每立方混凝土500kg用水量换算");
     layout->addWidget(createOkCancel());
 }
 

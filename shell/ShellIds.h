@@ -36,12 +36,12 @@ inline constexpr int IDC_PASSWORD_CLEAR = 4;  // 清除
 inline constexpr int IDC_TEMPLATE_NAME = 1782;
 
 // Concrete conversion: the two radios of each group.
-inline constexpr int IDC_LOSSES_OTHER = 1801;
-inline constexpr int IDC_LOSSES_MOUNTAIN = 1802;
-inline constexpr int IDC_SAND_YELLOW = 1803;
-inline constexpr int IDC_SAND_NATURAL = 1804;
-inline constexpr int IDC_WATER_MIX = 1805;
-inline constexpr int IDC_WATER_500 = 1806;
+inline constexpr int IDC_LOSSES_OTHER = 1781;
+inline constexpr int IDC_LOSSES_MOUNTAIN = 1779;
+inline constexpr int IDC_SAND_YELLOW = 1780;
+inline constexpr int IDC_SAND_NATURAL = 1330;
+inline constexpr int IDC_WATER_MIX = 1333;
+inline constexpr int IDC_WATER_500 = 1332;
 
 // Grid layout settings: the buttons beside the layout grid, the grid and the grid list.
 inline constexpr int IDC_LAYOUT_MOVE_UP = 3;     // 上移

@@ -1,0 +1,459 @@
+// The material table view offscreen, in the program over the sample budget: its three tabs
+// for a table's tree node, the per-base columns, 计算, the row commands by page, the .zcb
+// export and import, drops on the summary grid, the generation and details dialogs, and
+// the material selection pane's target.
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "fw/CommandIds.h"
+#include "fw/RecordDrag.h"
+#include "grid/GridHeader.h"
+#include "grid/VirtualGridCtrl.h"
+#include "line/GridSettings.h"
+#include "line/LineIds.h"
+#include "line/LineViews.h"
+#include "line/MaterialTableDialogs.h"
+#include "line/MaterialTableForms.h"
+#include "model/GridSet.h"
+#include "model/MaterialTableRecords.h"
+#include "model/Numbers.h"
+#include "model/ProgramFolder.h"
+#include "model/RecordTransfer.h"
+#include "model/TransferPayloads.h"
+#include "model/VordDoc.h"
+#include "res/CommandIds.h"
+#include "shell/BudgetDocument.h"
+#include "shell/ChildFrame.h"
+#include "shell/HTreeView.h"
+#include "shell/MainFrame.h"
+#include "shell/NodeViews.h"
+#include "shell/PropertyView.h"
+#include "shell/ShellIds.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace lumo::line {
+namespace {
+
+using grid::CVirtualGridCtrl;
+
+class MaterialTableWidgets : public shell::test::StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        registerLineViews();
+        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
+        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
+        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
+        start();
+        app->openDocumentFile(copy);
+        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
+        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
+        frame->resize(1000, 700);
+        doc = &frame->budget()->vordDoc();
+        ASSERT_GE(tableNodes().size(), 2u);
+    }
+    void TearDown() override {
+        shell::resetNodeViews();
+        StartedProgram::TearDown();
+    }
+
+    shell::HTreeView* tree() const { return frame->GetTreeView(); }
+    bool modified() const { return frame->budget()->isModified(); }
+    std::vector<shell::TreeNode*> tableNodes() const {
+        std::vector<shell::TreeNode*> nodes;
+        shell::TreeNode* list = tree()->zcbListNode();
+        for (int i = 0; list && i < list->childCount(); ++i) nodes.push_back(list->child(i));
+        return nodes;
+    }
+    // The node of the first table with per-base columns and rows.
+    shell::TreeNode* perBaseTableNode() const {
+        for (shell::TreeNode* node : tableNodes())
+            if (const Zcb* t = node->recordAs<Zcb>(); t && !t->Adj.empty() && !t->Azc.empty()) return node;
+        return nullptr;
+    }
+    ZcbView* showTable(shell::TreeNode* node) {
+        tree()->SelectNode(node);
+        auto* view = qobject_cast<ZcbView*>(frame->GetUpperView());
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+    static bool run(fw::CommandTarget& view, int id) {
+        fw::CommandMessage message{fw::CommandMessage::Kind::Execute, id, nullptr};
+        return view.onCommandMessage(message);
+    }
+    static bool enabled(fw::CommandTarget& view, int id) {
+        fw::CommandState state(id);
+        fw::CommandMessage update{fw::CommandMessage::Kind::Update, id, &state};
+        view.onCommandMessage(update);
+        return state.isEnabled();
+    }
+    int column(int gridId, const char* key) const {
+        const GridSet* set = gridSetting(*doc, gridId);
+        for (int i = 0; i < set->Alayout.count(); ++i)
+            if (set->Alayout.at(i)->sjl == key) return i;
+        ADD_FAILURE() << "no column " << key;
+        return -1;
+    }
+    static void type(CVirtualGridCtrl* grid, int col, int row, const std::string& text) {
+        grid->SetCurrentCell({col, row});
+        grid->setFocus();
+        grid->control().Char(text);
+        EXPECT_TRUE(grid->control().SetEditing(false));
+    }
+    // The captions of the top header sections and of their sub-sections ("upper/lower").
+    static std::vector<std::string> headerCaptions(CVirtualGridCtrl* grid, int from) {
+        std::vector<std::string> captions;
+        grid::CGridHeaderSections* top = grid->control().GetHeader()->GetSections();
+        for (int i = from; i < top->GetCount(); ++i) {
+            grid::CGridHeaderSection* upper = top->GetItem(i);
+            for (int k = 0; k < upper->GetSections()->GetCount(); ++k)
+                captions.push_back(upper->GetCaption() + "/" + upper->GetSections()->GetItem(k)->GetCaption());
+        }
+        return captions;
+    }
+
+    shell::CChildFrame* frame = nullptr;
+    CVordDoc* doc = nullptr;
+};
+
+TEST_F(MaterialTableWidgets, ShowingATableChangesNothingAndThePerBaseTabFollowsTheDocumentType) {
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    const Zcb* table = node->recordAs<Zcb>();
+    const std::string before = [&] {
+        std::string bytes;
+        for (int i = 0; i < table->Azc.count(); ++i) bytes += table->Azc.at(i)->mc + formatFixed(table->Azc.at(i)->sl, 3) + "|";
+        return bytes + formatInt(table->lx) + table->mc;
+    }();
+    ZcbView* view = showTable(node);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetPageCount(), 3);
+    EXPECT_EQ(view->attributes()->nameEdit()->text().toStdString(), table->mc);
+    EXPECT_TRUE(view->tabStrip()->IsTabEnabled(1));
+    for (int page : {1, 2, 0}) ASSERT_TRUE(view->SetActivePage(page));
+    EXPECT_EQ(view->perBase()->perBaseForm()->grid()->GetRowCount(), table->Azc.count());
+    EXPECT_EQ(view->summary()->summaryForm()->grid()->GetRowCount(), table->Azc.count());
+    std::string after;
+    for (int i = 0; i < table->Azc.count(); ++i) after += table->Azc.at(i)->mc + formatFixed(table->Azc.at(i)->sl, 3) + "|";
+    EXPECT_EQ(after + formatInt(table->lx) + table->mc, before);
+    EXPECT_FALSE(modified());
+
+    // With the attribute page on top every row command is disabled; import and export not.
+    for (int id : {ID_RECORD_NEW, ID_RECORD_INSERT_BEFORE, ID_RECORD_DELETE, ID_RECORD_MOVE_DOWN, ID_RECORD_LAST})
+        EXPECT_FALSE(enabled(*view, id)) << id;
+    EXPECT_TRUE(enabled(*view, ID_DATA_IMPORT));
+    EXPECT_TRUE(enabled(*view, ID_DATA_EXPORT));
+    ASSERT_TRUE(view->SetActivePage(2));
+    EXPECT_TRUE(enabled(*view, ID_RECORD_NEW));
+    EXPECT_TRUE(enabled(*view, ID_RECORD_DELETE_ALL));
+
+    // Another kind of budget: the tab is grey and cannot be chosen; the others work.
+    tree()->SelectNode(tree()->towersNode());
+    doc->m_nDocType = 1;
+    view = showTable(tableNodes().back());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->tabStrip()->IsTabEnabled(1));
+    ASSERT_TRUE(view->tabStrip()->canSelect);
+    EXPECT_FALSE(view->tabStrip()->canSelect(1));
+    EXPECT_NE(view->GetActiveIndex(), 1);
+    EXPECT_TRUE(view->tabStrip()->canSelect(2));
+    EXPECT_EQ(view->GetActiveIndex(), 2);
+}
+
+TEST_F(MaterialTableWidgets, PerBaseColumnsFollowTheTableAndTheirWidthsAreNotKept) {
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    Zcb* table = node->recordAs<Zcb>();
+    // Two columns of one name side by side share the upper header; a third name its own.
+    while (table->Adj.size() < 3) {
+        auto column = std::make_unique<Dj>();
+        column->djsl.assign(table->Azc.size(), 0.0f);
+        table->Adj.add(std::move(column));
+    }
+    table->Adj.at(0)->mc = "直线塔";
+    table->Adj.at(0)->js = 6;
+    table->Adj.at(0)->dw = "基";
+    table->Adj.at(1)->mc = "直线塔";
+    table->Adj.at(1)->js = 2;
+    table->Adj.at(1)->dw = "基";
+    table->Adj.at(2)->mc = "耐张塔";
+    table->Adj.at(2)->js = 3;
+    table->Adj.at(2)->dw = "基";
+    ZcbView* view = showTable(node);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetActivePage(1));
+    ZcbDjForm* form = view->perBase()->perBaseForm();
+    CVirtualGridCtrl* grid = form->grid();
+    const int layouts = gridSetting(*doc, kPerBaseGridId)->Alayout.count();
+    ASSERT_EQ(grid->GetColumns()->GetCount(), layouts + static_cast<int>(table->Adj.size()));
+    const std::vector<std::string> captions = headerCaptions(grid, layouts);
+    ASSERT_GE(captions.size(), 3u);
+    EXPECT_EQ(captions[0], "直线塔/6基");
+    EXPECT_EQ(captions[1], "直线塔/2基");
+    EXPECT_EQ(captions[2], "耐张塔/3基");
+    EXPECT_EQ(grid->control().GetHeader()->GetSections()->GetCount(),
+              layouts + 2 + static_cast<int>(table->Adj.size()) - 3);
+    EXPECT_EQ(grid->GetFrozenCount(), PerBaseTable::kFrozenColumns);
+
+    // A per-base cell: typing 1.5 sets the quantity per base and the row's quantity follows.
+    const float manual = static_cast<float>(table->Azc.at(0)->sgsl);
+    for (std::size_t j = 0; j < table->Adj.size(); ++j) table->Adj.at(j)->djsl[0] = 0.0f;
+    type(grid, layouts + 2, 0, "1.5");
+    EXPECT_FLOAT_EQ(table->Adj.at(2)->djsl[0], 1.5f);
+    EXPECT_NEAR(table->Azc.at(0)->sl, manual + 4.5, 1e-6);
+    EXPECT_EQ(form->table()->cellText("数量", 0), formatFixed(manual + 4.5, 3));
+    EXPECT_TRUE(modified());
+
+    // Widths: a layout column's is stored, a per-base column's is 60 again at the next load.
+    const int name = column(kPerBaseGridId, "名称");
+    grid->control().GetColumn(name)->SetWidth(200);
+    grid->control().GetColumn(layouts)->SetWidth(150);
+    grid::NM_VGRID resized;
+    resized.hdr.code = grid::VGN_COLUMNRESIZED;
+    resized.col = name;
+    resized.row = 200;
+    form->onGridNotify(resized);
+    resized.col = layouts;
+    resized.row = 150;
+    form->onGridNotify(resized);
+    ASSERT_TRUE(view->SetActivePage(2));
+    ASSERT_TRUE(view->SetActivePage(1));
+    EXPECT_EQ(grid->control().GetColumn(name)->GetWidth(), 200);
+    EXPECT_EQ(grid->control().GetColumn(layouts)->GetWidth(), PerBaseTable::kBaseColumnWidth);
+    EXPECT_EQ(gridSetting(*doc, kPerBaseGridId)->Alayout.at(name)->kd, 200);
+}
+
+TEST_F(MaterialTableWidgets, CalculateRefreshesTheTotalsAndTheRows) {
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    Zcb* table = node->recordAs<Zcb>();
+    ZcbView* view = showTable(node);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetActivePage(2));
+    ZcbHzForm* form = view->summary()->summaryForm();
+    EXPECT_EQ(form->totalText(IDC_ZCBHZ_PRICE).toStdString(), formatInt(table->zcje));
+
+    // A per-base quantity changed behind the rows: 计算 brings the quantity and the totals.
+    Dj* column = table->Adj.at(0);
+    ASSERT_NE(column, nullptr);
+    column->djsl[0] += 10.0f;
+    const double expected = table->Azc.at(0)->sgsl + [&] {
+        double sum = 0;
+        table->Adj.forEach([&](const Dj& d) { sum += d.js * double(d.djsl[0]); });
+        return sum;
+    }();
+    ASSERT_TRUE(form->router().execute(IDC_ZCBHZ_CALCULATE));
+    EXPECT_NEAR(table->Azc.at(0)->sl, expected, 1e-3);
+    EXPECT_EQ(form->table()->cellText("数量", 0), formatFixed(table->Azc.at(0)->sl, 3));
+    for (auto [id, value] : {std::pair{IDC_ZCBHZ_PRICE, table->zcje}, std::pair{IDC_ZCBHZ_DIFFERENCE, table->ccje},
+                             std::pair{IDC_ZCBHZ_OWNER, table->jgje}, std::pair{IDC_ZCBHZ_WEIGHT, table->zzl}})
+        EXPECT_EQ(form->totalText(id).toStdString(), formatInt(value));
+    EXPECT_GT(table->zcje, 0);
+    EXPECT_TRUE(modified());
+
+    // 全部删除 empties the table with its per-base columns; 计算 then gives 0.
+    ui.answer(fw::IDOK);
+    ASSERT_TRUE(run(*view, ID_RECORD_DELETE_ALL));
+    EXPECT_EQ(table->Azc.count(), 0);
+    EXPECT_TRUE(table->Adj.empty());
+    EXPECT_FALSE(enabled(*view, ID_RECORD_DELETE_ALL));
+    ASSERT_TRUE(form->router().execute(IDC_ZCBHZ_CALCULATE));
+    EXPECT_EQ(form->totalText(IDC_ZCBHZ_PRICE), QStringLiteral("0"));
+    EXPECT_EQ(form->grid()->GetRowCount(), 0);
+}
+
+TEST_F(MaterialTableWidgets, ExportThenImportAddsAnUnselectedNodeAndKeepsTheShownTable) {
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    Zcb* table = node->recordAs<Zcb>();
+    table->mc = "  " + table->mc + " ";
+    ZcbView* view = showTable(node);
+    ASSERT_NE(view, nullptr);
+    const QString file = dir.filePath(QStringLiteral("导出.zcb"));
+    ui.answerFile(file);
+    ASSERT_TRUE(run(*view, ID_DATA_EXPORT));
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().kind, fw::ScriptedUiService::Kind::SaveFile);
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("导出"));
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(modified());
+
+    const int tables = doc->m_aZcb.count();
+    const std::size_t nodes = tableNodes().size();
+    for (int i = 0; i < 2; ++i) {
+        ui.answerFile(file);
+        ASSERT_TRUE(run(*view, ID_DATA_IMPORT));
+    }
+    ASSERT_EQ(doc->m_aZcb.count(), tables + 2);
+    const Zcb* first = doc->m_aZcb.at(tables);
+    const Zcb* second = doc->m_aZcb.at(tables + 1);
+    EXPECT_NE(first->id, second->id);
+    EXPECT_NE(first->id, table->id);
+    EXPECT_EQ(first->mc, table->mc);
+    EXPECT_EQ(first->Azc.count(), table->Azc.count());
+    EXPECT_EQ(first->Adj.size(), table->Adj.size());
+    ASSERT_EQ(tableNodes().size(), nodes + 2);
+    EXPECT_EQ(tableNodes().back()->recordAs<Zcb>(), second);
+    EXPECT_EQ(tree()->selected(), node);
+    EXPECT_EQ(doc->m_pCurZcb, table);
+    EXPECT_TRUE(modified());
+
+    // A file that is not a table changes nothing and says so.
+    const QString junk = dir.filePath(QStringLiteral("坏.zcb"));
+    QFile out(junk);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("not a table");
+    out.close();
+    ui.answerFile(junk);
+    const int messages = ui.messages().size();
+    ASSERT_TRUE(run(*view, ID_DATA_IMPORT));
+    EXPECT_EQ(doc->m_aZcb.count(), tables + 2);
+    EXPECT_EQ(ui.messages().size(), messages + 1);
+}
+
+TEST_F(MaterialTableWidgets, RowsDroppedOnTheSummaryGridAreInsertedAndSelected) {
+    std::vector<shell::TreeNode*> nodes = tableNodes();
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    const Zcb* source = node->recordAs<Zcb>();
+    ASSERT_GE(source->Azc.count(), 3);
+    std::unique_ptr<Zcb> payload = materialRowsPayload(*source, 1, 2);
+    ASSERT_NE(payload, nullptr);
+    shell::TreeNode* other = nodes.front() == node ? nodes.back() : nodes.front();
+    Zcb* target = other->recordAs<Zcb>();
+    ZcbView* view = showTable(other);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetActivePage(2));
+    ZcbHzForm* form = view->summary()->summaryForm();
+    const int rows = target->Azc.count();
+
+    const std::optional<lumo::TransferData> carried = lumo::DataTransfer::PutTransferObject(TransferFormats::kMaterialRows, *payload);
+    ASSERT_TRUE(carried.has_value());
+    const fw::TransferData data = fw::toWindowData(*carried);
+    grid::NM_VGRID drop;
+    drop.hdr.code = grid::VGN_DROP;
+    drop.row = 0;
+    drop.text = "DROPEFFECT_COPY";
+    drop.pDataObject = &data;
+    form->onGridNotify(drop);
+    ASSERT_EQ(target->Azc.count(), rows + 2);
+    EXPECT_EQ(target->Azc.at(0)->mc, source->Azc.at(1)->mc);
+    EXPECT_EQ(target->Azc.at(1)->mc, source->Azc.at(2)->mc);
+    EXPECT_EQ(form->grid()->GetRowCount(), rows + 2);
+    EXPECT_EQ(form->grid()->GetCurrentRow(), 0);
+    EXPECT_EQ(form->grid()->GetSelEnd().row, 1);
+    target->Adj.forEach([&](const Dj& d) { EXPECT_EQ(d.djsl.size(), static_cast<std::size_t>(rows + 2)); });
+    EXPECT_TRUE(modified());
+
+    // Damaged data is refused with its message and changes nothing.
+    fw::TransferData damaged;
+    damaged.set(std::string(TransferFormats::kMaterialRows), std::string("\x01\x02", 2));
+    drop.pDataObject = &damaged;
+    drop.row = kDropBelowLastRow;
+    form->onGridNotify(drop);
+    EXPECT_EQ(target->Azc.count(), rows + 2);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().back(), QStringLiteral("Drop MY_ZCARRAY failed"));
+}
+
+TEST_F(MaterialTableWidgets, GenerationDialogPreselectsTheKindAndDetailsConvertConcrete) {
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    Zcb* table = node->recordAs<Zcb>();
+    table->lx = 4;  // a stringing table
+    ZcbView* view = showTable(node);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetActivePage(1));
+    ZcbDjForm* form = view->perBase()->perBaseForm();
+
+    // 生成材料表: the stringing kind is chosen, with an empty list; the fitting kind lists
+    // every fitting ticked. Cancel generates nothing.
+    int listed = -1;
+    bool stringing = false;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        stringing = d.controlAs<QRadioButton>(IDC_CLBSET_STRINGING)->isChecked();
+        d.clickButton(IDC_CLBSET_FITTING);
+        listed = d.controlAs<QListWidget>(IDC_CLBSET_LIST)->count();
+        return fw::IDCANCEL;
+    });
+    const int rows = table->Azc.count();
+    ASSERT_TRUE(form->router().execute(IDC_ZCBDJ_GENERATE));
+    EXPECT_TRUE(stringing);
+    EXPECT_EQ(listed, doc->m_jjList.Ajj.count());
+    EXPECT_EQ(table->Azc.count(), rows);
+    EXPECT_FALSE(modified());
+
+    // 设置单基名称及数量: a new column named in the dialog with a concrete volume, then 生成基础;
+    // the conversion dialog is cancelled and its choices count all the same.
+    const std::size_t columns = table->Adj.size();
+    ui.answerDialog([&](fw::DialogBase& d) {
+        auto& details = static_cast<ZcbMxDlg&>(d);
+        d.show();  // the grid edits in place only on screen
+        d.activateWindow();
+        d.clickButton(IDC_ZCBMX_ADD);
+        const int row = details.grid()->GetRowCount() - 1;
+        EXPECT_EQ(row, static_cast<int>(columns));
+        const GridSet* set = gridSetting(*doc, kBaseDetailsGridId);
+        for (int i = 0; i < set->Alayout.count(); ++i) {
+            const std::string key = set->Alayout.at(i)->sjl;
+            if (key == "名称") type(details.grid(), i, row, "试验基础");
+            if (key == "数量") type(details.grid(), i, row, "2");
+            if (key == "混凝土方量") type(details.grid(), i, row, "1.5");
+        }
+        d.clickButton(IDC_ZCBMX_GENERATE);
+        return d.endResult();
+    });
+    ui.answerDialog([](fw::DialogBase&) { return fw::IDCANCEL; });
+    ASSERT_TRUE(form->router().execute(IDC_ZCBDJ_DETAILS));
+    EXPECT_TRUE(ui.scriptUsed());
+    ASSERT_EQ(table->Adj.size(), columns + 1);
+    const Dj* added = table->Adj.at(static_cast<int>(columns));
+    EXPECT_EQ(added->mc, "试验基础");
+    EXPECT_EQ(added->js, 2);
+    ASSERT_GT(table->Azc.count(), rows + 1);
+    EXPECT_EQ(table->Azc.at(rows)->mc, kBaseConcreteSeparator);
+    EXPECT_EQ(table->Azc.at(rows + 1)->mc, "  基础混凝土");
+    EXPECT_NEAR(table->Azc.at(rows + 1)->sl, 3.0, 1e-6);  // 1.5 m3 per base, 2 bases
+    EXPECT_EQ(form->grid()->GetColumns()->GetCount(),
+              gridSetting(*doc, kPerBaseGridId)->Alayout.count() + static_cast<int>(columns) + 1);
+    EXPECT_EQ(form->grid()->GetRowCount(), table->Azc.count());
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(MaterialTableWidgets, TheNameRenamesTheNodeAndThePaneAppendsToTheGridPageOnTop) {
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    Zcb* table = node->recordAs<Zcb>();
+    ZcbView* view = showTable(node);
+    ASSERT_NE(view, nullptr);
+    QLineEdit* name = view->attributes()->nameEdit();
+    EXPECT_FALSE(name->isReadOnly());
+    name->setFocus();
+    name->selectAll();
+    name->insert(QStringLiteral("新名称"));
+    EXPECT_EQ(table->mc, "新名称");
+    EXPECT_EQ(node->text(), "新名称");
+    EXPECT_TRUE(modified());
+
+    EXPECT_FALSE(materialTarget(view).has_value());  // 名称及属性 takes no material
+    for (int page : {1, 2}) {
+        ASSERT_TRUE(view->SetActivePage(page));
+        const std::optional<MaterialTarget> target = materialTarget(view);
+        ASSERT_TRUE(target.has_value()) << page;
+        const int rows = table->Azc.count();
+        auto material = std::make_unique<Zc>();
+        material->mc = "拉线盘";
+        EXPECT_EQ(target->append(std::move(material)), rows);
+        EXPECT_EQ(table->Azc.at(rows)->mc, "拉线盘");
+        table->Adj.forEach([&](const Dj& d) { EXPECT_EQ(d.djsl.size(), static_cast<std::size_t>(rows + 1)); });
+        CVirtualGridCtrl* grid = view->activeGridForm()->grid();
+        EXPECT_EQ(grid->GetRowCount(), rows + 1);
+        EXPECT_EQ(grid->GetCurrentRow(), rows);
+    }
+}
+
+}  // namespace
+}  // namespace lumo::line
