@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "fw/CommandIds.h"
 #include "fw/RecordDrag.h"
 #include "grid/GridHeader.h"
@@ -359,6 +361,60 @@ TEST_F(MaterialTableWidgets, RowsDroppedOnTheSummaryGridAreInsertedAndSelected) 
     EXPECT_EQ(ui.messages().back(), QStringLiteral("Drop MY_ZCARRAY failed"));
 }
 
+// A drag of the summary grid's rows that the runner drops back on the same grid.
+struct DropBack : fw::DragRunner {
+    ZcbHzForm* form = nullptr;
+    int dropRow = 0;
+    bool dragging = false;
+    fw::DropEffect run(QWidget*, const fw::TransferData& carried, fw::DropEffects) override {
+        dragging = form->isDragging();
+        grid::NM_VGRID drop;
+        drop.hdr.code = grid::VGN_DROP;
+        drop.row = dropRow;
+        drop.text = "DROPEFFECT_MOVE";
+        drop.pDataObject = &carried;
+        form->onGridNotify(drop);
+        return fw::DropEffect::Move;
+    }
+};
+
+TEST_F(MaterialTableWidgets, RowsMovedWithinTheSummaryGridLandWhereTheyWereDropped) {
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    Zcb* table = node->recordAs<Zcb>();
+    ASSERT_GE(table->Azc.count(), 9);
+    ZcbView* view = showTable(node);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetActivePage(2));
+    ZcbHzForm* form = view->summary()->summaryForm();
+    std::vector<std::string> names;
+    table->Azc.forEach([&](const Zc& z) { names.push_back(z.mc); });
+    std::vector<float> perBase;
+    for (int row = 0; row < table->Azc.count(); ++row) perBase.push_back(table->Adj.at(0)->djsl[std::size_t(row)]);
+
+    DropBack drag;
+    drag.form = form;
+    drag.dropRow = 8;
+    fw::setDragRunner(&drag);
+    form->grid()->control().SetSelection({1, 5}, {1, 6});
+    form->grid()->control().BeginDrag();
+    fw::setDragRunner(nullptr);
+
+    EXPECT_TRUE(drag.dragging);
+    EXPECT_FALSE(form->isDragging());
+    ASSERT_EQ(table->Azc.count(), static_cast<int>(names.size()));
+    std::vector<std::string> expected = names;
+    std::rotate(expected.begin() + 5, expected.begin() + 7, expected.begin() + 8);
+    std::vector<std::string> now;
+    table->Azc.forEach([&](const Zc& z) { now.push_back(z.mc); });
+    EXPECT_EQ(now, expected);
+    EXPECT_FLOAT_EQ(table->Adj.at(0)->djsl[6], perBase[5]);
+    EXPECT_FLOAT_EQ(table->Adj.at(0)->djsl[7], perBase[6]);
+    EXPECT_EQ(form->grid()->GetCurrentRow(), 6);
+    EXPECT_EQ(shell::TreeDragState::current().sourceTree(), nullptr);
+    EXPECT_TRUE(modified());
+}
+
 TEST_F(MaterialTableWidgets, GenerationDialogPreselectsTheKindAndDetailsConvertConcrete) {
     shell::TreeNode* node = perBaseTableNode();
     ASSERT_NE(node, nullptr);
@@ -437,6 +493,13 @@ TEST_F(MaterialTableWidgets, TheNameRenamesTheNodeAndThePaneAppendsToTheGridPage
     EXPECT_EQ(table->mc, "新名称");
     EXPECT_EQ(node->text(), "新名称");
     EXPECT_TRUE(modified());
+    // Under a unit project (the same-screen pane) the name is the project's business.
+    doc->m_bItemNodeSelected = true;
+    view->RefreshPages();
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_FALSE(view->attributes()->remarksEdit()->isReadOnly());
+    doc->m_bItemNodeSelected = false;
+    view->RefreshPages();
 
     EXPECT_FALSE(materialTarget(view).has_value());  // 名称及属性 takes no material
     for (int page : {1, 2}) {
