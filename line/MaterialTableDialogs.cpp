@@ -184,10 +184,7 @@ std::string ZcbMxDlg::keyOf(int column) const {
                                                                            : std::string();
 }
 
-void ZcbMxDlg::endEditing() {
-    grid::GridControl& control = grid_->control();
-    if (control.IsEditing() && !control.SetEditing(false)) control.CancelEdit();
-}
+void ZcbMxDlg::endEditing() { grid_->EndEditing(); }
 
 void ZcbMxDlg::onGridNotify(grid::NM_VGRID& nm) {
     switch (nm.hdr.code) {
@@ -230,15 +227,7 @@ void ZcbMxDlg::onRowButton(int id) {
         position.endRow = grid_->GetSelEnd().row;
         const RowCommandResult result = engine_.run(command, position);
         if (result.changedRows) grid_->SetRowCount(details_.rowCount());
-        if (result.moved) {
-            if (result.currentRow < 0 || result.currentRow >= grid_->GetRowCount()) {
-                grid_->SetCurrentCell(grid::kNoCell);
-            } else {
-                int col = grid_->GetCurrentColumn();
-                if (col < 0) col = std::min(grid_->GetFixedCount(), grid_->GetColumns()->GetCount() - 1);
-                if (col >= 0) grid_->SetCurrentCell({col, result.currentRow});
-            }
-        }
+        if (result.moved) grid_->SetCurrentRow(result.currentRow);
         grid_->viewport()->update();
     }
 }

@@ -436,10 +436,7 @@ std::string_view ZcbHzPage::rowFormat() const { return TransferFormats::kMateria
 
 void ZcbHzPage::setCurrentRow(int row) {
     grid::CVirtualGridCtrl* g = summaryForm()->grid();
-    if (row < 0 || row >= g->GetRowCount()) return;
-    int col = g->GetCurrentColumn();
-    if (col < 0) col = std::min(g->GetFixedCount(), g->GetColumns()->GetCount() - 1);
-    if (col >= 0) g->SetCurrentCell({col, row});
+    if (row >= 0 && row < g->GetRowCount()) g->SetCurrentRow(row);
 }
 
 // ---------------------------------------------------------------- the view
