@@ -415,6 +415,51 @@ TEST_F(MaterialTableWidgets, RowsMovedWithinTheSummaryGridLandWhereTheyWereDropp
     EXPECT_TRUE(modified());
 }
 
+// A drag of the summary grid's rows that the runner drops on a node of the tree.
+struct DropOnNode : fw::DragRunner {
+    shell::HTreeView* tree = nullptr;
+    shell::TreeNode* target = nullptr;
+    fw::DropEffect run(QWidget*, const fw::TransferData& carried, fw::DropEffects) override {
+        return tree->DropData(carried, target) ? fw::DropEffect::Copy : fw::DropEffect::None;
+    }
+};
+
+TEST_F(MaterialTableWidgets, RowsDraggedOntoAnotherTablesNodeAreCopiedThereAndShown) {
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    const Zcb* source = node->recordAs<Zcb>();
+    shell::TreeNode* other = nullptr;
+    for (shell::TreeNode* n : tableNodes())
+        if (n != node) other = n;
+    ASSERT_NE(other, nullptr);
+    const Zcb* target = other->recordAs<Zcb>();
+    const int sourceRows = source->Azc.count();
+    const int targetRows = target->Azc.count();
+    ZcbView* view = showTable(node);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetActivePage(2));
+
+    DropOnNode drag;
+    drag.tree = tree();
+    drag.target = other;
+    fw::setDragRunner(&drag);
+    view->summary()->summaryForm()->grid()->control().SetSelection({1, 0}, {1, 1});
+    view->summary()->summaryForm()->grid()->control().BeginDrag();
+    fw::setDragRunner(nullptr);
+
+    EXPECT_EQ(source->Azc.count(), sourceRows);  // the source keeps its rows
+    ASSERT_EQ(target->Azc.count(), targetRows + 2);
+    EXPECT_EQ(target->Azc.at(targetRows)->mc, source->Azc.at(0)->mc);
+    EXPECT_EQ(tree()->selected(), other);
+    EXPECT_EQ(doc->m_pCurZcb, target);
+    auto* shown = qobject_cast<ZcbView*>(frame->GetUpperView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->summary()->isDraggingRows());
+    EXPECT_EQ(shown->summary()->summaryForm()->grid()->GetRowCount(), targetRows + 2);
+    EXPECT_EQ(shown->summary()->summaryForm()->grid()->GetCurrentRow(), targetRows);
+    EXPECT_TRUE(modified());
+}
+
 TEST_F(MaterialTableWidgets, GenerationDialogPreselectsTheKindAndDetailsConvertConcrete) {
     shell::TreeNode* node = perBaseTableNode();
     ASSERT_NE(node, nullptr);
