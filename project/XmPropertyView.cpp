@@ -181,6 +181,12 @@ void XmPage::LoadFromDocument() {
     // A reference that is not found shows as none and stays stored as it was.
     feeSchedule_->setCurrentIndex(choiceIndex(choices_.feeSchedules, item->qffa, feeSchedule_->count() - 1));
     materialTable_->setCurrentIndex(choiceIndex(choices_.materialTables, item->zcb, materialTable_->count() - 1));
+    // The item's table is the one the same-screen material view below shows (none when
+    // the reference is not found).
+    doc->m_pCurZcb = nullptr;
+    doc->m_aZcb.forEach([&](Zcb& table) {
+        if (table.id == item->zcb && !doc->m_pCurZcb) doc->m_pCurZcb = &table;
+    });
     category_->setCurrentIndex(choiceIndex(choices_.categories, item->lb, -1));
     loading_ = false;
     showAmounts();

@@ -859,5 +859,22 @@ TEST_F(ProjectViews, TheFormulaButtonOfTheListEditsTheRowsFormula) {
     EXPECT_TRUE(modified());
 }
 
+TEST_F(ProjectViews, ShowingAnItemMakesItsMaterialTableTheCurrentOne) {
+    shell::TreeNode* withTable = findItem([&](const xm& i) {
+        bool found = false;
+        doc->m_aZcb.forEach([&](const Zcb& t) { found |= i.zcb != 0 && t.id == i.zcb; });
+        return found;
+    });
+    shell::TreeNode* withoutTable = findItem([](const xm& i) { return i.zcb == 0; });
+    ASSERT_NE(withTable, nullptr);
+    ASSERT_NE(withoutTable, nullptr);
+    ASSERT_NE(show(withTable), nullptr);
+    ASSERT_NE(doc->m_pCurZcb, nullptr);
+    EXPECT_EQ(doc->m_pCurZcb->id, withTable->recordAs<xm>()->zcb);
+    ASSERT_NE(show(withoutTable), nullptr);
+    EXPECT_EQ(doc->m_pCurZcb, nullptr);
+    EXPECT_FALSE(modified());
+}
+
 }  // namespace
 }  // namespace lumo::project
