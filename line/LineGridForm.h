@@ -125,6 +125,8 @@ protected:
     virtual bool answersImportExport() const { return false; }
 
     CVordDoc* budget() const { return doc_; }
+    // A form whose grid setting is known only at its initial update sets it before then.
+    void setGridId(int gridId) { gridId_ = gridId; }
     LineQuestions& questions() { return questions_; }
     // A row where the buttons of a form stand, under the grid.
     QHBoxLayout* buttonRow();

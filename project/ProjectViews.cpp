@@ -2,6 +2,8 @@
 
 #include "project/FirstPropertyView.h"
 #include "project/FyBrowView.h"
+#include "project/JsbView.h"
+#include "project/QfbView.h"
 #include "project/XmPropertyView.h"
 #include "project/ZbBrowForm.h"
 #include "project/ZxmPropertyView.h"
@@ -21,6 +23,8 @@ void registerProjectViews() {
                                   NODE_XM_CATEGORY3},
                                  ViewPane::FeeBelow, &FyBrowView::LoadFromDocument);
     registerNodeView<FirstPropertyView>({NODE_ROOT}, ViewPane::Content);
+    registerNodeView<QfbView>({NODE_QFB}, ViewPane::Content, &QfbView::RefreshScheme);
+    registerNodeView<JsbView>({NODE_ZCB_LIST, NODE_QFB_LIST}, ViewPane::Content);
 }
 
 }  // namespace lumo::project

@@ -1,0 +1,206 @@
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "fw/CommandIds.h"
+#include "grid/VirtualGridCtrl.h"
+#include "model/FeeRecords.h"
+#include "model/MaterialTableRecords.h"
+#include "model/ProjectRecords.h"
+#include "model/VordDoc.h"
+#include "project/JsbView.h"
+#include "project/ProjectViews.h"
+#include "project/QfbExchange.h"
+#include "project/QfbView.h"
+#include "res/CommandIds.h"
+#include "shell/BudgetDocument.h"
+#include "shell/ChildFrame.h"
+#include "shell/HTreeView.h"
+#include "shell/MainFrame.h"
+#include "shell/NodeViews.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace lumo::project {
+namespace {
+
+class TableViews : public shell::test::StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        registerProjectViews();
+        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
+        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
+        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
+        start();
+        app->openDocumentFile(copy);
+        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
+        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
+        frame->resize(1000, 700);
+        doc = &frame->budget()->vordDoc();
+        ASSERT_GT(doc->m_aQfb.count(), 0);
+    }
+    void TearDown() override {
+        shell::resetNodeViews();
+        StartedProgram::TearDown();
+    }
+
+    shell::HTreeView* tree() const { return frame->GetTreeView(); }
+    bool modified() const { return frame->budget()->isModified(); }
+    template <class V>
+    V* show(shell::TreeNode* node) {
+        tree()->SelectNode(node);
+        auto* view = dynamic_cast<V*>(frame->GetUpperView());
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+    // Types `text` into a control as the keyboard does (QTest types only ASCII).
+    static void typeText(QWidget* control, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(control, &press);
+    }
+    bool enabled(fw::FormView& view, int id) const { return view.router().query(id).isEnabled(); }
+    std::vector<std::string> childTexts(shell::TreeNode* list) const {
+        std::vector<std::string> texts;
+        for (int i = 0; i < list->childCount(); ++i) texts.push_back(list->child(i)->text());
+        return texts;
+    }
+
+    shell::CChildFrame* frame = nullptr;
+    CVordDoc* doc = nullptr;
+};
+
+TEST_F(TableViews, AScheduleRenamedInTheViewRenamesItsNodeAndMarksTheBudget) {
+    shell::TreeNode* node = tree()->qfbListNode()->child(0);
+    QfbView* view = show<QfbView>(node);
+    ASSERT_NE(view, nullptr);
+    qfb* scheme = doc->m_pCurQfb;
+    ASSERT_EQ(node->record(), scheme);
+    EXPECT_EQ(view->grid()->GetRowCount(), scheme->Aqf.count());
+    auto* name = view->controlAs<QLineEdit>(IDC_QFB_NAME);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text().toStdString(), scheme->mc);
+    EXPECT_FALSE(modified()) << "showing a schedule changes nothing";
+
+    name->selectAll();
+    typeText(name, QStringLiteral("新取费"));
+    EXPECT_EQ(scheme->mc, "新取费");
+    EXPECT_EQ(node->text(), "新取费");
+    EXPECT_TRUE(modified());
+
+    // A percentage is stored rounded as typed.
+    auto* labour = view->controlAs<QLineEdit>(IDC_QFB_LABOUR);
+    labour->selectAll();
+    QTest::keyClicks(labour, QStringLiteral("1.23456"));
+    EXPECT_DOUBLE_EQ(scheme->rgtz, 1.235);
+}
+
+TEST_F(TableViews, FeeRowCommandsAndTheFileRoundTripThroughTheView) {
+    QfbView* view = show<QfbView>(tree()->qfbListNode()->child(0));
+    ASSERT_NE(view, nullptr);
+    qfb* scheme = doc->m_pCurQfb;
+    const int rows = scheme->Aqf.count();
+    view->router().execute(ID_RECORD_NEW);
+    EXPECT_EQ(scheme->Aqf.count(), rows + 1);
+    EXPECT_EQ(view->grid()->GetRowCount(), rows + 1);
+    EXPECT_EQ(view->grid()->GetCurrentRow(), rows);
+    EXPECT_EQ(scheme->Aqf.at(rows)->glbj, 1);
+    EXPECT_TRUE(modified());
+
+    // Export, then import: a new schedule with the next id and a node under 费率列表; the view
+    // keeps its own.
+    const QString file = dir.filePath(QStringLiteral("费率.qfb"));
+    ui.answerFile(file);
+    view->router().execute(ID_DATA_EXPORT);
+    ASSERT_TRUE(QFile::exists(file)) << ui.messages().join('\n').toStdString();
+    const int schemes = doc->m_aQfb.count();
+    const int nextId = doc->m_nNextQfbId;
+    ui.answerFile(file);
+    view->router().execute(ID_DATA_IMPORT);
+    ASSERT_EQ(doc->m_aQfb.count(), schemes + 1);
+    const qfb* imported = doc->m_aQfb.at(schemes);
+    EXPECT_GE(imported->id, nextId);
+    EXPECT_EQ(imported->mc, scheme->mc);
+    EXPECT_EQ(imported->Aqf.count(), rows + 1);
+    EXPECT_EQ(tree()->qfbListNode()->child(schemes)->record(), imported);
+    EXPECT_EQ(doc->m_pCurQfb, scheme);
+
+    // A damaged file says so and adds nothing.
+    QFile damaged(dir.filePath(QStringLiteral("坏.qfb")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\x01\x00\x00\x00\x05", 5);
+    damaged.close();
+    ui.answerFile(damaged.fileName());
+    view->router().execute(ID_DATA_IMPORT);
+    EXPECT_EQ(doc->m_aQfb.count(), schemes + 1);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().back().contains(QStringLiteral("这不是取费表文件")));
+}
+
+TEST_F(TableViews, TheScheduleListKeepsTheTreeInStepAndAsksBeforeDeletingOneInUse) {
+    shell::TreeNode* list = tree()->qfbListNode();
+    JsbView* view = show<JsbView>(list);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->mode(), 4);
+    const int count = doc->m_aQfb.count();
+    EXPECT_EQ(view->grid()->GetRowCount(), count);
+    EXPECT_TRUE(enabled(*view, ID_RECORD_DELETE_ALL));
+    EXPECT_FALSE(enabled(*view, ID_RECORD_PREV));
+
+    view->router().execute(ID_RECORD_NEW);
+    ASSERT_EQ(list->childCount(), count + 1);
+    EXPECT_EQ(list->child(count)->text(), "新建取费方案");
+    EXPECT_EQ(list->child(count)->record(), doc->m_aQfb.at(count));
+    EXPECT_TRUE(modified());
+    EXPECT_TRUE(enabled(*view, ID_RECORD_PREV));
+    EXPECT_FALSE(enabled(*view, ID_RECORD_NEXT));
+
+    // The first schedule moves down: rows and nodes swap.
+    view->router().execute(ID_RECORD_FIRST);
+    EXPECT_EQ(view->grid()->GetCurrentRow(), 0);
+    const std::vector<std::string> before = childTexts(list);
+    view->router().execute(ID_RECORD_MOVE_DOWN);
+    std::vector<std::string> after = childTexts(list);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0], before[1]);
+    EXPECT_EQ(after[1], before[0]);
+    EXPECT_EQ(list->child(1)->record(), doc->m_aQfb.at(1));
+
+    // A schedule that unit projects apply: the second question names them; "no" keeps it.
+    const qfb* used = doc->m_aQfb.at(1);
+    ASSERT_FALSE(itemsReferring(*doc, TableListMode::FeeSchedules, used->id).empty()) << "the sample applies it";
+    const std::string firstUser = itemsReferring(*doc, TableListMode::FeeSchedules, used->id)[0]->mc;
+    ui.answer(fw::IDOK).answer(fw::IDCANCEL);
+    view->router().execute(ID_RECORD_DELETE);
+    EXPECT_EQ(doc->m_aQfb.count(), count + 1);
+    ASSERT_GE(ui.shown.size(), 2u);
+    EXPECT_TRUE(ui.shown.back().text.contains(QString::fromStdString(firstUser)));
+
+    ui.answer(fw::IDOK).answer(fw::IDOK);
+    view->router().execute(ID_RECORD_DELETE);
+    EXPECT_EQ(doc->m_aQfb.count(), count);
+    EXPECT_EQ(list->childCount(), count);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(list->child(i)->record(), doc->m_aQfb.at(i));
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
+TEST_F(TableViews, TheMaterialTableListRenamesNodesFromItsCells) {
+    shell::TreeNode* list = tree()->zcbListNode();
+    JsbView* view = show<JsbView>(list);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->mode(), 1);
+    ASSERT_GT(doc->m_aZcb.count(), 0);
+    ASSERT_TRUE(view->lists()->setCellText("名称", 0, "改名的表").isStored());
+    EXPECT_EQ(list->child(0)->text(), "改名的表");
+    EXPECT_FALSE(enabled(*view, ID_RECORD_FIRST));
+
+    view->router().execute(ID_RECORD_LAST);
+    EXPECT_EQ(view->grid()->GetCurrentRow(), doc->m_aZcb.count() - 1);
+    EXPECT_FALSE(enabled(*view, ID_RECORD_LAST));
+}
+
+}  // namespace
+}  // namespace lumo::project
