@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "fw/DocumentBase.h"
@@ -207,6 +208,7 @@ void QfbView::beginRowDrag(int first, int last) {
     shell::TreeDragState::current().beginRowDrag(nav, nav->selected());
     QPointer<QfbView> alive(this);
     fw::dragRecord(grid(), TransferFormats::kFeeRows, *payload);
+    shell::TreeDragState::current().clear();
     // A drop may have replaced the view (another node shown): only a living view forgets.
     if (!alive) return;
     m_nDragFirst = -1;
@@ -289,8 +291,11 @@ void QfbView::onDataImport() {
 
 void QfbView::onUpdate(fw::ViewBase* sender, const ChangeHint& hint) {
     LineGridForm::onUpdate(sender, hint);
-    // The schedule shown may have been renamed or deleted elsewhere (the table lists).
+    // The schedule shown may have been deleted elsewhere (a move to another budget): its
+    // header goes once the record is gone, as the rows do.
     if (hint.kind == ChangeKind::Everything) loadHeader();
+    if (hint.kind == ChangeKind::RecordRemoved)
+        QMetaObject::invokeMethod(this, [this] { loadHeader(); }, Qt::QueuedConnection);
 }
 
 }  // namespace lumo::project

@@ -12,7 +12,12 @@
 #include "model/MaterialTableRecords.h"
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
+#include "fw/RecordDrag.h"
+#include "grid/GridNotify.h"
+#include "model/GridSet.h"
+#include "project/FormulaDlg.h"
 #include "project/JsbView.h"
+#include "project/ProjectIds.h"
 #include "project/ProjectViews.h"
 #include "project/QfbExchange.h"
 #include "project/QfbView.h"
@@ -138,6 +143,79 @@ TEST_F(TableViews, FeeRowCommandsAndTheFileRoundTripThroughTheView) {
     EXPECT_EQ(doc->m_aQfb.count(), schemes + 1);
     ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_TRUE(ui.messages().back().contains(QStringLiteral("这不是取费表文件")));
+}
+
+// The column of grid 15 whose data-column key is `key`; -1 when none.
+int feeColumn(CVordDoc& doc, const char* key) {
+    const GridSet& settings = doc.m_gridSets[std::size_t(kFeeGridId - 1)];
+    for (int i = 0; i < settings.Alayout.count(); ++i)
+        if (const GridLayout* layout = settings.Alayout.at(i); layout && layout->sjl == key) return i;
+    return -1;
+}
+
+TEST_F(TableViews, TheFormulaButtonEditsTheRowsFormulaWithTheOtherFeesOffered) {
+    QfbView* view = show<QfbView>(tree()->qfbListNode()->child(0));
+    ASSERT_NE(view, nullptr);
+    qfb* scheme = doc->m_pCurQfb;
+    ASSERT_GE(scheme->Aqf.count(), 2);
+    const int column = feeColumn(*doc, "公式");
+    ASSERT_GE(column, 0);
+    const std::string skipped = scheme->Aqf.at(1)->bm;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        auto& dialog = dynamic_cast<FormulaDlg&>(d);
+        EXPECT_EQ(dialog.m_nMode, FORMULA_FEE);
+        EXPECT_EQ(dialog.m_pQfb, scheme);
+        EXPECT_EQ(dialog.m_nSkipFee, 1);
+        d.controlAs<QLineEdit>(IDC_FORMULA_EDIT)->setText(QStringLiteral("  RGF*2 "));
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    grid::NM_VGRID nm;
+    nm.hdr.code = grid::VGN_EDITBUTTONCLICK;
+    nm.col = column;
+    nm.row = 1;
+    view->onGridNotify(nm);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(scheme->Aqf.at(1)->gs, "RGF*2");
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(TableViews, RowsDroppedFromElsewhereAreCopiedAndBecomeTheSelection) {
+    QfbView* view = show<QfbView>(tree()->qfbListNode()->child(0));
+    ASSERT_NE(view, nullptr);
+    qfb* scheme = doc->m_pCurQfb;
+    const int rows = scheme->Aqf.count();
+    ASSERT_GE(rows, 2);
+    qfb payload;
+    for (const char* name : {"甲", "乙"}) {
+        auto fee = std::make_unique<qf>();
+        fee->qfmc = name;
+        payload.Aqf.add(std::move(fee));
+    }
+    const fw::TransferData data =
+        fw::toWindowData(*DataTransfer::PutTransferObject(TransferFormats::kFeeRows, payload));
+    grid::NM_VGRID nm;
+    nm.hdr.code = grid::VGN_DROP;
+    nm.row = 1;
+    nm.text = "DROPEFFECT_MOVE";  // not this view's drag: nothing of its own leaves
+    nm.pDataObject = &data;
+    view->onGridNotify(nm);
+    ASSERT_EQ(scheme->Aqf.count(), rows + 2);
+    EXPECT_EQ(scheme->Aqf.at(1)->qfmc, "甲");
+    EXPECT_EQ(scheme->Aqf.at(2)->qfmc, "乙");
+    EXPECT_EQ(view->grid()->GetRowCount(), rows + 2);
+    EXPECT_EQ(view->grid()->GetCurrentRow(), 1);
+    EXPECT_EQ(view->grid()->GetSelEnd().row, 2);
+    EXPECT_TRUE(modified());
+
+    // A payload that is no fee rows says so and changes nothing.
+    fw::TransferData damaged;
+    damaged.set(TransferFormats::kFeeRows, std::string("\x01", 1));
+    nm.pDataObject = &damaged;
+    view->onGridNotify(nm);
+    EXPECT_EQ(scheme->Aqf.count(), rows + 2);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().back(), QString::fromUtf8(kDropFeeRowsFailedMessage));
 }
 
 TEST_F(TableViews, TheScheduleListKeepsTheTreeInStepAndAsksBeforeDeletingOneInUse) {
