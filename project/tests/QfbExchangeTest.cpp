@@ -83,6 +83,32 @@ TEST_F(QfbFiles, TheFileIsTheScheduleFieldsWithoutHeaderCoefficientsBeforeFees) 
     EXPECT_EQ(read->Atzxs.at(0)->str1, "系数");
 }
 
+TEST_F(QfbFiles, AFileLaidOutByHandIsReadFieldByField) {
+    auto str = [](const std::string& gbk) { return std::string(1, char(gbk.size())) + gbk; };
+    auto word = [](int v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; };
+    std::string file = int32(3) + str("\xB7\xD1") + str("");  // 费
+    for (double v : {1.5, 2.0, 3.0, 0.0, 0.0, 4.25}) file += float64(v);
+    file += word(1) + word(0xFFFF) + word(0) + word(4) + "tzxs";
+    file += str("") + float64(1.1) + str("") + int32(1) + str("");
+    file += word(1) + word(0xFFFF) + word(0) + word(2) + "qf";
+    file += str("") + str("\xB7\xD1") + str("") + str("RGF") + float64(12.5) + float64(0) + str("") + int32(0);
+    file += str("ZJF") + int32(0) + int32(0) + int32(1) + int32(0) + int32(1);
+    std::string error;
+    std::unique_ptr<qfb> read = decodeQfb(file, &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->id, 3);
+    EXPECT_EQ(read->mc, "费");
+    EXPECT_DOUBLE_EQ(read->dqrgtz, 4.25);
+    ASSERT_EQ(read->Aqf.count(), 1);
+    const qf& fee = *read->Aqf.at(0);
+    EXPECT_EQ(fee.gs, "RGF");
+    EXPECT_EQ(fee.bm, "ZJF");
+    EXPECT_DOUBLE_EQ(fee.azfl, 12.5);
+    EXPECT_EQ(fee.hjx, 1);
+    EXPECT_EQ(fee.glbj, 1);
+    EXPECT_EQ(encodeQfb(*read), file);
+}
+
 TEST_F(QfbFiles, EachImportAppendsTheScheduleUnderTheNextIdAndTheStoredIdNeverArrives) {
     doc.m_aQfb.add(std::make_unique<qfb>(7, "已有"));
     doc.m_nNextQfbId = 3;  // behind the ids in use: still a fresh id
