@@ -7,8 +7,6 @@
 // so that the same rule enables the same command on every form.
 #pragma once
 
-#include <algorithm>
-
 #include "fw/CommandTarget.h"
 #include "grid/GridControl.h"
 
@@ -33,22 +31,15 @@ inline void OnUpdateNotLastRow(const GridControl& grid, fw::CommandState& state)
     state.enable(grid.GetCurrentRow() < grid.GetRowCount() - 1);
 }
 
-// The column the cursor keeps: the current one, or the first unfixed one without a cursor.
-inline int cursorColumnOf(const GridControl& grid) {
-    const int col = grid.GetCurrentColumn();
-    if (col >= 0) return col;
-    return std::min(grid.GetFixedCount(), grid.GetColumns()->GetCount() - 1);
-}
-
 // 下一行: one row down in the current column, while the current row is above the last.
 inline void OnRowNext(GridControl& grid) {
     const int row = grid.GetCurrentRow();
-    if (row < grid.GetRowCount() - 1) grid.SetCurrentCell({cursorColumnOf(grid), row + 1});
+    if (row < grid.GetRowCount() - 1) grid.SetCurrentRow(row + 1);
 }
 
 // 最后一行: the last row becomes current, in the current column.
 inline void OnRowLast(GridControl& grid) {
-    if (grid.GetRowCount() > 0) grid.SetCurrentCell({cursorColumnOf(grid), grid.GetRowCount() - 1});
+    if (grid.GetRowCount() > 0) grid.SetCurrentRow(grid.GetRowCount() - 1);
 }
 
 }  // namespace lumo::grid

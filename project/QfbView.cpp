@@ -154,11 +154,7 @@ std::string QfbView::columnKey(int column) const {
 }
 
 void QfbView::setCurrentRow(int row) {
-    grid::CVirtualGridCtrl* g = grid();
-    if (row < 0 || row >= g->GetRowCount()) return;
-    int col = g->GetCurrentColumn();
-    if (col < 0) col = std::min(g->GetFixedCount(), g->GetColumns()->GetCount() - 1);
-    if (col >= 0) g->SetCurrentCell({col, row});
+    if (row >= 0 && row < grid()->GetRowCount()) grid()->SetCurrentRow(row);
 }
 
 void QfbView::onGridNotify(grid::NM_VGRID& nm) {
@@ -225,8 +221,7 @@ void QfbView::drop(grid::NM_VGRID& nm) {
         questions().showMessage(kDropFeeRowsFailedMessage, "");
         return;
     }
-    grid::GridControl& control = grid()->control();
-    if (control.IsEditing() && !control.SetEditing(false)) control.CancelEdit();
+    grid()->EndEditing();
     // Only rows this view is dragging leave their place; any other move arrives as a copy.
     const bool move = nm.text == "DROPEFFECT_MOVE" && m_bDragging;
     const FeeDropResult result =

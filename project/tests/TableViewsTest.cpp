@@ -278,6 +278,31 @@ TEST_F(TableViews, TheMaterialTableListRenamesNodesFromItsCells) {
     view->router().execute(ID_RECORD_LAST);
     EXPECT_EQ(view->grid()->GetCurrentRow(), doc->m_aZcb.count() - 1);
     EXPECT_FALSE(enabled(*view, ID_RECORD_LAST));
+    EXPECT_FALSE(enabled(*view, ID_RECORD_NEXT));
+    EXPECT_TRUE(enabled(*view, ID_RECORD_FIRST));
+
+    // 全部删除: tables the unit projects use are named first; then the list is empty, the
+    // current table is gone, and only the commands that add are left.
+    doc->m_pCurZcb = doc->m_aZcb.at(0);
+    bool used = false;
+    for (int i = 0; i < doc->m_aZcb.count(); ++i)
+        used = used || !itemsReferring(*doc, TableListMode::MaterialTables, doc->m_aZcb.at(i)->id).empty();
+    if (used) ui.answer(fw::IDOK);
+    ui.answer(fw::IDOK);
+    view->router().execute(ID_RECORD_DELETE_ALL);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(doc->m_aZcb.count(), 0);
+    EXPECT_EQ(list->childCount(), 0);
+    EXPECT_EQ(doc->m_pCurZcb, nullptr);
+    EXPECT_EQ(view->grid()->GetRowCount(), 0);
+    for (int id : {ID_RECORD_COPY, ID_RECORD_DELETE, ID_RECORD_DELETE_ALL, ID_DATA_EXPORT, ID_RECORD_NEXT})
+        EXPECT_FALSE(enabled(*view, id)) << id;
+    for (int id : {ID_RECORD_NEW, ID_RECORD_INSERT_BEFORE, ID_RECORD_INSERT_AFTER, ID_DATA_IMPORT})
+        EXPECT_TRUE(enabled(*view, id)) << id;
+    view->router().execute(ID_RECORD_INSERT_AFTER);
+    ASSERT_EQ(list->childCount(), 1);
+    EXPECT_EQ(list->child(0)->text(), "新建装材表");
+    EXPECT_EQ(view->grid()->GetCurrentRow(), 0);
 }
 
 }  // namespace
