@@ -16,29 +16,40 @@ namespace lumo::project {
 
 // ---------------------------------------------------------------- tree nodes
 
-void TreeTableNodes::setTree(shell::NavTree* tree, shell::TreeNode* listNode, int nodeType) {
+void TreeTableNodes::setTree(shell::NavTree* tree, TableListMode mode) {
     tree_ = tree;
-    list_ = listNode;
-    nodeType_ = nodeType;
+    mode_ = mode;
+    nodeType_ = mode == TableListMode::MaterialTables ? shell::NODE_ZCB : shell::NODE_QFB;
+}
+
+shell::TreeNode* TreeTableNodes::list() const {
+    if (!tree_) return nullptr;
+    switch (mode_) {
+    case TableListMode::MaterialTables: return tree_->zcbListNode();
+    case TableListMode::FeeSchedules: return tree_->qfbListNode();
+    case TableListMode::None: break;
+    }
+    return nullptr;
 }
 
 void TreeTableNodes::insertTableNode(Record& record, const std::string& name, int anchorId, bool after) {
-    if (!tree_ || !list_) return;
-    shell::TreeNode* anchor = anchorId == kAppend ? nullptr : tree_->FindChildByKey(shell::KEY_RECORD, anchorId, list_);
-    if (anchor) tree_->InsertSiblingNode(&record, name, nodeType_, anchor, after, list_);
-    else tree_->AddChildNode(&record, name, nodeType_, list_);
+    shell::TreeNode* parent = list();
+    if (!parent) return;
+    shell::TreeNode* anchor = anchorId == kAppend ? nullptr : tree_->FindChildByKey(shell::KEY_RECORD, anchorId, parent);
+    if (anchor) tree_->InsertSiblingNode(&record, name, nodeType_, anchor, after, parent);
+    else tree_->AddChildNode(&record, name, nodeType_, parent);
 }
 
 void TreeTableNodes::removeTableNode(int id) {
-    if (tree_ && list_) tree_->DeleteChildByKey(shell::KEY_RECORD, id, list_);
+    if (shell::TreeNode* parent = list()) tree_->DeleteChildByKey(shell::KEY_RECORD, id, parent);
 }
 
 void TreeTableNodes::removeAllTableNodes() {
-    if (tree_ && list_) tree_->DeleteChildren(list_);
+    if (shell::TreeNode* parent = list()) tree_->DeleteChildren(parent);
 }
 
 void TreeTableNodes::renameTableNode(int id, const std::string& name) {
-    if (tree_ && list_) tree_->SetChildTextByKey(shell::KEY_RECORD, id, name, list_);
+    if (shell::TreeNode* parent = list()) tree_->SetChildTextByKey(shell::KEY_RECORD, id, name, parent);
 }
 
 // ---------------------------------------------------------------- the view
@@ -76,8 +87,7 @@ void JsbView::onInitialUpdate() {
     shell::HTreeView* tree = frame ? frame->GetTreeView() : nullptr;
     shell::TreeNode* selected = tree ? tree->selected() : nullptr;
     mode_ = selected ? tableListModeFor(selected->image()) : TableListMode::None;
-    const int childType = mode_ == TableListMode::MaterialTables ? shell::NODE_ZCB : shell::NODE_QFB;
-    nodes_.setTree(tree, mode_ == TableListMode::None ? nullptr : selected, childType);
+    nodes_.setTree(tree, mode_);
     setGridId(tableListGridId(mode_));
     LineGridForm::onInitialUpdate();
 }

@@ -19,11 +19,12 @@ namespace lumo::project {
 inline constexpr int IDD_JSB_VIEW = 296;
 inline constexpr int IDC_JSB_GRID = 1675;
 
-// The list node's children in a navigation tree.
+// The list node's children in a navigation tree (装材列表 or 费率列表, looked up on every call:
+// the tree may have been built again since).
 class TreeTableNodes : public TableNodes {
 public:
     TreeTableNodes() = default;
-    void setTree(shell::NavTree* tree, shell::TreeNode* listNode, int nodeType);
+    void setTree(shell::NavTree* tree, TableListMode mode);
 
     void insertTableNode(Record& record, const std::string& name, int anchorId, bool after) override;
     void removeTableNode(int id) override;
@@ -31,8 +32,10 @@ public:
     void renameTableNode(int id, const std::string& name) override;
 
 private:
+    shell::TreeNode* list() const;
+
     shell::NavTree* tree_ = nullptr;
-    shell::TreeNode* list_ = nullptr;
+    TableListMode mode_ = TableListMode::None;
     int nodeType_ = 0;
 };
 
