@@ -90,6 +90,9 @@ void JsbView::onInitialUpdate() {
     nodes_.setTree(tree, mode_);
     setGridId(tableListGridId(mode_));
     LineGridForm::onInitialUpdate();
+    // The tree shows this list when the selected table's node goes with its record, while
+    // the record is still in the list: the rows are counted again once the deletion is over.
+    QMetaObject::invokeMethod(this, [this] { LoadFromDocument(); }, Qt::QueuedConnection);
 }
 
 std::unique_ptr<line::GridTable> JsbView::makeTable(CVordDoc& document) {

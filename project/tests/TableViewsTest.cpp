@@ -153,6 +153,31 @@ int feeColumn(CVordDoc& doc, const char* key) {
     return -1;
 }
 
+TEST_F(TableViews, AScheduleDeletedElsewhereTakesItsViewAwayAndTheListGoesOn) {
+    QfbView* view = show<QfbView>(tree()->qfbListNode()->child(0));
+    ASSERT_NE(view, nullptr);
+    const int count = doc->m_aQfb.count();
+    // Another window deletes the schedule through the document, which tells every view.
+    doc->DeleteRecord(doc->m_aQfb, 0, [this](const ChangeHint& hint) { frame->budget()->updateAllViews(nullptr, hint); });
+    EXPECT_EQ(doc->m_pCurQfb, nullptr);
+    QApplication::processEvents();
+    // Its node went, the selection moved to 费率列表, and the list shows what is left.
+    EXPECT_EQ(tree()->selected(), tree()->qfbListNode());
+    EXPECT_EQ(tree()->qfbListNode()->childCount(), count - 1);
+    auto* list = dynamic_cast<JsbView*>(frame->GetUpperView());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->grid()->GetRowCount(), count - 1);
+    list->router().execute(ID_RECORD_NEW);
+    EXPECT_EQ(doc->m_aQfb.count(), count);
+    EXPECT_EQ(tree()->qfbListNode()->childCount(), count);
+    // The new schedule is shown by a fee schedule view again.
+    QfbView* again = show<QfbView>(tree()->qfbListNode()->child(count - 1));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->grid()->GetRowCount(), 0);
+    again->router().execute(ID_RECORD_NEW);
+    EXPECT_EQ(doc->m_pCurQfb->Aqf.count(), 1);
+}
+
 TEST_F(TableViews, TheFormulaButtonEditsTheRowsFormulaWithTheOtherFeesOffered) {
     QfbView* view = show<QfbView>(tree()->qfbListNode()->child(0));
     ASSERT_NE(view, nullptr);
