@@ -25,6 +25,8 @@ class QTreeWidget;
 
 namespace lumo {
 class CFormatRichEdit;
+class COptionTree;
+class COptionTreeData;
 class CVordDoc;
 }  // namespace lumo
 
@@ -119,10 +121,13 @@ class PrintTargetDlg : public fw::WithCommands<PrintTargetDlg, fw::DialogBase> {
 public:
     enum { kTree = 1716, kTableTree = 1632, kAppendMaterials = 1713, kAppendFees = 1714 };
     PrintTargetDlg(const lumo::CVordDoc& doc, int kind, QWidget* parent = nullptr);
+    ~PrintTargetDlg() override;
 
     PrintTargetForm& form() { return form_; }
     QTreeWidget* tree() const { return tree_; }
-    QTreeWidget* tableTree() const { return tables_; }
+    // The material tables with their columns (the columns kind).
+    lumo::COptionTree* tableTree() const { return tables_; }
+    lumo::COptionTreeData& tableOptions() { return *options_; }
     // The choice after OK.
     const lumo::PrintList& result() const { return result_; }
 
@@ -131,7 +136,8 @@ public:
 private:
     PrintTargetForm form_;
     QTreeWidget* tree_;
-    QTreeWidget* tables_;
+    std::unique_ptr<lumo::COptionTreeData> options_;
+    lumo::COptionTree* tables_;
     QCheckBox* appendMaterials_;
     QCheckBox* appendFees_;
     lumo::PrintList result_;

@@ -21,6 +21,7 @@
 #include "report/ReportPrintDlg.h"
 #include "report/tests/FeedFixture.h"
 #include "shell/FormatRichEdit.h"
+#include "shell/OptionTree.h"
 
 namespace report {
 namespace {
@@ -68,6 +69,11 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
     ReportPrintDlg dialog(b.doc);
     dialog.printerHost().outputFile = QString::fromStdString(folder.file("batch.pdf"));
     dialog.prepareModal();
+    // The window keeps at least its first size.
+    EXPECT_GT(dialog.minimumWidth(), 519);
+    EXPECT_GT(dialog.minimumHeight(), 355);
+    dialog.resize(200, 150);
+    EXPECT_GE(dialog.width(), dialog.minimumWidth());
     ASSERT_EQ(dialog.reportList()->count(), b.doc.m_aReports.count());
     EXPECT_EQ(dialog.jobList()->count(), 0);
 
@@ -199,6 +205,35 @@ TEST(ReportPrintDlg, TheFeeSummaryAsksForTheTwoFeeSchedules) {
     EXPECT_EQ(dialog.result().fqfb, install);
     EXPECT_EQ(dialog.result().dxlx, 1);
     EXPECT_EQ(dialog.result().dxmc.find("×"), std::string::npos);
+}
+
+TEST(ReportPrintDlg, TheColumnsKindChoosesATableAndItsColumnsOnTheOptionTree) {
+    SampleBudget b;
+    ASSERT_GT(b.doc.m_aZcb.count(), 0);
+    const lumo::Zcb& table = *b.doc.m_aZcb.at(0);
+    ASSERT_GT(table.Adj.count(), 0);
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    PrintTargetDlg dialog(b.doc, RDK_MATERIAL_QUANTITIES);
+    dialog.prepareModal();
+    EXPECT_FALSE(dialog.tree()->isVisibleTo(&dialog));
+    lumo::COptionTree& tree = *dialog.tableTree();
+    ASSERT_TRUE(tree.isVisibleTo(&dialog));
+    ASSERT_EQ(tree.topLevelItemCount(), b.doc.m_aZcb.count());
+    EXPECT_EQ(tree.treeItem(0)->text(0).toStdString(), table.mc);
+    // No table is chosen yet: its columns are dimmed and ignore clicks; OK is refused.
+    tree.clickIcon(1);
+    EXPECT_EQ(dialog.tableOptions().GetValue(std::to_string(table.id) + ":0"), std::nullopt);
+    dialog.clickButton(fw::IDOK);
+    EXPECT_FALSE(dialog.hasEnded());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("请选择一个装材表。")});
+    tree.clickIcon(0);
+    tree.clickIcon(1);
+    dialog.clickButton(fw::IDOK);
+    ASSERT_EQ(dialog.endResult(), fw::IDOK);
+    EXPECT_EQ(dialog.result().dxid, table.id);
+    EXPECT_EQ(dialog.result().dxmc, table.mc);
+    EXPECT_EQ(dialog.result().Aid, std::vector<int>{0});
 }
 
 TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
