@@ -270,6 +270,13 @@ public:
     // The printer selection and the paper dialog; they change the page settings.
     virtual bool choosePrinter(PageSettings& settings) = 0;
     virtual bool choosePaper(PageSettings& settings) = 0;
+    // The reports printed between beginRun and endRun are one print job (one file when
+    // printing to a file), each copy of a report printed once. endRun is false when the job
+    // could not be finished.
+    virtual void beginRun() {}
+    virtual bool endRun() { return true; }
+    // The printer as the estimator knows it (a printer's name, or the file printed to).
+    virtual std::string printerLabel(const PageSettings& settings) const { return settings.printerName; }
 };
 
 class ReportObject {
@@ -342,6 +349,12 @@ public:
     bool print(bool showDialog);
     bool choosePrinter() { return host_ && host_->choosePrinter(page_); }
     bool choosePaper() { return host_ && host_->choosePaper(page_); }
+    // One print job for the reports printed in between (continuous printing).
+    void beginPrintRun() {
+        if (host_) host_->beginRun();
+    }
+    bool endPrintRun() { return !host_ || host_->endRun(); }
+    std::string printerLabel() const { return host_ ? host_->printerLabel(page_) : page_.printerName; }
 
     // Incremented on every change of the template by load, clear or the designer; viewers
     // use it to know when to lay out again.

@@ -12,6 +12,13 @@
 
 namespace report {
 
+void PageView::setPages(ReportPages* pages) {
+    pages_ = pages;
+    stale_ = true;
+    image_ = QImage();
+    update();
+}
+
 void PageView::showPage(int page, int zoomPercent) {
     if (page == page_ && zoomPercent == zoom_ && !stale_) return;
     page_ = page;

@@ -22,7 +22,8 @@ class PageView : public QWidget {
     Q_OBJECT
 public:
     explicit PageView(QWidget* parent = nullptr) : QWidget(parent) {}
-    void setPages(ReportPages* pages) { pages_ = pages; }
+    // Other pages (another report, or the same one generated again): the picture is drawn anew.
+    void setPages(ReportPages* pages);
     void showPage(int page, int zoomPercent);
     int shownPage() const { return page_; }
     // The image of the page as shown (rendered when first asked).

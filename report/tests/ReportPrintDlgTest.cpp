@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -40,6 +41,14 @@ struct SampleBudget {
     }
     lumo::CVordDoc doc;
 };
+
+// The pages of a PDF file as Qt writes it.
+int pdfPageCount(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray bytes = file.readAll();
+    return static_cast<int>(bytes.count("/Type /Page\n"));
+}
 
 // Picks the first object of the print-object dialog.
 int chooseFirst(fw::DialogBase& dialog) {
@@ -79,9 +88,14 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
 
     emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(summary));
     EXPECT_EQ(dialog.controller().currentReport(), summary);
-    EXPECT_GT(dialog.printViewer()->pageCount(), 0);
+    const int summaryPages = dialog.printViewer()->pageCount();
+    EXPECT_GT(summaryPages, 0);
+    const QImage summaryPage = dialog.printViewer()->pageView()->pageImage();
     dialog.clickButton(ReportPrintDlg::kAddJob);
     emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(towers));
+    // The preview shows the report just loaded, not the picture of the one before.
+    EXPECT_NE(dialog.printViewer()->pageView()->pageImage(), summaryPage);
+    const int towerPages = dialog.printViewer()->pageCount();
     dialog.clickButton(ReportPrintDlg::kAddJob);
     ASSERT_EQ(dialog.jobList()->count(), 2);
     EXPECT_TRUE(dialog.jobList()->item(0)->text().contains(QStringLiteral("-[")));
@@ -110,6 +124,13 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
     });
     dialog.clickButton(ReportPrintDlg::kBatchPrint);
     EXPECT_TRUE(ui.scriptUsed());
+    // Both jobs went into the one file, the odd pages of the run's numbering (from 3).
+    auto oddPages = [](int pages, int base) {
+        int odd = 0;
+        for (int page = 1; page <= pages; ++page) odd += (base + page) % 2;
+        return odd;
+    };
+    EXPECT_EQ(pdfPageCount(folder.file("batch.pdf")), oddPages(summaryPages, 2) + oddPages(towerPages, 2 + summaryPages));
     EXPECT_EQ(b.doc.m_nBatchStartPage, 3);
     EXPECT_TRUE(b.doc.IsModified());
     EXPECT_EQ(dialog.controller().currentJob(), -1);
