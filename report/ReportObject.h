@@ -334,6 +334,9 @@ public:
     void generate();
     // The layout of the last generation (null before the first).
     Report* layout() const { return layout_.get(); }
+    // The layout shared: a window that draws pages keeps the one it laid out alive while a
+    // later generation (a print, the other viewer) replaces it here.
+    std::shared_ptr<Report> sharedLayout() const { return layout_; }
     // The rich-text body of the last generation ("" when the report has none); its
     // expressions are for the renderer to fill from expressionScope().
     const std::string& generatedRtf() const { return generatedRtf_; }
@@ -373,9 +376,9 @@ private:
     PageSettings page_;
     std::vector<std::pair<int, ReportEvents*>> sinks_;
     int nextCookie_ = 1;
-    std::unique_ptr<RecordCells> cells_;  // declared before the layout that points to it
-    std::unique_ptr<Report> layout_;
-    std::unique_ptr<PageTextResolver> resolver_;
+    std::shared_ptr<RecordCells> cells_;  // declared before the layout that points to it
+    std::shared_ptr<Report> layout_;
+    std::shared_ptr<PageTextResolver> resolver_;
     std::string generatedRtf_;
     std::vector<std::string> generatedColumns_;
     ReportPrinterHost* host_ = nullptr;

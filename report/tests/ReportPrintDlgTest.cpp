@@ -257,6 +257,22 @@ TEST(ReportPrintDlg, TheColumnsKindChoosesATableAndItsColumnsOnTheOptionTree) {
     EXPECT_EQ(dialog.result().Aid, std::vector<int>{0});
 }
 
+TEST(ReportPrintDlg, ThePreviewDrawsOnWhileThePrintGeneratesTheReportAgain) {
+    SampleBudget b;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
+    ASSERT_FALSE(dialog.printViewer()->pageView()->pageImage().isNull());
+    // A print (or the other viewer) lays the report out anew while the preview still shows
+    // the pages it laid out; the preview is painted in between, as the print loop lets it.
+    dialog.report().generate();
+    dialog.printViewer()->runItem(11);
+    EXPECT_FALSE(dialog.printViewer()->pageView()->pageImage().isNull());
+    dialog.clickButton(fw::IDCANCEL);
+}
+
 TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
     SampleBudget b;
     fw::ScriptedUiService ui;
