@@ -24,7 +24,12 @@ public:
         kBodyColour = 1406, kBodyBackground = 1407, kBodyLeft = 1156, kBodyCentre = 1157, kBodyRight = 1160,
         kNewFile = 1182, kOpenFile = 1401, kSaveAs = 1402, kAddChild = 1403, kAddSibling = 1630, kDelete = 1405,
         kPreview1 = 1400, kPrint1 = 1410, kPreview2 = 1131, kPreview2Buttons = 1228, kPrint2 = 1135,
-        kPrinterSetup = 1227, kExcel = 1561
+        kPrinterSetup = 1227, kExcel = 1561,
+        // Present without effect: the layout's spacings, separators and widths are set elsewhere.
+        kShowMembers = 1062, kSelectedWidth = 1009, kBackToLevel = 1130, kDeepestLevel = 1178, kTotalWidth = 1354,
+        kTotalColumns = 1562, kHeaderUniform = 1140, kBodyUniform = 1141, kHeaderLine = 1161, kFooterLine = 1162,
+        kTitleMargin = 1408, kTitleToBrow = 1409, kBrowToHeader = 1166, kBottomToFooter = 1168,
+        kHeaderRowUnit = 1170, kBodyRowUnit = 1172, kHorizontalSize = 1179, kVerticalSize = 1180, kOrientation = 1181
     };
 
     explicit ReportDetailDlg(QWidget* parent = nullptr);
@@ -44,6 +49,8 @@ public:
     void onPrint();
     void onPrinterSetup();
     void onExcel();
+    // A right click on the tree names the selected node.
+    void onTreeRightClick();
     // The dialog has no OK: Enter does nothing.
     void onOk() override {}
 

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "fw/Application.h"
 #include "fw/CommandIds.h"
 #include "fw/ModalStep.h"
 #include "fw/UiService.h"
@@ -145,6 +146,9 @@ bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& opt
     if (info.fromPage < info.minPage) info.fromPage = info.minPage;
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, size);
+    // The print dialog starts from the printer the application's print set-up chose.
+    if (fw::Application* app = fw::Application::instance(); app && app->printer().outputFormat() == QPrinter::NativeFormat)
+        printer.setPrinterName(app->printer().printerName());
     printer.setFromTo(info.fromPage, info.toPage);
     if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Print, options.mainWindow)) return false;
     if (printer.printRange() == QPrinter::PageRange) {

@@ -54,6 +54,17 @@ TEST(ReportDetailDlg, MakeSaveAndOpenALayoutThroughTheControls) {
     ASSERT_NE(dialog.itemOf(102), nullptr);
     EXPECT_EQ(dialog.itemOf(102)->text(0), QStringLiteral("杆塔"));
     EXPECT_TRUE(ui.scriptUsed());
+
+    // A right click names the selected node, wherever the cursor is.
+    dialog.tree()->setCurrentItem(dialog.itemOf(102));
+    emit dialog.tree()->customContextMenuRequested(QPoint(1, 1));
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("选择信息"));
+    EXPECT_EQ(ui.shown.back().text, QStringLiteral("厂家:杆塔 编号102"));
+    // The controls the layout does not use are there and greyed.
+    for (int id : {ReportDetailDlg::kShowMembers, ReportDetailDlg::kHeaderUniform, ReportDetailDlg::kHeaderLine,
+                   ReportDetailDlg::kBodyRowUnit, ReportDetailDlg::kVerticalSize})
+        EXPECT_FALSE(dialog.control(id)->isEnabled()) << id;
 }
 
 }  // namespace
