@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "fw/Application.h"
+#include "fw/MainFrameBase.h"
 #include "fw/CommandIds.h"
 #include "fw/UiService.h"
 #include "model/Numbers.h"
@@ -205,8 +206,8 @@ const fw::CommandTable& ReportDetailDlg::commands() {
                                               .on(kAddSibling, &ReportDetailDlg::onAddSibling)
                                               .on(kDelete, &ReportDetailDlg::onDelete)
                                               .on(kPreview1, &ReportDetailDlg::onPreview)
-                                              .on(kPreview2, &ReportDetailDlg::onPreview)
-                                              .on(kPreview2Buttons, &ReportDetailDlg::onPreview)
+                                              .on(kPreview2, &ReportDetailDlg::onPreviewBeside)
+                                              .on(kPreview2Buttons, &ReportDetailDlg::onPreviewBesideWithPictures)
                                               .on(kPrint1, &ReportDetailDlg::onPrint)
                                               .on(kPrint2, &ReportDetailDlg::onPrint)
                                               .on(kPrinterSetup, &ReportDetailDlg::onPrinterSetup)
@@ -335,6 +336,7 @@ void ReportDetailDlg::onTreeRightClick() {
 }
 
 void ReportDetailDlg::onNewFile() {
+    closeBesidePreview();
     editor_.newFile();
     fillTree();
 }
@@ -346,6 +348,7 @@ void ReportDetailDlg::onOpenFile() {
     QString path;
     if (!fw::ui().openFileName(request, path, this)) return;
     readControls();
+    closeBesidePreview();
     const std::string message = editor_.open(path.toStdString());
     say(message);
     if (message.empty()) fillTree();
@@ -363,6 +366,7 @@ void ReportDetailDlg::onSaveAs() {
 }
 
 void ReportDetailDlg::onAddChild() {
+    closeBesidePreview();
     readControls();
     const std::string message = editor_.addColumn(true);
     say(message);
@@ -370,21 +374,69 @@ void ReportDetailDlg::onAddChild() {
 }
 
 void ReportDetailDlg::onAddSibling() {
+    closeBesidePreview();
     readControls();
     say(editor_.addColumn(false));
     fillTree();
 }
 
 void ReportDetailDlg::onDelete() {
+    closeBesidePreview();
     readControls();
     say(editor_.deleteColumn());
     fillTree();
 }
 
+namespace {
+
+QString mainWindowTitle() {
+    fw::Application* app = fw::Application::instance();
+    QWidget* main = app ? app->mainFrame() : nullptr;
+    return main ? main->windowTitle() : QString();
+}
+
+}  // namespace
+
+ReportDetailDlg::~ReportDetailDlg() { closeBesidePreview(); }
+
 void ReportDetailDlg::onPreview() {
     if (!ready()) return;
     ReportPreviewDialog preview(*editor_.report(), PageSizeMm{}, this);
+    preview.setWindowTitle(q(firstPreviewTitle(mainWindowTitle().toStdString(), {})));
+    preview.setStandsInForMainWindow(true);
     preview.doModal();
+}
+
+void ReportDetailDlg::onPreviewBeside() { previewBeside(false); }
+
+void ReportDetailDlg::onPreviewBesideWithPictures() { previewBeside(true); }
+
+void ReportDetailDlg::previewBeside(bool pictures) {
+    if (!ready()) return;
+    // One at a time: the open one comes to the front.
+    if (beside_) {
+        beside_->raise();
+        beside_->activateWindow();
+        return;
+    }
+    auto* preview = new ReportPreviewDialog(*editor_.report(), PageSizeMm{}, this,
+                                            pictures ? ReportPreviewDialog::Toolbar::Pictures
+                                                     : ReportPreviewDialog::Toolbar::Names);
+    preview->setModal(false);
+    preview->setWindowFlag(Qt::Window);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &QDialog::finished, preview, &QObject::deleteLater);
+    preview->setWindowTitle(q(secondPreviewTitle(mainWindowTitle().toStdString())));
+    preview->setStandsInForMainWindow(true);
+    beside_ = preview;
+    preview->show();
+}
+
+void ReportDetailDlg::closeBesidePreview() {
+    if (!beside_) return;
+    ReportPreviewDialog* preview = beside_;
+    beside_ = nullptr;
+    delete preview;
 }
 
 void ReportDetailDlg::onPrint() {

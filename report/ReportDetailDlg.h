@@ -2,6 +2,8 @@
 // ReportLayoutEditor. The budget window's 报表生成器 opens it.
 #pragma once
 
+#include <QPointer>
+
 #include "fw/DialogBase.h"
 #include "report/ReportLayoutEditor.h"
 
@@ -12,6 +14,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace report {
+
+class ReportPreviewDialog;
 
 class ReportDetailDlg : public fw::WithCommands<ReportDetailDlg, fw::DialogBase> {
     Q_OBJECT
@@ -33,6 +37,7 @@ public:
     };
 
     explicit ReportDetailDlg(QWidget* parent = nullptr);
+    ~ReportDetailDlg() override;
 
     ReportLayoutEditor& editor() { return editor_; }
     QTreeWidget* tree() const { return tree_; }
@@ -45,7 +50,14 @@ public:
     void onAddChild();
     void onAddSibling();
     void onDelete();
+    // 测试预览(方案1): a modal preview that stands in for the main window.
     void onPreview();
+    // 测试预览方案2 and 更改预鉴工具栏: a preview beside the editor, one at a time, with
+    // named or picture buttons.
+    void onPreviewBeside();
+    void onPreviewBesideWithPictures();
+    // The preview beside the editor, or null.
+    ReportPreviewDialog* besidePreview() const { return beside_; }
     void onPrint();
     void onPrinterSetup();
     void onExcel();
@@ -65,9 +77,13 @@ private:
     int colourOf(int id) const;
     void setColour(int id, int colour);
     void pickColour(int id);
+    void previewBeside(bool pictures);
+    // The preview beside the editor draws the layout: it goes before the layout changes.
+    void closeBesidePreview();
 
     ReportLayoutEditor editor_;
     QTreeWidget* tree_;
+    QPointer<ReportPreviewDialog> beside_;
     bool filling_ = false;
 };
 
