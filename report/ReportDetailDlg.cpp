@@ -371,6 +371,8 @@ void ReportDetailDlg::onAddChild() {
     const std::string message = editor_.addColumn(true);
     say(message);
     fillTree();
+    // The selected node now has children.
+    if (message.empty() && editor_.selected() >= kRootColumnId) controlAs<QLineEdit>(kLevel)->setText(QStringLiteral("1"));
 }
 
 void ReportDetailDlg::onAddSibling() {

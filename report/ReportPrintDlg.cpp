@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -18,6 +20,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 #include "fw/CommandIds.h"
 #include "fw/UiService.h"
@@ -534,8 +538,30 @@ BatchPrintDlg::BatchPrintDlg(lumo::CVordDoc& doc, ReportObject& report, std::vec
     auto* landscape = new QRadioButton(QStringLiteral("横向"), orientation);
     addControl(kPortrait, portrait);
     addControl(kLandscape, landscape);
-    orientationBox->addWidget(portrait);
-    orientationBox->addWidget(landscape);
+    auto* orientationRow = new QHBoxLayout;
+    orientationBox->addLayout(orientationRow);
+    auto* radios = new QVBoxLayout;
+    radios->addWidget(portrait);
+    radios->addWidget(landscape);
+    orientationRow->addLayout(radios);
+    // A picture of the page as it lies; the radio chosen shows its own.
+    for (auto [id, across, down] : {std::tuple{kPortraitPicture, 22, 30}, std::tuple{kLandscapePicture, 30, 22}}) {
+        QPixmap page(32, 32);
+        page.fill(Qt::transparent);
+        QPainter painter(&page);
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::white);
+        painter.drawRect((32 - across) / 2, (32 - down) / 2, across - 1, down - 1);
+        painter.end();
+        auto* picture = new QLabel(orientation);
+        picture->setPixmap(page);
+        addControl(id, picture);
+        orientationRow->addWidget(picture);
+    }
+    connect(landscape, &QRadioButton::toggled, this, [this](bool on) {
+        control(kLandscapePicture)->setVisible(on);
+        control(kPortraitPicture)->setVisible(!on);
+    });
     grid->addWidget(orientation, 2, 2, 1, 2);
 
     grid->addWidget(new QLabel(QStringLiteral("打印页面"), this), 3, 0);
@@ -594,6 +620,8 @@ void BatchPrintDlg::show(const BatchPrintForm& form) {
     controlAs<QLineEdit>(kLeft)->setText(q(BatchPrintForm::marginText(form.leftTenths)));
     controlAs<QLineEdit>(kRight)->setText(q(BatchPrintForm::marginText(form.rightTenths)));
     controlAs<QRadioButton>(form.landscape ? kLandscape : kPortrait)->setChecked(true);
+    control(kLandscapePicture)->setVisible(form.landscape);
+    control(kPortraitPicture)->setVisible(!form.landscape);
     controlAs<QComboBox>(kPages)->setCurrentIndex(form.pageSelection);
     controlAs<QComboBox>(kFormat)->setCurrentIndex(form.pageFormat);
     controlAs<QRadioButton>(form.fixedTotal ? kFixedTotal : kCountTotal)->setChecked(true);

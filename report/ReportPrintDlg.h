@@ -179,7 +179,8 @@ class BatchPrintDlg : public fw::WithCommands<BatchPrintDlg, fw::DialogBase> {
 public:
     enum {
         kPrinter = 1480, kChangePrinter = 1489, kPaper = 1483, kPaperSetup = 1490, kTop = 1486, kBottom = 1487,
-        kLeft = 1336, kRight = 1488, kPortrait = 1481, kLandscape = 1482, kPages = 1691, kFormat = 1738,
+        kLeft = 1336, kRight = 1488, kPortrait = 1481, kLandscape = 1482, kLandscapePicture = 1485,
+        kPortraitPicture = 1484, kPages = 1691, kFormat = 1738,
         kCountTotal = 1724, kFixedTotal = 1725, kTotal = 1694, kStartPage = 1692, kCopies = 1693
     };
     BatchPrintDlg(lumo::CVordDoc& doc, ReportObject& report, std::vector<std::string> formats,

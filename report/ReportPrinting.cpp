@@ -241,8 +241,10 @@ void QtPrinterHost::beginRun() {
 bool QtPrinterHost::endRun() {
     if (!run_) return true;
     std::unique_ptr<Run> run = std::move(run_);
-    if (!run->painter.isActive()) return !run->failed;
-    return run->painter.end() && !run->failed;
+    // A print that failed or was cancelled said so already; what is left is finishing the
+    // job (the file), which can fail on its own.
+    if (!run->painter.isActive()) return true;
+    return run->painter.end();
 }
 
 std::string QtPrinterHost::printerLabel(const PageSettings& settings) const {

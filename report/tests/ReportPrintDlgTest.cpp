@@ -134,6 +134,16 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
     EXPECT_EQ(b.doc.m_nBatchStartPage, 3);
     EXPECT_TRUE(b.doc.IsModified());
     EXPECT_EQ(dialog.controller().currentJob(), -1);
+
+    // A file that cannot be written: said once, and the run stops.
+    dialog.printerHost().outputFile = QString::fromStdString(folder.file("没有的目录/batch.pdf"));
+    ui.answerDialog([](fw::DialogBase& settings) {
+        settings.clickButton(fw::IDOK);
+        return settings.endResult();
+    });
+    const qsizetype said = ui.messages().size();
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    EXPECT_EQ(ui.messages().mid(said), QStringList{QStringLiteral("无法开始打印。请检查打印机是否可用，或换一台打印机。")});
     dialog.clickButton(fw::IDCANCEL);
 }
 
@@ -162,6 +172,11 @@ TEST(ReportPrintDlg, CancelledQuestionsChangeNothing) {
     report.pageSettings().topMargin = 1.55;
     ui.answerDialog([](fw::DialogBase& dialog) {
         EXPECT_EQ(dialog.controlAs<QLineEdit>(BatchPrintDlg::kTop)->text(), QStringLiteral("15.5"));
+        // The page picture follows the orientation.
+        EXPECT_TRUE(dialog.control(BatchPrintDlg::kPortraitPicture)->isVisibleTo(&dialog));
+        dialog.controlAs<QRadioButton>(BatchPrintDlg::kLandscape)->setChecked(true);
+        EXPECT_TRUE(dialog.control(BatchPrintDlg::kLandscapePicture)->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.control(BatchPrintDlg::kPortraitPicture)->isVisibleTo(&dialog));
         dialog.controlAs<QSpinBox>(BatchPrintDlg::kStartPage)->setValue(9);
         dialog.controlAs<QLineEdit>(BatchPrintDlg::kTop)->setText(QStringLiteral("30"));
         dialog.clickButton(fw::IDCANCEL);
