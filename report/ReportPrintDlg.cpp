@@ -419,6 +419,8 @@ PrintTargetDlg::PrintTargetDlg(const lumo::CVordDoc& doc, int kind, QWidget* par
     box->addWidget(appendMaterials_);
     box->addWidget(appendFees_);
     box->addWidget(createOkCancel());
+    // Room for the trees: the dialog's size in dialog units.
+    resize(dialogUnits(*this, 212, 174).expandedTo(sizeHint()));
 }
 
 void PrintTargetDlg::onOk() {
@@ -471,6 +473,7 @@ PrintColDlg::PrintColDlg(std::vector<ReportPrintController::PrintColumn> columns
             columns_[static_cast<std::size_t>(row)].visible = item->checkState() != Qt::Unchecked;
     });
     box->addWidget(createOkCancel());
+    resize(dialogUnits(*this, 222, 161).expandedTo(sizeHint()));
 }
 
 // ------------------------------------------------------------------ QfRateDlg
