@@ -29,7 +29,7 @@ BatchPrintForm::BatchPrintForm(lumo::CVordDoc& doc, ReportObject& report, std::v
 void BatchPrintForm::readSettings() {
     const PageSettings& page = m_report.pageSettings();
     landscape = page.orientation == 2;
-    printerName = page.printerName;
+    printerName = m_report.printerLabel();
     paperName = page.paperName;
     topTenths = tenthsOf(page.topMargin);
     bottomTenths = tenthsOf(page.bottomMargin);

@@ -36,4 +36,17 @@ std::string PreviewNavigator::pageText() const {
     return "第 " + lumo::formatInt(page_) + " 页 / 共 " + lumo::formatInt(pages_) + " 页";
 }
 
+bool PreviewNavigator::togglePages() {
+    if (!canTogglePages()) return false;
+    pagesShown_ = pagesShown_ == 1 ? 2 : 1;
+    return true;
+}
+
+std::string firstPreviewTitle(const std::string& mainTitle, const std::string& given) {
+    if (!given.empty()) return given;
+    return mainTitle.empty() ? std::string("打印预览") : mainTitle + " (打印预览)";
+}
+
+std::string secondPreviewTitle(const std::string& mainTitle) { return mainTitle + "[打印预览]"; }
+
 }  // namespace report

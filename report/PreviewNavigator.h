@@ -32,10 +32,28 @@ public:
     // "第 2 页 / 共 5 页".
     std::string pageText() const;
 
+    // One page or two side by side (the one/two-page button): two only at the normal zoom,
+    // where the report has two pages or two are shown already.
+    int pagesShown() const { return zoomIndex_ == kNormalZoom ? pagesShown_ : 1; }
+    bool canTogglePages() const { return zoomIndex_ == kNormalZoom && (pages_ >= 2 || pagesShown_ >= 2); }
+    bool togglePages();
+    // The button's picture: the one-page picture while one page shows, else the two-page one.
+    static constexpr int kOnePagePicture = 185;
+    static constexpr int kTwoPagesPicture = 184;
+    int pagesPicture() const { return pagesShown() == 1 ? kOnePagePicture : kTwoPagesPicture; }
+
 private:
+    static constexpr int kNormalZoom = 3;  // 100 %
     int pages_ = 1;
     int page_ = 1;
-    int zoomIndex_ = 3;  // 100 %
+    int zoomIndex_ = kNormalZoom;
+    int pagesShown_ = 1;
 };
+
+// The titles of the preview windows, which stand in for the main window while they are open:
+// the first form's (the given title, else the main window's followed by " (打印预览)", else
+// "打印预览"), and the second form's (the main window's followed by "[打印预览]").
+std::string firstPreviewTitle(const std::string& mainTitle, const std::string& given);
+std::string secondPreviewTitle(const std::string& mainTitle);
 
 }  // namespace report

@@ -75,6 +75,33 @@ PrintTargetForm::PrintTargetForm(const lumo::CVordDoc* doc, int kind) : m_pDoc(d
         });
 }
 
+std::vector<PrintTargetForm::OptionLine> PrintTargetForm::optionLines() const {
+    std::vector<OptionLine> lines;
+    for (const TableColumns& t : m_tables) {
+        lines.push_back({kTableKey, "\t" + t.text, t.tableId});
+        for (std::size_t j = 0; j < t.columns.size(); ++j)
+            lines.push_back({columnKey(t.tableId, static_cast<int>(j)), "\t\t" + t.columns[j].text, kOptionCheck});
+    }
+    return lines;
+}
+
+void PrintTargetForm::takeOptionValues(const std::function<std::optional<int>(const std::string& key)>& valueOf) {
+    const std::optional<int> id = valueOf(kTableKey);
+    selectedTable = -1;
+    for (std::size_t t = 0; t < m_tables.size(); ++t) {
+        TableColumns& table = m_tables[t];
+        const bool chosen = id && *id == table.tableId && selectedTable < 0;
+        if (chosen) selectedTable = static_cast<int>(t);
+        // Only the chosen table's checks count: the others' are dimmed in the tree.
+        for (std::size_t j = 0; j < table.columns.size(); ++j)
+            table.columns[j].checked = chosen && valueOf(columnKey(table.tableId, static_cast<int>(j))) == kOptionCheck;
+    }
+}
+
+std::string PrintTargetForm::columnKey(int tableId, int column) {
+    return lumo::formatInt(tableId) + ":" + lumo::formatInt(column);
+}
+
 std::string PrintTargetForm::accept(lumo::PrintList& result) const {
     if (m_kind == 14) {
         if (selectedTable < 0 || selectedTable >= static_cast<int>(m_tables.size())) return "请选择一个装材表。";

@@ -5,6 +5,8 @@
 // is the sequence number and name alone.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,15 @@ public:
         };
         std::vector<Column> columns;
     };
+    // A line of the option tree of the columns kind: a radio line per table (key "zcb", its
+    // id as data, one tab before the name) with a check line per column below it (key
+    // "表id:列号", data kOptionCheck, two tabs).
+    static constexpr int kOptionCheck = -1;
+    struct OptionLine {
+        std::string key;
+        std::string text;
+        int data = 0;
+    };
     struct FeeRateLine {
         std::string text;  // "(位置) 名称"
         int schemeId = 0;
@@ -57,6 +68,13 @@ public:
     bool appendMaterials = true;  // the append options of the norm budget
     bool appendFees = true;
 
+    // The option tree of the columns kind, and the key whose value names the table.
+    std::vector<OptionLine> optionLines() const;
+    static constexpr const char* kTableKey = "zcb";
+    // Takes the values of the option tree: the table whose id "zcb" holds (none when no
+    // table has it) and, of that table, the columns whose check is on.
+    void takeOptionValues(const std::function<std::optional<int>(const std::string& key)>& valueOf);
+
     // OK: the choice into `result` (dxid, dxlx, dxmc, fzcb, fqfb, Aid); the message when
     // nothing is chosen, with `result` untouched.
     std::string accept(lumo::PrintList& result) const;
@@ -66,6 +84,8 @@ public:
     std::vector<FeeRateLine> feeRateLines(int projectId) const;
 
 private:
+    static std::string columnKey(int tableId, int column);
+
     const lumo::CVordDoc* m_pDoc;
     int m_kind;
     std::vector<Node> m_nodes;

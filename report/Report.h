@@ -167,6 +167,7 @@ public:
     std::vector<RichParagraph> richBody;
     // Takes the place of dataRows when set (not owned).
     void setCellSource(const CellSource* source) { cells_ = source; }
+    const CellSource* cellSource() const { return cells_; }
     std::size_t RowCount() const { return cells_ ? cells_->rowCount() : dataRows.size(); }
 
     // ---- page decoration and settings (defaults unless a caller sets them) ----

@@ -5,6 +5,7 @@ namespace report {
 
 // The preview's toolbar, with the framework's preview command numbers.
 inline constexpr int ID_PREVIEW_CLOSE = 58112;
+inline constexpr int ID_PREVIEW_NUMPAGE = 58113;  // one page or two
 inline constexpr int ID_PREVIEW_NEXT = 58114;
 inline constexpr int ID_PREVIEW_PREV = 58115;
 inline constexpr int ID_PREVIEW_PRINT = 58116;

@@ -1,6 +1,8 @@
 #include "report/ReportDetailDlg.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +16,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "fw/Application.h"
+#include "fw/MainFrameBase.h"
 #include "fw/CommandIds.h"
 #include "fw/UiService.h"
 #include "model/Numbers.h"
@@ -129,7 +133,56 @@ ReportDetailDlg::ReportDetailDlg(QWidget* parent) : WithCommands(parent, 127) {
         buttons->addWidget(b, slot / 3, slot % 3);
         ++slot;
     }
+
+    // Controls the layout does not use: shown, greyed, without effect.
+    auto* inert = new QGroupBox(QStringLiteral("其它"), this);
+    auto* inertGrid = new QGridLayout(inert);
+    int place = 0;
+    auto put = [&](QWidget* w, int span = 1) {
+        w->setEnabled(false);
+        inertGrid->addWidget(w, place / 4, place % 4, 1, span);
+        place += span;
+    };
+    for (auto [id, text] : {std::pair{kShowMembers, "显示所有成员"}, std::pair{kSelectedWidth, "所选项的宽度"},
+                            std::pair{kBackToLevel, "返回所在层次"}, std::pair{kDeepestLevel, "返回最深层次"},
+                            std::pair{kTotalWidth, "总宽度"}, std::pair{kTotalColumns, "GetTotalCols"}}) {
+        auto* b = new QPushButton(QString::fromUtf8(text), inert);
+        b->setAutoDefault(false);
+        addControl(id, b);
+        put(b);
+    }
+    for (auto [id, text] : {std::pair{kHeaderUniform, "表头使用统一设置"}, std::pair{kBodyUniform, "表体使用统一设置"}}) {
+        auto* c = new QCheckBox(QString::fromUtf8(text), inert);
+        addControl(id, c);
+        put(c, 2);
+    }
+    for (auto [id, text] : {std::pair{kHeaderLine, "页眉分格线"}, std::pair{kFooterLine, "页脚分格线"},
+                            std::pair{kTitleMargin, "页边距标题"}, std::pair{kTitleToBrow, "标题距表眉"},
+                            std::pair{kBrowToHeader, "表眉距表头"}, std::pair{kBottomToFooter, "表底距脚注"},
+                            std::pair{kHeaderRowUnit, "表头单位行高"}, std::pair{kBodyRowUnit, "表体单位行高"},
+                            std::pair{kHorizontalSize, "水平大小"}, std::pair{kVerticalSize, "竖直大小"}}) {
+        put(new QLabel(QString::fromUtf8(text), inert));
+        QWidget* field = nullptr;
+        if (id == kHeaderLine || id == kFooterLine) {
+            field = new QComboBox(inert);
+        } else if (id == kHorizontalSize || id == kVerticalSize) {
+            field = new QLineEdit(inert);
+        } else {
+            auto* spin = new QSpinBox(inert);
+            spin->setRange(1, 100);
+            field = spin;
+        }
+        addControl(id, field);
+        put(field);
+    }
+    auto* orientation = new QLabel(QStringLiteral("Orientation"), inert);
+    addControl(kOrientation, orientation);
+    put(orientation);
+    right->addWidget(inert);
     right->addStretch(1);
+
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this] { onTreeRightClick(); });
 
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
         if (filling_) return;
@@ -153,8 +206,8 @@ const fw::CommandTable& ReportDetailDlg::commands() {
                                               .on(kAddSibling, &ReportDetailDlg::onAddSibling)
                                               .on(kDelete, &ReportDetailDlg::onDelete)
                                               .on(kPreview1, &ReportDetailDlg::onPreview)
-                                              .on(kPreview2, &ReportDetailDlg::onPreview)
-                                              .on(kPreview2Buttons, &ReportDetailDlg::onPreview)
+                                              .on(kPreview2, &ReportDetailDlg::onPreviewBeside)
+                                              .on(kPreview2Buttons, &ReportDetailDlg::onPreviewBesideWithPictures)
                                               .on(kPrint1, &ReportDetailDlg::onPrint)
                                               .on(kPrint2, &ReportDetailDlg::onPrint)
                                               .on(kPrinterSetup, &ReportDetailDlg::onPrinterSetup)
@@ -274,7 +327,16 @@ bool ReportDetailDlg::ready() {
     return message.empty();
 }
 
+void ReportDetailDlg::onTreeRightClick() {
+    // The selected node, not the one under the cursor.
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (!item) return;
+    fw::messageBox(QStringLiteral("厂家:%1 编号%2").arg(item->text(0)).arg(item->data(0, Qt::UserRole).toInt()),
+                   QStringLiteral("选择信息"), fw::Buttons::Ok, fw::Icon::Information, this);
+}
+
 void ReportDetailDlg::onNewFile() {
+    closeBesidePreview();
     editor_.newFile();
     fillTree();
 }
@@ -286,6 +348,7 @@ void ReportDetailDlg::onOpenFile() {
     QString path;
     if (!fw::ui().openFileName(request, path, this)) return;
     readControls();
+    closeBesidePreview();
     const std::string message = editor_.open(path.toStdString());
     say(message);
     if (message.empty()) fillTree();
@@ -303,28 +366,79 @@ void ReportDetailDlg::onSaveAs() {
 }
 
 void ReportDetailDlg::onAddChild() {
+    closeBesidePreview();
     readControls();
     const std::string message = editor_.addColumn(true);
     say(message);
     fillTree();
+    // The selected node now has children.
+    if (message.empty() && editor_.selected() >= kRootColumnId) controlAs<QLineEdit>(kLevel)->setText(QStringLiteral("1"));
 }
 
 void ReportDetailDlg::onAddSibling() {
+    closeBesidePreview();
     readControls();
     say(editor_.addColumn(false));
     fillTree();
 }
 
 void ReportDetailDlg::onDelete() {
+    closeBesidePreview();
     readControls();
     say(editor_.deleteColumn());
     fillTree();
 }
 
+namespace {
+
+QString mainWindowTitle() {
+    fw::Application* app = fw::Application::instance();
+    QWidget* main = app ? app->mainFrame() : nullptr;
+    return main ? main->windowTitle() : QString();
+}
+
+}  // namespace
+
+ReportDetailDlg::~ReportDetailDlg() { closeBesidePreview(); }
+
 void ReportDetailDlg::onPreview() {
     if (!ready()) return;
     ReportPreviewDialog preview(*editor_.report(), PageSizeMm{}, this);
+    preview.setWindowTitle(q(firstPreviewTitle(mainWindowTitle().toStdString(), {})));
+    preview.setStandsInForMainWindow(true);
     preview.doModal();
+}
+
+void ReportDetailDlg::onPreviewBeside() { previewBeside(false); }
+
+void ReportDetailDlg::onPreviewBesideWithPictures() { previewBeside(true); }
+
+void ReportDetailDlg::previewBeside(bool pictures) {
+    if (!ready()) return;
+    // One at a time: the open one comes to the front.
+    if (beside_) {
+        beside_->raise();
+        beside_->activateWindow();
+        return;
+    }
+    auto* preview = new ReportPreviewDialog(*editor_.report(), PageSizeMm{}, this,
+                                            pictures ? ReportPreviewDialog::Toolbar::Pictures
+                                                     : ReportPreviewDialog::Toolbar::Names);
+    preview->setModal(false);
+    preview->setWindowFlag(Qt::Window);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &QDialog::finished, preview, &QObject::deleteLater);
+    preview->setWindowTitle(q(secondPreviewTitle(mainWindowTitle().toStdString())));
+    preview->setStandsInForMainWindow(true);
+    beside_ = preview;
+    preview->show();
+}
+
+void ReportDetailDlg::closeBesidePreview() {
+    if (!beside_) return;
+    ReportPreviewDialog* preview = beside_;
+    beside_ = nullptr;
+    delete preview;
 }
 
 void ReportDetailDlg::onPrint() {
@@ -332,7 +446,12 @@ void ReportDetailDlg::onPrint() {
     printWithDialog(*editor_.report(), PageSizeMm{});
 }
 
+// The application's printer set-up: the printer every later print dialog starts from.
 void ReportDetailDlg::onPrinterSetup() {
+    if (fw::Application* app = fw::Application::instance()) {
+        fw::ui().choosePrinter(app->printer(), fw::UiService::PrinterDialog::Setup, this);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Setup, this);
 }

@@ -506,13 +506,17 @@ void ReportObject::buildLayout() {
         Walk{*layout, grid_, leaves}.run(grid_.titles(), kRootColumnId, 0);
 
         for (const Column* c : leaves) generatedColumns_.push_back(c->name);
-        auto cells = std::make_unique<RecordCells>();
+        auto cells = std::make_shared<RecordCells>();
         cells->take(grid_.recordset(), leaves, resolver->scope);
         layout->setCellSource(cells.get());
         cells_ = std::move(cells);
     }
-    layout_ = std::move(layout);
-    resolver_ = std::move(resolver);
+    // The layout reads the resolver (page texts) and the cells: a layout kept by a window
+    // keeps them too.
+    std::shared_ptr<PageTextResolver> shared = std::move(resolver);
+    std::shared_ptr<RecordCells> cells = layout->cellSource() ? cells_ : nullptr;
+    layout_ = std::shared_ptr<Report>(layout.release(), [shared, cells](Report* r) { delete r; });
+    resolver_ = std::move(shared);
 }
 
 bool ReportObject::print(bool showDialog) {

@@ -270,6 +270,13 @@ public:
     // The printer selection and the paper dialog; they change the page settings.
     virtual bool choosePrinter(PageSettings& settings) = 0;
     virtual bool choosePaper(PageSettings& settings) = 0;
+    // The reports printed between beginRun and endRun are one print job (one file when
+    // printing to a file), each copy of a report printed once. endRun is false when the job
+    // could not be finished.
+    virtual void beginRun() {}
+    virtual bool endRun() { return true; }
+    // The printer as the estimator knows it (a printer's name, or the file printed to).
+    virtual std::string printerLabel(const PageSettings& settings) const { return settings.printerName; }
 };
 
 class ReportObject {
@@ -327,6 +334,9 @@ public:
     void generate();
     // The layout of the last generation (null before the first).
     Report* layout() const { return layout_.get(); }
+    // The layout shared: a window that draws pages keeps the one it laid out alive while a
+    // later generation (a print, the other viewer) replaces it here.
+    std::shared_ptr<Report> sharedLayout() const { return layout_; }
     // The rich-text body of the last generation ("" when the report has none); its
     // expressions are for the renderer to fill from expressionScope().
     const std::string& generatedRtf() const { return generatedRtf_; }
@@ -342,6 +352,12 @@ public:
     bool print(bool showDialog);
     bool choosePrinter() { return host_ && host_->choosePrinter(page_); }
     bool choosePaper() { return host_ && host_->choosePaper(page_); }
+    // One print job for the reports printed in between (continuous printing).
+    void beginPrintRun() {
+        if (host_) host_->beginRun();
+    }
+    bool endPrintRun() { return !host_ || host_->endRun(); }
+    std::string printerLabel() const { return host_ ? host_->printerLabel(page_) : page_.printerName; }
 
     // Incremented on every change of the template by load, clear or the designer; viewers
     // use it to know when to lay out again.
@@ -360,9 +376,9 @@ private:
     PageSettings page_;
     std::vector<std::pair<int, ReportEvents*>> sinks_;
     int nextCookie_ = 1;
-    std::unique_ptr<RecordCells> cells_;  // declared before the layout that points to it
-    std::unique_ptr<Report> layout_;
-    std::unique_ptr<PageTextResolver> resolver_;
+    std::shared_ptr<RecordCells> cells_;  // declared before the layout that points to it
+    std::shared_ptr<Report> layout_;
+    std::shared_ptr<PageTextResolver> resolver_;
     std::string generatedRtf_;
     std::vector<std::string> generatedColumns_;
     ReportPrinterHost* host_ = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include "fw/DialogBase.h"
@@ -22,7 +23,8 @@ class PageView : public QWidget {
     Q_OBJECT
 public:
     explicit PageView(QWidget* parent = nullptr) : QWidget(parent) {}
-    void setPages(ReportPages* pages) { pages_ = pages; }
+    // Other pages (another report, or the same one generated again): the picture is drawn anew.
+    void setPages(ReportPages* pages);
     void showPage(int page, int zoomPercent);
     int shownPage() const { return page_; }
     // The image of the page as shown (rendered when first asked).
@@ -45,12 +47,22 @@ private:
 class ReportPreviewDialog : public fw::WithCommands<ReportPreviewDialog, fw::DialogBase> {
     Q_OBJECT
 public:
+    // The toolbar: buttons with their names, or pictures with the one/two-page button.
+    enum class Toolbar { Names, Pictures };
     // The report must stay alive while the dialog runs.
-    ReportPreviewDialog(Report& report, PageSizeMm size, QWidget* parent = nullptr);
+    ReportPreviewDialog(Report& report, PageSizeMm size, QWidget* parent = nullptr, Toolbar toolbar = Toolbar::Names);
+    ~ReportPreviewDialog() override;
 
     const PreviewNavigator& navigator() const { return navigator_; }
     PageView* pageView() const { return view_; }
+    // The second page shown beside the first (two pages), or null.
+    PageView* secondPageView() const;
     PrintRunOptions printOptions;
+    // While shown, the preview stands in for the application's main window, which is hidden
+    // and shown again when the preview goes.
+    void setStandsInForMainWindow(bool on) { standsIn_ = on; }
+    // The picture the one/two-page button shows.
+    int pagesPicture() const { return navigator_.pagesPicture(); }
 
     void onNext();
     void onPrevious();
@@ -58,18 +70,27 @@ public:
     void onLast();
     void onZoomIn();
     void onZoomOut();
+    void onTogglePages();
     void onPrint();
     void onClose();
 
     static const fw::CommandTable& commands();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void showCurrent();
+    void restoreMainWindow();
 
     ReportPages pages_;
     PageSizeMm size_;
     PreviewNavigator navigator_;
     PageView* view_;
+    PageView* view2_;
+    bool standsIn_ = false;
+    QPointer<QWidget> hiddenMain_;
     QLabel* pageText_;
     QScrollArea* scroll_;
 };

@@ -405,7 +405,16 @@ void ReportPrintController::continuousPrint() {
     m_printViewer.stop();
 
     EngineBatchTarget target(*this);
-    const int last = runContinuousPrint(m_pDoc->m_aPrintJobs, settings, target);
+    // The whole run is one print job: one file when printing to a file, pages in order.
+    m_report.beginPrintRun();
+    int last = -1;
+    try {
+        last = runContinuousPrint(m_pDoc->m_aPrintJobs, settings, target);
+    } catch (...) {
+        m_report.endPrintRun();
+        throw;
+    }
+    if (!m_report.endPrintRun()) m_ui.showMessage(kRunNotFinished);
     m_report.printerSettings().pageSelection = 1;
     if (last >= 0) {
         // The last job printed stays shown.

@@ -46,6 +46,7 @@ public:
 
 class ReportPrintController {
 public:
+    static constexpr const char* kRunNotFinished = "连续打印没有完成，打印的内容可能不全。请检查打印机或磁盘空间后重新打印。";
     enum class Tab { Preview = 0, Layout = 1 };
     enum class Shown { PrintViewer, DisplayViewer, NotesEditor };
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -18,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "fw/CommandIds.h"
 #include "fw/UiService.h"
 #include "model/SystemData.h"
@@ -25,6 +30,7 @@
 #include "model/VordDoc.h"
 #include "report/ReportPreviewDialog.h"
 #include "shell/FormatRichEdit.h"
+#include "shell/OptionTree.h"
 
 namespace report {
 
@@ -38,6 +44,14 @@ QPushButton* button(fw::DialogBase& dialog, int id, const char* text, QLayout* i
     dialog.addControl(id, b);
     into->addWidget(b);
     return b;
+}
+
+// The size of a dialog laid out in dialog units (a quarter of the average character width
+// across, an eighth of the character height down) in the dialog's font.
+QSize dialogUnits(const QWidget& dialog, int across, int down) {
+    const QFontMetrics metrics(dialog.font());
+    const int average = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) + 26) / 52;
+    return {(across * average + 2) / 4, (down * metrics.height() + 4) / 8};
 }
 
 }  // namespace
@@ -139,6 +153,8 @@ ReportPrintDlg::ReportPrintDlg(lumo::CVordDoc& doc, QWidget* parent)
     if (format_->count() > 0) format_->setCurrentIndex(0);
 
     controller_ = std::make_unique<ReportPrintController>(&doc_, report_, *printViewer_, *displayViewer_, *this, formats_);
+    // The lists, buttons and a readable page need the dialog's first size: it never gets smaller.
+    setMinimumSize(dialogUnits(*this, 519, 355).expandedTo(minimumSizeHint()));
 
     connect(reports_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         controller_->openReport(reports_->row(item));
@@ -373,23 +389,22 @@ PrintTargetDlg::PrintTargetDlg(const lumo::CVordDoc& doc, int kind, QWidget* par
     }
     tree_->expandAll();
 
-    tables_ = new QTreeWidget(this);
-    tables_->setHeaderHidden(true);
+    // The columns kind: a radio line per material table with a check per column below it;
+    // the checks of a table not chosen are dimmed.
+    options_ = std::make_unique<lumo::COptionTreeData>(lumo::optionTreeBitmapLoader());
+    options_->SetValue(PrintTargetForm::kTableKey, 0);
+    for (const PrintTargetForm::OptionLine& line : form_.optionLines()) {
+        const bool check = line.data == PrintTargetForm::kOptionCheck;
+        options_->AddItem(line.key, line.text, line.data, check ? lumo::IDB_OPTION_CHECK_ON : lumo::IDB_OPTION_RADIO_ON,
+                          check ? lumo::IDB_OPTION_CHECK_OFF : lumo::IDB_OPTION_RADIO_OFF, 0,
+                          check ? lumo::OPTION_ENABLED_FOLLOWS : lumo::OPTION_ENABLED_FIXED);
+    }
+    options_->SaveValues();
+    tables_ = new lumo::COptionTree(this);
+    tables_->setData(options_.get());
     addControl(kTableTree, tables_);
     box->addWidget(tables_);
-    for (std::size_t t = 0; t < form_.tables().size(); ++t) {
-        const auto& table = form_.tables()[t];
-        auto* top = new QTreeWidgetItem(tables_);
-        top->setText(0, q(table.text));
-        top->setData(0, Qt::UserRole, static_cast<int>(t));
-        for (const auto& column : table.columns) {
-            auto* child = new QTreeWidgetItem(top);
-            child->setText(0, q(column.text));
-            child->setFlags(child->flags() | Qt::ItemIsUserCheckable);
-            child->setCheckState(0, Qt::Unchecked);
-        }
-    }
-    tables_->expandAll();
+    tables_->FillTree();
     tree_->setVisible(!form_.choosesColumns());
     tables_->setVisible(form_.choosesColumns());
 
@@ -404,22 +419,15 @@ PrintTargetDlg::PrintTargetDlg(const lumo::CVordDoc& doc, int kind, QWidget* par
     box->addWidget(appendMaterials_);
     box->addWidget(appendFees_);
     box->addWidget(createOkCancel());
+    // Room for the trees: the dialog's size in dialog units.
+    resize(dialogUnits(*this, 212, 174).expandedTo(sizeHint()));
 }
 
 void PrintTargetDlg::onOk() {
     form_.appendMaterials = appendMaterials_->isChecked();
     form_.appendFees = appendFees_->isChecked();
     if (form_.choosesColumns()) {
-        // A table is chosen by selecting it or one of its columns.
-        QTreeWidgetItem* current = tables_->currentItem();
-        if (current && current->parent()) current = current->parent();
-        form_.selectedTable = current ? current->data(0, Qt::UserRole).toInt() : -1;
-        for (int t = 0; t < tables_->topLevelItemCount(); ++t) {
-            QTreeWidgetItem* top = tables_->topLevelItem(t);
-            for (int c = 0; c < top->childCount(); ++c)
-                form_.tables()[static_cast<std::size_t>(t)].columns[static_cast<std::size_t>(c)].checked =
-                    top->child(c)->checkState(0) == Qt::Checked;
-        }
+        form_.takeOptionValues([this](const std::string& key) { return options_->GetValue(key); });
     } else {
         QTreeWidgetItem* current = tree_->currentItem();
         form_.selectedNode = current ? current->data(0, Qt::UserRole).toInt() : -1;
@@ -442,6 +450,9 @@ void PrintTargetDlg::onOk() {
     endDialog(fw::IDOK);
 }
 
+// The option tree points into the data: it goes first.
+PrintTargetDlg::~PrintTargetDlg() { delete tables_; }
+
 // ------------------------------------------------------------------ PrintColDlg
 
 PrintColDlg::PrintColDlg(std::vector<ReportPrintController::PrintColumn> columns, QWidget* parent)
@@ -462,6 +473,7 @@ PrintColDlg::PrintColDlg(std::vector<ReportPrintController::PrintColumn> columns
             columns_[static_cast<std::size_t>(row)].visible = item->checkState() != Qt::Unchecked;
     });
     box->addWidget(createOkCancel());
+    resize(dialogUnits(*this, 222, 161).expandedTo(sizeHint()));
 }
 
 // ------------------------------------------------------------------ QfRateDlg
@@ -529,8 +541,30 @@ BatchPrintDlg::BatchPrintDlg(lumo::CVordDoc& doc, ReportObject& report, std::vec
     auto* landscape = new QRadioButton(QStringLiteral("横向"), orientation);
     addControl(kPortrait, portrait);
     addControl(kLandscape, landscape);
-    orientationBox->addWidget(portrait);
-    orientationBox->addWidget(landscape);
+    auto* orientationRow = new QHBoxLayout;
+    orientationBox->addLayout(orientationRow);
+    auto* radios = new QVBoxLayout;
+    radios->addWidget(portrait);
+    radios->addWidget(landscape);
+    orientationRow->addLayout(radios);
+    // A picture of the page as it lies; the radio chosen shows its own.
+    for (auto [id, across, down] : {std::tuple{kPortraitPicture, 22, 30}, std::tuple{kLandscapePicture, 30, 22}}) {
+        QPixmap page(32, 32);
+        page.fill(Qt::transparent);
+        QPainter painter(&page);
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::white);
+        painter.drawRect((32 - across) / 2, (32 - down) / 2, across - 1, down - 1);
+        painter.end();
+        auto* picture = new QLabel(orientation);
+        picture->setPixmap(page);
+        addControl(id, picture);
+        orientationRow->addWidget(picture);
+    }
+    connect(landscape, &QRadioButton::toggled, this, [this](bool on) {
+        control(kLandscapePicture)->setVisible(on);
+        control(kPortraitPicture)->setVisible(!on);
+    });
     grid->addWidget(orientation, 2, 2, 1, 2);
 
     grid->addWidget(new QLabel(QStringLiteral("打印页面"), this), 3, 0);
@@ -589,6 +623,8 @@ void BatchPrintDlg::show(const BatchPrintForm& form) {
     controlAs<QLineEdit>(kLeft)->setText(q(BatchPrintForm::marginText(form.leftTenths)));
     controlAs<QLineEdit>(kRight)->setText(q(BatchPrintForm::marginText(form.rightTenths)));
     controlAs<QRadioButton>(form.landscape ? kLandscape : kPortrait)->setChecked(true);
+    control(kLandscapePicture)->setVisible(form.landscape);
+    control(kPortraitPicture)->setVisible(!form.landscape);
     controlAs<QComboBox>(kPages)->setCurrentIndex(form.pageSelection);
     controlAs<QComboBox>(kFormat)->setCurrentIndex(form.pageFormat);
     controlAs<QRadioButton>(form.fixedTotal ? kFixedTotal : kCountTotal)->setChecked(true);

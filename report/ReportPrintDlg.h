@@ -25,6 +25,8 @@ class QTreeWidget;
 
 namespace lumo {
 class CFormatRichEdit;
+class COptionTree;
+class COptionTreeData;
 class CVordDoc;
 }  // namespace lumo
 
@@ -119,10 +121,13 @@ class PrintTargetDlg : public fw::WithCommands<PrintTargetDlg, fw::DialogBase> {
 public:
     enum { kTree = 1716, kTableTree = 1632, kAppendMaterials = 1713, kAppendFees = 1714 };
     PrintTargetDlg(const lumo::CVordDoc& doc, int kind, QWidget* parent = nullptr);
+    ~PrintTargetDlg() override;
 
     PrintTargetForm& form() { return form_; }
     QTreeWidget* tree() const { return tree_; }
-    QTreeWidget* tableTree() const { return tables_; }
+    // The material tables with their columns (the columns kind).
+    lumo::COptionTree* tableTree() const { return tables_; }
+    lumo::COptionTreeData& tableOptions() { return *options_; }
     // The choice after OK.
     const lumo::PrintList& result() const { return result_; }
 
@@ -131,7 +136,8 @@ public:
 private:
     PrintTargetForm form_;
     QTreeWidget* tree_;
-    QTreeWidget* tables_;
+    std::unique_ptr<lumo::COptionTreeData> options_;
+    lumo::COptionTree* tables_;
     QCheckBox* appendMaterials_;
     QCheckBox* appendFees_;
     lumo::PrintList result_;
@@ -173,7 +179,8 @@ class BatchPrintDlg : public fw::WithCommands<BatchPrintDlg, fw::DialogBase> {
 public:
     enum {
         kPrinter = 1480, kChangePrinter = 1489, kPaper = 1483, kPaperSetup = 1490, kTop = 1486, kBottom = 1487,
-        kLeft = 1336, kRight = 1488, kPortrait = 1481, kLandscape = 1482, kPages = 1691, kFormat = 1738,
+        kLeft = 1336, kRight = 1488, kPortrait = 1481, kLandscape = 1482, kLandscapePicture = 1485,
+        kPortraitPicture = 1484, kPages = 1691, kFormat = 1738,
         kCountTotal = 1724, kFixedTotal = 1725, kTotal = 1694, kStartPage = 1692, kCopies = 1693
     };
     BatchPrintDlg(lumo::CVordDoc& doc, ReportObject& report, std::vector<std::string> formats,

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "fw/Application.h"
 #include "fw/CommandIds.h"
 #include "fw/ModalStep.h"
 #include "fw/UiService.h"
@@ -97,9 +98,10 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
         if (options.mainWindow) options.mainWindow->setEnabled(true);
         return result;
     };
-    printer.setDocName(options.documentName);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    QPainter own;
+    QPainter& painter = options.openPainter ? *options.openPainter : own;
+    if (!options.openPainter) printer.setDocName(options.documentName);
+    if (!painter.isActive() && !painter.begin(&printer)) {
         finish(0);
         fw::messageBox(QStringLiteral("无法开始打印。请检查打印机是否可用，或换一台打印机。"), QString(), fw::Buttons::Ok,
                        fw::Icon::Error);
@@ -115,7 +117,7 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
         // The page line counts the page being printed, from 1.
         progress.setPage(printed + 1, total, remainingTimeText(total, printed + 1, averageMs));
         QCoreApplication::processEvents();
-        if (printed > 0 && !printer.newPage()) {
+        if ((printed > 0 || options.pagesBefore > 0) && !printer.newPage()) {
             printer.abort();
             return finish(-1);
         }
@@ -131,6 +133,7 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
             return finish(-1);
         }
     }
+    if (options.openPainter) return finish(printed);
     const bool ok = painter.end();
     return finish(ok ? printed : -1);
 }
@@ -143,6 +146,9 @@ bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& opt
     if (info.fromPage < info.minPage) info.fromPage = info.minPage;
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, size);
+    // The print dialog starts from the printer the application's print set-up chose.
+    if (fw::Application* app = fw::Application::instance(); app && app->printer().outputFormat() == QPrinter::NativeFormat)
+        printer.setPrinterName(app->printer().printerName());
     printer.setFromTo(info.fromPage, info.toPage);
     if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Print, options.mainWindow)) return false;
     if (printer.printRange() == QPrinter::PageRange) {
@@ -155,6 +161,36 @@ bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& opt
     return printReport(pages, printer, info, options) >= 0;
 }
 
+// A continuous printing run: one printer and one painter for all its reports.
+struct QtPrinterHost::Run {
+    std::unique_ptr<QPrinter> printer;
+    QPainter painter;
+    int pages = 0;
+    bool failed = false;
+};
+
+QtPrinterHost::QtPrinterHost(QWidget* parent) : parent_(parent) {}
+
+QtPrinterHost::~QtPrinterHost() {
+    if (run_) endRun();
+}
+
+namespace {
+
+// Points a printer at the output chosen: a PDF file, a printer, or the one the page settings name.
+void routePrinter(QPrinter& printer, const QString& file, const QString& chosen, const std::string& named) {
+    if (!file.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    } else if (!chosen.isEmpty()) {
+        printer.setPrinterName(chosen);
+    } else if (!named.empty()) {
+        printer.setPrinterName(QString::fromStdString(named));
+    }
+}
+
+}  // namespace
+
 bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
     Report* layout = report.layout();
     if (!layout) return false;
@@ -165,25 +201,70 @@ bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
     options.pageSelection = report.printerSettings().pageSelection;
     if (showDialog) return printWithDialog(*layout, size, options);
     ReportPages pages(*layout, size);
+    PrintInfo all;
+    all.toPage = pages.pageCount();
+    if (run_) {
+        if (run_->failed) return false;
+        if (!run_->printer) {
+            run_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            preparePrinter(*run_->printer, size);
+            routePrinter(*run_->printer, outputFile, chosenPrinter, report.pageSettings().printerName);
+            run_->printer->setDocName(options.documentName);
+        } else {
+            // The next report's page size takes effect with its first page, where the
+            // device allows it (a PDF file does).
+            run_->printer->setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter),
+                                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        }
+        options.openPainter = &run_->painter;
+        options.pagesBefore = run_->pages;
+        const int printed = printReport(pages, *run_->printer, all, options);
+        if (printed < 0) {
+            run_->failed = true;
+            return false;
+        }
+        run_->pages += printed;
+        return true;
+    }
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, size);
     printer.setCopyCount(std::max(1, report.printerSettings().copies));
-    if (!outputFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(outputFile);
-    } else if (!report.pageSettings().printerName.empty()) {
-        printer.setPrinterName(QString::fromStdString(report.pageSettings().printerName));
-    }
-    PrintInfo all;
-    all.toPage = pages.pageCount();
+    routePrinter(printer, outputFile, chosenPrinter, report.pageSettings().printerName);
     return printReport(pages, printer, all, options) >= 0;
+}
+
+void QtPrinterHost::beginRun() {
+    if (run_) endRun();
+    run_ = std::make_unique<Run>();
+}
+
+bool QtPrinterHost::endRun() {
+    if (!run_) return true;
+    std::unique_ptr<Run> run = std::move(run_);
+    // A print that failed or was cancelled said so already; what is left is finishing the
+    // job (the file), which can fail on its own.
+    if (!run->painter.isActive()) return true;
+    return run->painter.end();
+}
+
+std::string QtPrinterHost::printerLabel(const PageSettings& settings) const {
+    if (!outputFile.isEmpty()) return "打印到文件 " + outputFile.toStdString();
+    if (!chosenPrinter.isEmpty()) return chosenPrinter.toStdString();
+    return settings.printerName;
 }
 
 bool QtPrinterHost::choosePrinter(PageSettings& settings) {
     QPrinter printer(QPrinter::HighResolution);
-    if (!settings.printerName.empty()) printer.setPrinterName(QString::fromStdString(settings.printerName));
-    if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Setup, parent_)) return false;
-    settings.printerName = printer.printerName().toStdString();
+    routePrinter(printer, outputFile, chosenPrinter, settings.printerName);
+    if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Print, parent_)) return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        outputFile = printer.outputFileName();
+        chosenPrinter.clear();
+    } else {
+        outputFile.clear();
+        chosenPrinter = printer.printerName();
+        settings.printerName = chosenPrinter.toStdString();
+    }
     return true;
 }
 

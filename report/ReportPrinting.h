@@ -6,12 +6,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "fw/DialogBase.h"
 #include "report/ReportObject.h"
 #include "report/ReportOutput.h"
 
 class QLabel;
+class QPainter;
 class QPrinter;
 class QProgressBar;
 
@@ -51,6 +53,10 @@ struct PrintRunOptions {
     // Called after each page with the progress window and the pages printed so far (tests
     // press Cancel here).
     std::function<void(PrintProgressDlg&, int printed)> afterPage;
+    // A job that goes on: the painter already begun on the printer (left open), and the
+    // pages the job holds before these (the first page here then starts a new sheet).
+    QPainter* openPainter = nullptr;
+    int pagesBefore = 0;
 };
 
 // The print loop: the pages of `info`'s range on the printer, which must be set up (by the
@@ -70,16 +76,25 @@ bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& opt
 // The engine's printer host on Qt printers.
 class QtPrinterHost : public ReportPrinterHost {
 public:
-    explicit QtPrinterHost(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit QtPrinterHost(QWidget* parent = nullptr);
+    ~QtPrinterHost() override;
     bool print(ReportObject& report, bool showDialog) override;
+    // The print dialog: a printer, or a PDF file ("打印到文件"), for the prints without a
+    // dialog that follow, whatever printer the templates loaded later name.
     bool choosePrinter(PageSettings& settings) override;
     bool choosePaper(PageSettings& settings) override;
-    // Where a print without dialog goes; tests name a PDF file, empty means the printer of
-    // the page settings.
+    void beginRun() override;
+    bool endRun() override;
+    std::string printerLabel(const PageSettings& settings) const override;
+    // Where a print without dialog goes: a PDF file (chosen, or named by tests); empty
+    // means the printer chosen, else the printer of the page settings.
     QString outputFile;
+    QString chosenPrinter;
 
 private:
+    struct Run;
     QWidget* parent_;
+    std::unique_ptr<Run> run_;
 };
 
 }  // namespace report

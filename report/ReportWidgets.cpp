@@ -39,8 +39,10 @@ int PrintViewerWidget::pageCount() const { return running() && pages_ ? pages_->
 void PrintViewerWidget::shown() {
     view_->setPages(nullptr);
     pages_.reset();
+    layout_.reset();
     if (running() && report() && report()->layout()) {
-        pages_ = std::make_unique<ReportPages>(*report()->layout(), pageSizeOf(*report()));
+        layout_ = report()->sharedLayout();
+        pages_ = std::make_unique<ReportPages>(*layout_, pageSizeOf(*report()));
         view_->setPages(pages_.get());
         navigator_.setPageCount(pages_->pageCount());
     } else {

@@ -44,6 +44,7 @@ protected:
 private:
     void showCurrent();
     PreviewNavigator navigator_;
+    std::shared_ptr<Report> layout_;  // what pages_ draws, kept while it is shown
     std::unique_ptr<ReportPages> pages_;
     QToolBar* toolbar_;
     QLabel* pageText_ = nullptr;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,38 @@ TEST(PrintTargetForm, TableColumnsAndOkNeedsAChoice) {
     PrintTargetForm none(&b.doc, 3);
     EXPECT_EQ(none.accept(result), "请选择打印对象。");
     EXPECT_EQ(result.dxid, 3);
+}
+
+TEST(PrintTargetForm, TheColumnsKindOnAnOptionTree) {
+    TargetBudget b;
+    PrintTargetForm form(&b.doc, 14);
+    std::vector<std::string> lines;
+    for (const auto& line : form.optionLines())
+        lines.push_back(line.key + "|" + line.text + "|" + std::to_string(line.data));
+    EXPECT_EQ(lines, (std::vector<std::string>{"zcb|\t材料表|3", "3:0|\t\tZM1[4基]|-1", "3:1|\t\tNJ1[4基]|-1"}));
+
+    struct Case {
+        std::map<std::string, int> values;
+        int table;
+        std::vector<int> columns;
+    };
+    // A check is on when its value is the check's data (-1); "zcb" names the table by id.
+    for (const Case& c : {Case{{{"zcb", 3}, {"3:0", 0}, {"3:1", -1}}, 0, {1}}, Case{{{"zcb", 3}}, 0, {}},
+                          Case{{{"zcb", 0}, {"3:0", -1}}, -1, {}}, Case{{{"3:0", -1}}, -1, {}}}) {
+        form.takeOptionValues([&](const std::string& key) -> std::optional<int> {
+            auto it = c.values.find(key);
+            return it == c.values.end() ? std::nullopt : std::optional<int>(it->second);
+        });
+        EXPECT_EQ(form.selectedTable, c.table);
+        lumo::PrintList result;
+        if (c.table < 0) {
+            EXPECT_EQ(form.accept(result), "请选择一个装材表。");
+            continue;
+        }
+        ASSERT_EQ(form.accept(result), "");
+        EXPECT_EQ(result.dxid, 3);
+        EXPECT_EQ(result.Aid, c.columns);
+    }
 }
 
 TEST(PrintTargetForm, FeeRatesListEachScheduleOfTheLeavesOnce) {

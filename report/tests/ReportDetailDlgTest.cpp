@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include "fw/CommandIds.h"
 #include "fw/ScriptedUiService.h"
 #include "model/tests/TempFolder.h"
 #include "report/RepFile.h"
+#include "report/ReportCommandIds.h"
 #include "report/ReportDetailDlg.h"
+#include "report/ReportPreviewDialog.h"
 
 namespace report {
 namespace {
@@ -54,6 +57,35 @@ TEST(ReportDetailDlg, MakeSaveAndOpenALayoutThroughTheControls) {
     ASSERT_NE(dialog.itemOf(102), nullptr);
     EXPECT_EQ(dialog.itemOf(102)->text(0), QStringLiteral("杆塔"));
     EXPECT_TRUE(ui.scriptUsed());
+
+    // The previews: the first form runs modally; the second stays beside the editor, one at a
+    // time, and goes before the layout changes.
+    ui.answerDialog([](fw::DialogBase& preview) {
+        EXPECT_NE(dynamic_cast<ReportPreviewDialog*>(&preview), nullptr);
+        EXPECT_EQ(preview.windowTitle(), QStringLiteral("打印预览"));
+        return fw::IDCANCEL;
+    });
+    dialog.clickButton(ReportDetailDlg::kPreview1);
+    dialog.clickButton(ReportDetailDlg::kPreview2Buttons);
+    QPointer<ReportPreviewDialog> beside = dialog.besidePreview();
+    ASSERT_NE(beside, nullptr);
+    EXPECT_TRUE(beside->isVisible());
+    EXPECT_NE(beside->control(ID_PREVIEW_NUMPAGE), nullptr);
+    dialog.clickButton(ReportDetailDlg::kPreview2);
+    EXPECT_EQ(dialog.besidePreview(), beside);
+    dialog.clickButton(ReportDetailDlg::kAddChild);
+    EXPECT_TRUE(beside.isNull());
+
+    // A right click names the selected node, wherever the cursor is.
+    dialog.tree()->setCurrentItem(dialog.itemOf(102));
+    emit dialog.tree()->customContextMenuRequested(QPoint(1, 1));
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("选择信息"));
+    EXPECT_EQ(ui.shown.back().text, QStringLiteral("厂家:杆塔 编号102"));
+    // The controls the layout does not use are there and greyed.
+    for (int id : {ReportDetailDlg::kShowMembers, ReportDetailDlg::kHeaderUniform, ReportDetailDlg::kHeaderLine,
+                   ReportDetailDlg::kBodyRowUnit, ReportDetailDlg::kVerticalSize})
+        EXPECT_FALSE(dialog.control(id)->isEnabled()) << id;
 }
 
 }  // namespace

@@ -89,11 +89,19 @@ public:
         const Box* box = report.boxByName("页码");
         prints.push_back({base ? base->value().integer : -1, total ? total->value().integer : -1, box ? box->text : "",
                           report.printerSettings().pageSelection, static_cast<int>(report.layout()->RowCount())});
+        events.push_back("print");
         return true;
     }
     bool choosePrinter(PageSettings&) override { return true; }
     bool choosePaper(PageSettings&) override { return true; }
+    void beginRun() override { events.push_back("begin"); }
+    bool endRun() override {
+        events.push_back("end");
+        return endOk;
+    }
     std::vector<Print> prints;
+    std::vector<std::string> events;
+    bool endOk = true;
 };
 
 struct Dialog {
@@ -308,6 +316,9 @@ TEST(ReportPrintDialog, ContinuousPrintingNumbersTheJobsThroughTheEngine) {
     d.ui.settings.pageFormat = "第{页号}页";
     d.controller.continuousPrint();
     ASSERT_EQ(d.host.prints.size(), 2u);
+    // One print job for the run.
+    EXPECT_EQ(d.host.events, (std::vector<std::string>{"begin", "print", "print", "end"}));
+    EXPECT_TRUE(d.ui.messages.empty());
     const RecordingHost::Print& first = d.host.prints[0];
     const RecordingHost::Print& second = d.host.prints[1];
     EXPECT_EQ(first.pageBase, 2);
@@ -321,6 +332,16 @@ TEST(ReportPrintDialog, ContinuousPrintingNumbersTheJobsThroughTheEngine) {
     EXPECT_EQ(d.controller.currentJob(), -1);
     EXPECT_EQ(d.controller.selectedJob(), 1);
     EXPECT_TRUE(d.controller.loaded());  // the last job printed stays shown
+}
+
+TEST(ReportPrintDialog, ARunThatCouldNotBeFinishedIsReported) {
+    Dialog d;
+    d.controller.openReport(0);
+    d.controller.addToPrintList();
+    d.host.endOk = false;
+    d.controller.continuousPrint();
+    EXPECT_EQ(d.host.prints.size(), 1u);
+    EXPECT_EQ(d.ui.messages, std::vector<std::string>{ReportPrintController::kRunNotFinished});
 }
 
 TEST(ReportPrintDialog, AMissingPrintObjectStopsContinuousPrinting) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include "report/ReportPrintDlg.h"
 #include "report/tests/FeedFixture.h"
 #include "shell/FormatRichEdit.h"
+#include "shell/OptionTree.h"
 
 namespace report {
 namespace {
@@ -39,6 +41,14 @@ struct SampleBudget {
     }
     lumo::CVordDoc doc;
 };
+
+// The pages of a PDF file as Qt writes it.
+int pdfPageCount(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray bytes = file.readAll();
+    return static_cast<int>(bytes.count("/Type /Page\n"));
+}
 
 // Picks the first object of the print-object dialog.
 int chooseFirst(fw::DialogBase& dialog) {
@@ -68,14 +78,24 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
     ReportPrintDlg dialog(b.doc);
     dialog.printerHost().outputFile = QString::fromStdString(folder.file("batch.pdf"));
     dialog.prepareModal();
+    // The window keeps at least its first size.
+    EXPECT_GT(dialog.minimumWidth(), 519);
+    EXPECT_GT(dialog.minimumHeight(), 355);
+    dialog.resize(200, 150);
+    EXPECT_GE(dialog.width(), dialog.minimumWidth());
     ASSERT_EQ(dialog.reportList()->count(), b.doc.m_aReports.count());
     EXPECT_EQ(dialog.jobList()->count(), 0);
 
     emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(summary));
     EXPECT_EQ(dialog.controller().currentReport(), summary);
-    EXPECT_GT(dialog.printViewer()->pageCount(), 0);
+    const int summaryPages = dialog.printViewer()->pageCount();
+    EXPECT_GT(summaryPages, 0);
+    const QImage summaryPage = dialog.printViewer()->pageView()->pageImage();
     dialog.clickButton(ReportPrintDlg::kAddJob);
     emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(towers));
+    // The preview shows the report just loaded, not the picture of the one before.
+    EXPECT_NE(dialog.printViewer()->pageView()->pageImage(), summaryPage);
+    const int towerPages = dialog.printViewer()->pageCount();
     dialog.clickButton(ReportPrintDlg::kAddJob);
     ASSERT_EQ(dialog.jobList()->count(), 2);
     EXPECT_TRUE(dialog.jobList()->item(0)->text().contains(QStringLiteral("-[")));
@@ -104,9 +124,26 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
     });
     dialog.clickButton(ReportPrintDlg::kBatchPrint);
     EXPECT_TRUE(ui.scriptUsed());
+    // Both jobs went into the one file, the odd pages of the run's numbering (from 3).
+    auto oddPages = [](int pages, int base) {
+        int odd = 0;
+        for (int page = 1; page <= pages; ++page) odd += (base + page) % 2;
+        return odd;
+    };
+    EXPECT_EQ(pdfPageCount(folder.file("batch.pdf")), oddPages(summaryPages, 2) + oddPages(towerPages, 2 + summaryPages));
     EXPECT_EQ(b.doc.m_nBatchStartPage, 3);
     EXPECT_TRUE(b.doc.IsModified());
     EXPECT_EQ(dialog.controller().currentJob(), -1);
+
+    // A file that cannot be written: said once, and the run stops.
+    dialog.printerHost().outputFile = QString::fromStdString(folder.file("没有的目录/batch.pdf"));
+    ui.answerDialog([](fw::DialogBase& settings) {
+        settings.clickButton(fw::IDOK);
+        return settings.endResult();
+    });
+    const qsizetype said = ui.messages().size();
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    EXPECT_EQ(ui.messages().mid(said), QStringList{QStringLiteral("无法开始打印。请检查打印机是否可用，或换一台打印机。")});
     dialog.clickButton(fw::IDCANCEL);
 }
 
@@ -135,6 +172,11 @@ TEST(ReportPrintDlg, CancelledQuestionsChangeNothing) {
     report.pageSettings().topMargin = 1.55;
     ui.answerDialog([](fw::DialogBase& dialog) {
         EXPECT_EQ(dialog.controlAs<QLineEdit>(BatchPrintDlg::kTop)->text(), QStringLiteral("15.5"));
+        // The page picture follows the orientation.
+        EXPECT_TRUE(dialog.control(BatchPrintDlg::kPortraitPicture)->isVisibleTo(&dialog));
+        dialog.controlAs<QRadioButton>(BatchPrintDlg::kLandscape)->setChecked(true);
+        EXPECT_TRUE(dialog.control(BatchPrintDlg::kLandscapePicture)->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.control(BatchPrintDlg::kPortraitPicture)->isVisibleTo(&dialog));
         dialog.controlAs<QSpinBox>(BatchPrintDlg::kStartPage)->setValue(9);
         dialog.controlAs<QLineEdit>(BatchPrintDlg::kTop)->setText(QStringLiteral("30"));
         dialog.clickButton(fw::IDCANCEL);
@@ -199,6 +241,51 @@ TEST(ReportPrintDlg, TheFeeSummaryAsksForTheTwoFeeSchedules) {
     EXPECT_EQ(dialog.result().fqfb, install);
     EXPECT_EQ(dialog.result().dxlx, 1);
     EXPECT_EQ(dialog.result().dxmc.find("×"), std::string::npos);
+}
+
+TEST(ReportPrintDlg, TheColumnsKindChoosesATableAndItsColumnsOnTheOptionTree) {
+    SampleBudget b;
+    ASSERT_GT(b.doc.m_aZcb.count(), 0);
+    const lumo::Zcb& table = *b.doc.m_aZcb.at(0);
+    ASSERT_GT(table.Adj.count(), 0);
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    PrintTargetDlg dialog(b.doc, RDK_MATERIAL_QUANTITIES);
+    dialog.prepareModal();
+    EXPECT_FALSE(dialog.tree()->isVisibleTo(&dialog));
+    lumo::COptionTree& tree = *dialog.tableTree();
+    ASSERT_TRUE(tree.isVisibleTo(&dialog));
+    ASSERT_EQ(tree.topLevelItemCount(), b.doc.m_aZcb.count());
+    EXPECT_EQ(tree.treeItem(0)->text(0).toStdString(), table.mc);
+    // No table is chosen yet: its columns are dimmed and ignore clicks; OK is refused.
+    tree.clickIcon(1);
+    EXPECT_EQ(dialog.tableOptions().GetValue(std::to_string(table.id) + ":0"), std::nullopt);
+    dialog.clickButton(fw::IDOK);
+    EXPECT_FALSE(dialog.hasEnded());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("请选择一个装材表。")});
+    tree.clickIcon(0);
+    tree.clickIcon(1);
+    dialog.clickButton(fw::IDOK);
+    ASSERT_EQ(dialog.endResult(), fw::IDOK);
+    EXPECT_EQ(dialog.result().dxid, table.id);
+    EXPECT_EQ(dialog.result().dxmc, table.mc);
+    EXPECT_EQ(dialog.result().Aid, std::vector<int>{0});
+}
+
+TEST(ReportPrintDlg, ThePreviewDrawsOnWhileThePrintGeneratesTheReportAgain) {
+    SampleBudget b;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
+    ASSERT_FALSE(dialog.printViewer()->pageView()->pageImage().isNull());
+    // A print (or the other viewer) lays the report out anew while the preview still shows
+    // the pages it laid out; the preview is painted in between, as the print loop lets it.
+    dialog.report().generate();
+    dialog.printViewer()->runItem(11);
+    EXPECT_FALSE(dialog.printViewer()->pageView()->pageImage().isNull());
+    dialog.clickButton(fw::IDCANCEL);
 }
 
 TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {

@@ -62,6 +62,29 @@ TEST_F(ReportWidgets, PreviewShowsTheFirstPageAtOnceAndPagesOnDemand) {
     EXPECT_EQ(dialog.pageView()->renders(), 2);  // only the pages shown were drawn
 }
 
+TEST_F(ReportWidgets, ThePictureToolbarShowsTwoPagesSideBySide) {
+    ReportObject report;
+    ASSERT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
+    Rows rows(report, 200);
+    report.connectEvents(&rows);
+    report.generate();
+    ReportPreviewDialog dialog(*report.layout(), pageSizeOf(report), nullptr, ReportPreviewDialog::Toolbar::Pictures);
+    EXPECT_EQ(dialog.pagesPicture(), PreviewNavigator::kOnePagePicture);
+    EXPECT_EQ(dialog.secondPageView(), nullptr);
+    dialog.clickButton(ID_PREVIEW_NUMPAGE);
+    EXPECT_EQ(dialog.pagesPicture(), PreviewNavigator::kTwoPagesPicture);
+    ASSERT_NE(dialog.secondPageView(), nullptr);
+    EXPECT_EQ(dialog.secondPageView()->shownPage(), 2);
+    EXPECT_FALSE(dialog.secondPageView()->pageImage().isNull());
+    // Zoomed in, one page shows and the button waits for the normal zoom.
+    dialog.clickButton(ID_PREVIEW_ZOOMIN);
+    EXPECT_EQ(dialog.secondPageView(), nullptr);
+    EXPECT_FALSE(dialog.control(ID_PREVIEW_NUMPAGE)->isEnabled());
+    // The named toolbar has no such button.
+    ReportPreviewDialog named(*report.layout(), pageSizeOf(report));
+    EXPECT_EQ(named.control(ID_PREVIEW_NUMPAGE), nullptr);
+}
+
 TEST_F(ReportWidgets, PreviewIsModalOverItsOwnerAndClosesWithPrint) {
     QWidget mainWindow;
     mainWindow.show();
