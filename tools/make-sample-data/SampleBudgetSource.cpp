@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/LibraryRows.h"
 #include "model/LineRecords.h"
 #include "model/MaterialTableRecords.h"
 #include "model/NormRecords.h"
@@ -19,22 +20,6 @@
 #include "tools/make-sample-data/LibrarySource.h"
 
 namespace lumo {
-
-CalcFailures GenerateNormRows(CVordDoc& doc, xm& libraryItem, xm& target) {
-    CalcFailures failures;
-    if (!target.Ade.empty())
-        target.Ade.add(std::make_unique<de>(doc.m_nNextDeId++, "", kGeneratedNormsSeparator));
-    libraryItem.Ade.forEach([&](de& row) {
-        // The quantity is computed in the library's copy in memory, as the generation does.
-        CalcFailures rowFailures = doc.CalcNormQuantity(row);
-        failures.insert(failures.end(), rowFailures.begin(), rowFailures.end());
-        if (row.sl == 0) return;
-        auto copy = std::make_unique<de>(doc.m_nNextDeId++, &row);
-        copy->gs = formatQuantity(row.sl);
-        target.Ade.add(std::move(copy));
-    });
-    return failures;
-}
 
 namespace {
 
@@ -171,22 +156,6 @@ void setProjectInfo(CVordDoc& doc, const SourceEntry& e) {
             return;
         }
     e.fail("工程信息没有“" + item + "”项");
-}
-
-// The installed-material row made from a row of a material library, as the material pane
-// makes it.
-std::unique_ptr<Zc> materialRow(const de& row) {
-    auto m = std::make_unique<Zc>();
-    m->bm = row.deh;
-    m->mc = row.demc;
-    m->dw = row.dw;
-    m->ysdj = row.zc;
-    m->yj = row.yj;
-    m->scj = row.scj;
-    m->sh = row.zcsh;
-    m->yslb = row.yslb;
-    m->dz = row.zcdz;
-    return m;
 }
 
 // The index of the row with material code `code` in a list of material rows, or -1.
@@ -382,7 +351,7 @@ private:
     void listMaterial(const SourceEntry& e, ObjArray<Zc>& rows) {
         const de& source = libraryMaterial(e, 0);
         if (rowIndex(rows, source.deh) >= 0) e.fail("材料“" + source.deh + "”重复");
-        auto row = materialRow(source);
+        auto row = MaterialFromLibrary(source);
         if (!e.text(1).empty()) row->zclb = e.code(1, "装材类别", g_vord_MaterialClassKeys, g_vord_MaterialClassValues);
         rows.add(std::move(row));
     }
@@ -646,7 +615,7 @@ private:
         const std::string& number = e.required(1, "定额号");
         const de* source = FindLibraryRow(*norms_, number);
         if (!source) e.fail("定额号“" + number + "”不在定额库中");
-        auto row = std::make_unique<de>(doc_.m_nNextDeId++, source);
+        std::unique_ptr<de> row = NormFromLibrary(doc_, *source);
         row->sl = roundTo(e.number(2, "数量"), 3);
         target.Ade.add(std::move(row));
     }
@@ -656,9 +625,7 @@ private:
     void applyMaterial(const SourceEntry& e) {
         xm& target = item(e, 0);
         const de& source = libraryMaterial(e, 1);
-        auto row = std::make_unique<de>(doc_.m_nNextDeId++, &source);
-        row->lb = source.yslb < 0 ? 3 : 2;
-        if (source.yslb < 0 && row->demc.empty()) row->demc = row->sbmc;
+        std::unique_ptr<de> row = NormFromLibraryMaterial(doc_, source);
         row->sl = roundTo(e.number(2, "数量"), 3);
         target.Ade.add(std::move(row));
     }

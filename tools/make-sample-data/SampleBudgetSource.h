@@ -53,6 +53,7 @@
 #include <string_view>
 
 #include "model/CalcFailure.h"
+#include "model/NormGeneration.h"
 #include "tools/source-text/SourceText.h"
 
 namespace lumo {
@@ -68,15 +69,5 @@ class xm;
 // from the program folder. Throws SourceError at the first wrong line, and at the last one
 // when the calculation fails or anything showed a message.
 void ApplySampleBudgetSource(std::string_view source, CVordDoc& doc, ScriptedPrompter& prompter);
-
-// 生成预算 for one unit project: every norm row of `libraryItem` (its own, not its
-// sub-items') gets its quantity from the budget's line data; the rows with a quantity are
-// copied into `target` with new ids, their formula the quantity, after a separator row when
-// `target` already had rows. A row whose quantity is 0 is not copied, nor is a row whose
-// formula failed (its quantity is 0); what failed is returned.
-CalcFailures GenerateNormRows(CVordDoc& doc, xm& libraryItem, xm& target);
-
-// The name of the separator row that 生成预算 puts before the rows it adds.
-inline constexpr const char* kGeneratedNormsSeparator = "  以下是系统自动套用的定额";
 
 }  // namespace lumo
