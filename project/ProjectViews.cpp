@@ -3,6 +3,7 @@
 #include "project/FirstPropertyView.h"
 #include "project/FyBrowView.h"
 #include "project/JsbView.h"
+#include "project/LibraryPanes.h"
 #include "project/QfbView.h"
 #include "project/XmPropertyView.h"
 #include "project/ZbBrowForm.h"
@@ -25,6 +26,7 @@ void registerProjectViews() {
     registerNodeView<FirstPropertyView>({NODE_ROOT}, ViewPane::Content);
     registerNodeView<QfbView>({NODE_QFB}, ViewPane::Content, &QfbView::RefreshScheme);
     registerNodeView<JsbView>({NODE_ZCB_LIST, NODE_QFB_LIST}, ViewPane::Content);
+    registerLibraryPanes();
 }
 
 }  // namespace lumo::project
