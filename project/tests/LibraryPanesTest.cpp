@@ -23,6 +23,22 @@
 #include "project/YsGenDlg.h"
 #include "project/tests/LibraryFixture.h"
 
+#include <QFile>
+
+#include "line/LineViews.h"
+#include "line/TowerForms.h"
+#include "model/MaterialTableRecords.h"
+#include "model/TowerRecords.h"
+#include "project/ProjectViews.h"
+#include "res/CommandIds.h"
+#include "shell/BudgetDocument.h"
+#include "shell/ChildFrame.h"
+#include "shell/FlatSplitterWnd.h"
+#include "shell/HTreeView.h"
+#include "shell/MainFrame.h"
+#include "shell/NodeViews.h"
+#include "shell/tests/ShellTestSupport.h"
+
 namespace lumo::project {
 namespace {
 
@@ -302,6 +318,82 @@ TEST_F(BudgetGenerationTest, TheWorkerCompletesOrCancelsWithoutDeadlock) {
         else EXPECT_EQ(out.done, 3000);
     }
     EXPECT_EQ(budget.m_nNextDeId, 900) << "the worker takes no id";
+}
+
+// ---- in the budget window, on the sample budget and the libraries that ship
+
+class LibraryPanesInWindow : public shell::test::StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        registerProjectViews();
+        line::registerLineViews();
+        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
+        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
+        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
+        start();
+        app->openDocumentFile(copy);
+        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
+        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
+        frame->resize(1000, 700);
+        doc = &frame->budget()->vordDoc();
+    }
+    void TearDown() override {
+        shell::resetNodeViews();
+        StartedProgram::TearDown();
+    }
+    bool run(int command) {
+        frame->activate();
+        return shell::CMainFrame::instance()->executeCommand(command);
+    }
+
+    shell::CChildFrame* frame = nullptr;
+    CVordDoc* doc = nullptr;
+};
+
+TEST_F(LibraryPanesInWindow, ThePanesOpenTheBudgetsLibrariesAndAMaterialGoesToTheTowerPage) {
+    ASSERT_TRUE(run(ID_APPLY_NORM));
+    auto* norms = qobject_cast<DeSelectDlg*>(frame->paneDialog(shell::IDP_NORM_LIBRARY));
+    ASSERT_NE(norms, nullptr);
+    EXPECT_FALSE(norms->selection().currentName().empty()) << "the budget's default norm library";
+    EXPECT_GT(norms->tree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+
+    ASSERT_TRUE(run(ID_SELECT_MATERIAL));
+    auto* materials = qobject_cast<ZcSelectDlg*>(frame->paneDialog(shell::IDP_MATERIAL_LIBRARY));
+    ASSERT_NE(materials, nullptr);
+    ASSERT_FALSE(materials->selection().currentName().empty());
+
+    // The tower view below, 基础装材 on top and active: the material goes there.
+    frame->GetTreeView()->SelectNode(frame->GetTreeView()->towersNode());
+    auto* towers = qobject_cast<line::GtView*>(frame->GetLowerView());
+    ASSERT_NE(towers, nullptr);
+    ASSERT_TRUE(towers->SetActivePage(1));
+    frame->nestedSplitter()->setActivePane(1, 0);
+    materials->selection().search("螺栓", false);
+    ASSERT_FALSE(materials->selection().rows().empty());
+    materials->showMode(1);
+    materials->controlAs<QLineEdit>(IDC_MATERIAL_SEARCH_TEXT)->setText(QStringLiteral("螺栓"));
+    materials->controlAs<QPushButton>(IDC_MATERIAL_SEARCH)->click();
+    QTreeWidget* list = materials->list();
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    list->setCurrentItem(list->topLevelItem(0));
+    list->topLevelItem(0)->setSelected(true);
+    const int rows = doc->m_gtList.Ajczc.count();
+    materials->clickButton(fw::IDOK);
+    ASSERT_EQ(doc->m_gtList.Ajczc.count(), rows + 1) << ui.messages().join('\n').toStdString();
+    EXPECT_EQ(doc->m_gtList.Ajczc.at(rows)->bm, list->topLevelItem(0)->text(0).toStdString());
+    EXPECT_TRUE(frame->budget()->isModified());
+
+    // 杆塔拉线 takes no material: the pane says so.
+    ASSERT_TRUE(towers->SetActivePage(2));
+    materials->clickButton(fw::IDOK);
+    EXPECT_EQ(doc->m_gtList.Ajczc.count(), rows + 1);
+    EXPECT_EQ(ui.messages().last(), QString::fromUtf8(kNoMaterialTarget));
+
+    // 退出 closes the pane.
+    materials->clickButton(fw::IDCANCEL);
+    EXPECT_FALSE(frame->isPaneShown(shell::IDP_MATERIAL_LIBRARY));
 }
 
 }  // namespace
