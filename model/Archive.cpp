@@ -109,19 +109,24 @@ bool Archive::refill(std::size_t n) {
     if (have + fileLeft_ < n) return false;
     std::size_t want = std::max(n, kReadBlock);
     std::size_t toRead = static_cast<std::size_t>(std::min<std::uint64_t>(fileLeft_, want - std::min(want, have)));
-    std::vector<unsigned char> next(have + toRead);
-    if (have) std::memcpy(next.data(), cur_, have);
-    std::size_t got = toRead ? std::fread(next.data() + have, 1, toRead, file_) : 0;
+    // One buffer serves the whole read: the bytes not yet read move to its front and the next
+    // block follows them. A new block of memory for every 64 KB costs more than reading it.
+    if (buffer_.size() < have + toRead) {
+        std::vector<unsigned char> larger(have + toRead);
+        if (have) std::memcpy(larger.data(), cur_, have);
+        buffer_.swap(larger);
+    } else if (have) {
+        std::memmove(buffer_.data(), cur_, have);
+    }
+    std::size_t got = toRead ? std::fread(buffer_.data() + have, 1, toRead, file_) : 0;
     if (got != toRead) {
         // The file shrank or failed under us: what is there is all there is.
         fileLeft_ = 0;
-        next.resize(have + got);
     } else {
         fileLeft_ -= got;
     }
-    buffer_ = std::move(next);
     cur_ = buffer_.data();
-    end_ = cur_ + buffer_.size();
+    end_ = cur_ + have + got;
     return static_cast<std::size_t>(end_ - cur_) >= n;
 }
 
@@ -286,15 +291,13 @@ void Archive::describeObject(const Record* object) {
 void Archive::writeObject(const Record* object) {
     if (mode_ == Mode::Describing) return describeObject(object);
     if (!object) return writeWord(kNullTag);
-    // One probe finds an object written before or takes its place; its index is filled in
-    // once its class has been given one, as the indices follow the order of the bytes.
-    auto [objectIndex, newObject] = storedObjects_.insert(object, 0);
-    if (!newObject) {
-        if (*objectIndex < kBigObjectTag) {
-            writeWord(static_cast<std::uint16_t>(*objectIndex));
+    if (!storedObjects_.insert(object)) {
+        const std::uint32_t objectIndex = storedIndexOf(object);
+        if (objectIndex < kBigObjectTag) {
+            writeWord(static_cast<std::uint16_t>(objectIndex));
         } else {
             writeWord(kBigObjectTag);
-            writeInt(static_cast<std::int32_t>(*objectIndex));
+            writeInt(static_cast<std::int32_t>(objectIndex));
         }
         return;
     }
@@ -313,8 +316,10 @@ void Archive::writeObject(const Record* object) {
         writeWord(nameLength);
         writeBytes(cls->name, nameLength);
         storedClasses_.insert(cls, storeCount_++);
+        stored_.push_back(nullptr);
     }
-    *objectIndex = storeCount_++;
+    ++storeCount_;
+    stored_.push_back(object);
     // What could not be read back is not written: a save of records nested deeper than a
     // reader accepts fails with a message instead of leaving a file that does not open.
     if (depth_ >= kMaxDepth)
@@ -328,6 +333,13 @@ void Archive::writeObject(const Record* object) {
     }
     --depth_;
     if (sink_ && out_.size() >= kWriteBlock) flush();
+}
+
+std::uint32_t Archive::storedIndexOf(const Record* object) {
+    for (; storedIndexed_ < stored_.size(); ++storedIndexed_)
+        if (stored_[storedIndexed_])
+            storedIndex_.insert(stored_[storedIndexed_], static_cast<std::uint32_t>(storedIndexed_ + 1));
+    return *storedIndex_.find(object);
 }
 
 std::uint32_t Archive::readIndexTag(std::uint16_t word) {
