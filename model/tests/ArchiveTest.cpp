@@ -153,6 +153,26 @@ TEST_F(ArchiveTest, FirstAndSecondObjectOfAClass) {
     EXPECT_EQ(hex(bytes.substr(bytes.size() - 4)), "02 00 00 00");
 }
 
+// Back references to objects written before and after the first one: each names the
+// index its object took.
+TEST_F(ArchiveTest, BackReferencesNameTheIndexOfTheirObject) {
+    TestItem a, b, c;
+    Archive ar = Archive::forStoring();
+    ar.writeObject(&a);  // class 1, object 2
+    ar.writeObject(&b);  // object 3
+    ar.writeObject(&a);
+    std::size_t before = ar.bytes().size();
+    ar.writeObject(&c);  // object 4
+    std::size_t after = ar.bytes().size();
+    ar.writeObject(&c);
+    ar.writeObject(&b);
+    ar.writeObject(&a);
+    const std::string& bytes = ar.bytes();
+    EXPECT_EQ(hex(bytes.substr(before - 2, 2)), "02 00");
+    EXPECT_EQ(hex(bytes.substr(before, 2)), "01 80");
+    EXPECT_EQ(hex(bytes.substr(after)), "04 00 03 00 02 00");
+}
+
 TEST_F(ArchiveTest, IndexesPastTheShortForm) {
     // Enough objects that later class and object indexes need the 0x7FFF form.
     TestItem root;
