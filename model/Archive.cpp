@@ -57,13 +57,11 @@ Archive Archive::forLoading(std::string_view bytes) {
     Archive ar(Mode::Loading);
     ar.cur_ = reinterpret_cast<const unsigned char*>(bytes.data());
     ar.end_ = ar.cur_ + bytes.size();
-    ar.loaded_.push_back({nullptr, 0, false});
     return ar;
 }
 
 Archive Archive::forLoadingFile(std::FILE* file) {
     Archive ar(Mode::Loading);
-    ar.loaded_.push_back({nullptr, 0, false});
     struct stat st {};
     long pos = std::ftell(file);
     if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && pos >= 0) {
@@ -349,6 +347,12 @@ std::uint32_t Archive::readIndexTag(std::uint16_t word) {
     return word;
 }
 
+const Archive::LoadedClass* Archive::loadedClass(std::uint32_t index) const {
+    auto at = std::lower_bound(loadedClasses_.begin(), loadedClasses_.end(), index,
+                               [](const LoadedClass& c, std::uint32_t i) { return c.index < i; });
+    return at != loadedClasses_.end() && at->index == index ? &*at : nullptr;
+}
+
 std::unique_ptr<Record> Archive::readObject() {
     std::uint16_t tag = readWord();
     if (tag == kNullTag) return nullptr;
@@ -373,28 +377,27 @@ std::unique_ptr<Record> Archive::readObject() {
             throw ArchiveError(ArchiveError::Kind::BadSchema,
                                std::string("数据中记录类“") + cls->name + "”的版本" + formatInt(schema) +
                                    "本程序无法读取。");
-        loaded_.push_back({cls, schema, false});
+        loadedClasses_.push_back({loadCount_++, schema, cls});
     } else {
         std::uint32_t index = readIndexTag(tag);
         bool isClass = (index & kBigClassTag) != 0;
         index &= ~kBigClassTag;
-        if (index == 0 || index >= loaded_.size())
+        if (index == 0 || index >= loadCount_)
             throw ArchiveError(ArchiveError::Kind::BadIndex, "数据引用了不存在的记录。");
-        const LoadEntry& entry = loaded_[index];
+        const LoadedClass* entry = loadedClass(index);
         if (!isClass)
             throw ArchiveError(ArchiveError::Kind::BadIndex,
-                               entry.isObject ? "数据中同一个记录被引用了两次。"
-                                              : "数据引用了不存在的记录。");
-        if (entry.isObject)
+                               !entry ? "数据中同一个记录被引用了两次。" : "数据引用了不存在的记录。");
+        if (!entry)
             throw ArchiveError(ArchiveError::Kind::BadIndex, "数据引用了不存在的记录类。");
-        cls = entry.cls;
-        schema = entry.schema;
+        cls = entry->cls;
+        schema = entry->schema;
     }
 
     if (depth_ >= kMaxDepth)
         throw ArchiveError(ArchiveError::Kind::TooDeep, "数据中记录嵌套的层次太深。");
     std::unique_ptr<Record> object = cls->create();
-    loaded_.push_back({cls, schema, true});
+    ++loadCount_;
     int outerSchema = objectSchema_;
     objectSchema_ = static_cast<int>(schema);
     ++depth_;

@@ -192,12 +192,17 @@ private:
     std::FILE* file_ = nullptr;
     std::uint64_t fileLeft_ = 0;     // bytes of the file not yet in the buffer
     std::vector<unsigned char> buffer_;
-    struct LoadEntry {
-        const RecordClass* cls;  // a class entry
+    // Classes and objects read so far share the indices from 1; only a class may be referred
+    // to again, so only the classes are kept, in the order of their indices, and the objects
+    // are counted. A large budget reads hundreds of thousands of objects and a few dozen classes.
+    struct LoadedClass {
+        std::uint32_t index;
         unsigned schema;
-        bool isObject;
+        const RecordClass* cls;
     };
-    std::vector<LoadEntry> loaded_;  // index -> entry; index 0 is null
+    std::vector<LoadedClass> loadedClasses_;
+    std::uint32_t loadCount_ = 1;  // the next index
+    const LoadedClass* loadedClass(std::uint32_t index) const;
     int depth_ = 0;
     bool restricted_ = false;                  // only the classes of allowed_ may be created
     std::vector<const RecordClass*> allowed_;
