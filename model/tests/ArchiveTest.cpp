@@ -240,6 +240,16 @@ TEST_F(ArchiveTest, LoadThenStoreGivesTheSameBytes) {
 TEST_F(ArchiveTest, FileReaderMatchesMemoryReader) {
     auto root = sampleTree();
     root->name = std::string(100000, 'n');  // longer than one read block
+    // Many blocks' worth of fields of varied lengths, so that fields and texts straddle the
+    // ends of blocks, and one more text longer than a block among them.
+    for (int i = 0; i < 3000; ++i) {
+        auto child = std::make_unique<TestItem>();
+        child->id = i;
+        child->name = std::string(static_cast<std::size_t>(i % 300), static_cast<char>('a' + i % 26)) + "线";
+        if (i == 1500) child->name = std::string(70000, 'x');
+        child->amount = i * 0.5;
+        root->children.add(std::move(child));
+    }
     Archive out = Archive::forStoring();
     out.writeObject(root.get());
     std::FILE* f = std::tmpfile();
