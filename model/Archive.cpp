@@ -57,13 +57,11 @@ Archive Archive::forLoading(std::string_view bytes) {
     Archive ar(Mode::Loading);
     ar.cur_ = reinterpret_cast<const unsigned char*>(bytes.data());
     ar.end_ = ar.cur_ + bytes.size();
-    ar.loaded_.push_back({nullptr, 0, false});
     return ar;
 }
 
 Archive Archive::forLoadingFile(std::FILE* file) {
     Archive ar(Mode::Loading);
-    ar.loaded_.push_back({nullptr, 0, false});
     struct stat st {};
     long pos = std::ftell(file);
     if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && pos >= 0) {
@@ -109,19 +107,24 @@ bool Archive::refill(std::size_t n) {
     if (have + fileLeft_ < n) return false;
     std::size_t want = std::max(n, kReadBlock);
     std::size_t toRead = static_cast<std::size_t>(std::min<std::uint64_t>(fileLeft_, want - std::min(want, have)));
-    std::vector<unsigned char> next(have + toRead);
-    if (have) std::memcpy(next.data(), cur_, have);
-    std::size_t got = toRead ? std::fread(next.data() + have, 1, toRead, file_) : 0;
+    // One buffer serves the whole read: the bytes not yet read move to its front and the next
+    // block follows them. A new block of memory for every 64 KB costs more than reading it.
+    if (buffer_.size() < have + toRead) {
+        std::vector<unsigned char> larger(have + toRead);
+        if (have) std::memcpy(larger.data(), cur_, have);
+        buffer_.swap(larger);
+    } else if (have) {
+        std::memmove(buffer_.data(), cur_, have);
+    }
+    std::size_t got = toRead ? std::fread(buffer_.data() + have, 1, toRead, file_) : 0;
     if (got != toRead) {
         // The file shrank or failed under us: what is there is all there is.
         fileLeft_ = 0;
-        next.resize(have + got);
     } else {
         fileLeft_ -= got;
     }
-    buffer_ = std::move(next);
     cur_ = buffer_.data();
-    end_ = cur_ + buffer_.size();
+    end_ = cur_ + have + got;
     return static_cast<std::size_t>(end_ - cur_) >= n;
 }
 
@@ -286,15 +289,13 @@ void Archive::describeObject(const Record* object) {
 void Archive::writeObject(const Record* object) {
     if (mode_ == Mode::Describing) return describeObject(object);
     if (!object) return writeWord(kNullTag);
-    // One probe finds an object written before or takes its place; its index is filled in
-    // once its class has been given one, as the indices follow the order of the bytes.
-    auto [objectIndex, newObject] = storedObjects_.insert(object, 0);
-    if (!newObject) {
-        if (*objectIndex < kBigObjectTag) {
-            writeWord(static_cast<std::uint16_t>(*objectIndex));
+    if (!storedObjects_.insert(object)) {
+        const std::uint32_t objectIndex = storedIndexOf(object);
+        if (objectIndex < kBigObjectTag) {
+            writeWord(static_cast<std::uint16_t>(objectIndex));
         } else {
             writeWord(kBigObjectTag);
-            writeInt(static_cast<std::int32_t>(*objectIndex));
+            writeInt(static_cast<std::int32_t>(objectIndex));
         }
         return;
     }
@@ -313,8 +314,10 @@ void Archive::writeObject(const Record* object) {
         writeWord(nameLength);
         writeBytes(cls->name, nameLength);
         storedClasses_.insert(cls, storeCount_++);
+        stored_.push_back(nullptr);
     }
-    *objectIndex = storeCount_++;
+    ++storeCount_;
+    stored_.push_back(object);
     // What could not be read back is not written: a save of records nested deeper than a
     // reader accepts fails with a message instead of leaving a file that does not open.
     if (depth_ >= kMaxDepth)
@@ -330,11 +333,24 @@ void Archive::writeObject(const Record* object) {
     if (sink_ && out_.size() >= kWriteBlock) flush();
 }
 
+std::uint32_t Archive::storedIndexOf(const Record* object) {
+    for (; storedIndexed_ < stored_.size(); ++storedIndexed_)
+        if (stored_[storedIndexed_])
+            storedIndex_.insert(stored_[storedIndexed_], static_cast<std::uint32_t>(storedIndexed_ + 1));
+    return *storedIndex_.find(object);
+}
+
 std::uint32_t Archive::readIndexTag(std::uint16_t word) {
     // Returns the index with kBigClassTag set for a class reference.
     if (word == kBigObjectTag) return static_cast<std::uint32_t>(readInt());
     if (word & kClassTag) return kBigClassTag | (word & ~kClassTag);
     return word;
+}
+
+const Archive::LoadedClass* Archive::loadedClass(std::uint32_t index) const {
+    auto at = std::lower_bound(loadedClasses_.begin(), loadedClasses_.end(), index,
+                               [](const LoadedClass& c, std::uint32_t i) { return c.index < i; });
+    return at != loadedClasses_.end() && at->index == index ? &*at : nullptr;
 }
 
 std::unique_ptr<Record> Archive::readObject() {
@@ -361,28 +377,27 @@ std::unique_ptr<Record> Archive::readObject() {
             throw ArchiveError(ArchiveError::Kind::BadSchema,
                                std::string("数据中记录类“") + cls->name + "”的版本" + formatInt(schema) +
                                    "本程序无法读取。");
-        loaded_.push_back({cls, schema, false});
+        loadedClasses_.push_back({loadCount_++, schema, cls});
     } else {
         std::uint32_t index = readIndexTag(tag);
         bool isClass = (index & kBigClassTag) != 0;
         index &= ~kBigClassTag;
-        if (index == 0 || index >= loaded_.size())
+        if (index == 0 || index >= loadCount_)
             throw ArchiveError(ArchiveError::Kind::BadIndex, "数据引用了不存在的记录。");
-        const LoadEntry& entry = loaded_[index];
+        const LoadedClass* entry = loadedClass(index);
         if (!isClass)
             throw ArchiveError(ArchiveError::Kind::BadIndex,
-                               entry.isObject ? "数据中同一个记录被引用了两次。"
-                                              : "数据引用了不存在的记录。");
-        if (entry.isObject)
+                               !entry ? "数据中同一个记录被引用了两次。" : "数据引用了不存在的记录。");
+        if (!entry)
             throw ArchiveError(ArchiveError::Kind::BadIndex, "数据引用了不存在的记录类。");
-        cls = entry.cls;
-        schema = entry.schema;
+        cls = entry->cls;
+        schema = entry->schema;
     }
 
     if (depth_ >= kMaxDepth)
         throw ArchiveError(ArchiveError::Kind::TooDeep, "数据中记录嵌套的层次太深。");
     std::unique_ptr<Record> object = cls->create();
-    loaded_.push_back({cls, schema, true});
+    ++loadCount_;
     int outerSchema = objectSchema_;
     objectSchema_ = static_cast<int>(schema);
     ++depth_;

@@ -166,6 +166,7 @@ private:
     bool refill(std::size_t n);
     void checkAvailable(std::uint64_t n, const char* what) const;
     std::uint32_t readIndexTag(std::uint16_t word);
+    std::uint32_t storedIndexOf(const Record* object);
 
     Mode mode_;
     int objectSchema_ = -1;
@@ -173,10 +174,16 @@ private:
     // storing
     std::string out_;
     Sink sink_;
-    // Index of every class and object written so far. A save of a large budget looks up and
-    // inserts once per record; flat maps keep that from dominating the save.
+    // Index of every class written so far.
     PointerMap<std::uint32_t> storedClasses_;
-    PointerMap<std::uint32_t> storedObjects_;
+    // The objects written so far. A save asks once per record whether it met the record before;
+    // the set answers in a few megabytes. Only an object written a second time needs its index,
+    // so the map from objects to indices is made from the list of what was written (an index
+    // less one gives the place; a class's place holds null) when that first happens.
+    AddressSet storedObjects_;
+    std::vector<const Record*> stored_;
+    PointerMap<std::uint32_t> storedIndex_;
+    std::size_t storedIndexed_ = 0;  // the places of stored_ already in storedIndex_
     std::uint32_t storeCount_ = 1;
 
     // loading
@@ -185,12 +192,17 @@ private:
     std::FILE* file_ = nullptr;
     std::uint64_t fileLeft_ = 0;     // bytes of the file not yet in the buffer
     std::vector<unsigned char> buffer_;
-    struct LoadEntry {
-        const RecordClass* cls;  // a class entry
+    // Classes and objects read so far share the indices from 1; only a class may be referred
+    // to again, so only the classes are kept, in the order of their indices, and the objects
+    // are counted. A large budget reads hundreds of thousands of objects and a few dozen classes.
+    struct LoadedClass {
+        std::uint32_t index;
         unsigned schema;
-        bool isObject;
+        const RecordClass* cls;
     };
-    std::vector<LoadEntry> loaded_;  // index -> entry; index 0 is null
+    std::vector<LoadedClass> loadedClasses_;
+    std::uint32_t loadCount_ = 1;  // the next index
+    const LoadedClass* loadedClass(std::uint32_t index) const;
     int depth_ = 0;
     bool restricted_ = false;                  // only the classes of allowed_ may be created
     std::vector<const RecordClass*> allowed_;

@@ -17,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::uint64_t kHandOnBlock = 4 * 1024 * 1024;
+
 // Creates a new file with a name of its own in `folder`; the system applies the umask to
 // `mode`. Returns the descriptor, or -1 with errno set.
 int createUniqueFile(const fs::path& folder, mode_t mode, std::string& name) {
@@ -115,6 +117,15 @@ void SafeFileWriter::write(std::string_view bytes) {
         }
         data += n;
         left -= static_cast<std::size_t>(n);
+    }
+    // A large file starts on its way to the disk while the rest is still being written, so
+    // that the commit's fsync waits only for the last part. It is a request, not a promise:
+    // the fsync is what makes the file safe, and a failure here is not one of the file's.
+    written_ += bytes.size();
+    if (written_ - handedOn_ >= kHandOnBlock) {
+        ::sync_file_range(fd_, static_cast<off_t>(handedOn_), static_cast<off_t>(written_ - handedOn_),
+                          SYNC_FILE_RANGE_WRITE);
+        handedOn_ = written_;
     }
 }
 

@@ -5,6 +5,7 @@
 // disk sees either the old file or the new one, never a half-written one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,8 @@ private:
     std::string temp_;
     int fd_ = -1;
     bool committed_ = false;
+    std::uint64_t written_ = 0;   // bytes written so far
+    std::uint64_t handedOn_ = 0;  // bytes whose way to the disk has been started
 };
 
 // Replaces the file at `path` by `bytes`. Throws FileError with a message that names the

@@ -162,15 +162,39 @@ std::string printableText(std::string_view utf8) {
     return out;
 }
 
-std::string gbkToUtf8(std::string_view gbk) {
-    if (isAscii(gbk)) return std::string(gbk);
+namespace {
+
+// Writes the UTF-8 form of a code point at `out`; returns the end.
+char* putUtf8(char* out, char32_t cp) {
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// A GBK byte becomes at most four bytes of UTF-8 (a byte that stands for itself).
+constexpr std::size_t kMaxUtf8PerGbkByte = 4;
+
+// Writes the UTF-8 form of `gbk` at `out`, which has room for kMaxUtf8PerGbkByte bytes per
+// byte of it; returns the end.
+char* putGbkAsUtf8(char* out, std::string_view gbk) {
     const GbkTables& t = tables();
-    std::string out;
-    out.reserve(gbk.size() + gbk.size() / 2);
     for (std::size_t i = 0; i < gbk.size();) {
         unsigned char c = static_cast<unsigned char>(gbk[i]);
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            *out++ = static_cast<char>(c);
             ++i;
             continue;
         }
@@ -179,16 +203,32 @@ std::string gbkToUtf8(std::string_view gbk) {
             if (trail >= kTrailFirst && trail <= kTrailLast) {
                 char32_t cp = t.decode[(c - kLeadFirst) * kTrailCount + (trail - kTrailFirst)];
                 if (cp != 0) {
-                    appendUtf8(out, cp);
+                    out = putUtf8(out, cp);
                     i += 2;
                     continue;
                 }
             }
         }
-        if (c == 0x80 && t.single80 != 0) appendUtf8(out, t.single80);
-        else appendUtf8(out, kEscapeBase + c);
+        out = putUtf8(out, c == 0x80 && t.single80 != 0 ? t.single80 : kEscapeBase + c);
         ++i;
     }
+    return out;
+}
+
+}  // namespace
+
+std::string gbkToUtf8(std::string_view gbk) {
+    if (isAscii(gbk)) return std::string(gbk);
+    // The texts of records are short: they are converted on the stack and the string is made
+    // once, of its size. A long text is converted in place and trimmed.
+    constexpr std::size_t kShort = 256;
+    if (gbk.size() <= kShort) {
+        char buffer[kShort * kMaxUtf8PerGbkByte];
+        return std::string(buffer, putGbkAsUtf8(buffer, gbk));
+    }
+    std::string out(gbk.size() * kMaxUtf8PerGbkByte, '\0');
+    out.resize(static_cast<std::size_t>(putGbkAsUtf8(out.data(), gbk) - out.data()));
+    out.shrink_to_fit();
     return out;
 }
 
@@ -205,20 +245,39 @@ void appendGbk(std::string& out, std::string_view utf8) {
         return;
     }
     const GbkTables& t = tables();
+    // No character takes more bytes in GBK than in UTF-8, so the room of the UTF-8 is enough.
+    const std::size_t at = out.size();
+    out.resize(at + utf8.size());
+    char* o = out.data() + at;
     for (std::size_t i = 0; i < utf8.size();) {
-        char32_t cp = decodeUtf8(utf8, i);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF) {
-            out += static_cast<char>(cp - kEscapeBase);
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        if ((c & 0xF0) == 0xE0 && i + 2 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80 &&
+            (static_cast<unsigned char>(utf8[i + 2]) & 0xC0) == 0x80 &&
+            (cp = (c & 0x0Fu) << 12 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6 |
+                  (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu)) >= 0x800 &&
+            !(cp >= 0xD800 && cp <= 0xDFFF)) {
+            // The three-byte form of a Chinese character, decoded here as decodeUtf8 would.
+            i += 3;
+        } else {
+            cp = decodeUtf8(utf8, i);
+        }
+        if (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF) {
+            *o++ = static_cast<char>(cp - kEscapeBase);
         } else if (cp <= 0xFFFF && t.encodeBmp[cp] != 0) {
             std::uint16_t code = t.encodeBmp[cp];
-            if (code > 0xFF) out += static_cast<char>(code >> 8);
-            out += static_cast<char>(code & 0xFF);
+            if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
+            *o++ = static_cast<char>(code & 0xFF);
         } else {
-            out += '?';
+            *o++ = '?';
         }
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 std::size_t gbkLength(std::string_view utf8) {

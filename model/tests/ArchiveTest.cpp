@@ -153,6 +153,26 @@ TEST_F(ArchiveTest, FirstAndSecondObjectOfAClass) {
     EXPECT_EQ(hex(bytes.substr(bytes.size() - 4)), "02 00 00 00");
 }
 
+// Back references to objects written before and after the first one: each names the
+// index its object took.
+TEST_F(ArchiveTest, BackReferencesNameTheIndexOfTheirObject) {
+    TestItem a, b, c;
+    Archive ar = Archive::forStoring();
+    ar.writeObject(&a);  // class 1, object 2
+    ar.writeObject(&b);  // object 3
+    ar.writeObject(&a);
+    std::size_t before = ar.bytes().size();
+    ar.writeObject(&c);  // object 4
+    std::size_t after = ar.bytes().size();
+    ar.writeObject(&c);
+    ar.writeObject(&b);
+    ar.writeObject(&a);
+    const std::string& bytes = ar.bytes();
+    EXPECT_EQ(hex(bytes.substr(before - 2, 2)), "02 00");
+    EXPECT_EQ(hex(bytes.substr(before, 2)), "01 80");
+    EXPECT_EQ(hex(bytes.substr(after)), "04 00 03 00 02 00");
+}
+
 TEST_F(ArchiveTest, IndexesPastTheShortForm) {
     // Enough objects that later class and object indexes need the 0x7FFF form.
     TestItem root;
@@ -220,6 +240,16 @@ TEST_F(ArchiveTest, LoadThenStoreGivesTheSameBytes) {
 TEST_F(ArchiveTest, FileReaderMatchesMemoryReader) {
     auto root = sampleTree();
     root->name = std::string(100000, 'n');  // longer than one read block
+    // Many blocks' worth of fields of varied lengths, so that fields and texts straddle the
+    // ends of blocks, and one more text longer than a block among them.
+    for (int i = 0; i < 3000; ++i) {
+        auto child = std::make_unique<TestItem>();
+        child->id = i;
+        child->name = std::string(static_cast<std::size_t>(i % 300), static_cast<char>('a' + i % 26)) + "线";
+        if (i == 1500) child->name = std::string(70000, 'x');
+        child->amount = i * 0.5;
+        root->children.add(std::move(child));
+    }
     Archive out = Archive::forStoring();
     out.writeObject(root.get());
     std::FILE* f = std::tmpfile();

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,19 @@ TEST(TextTest, KeepsBytesThatDoNotDecode) {
         std::string("\xCF\xDF\xFF\xC2\xB7", 5),  // valid, invalid, valid
     };
     for (const auto& bytes : cases) EXPECT_EQ(utf8ToGbk(gbkToUtf8(bytes)), bytes);
+}
+
+// Three-byte forms that are not characters: each byte stands for itself, as any byte that
+// does not decode does.
+TEST(TextTest, BrokenThreeByteFormsKeepTheirBytes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xE7\xBA\xBF", "\xCF\xDF"},             // 线, for comparison
+        {"\xE0\x80\x80", "\xE0\x80\x80"},        // overlong
+        {"\xED\xA0\x80", "\xED\xA0\x80"},        // a surrogate
+        {"\xE7\xBA", "\xE7\xBA"},                  // cut short at the end
+        {"A\xE7\xBA" "B\xE7\xBA\xBF", "A\xE7\xBA" "B\xCF\xDF"},  // cut short before a letter
+    };
+    for (const auto& [utf8, gbk] : cases) EXPECT_EQ(utf8ToGbk(utf8), gbk) << printableText(utf8);
 }
 
 TEST(TextTest, EveryDoubleByteCodeRoundTrips) {
