@@ -469,24 +469,6 @@ void ZcbView::RefreshPages() {
     hz_->LoadFromDocument();
 }
 
-void ZcbView::resizeEvent(QResizeEvent* event) {
-    CPropertyView::resizeEvent(event);
-    layoutLater();
-}
-
-void ZcbView::showEvent(QShowEvent* event) {
-    CPropertyView::showEvent(event);
-    layoutLater();
-}
-
-void ZcbView::layoutLater() {
-    QMetaObject::invokeMethod(
-        this, [view = QPointer<ZcbView>(this)] {
-            if (view) view->LayoutPage(view->GetPage(view->GetActiveIndex()));
-        },
-        Qt::QueuedConnection);
-}
-
 LineGridForm* ZcbView::activeGridForm() const {
     shell::CPropertyViewPage* active = GetPage(GetActiveIndex());
     if (active == dj_) return dj_->perBaseForm();
