@@ -131,6 +131,9 @@ void ZcbAttrPage::OnNameChange(const QString& text) {
     // The table's node in the tree is the selected one: it takes the name at once.
     if (shell::HTreeView* tree = GetView() ? treeOf(*GetView()) : nullptr) tree->SetSelectedText(name);
     changed();
+    // The other views that name the table (the item page's list of tables) show it anew.
+    if (GetView() && GetView()->document())
+        GetView()->document()->updateAllViews(GetView(), ChangeHint::changed(doc->m_pCurZcb));
 }
 
 void ZcbAttrPage::OnTypeChange(int entry) {
