@@ -131,6 +131,9 @@ void ZcbAttrPage::OnNameChange(const QString& text) {
     // The table's node in the tree is the selected one: it takes the name at once.
     if (shell::HTreeView* tree = GetView() ? treeOf(*GetView()) : nullptr) tree->SetSelectedText(name);
     changed();
+    // The other views that name the table (the item page's list of tables) show it anew.
+    if (GetView() && GetView()->document())
+        GetView()->document()->updateAllViews(GetView(), ChangeHint::changed(doc->m_pCurZcb));
 }
 
 void ZcbAttrPage::OnTypeChange(int entry) {
@@ -467,24 +470,6 @@ void ZcbView::RefreshPages() {
     attr_->LoadFromDocument();
     dj_->LoadFromDocument();
     hz_->LoadFromDocument();
-}
-
-void ZcbView::resizeEvent(QResizeEvent* event) {
-    CPropertyView::resizeEvent(event);
-    layoutLater();
-}
-
-void ZcbView::showEvent(QShowEvent* event) {
-    CPropertyView::showEvent(event);
-    layoutLater();
-}
-
-void ZcbView::layoutLater() {
-    QMetaObject::invokeMethod(
-        this, [view = QPointer<ZcbView>(this)] {
-            if (view) view->LayoutPage(view->GetPage(view->GetActiveIndex()));
-        },
-        Qt::QueuedConnection);
 }
 
 LineGridForm* ZcbView::activeGridForm() const {

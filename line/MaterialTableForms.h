@@ -165,15 +165,7 @@ public:
 
     static const fw::CommandTable& commands();
 
-protected:
-    // The page is laid out again once the scroll area has taken the new size (a view made
-    // hidden gets its viewport's size only after its own resize event).
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void layoutLater();
-
     ZcbAttrPage* attr_;
     ZcbDjPage* dj_;
     ZcbHzPage* hz_;

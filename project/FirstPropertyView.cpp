@@ -382,13 +382,6 @@ FirstPropertyView::FirstPropertyView(QWidget* parent) : WithCommands(parent) {
 
 FirstPropertyView::~FirstPropertyView() { notesPage_.SaveNotes(); }
 
-void FirstPropertyView::resizeEvent(QResizeEvent* event) {
-    shell::CPropertyView::resizeEvent(event);
-    // The scroll area inside takes its new size after this event: the page is laid out
-    // again once it has, so that the notes editor fills the view.
-    QMetaObject::invokeMethod(this, [this] { LayoutPage(GetPage(GetActiveIndex())); }, Qt::QueuedConnection);
-}
-
 void FirstPropertyView::commitNotes() { notesPage_.SaveNotes(); }
 
 const fw::CommandTable& FirstPropertyView::commands() {

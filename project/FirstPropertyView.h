@@ -116,9 +116,6 @@ public:
     void onEditCommand(int id);
     void onUpdateEditCommand(fw::CommandState& state);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     BzsmPage notesPage_;
     GcxxPage infoPage_;

@@ -31,13 +31,39 @@ ItemPageChoices itemPageChoices(const CVordDoc& doc) {
     for (int i = 0; i < doc.m_aQfb.count(); ++i)
         if (const qfb* schedule = doc.m_aQfb.at(i)) choices.feeSchedules.push_back({positioned(i + 1, schedule->mc), schedule->id});
     choices.feeSchedules.push_back({" ", 0});
-    for (int i = 0; i < doc.m_aZcb.count(); ++i)
-        if (const Zcb* table = doc.m_aZcb.at(i)) choices.materialTables.push_back({positioned(i + 1, table->mc), table->id});
-    choices.materialTables.push_back({"", 0});
+    choices.materialTables = materialTableChoices(doc);
     choices.seqNumbers = g_ysdata_SeqNoKeys;
     for (std::size_t i = 0; i < g_ysdata_ItemAttrKeys.size() && i < g_ysdata_ItemAttrValues.size(); ++i)
         if (startsWithNumber(g_ysdata_ItemAttrValues[i]))
             choices.categories.push_back({g_ysdata_ItemAttrKeys[i], parseInt(g_ysdata_ItemAttrValues[i])});
+    return choices;
+}
+
+bool changesMaterialTables(const CVordDoc& doc, const ChangeHint& hint) {
+    switch (hint.kind) {
+    case ChangeKind::Everything: return true;
+    case ChangeKind::RecordChanged: return recordCast<Zcb>(hint.record) != nullptr;
+    case ChangeKind::RecordAdded:
+    case ChangeKind::RecordRemoved:
+    case ChangeKind::RecordsMoved: return hint.container == &doc.m_aZcb;
+    default: return false;
+    }
+}
+
+std::vector<ItemChoice> materialTableChoices(const CVordDoc& doc, const ChangeHint& hint) {
+    // Removing no record names every record of the array.
+    const bool removing = hint.kind == ChangeKind::RecordRemoved && hint.container == &doc.m_aZcb;
+    std::vector<ItemChoice> choices;
+    int gone = 0;
+    for (int i = 0; i < doc.m_aZcb.count(); ++i) {
+        const Zcb* table = doc.m_aZcb.at(i);
+        if (removing && (!hint.record || hint.record == table)) {
+            ++gone;
+            continue;
+        }
+        if (table) choices.push_back({positioned(i + 1 - gone, table->mc), table->id});
+    }
+    choices.push_back({"", 0});
     return choices;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ChangeHint.h"
+
 namespace lumo {
 class CVordDoc;
 class xm;
@@ -44,6 +46,12 @@ struct ItemPageChoices {
     std::vector<ItemChoice> categories;      // [项目属性]
 };
 ItemPageChoices itemPageChoices(const CVordDoc& doc);
+
+// Whether a change of the budget alters the list of material tables: a table's fields
+// changed (its name), tables were added, removed or moved, or everything is shown again.
+bool changesMaterialTables(const CVordDoc& doc, const ChangeHint& hint);
+// The list of material tables as `hint` leaves it: a table being removed is listed no more.
+std::vector<ItemChoice> materialTableChoices(const CVordDoc& doc, const ChangeHint& hint = ChangeHint::everything());
 
 // The entry that shows `value`: the index of the entry storing it, else `none`.
 int choiceIndex(const std::vector<ItemChoice>& choices, int value, int none);

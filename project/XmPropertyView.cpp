@@ -213,6 +213,21 @@ void XmPage::showAmounts() {
 
 void XmPage::onUpdate(fw::ViewBase*, const ChangeHint& hint) {
     if (hint.kind == ChangeKind::Calculated) showAmounts();
+    const CVordDoc* doc = budgetOfPage(*this);
+    if (doc && changesMaterialTables(*doc, hint)) refillMaterialTables(hint);
+}
+
+void XmPage::refillMaterialTables(const ChangeHint& hint) {
+    const CVordDoc* doc = budgetOfPage(*this);
+    if (!doc || !choicesFilled_) return;  // the first fill is still to come
+    const int shown = materialTable_->currentData().toInt();
+    const xm* item = doc->m_pCurXm;
+    loading_ = true;
+    choices_.materialTables = materialTableChoices(*doc, hint);
+    fillCombo(materialTable_, choices_.materialTables);
+    const int none = materialTable_->count() - 1;
+    materialTable_->setCurrentIndex(choiceIndex(choices_.materialTables, item ? item->zcb : shown, none));
+    loading_ = false;
 }
 
 void XmPage::edited(const std::function<void(ItemPageEditor&)>& edit) {

@@ -43,6 +43,9 @@ public:
 private:
     void edited(const std::function<void(ItemPageEditor&)>& edit);
     void fillChoices();
+    // The material tables were renamed, added, removed or moved: the list shows them as
+    // they are now, with the item's own table chosen; nothing is stored.
+    void refillMaterialTables(const ChangeHint& hint);
 
     ItemPageChoices choices_;
     bool loading_ = false;

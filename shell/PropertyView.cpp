@@ -229,10 +229,7 @@ void CPropertyView::layoutActive() {
     }
 }
 
-void CPropertyView::resizeEvent(QResizeEvent* event) {
-    fw::ScrollView::resizeEvent(event);
-    layoutActive();
-}
+void CPropertyView::viewportResized() { layoutActive(); }
 
 void CPropertyView::focusInEvent(QFocusEvent* event) {
     fw::ScrollView::focusInEvent(event);

@@ -134,7 +134,9 @@ public:
     static bool isRowCommand(int id);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The page is laid out again whenever the visible area has its new size, so that it
+    // fills the view after the view is shown and after every resize.
+    void viewportResized() override;
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

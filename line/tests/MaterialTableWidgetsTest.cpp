@@ -41,6 +41,13 @@ namespace {
 
 using grid::CVirtualGridCtrl;
 
+// Another view of the budget: it keeps the changes it was told of.
+class HintProbe : public fw::ViewBase {
+public:
+    void onUpdate(fw::ViewBase*, const ChangeHint& hint) override { hints.push_back(hint); }
+    std::vector<ChangeHint> hints;
+};
+
 class MaterialTableWidgets : public shell::test::StartedProgram {
 protected:
     void SetUp() override {
@@ -532,12 +539,18 @@ TEST_F(MaterialTableWidgets, TheNameRenamesTheNodeAndThePaneAppendsToTheGridPage
     ASSERT_NE(view, nullptr);
     QLineEdit* name = view->attributes()->nameEdit();
     EXPECT_FALSE(name->isReadOnly());
+    HintProbe other;
+    other.setDocument(frame->budget());
     name->setFocus();
     name->selectAll();
     name->insert(QStringLiteral("新名称"));
     EXPECT_EQ(table->mc, "新名称");
     EXPECT_EQ(node->text(), "新名称");
     EXPECT_TRUE(modified());
+    // The other views hear of it (the item page lists the tables by name).
+    ASSERT_EQ(other.hints.size(), 1u);
+    EXPECT_EQ(other.hints[0].kind, ChangeKind::RecordChanged);
+    EXPECT_TRUE(other.hints[0].concerns(table));
     // Under a unit project (the same-screen pane) the name is the project's business.
     doc->m_bItemNodeSelected = true;
     view->RefreshPages();

@@ -86,6 +86,46 @@ TEST_F(ItemPageTest, ReferencesNotFoundShowAsNoneAndStayStored) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+TEST_F(ItemPageTest, TheListOfMaterialTablesFollowsTheChangesOfTheTables) {
+    Zcb* tables[3];
+    for (int i = 0; i < 3; ++i) {
+        tables[i] = doc.m_aZcb.add(std::make_unique<Zcb>());
+        tables[i]->id = i + 1;
+        tables[i]->mc = std::string(1, char('A' + i));
+    }
+    tables[1]->mc = "改名";
+    struct Case {
+        ChangeHint hint;
+        bool changes;
+        std::vector<std::string> texts;
+    };
+    const std::vector<std::string> all{"(1) A", "(2) 改名", "(3) C", ""};
+    const Case cases[] = {
+        {ChangeHint::everything(), true, all},
+        {ChangeHint::changed(tables[1]), true, all},
+        {ChangeHint::added(tables[2], &doc.m_aZcb), true, all},
+        {ChangeHint::moved(&doc.m_aZcb), true, all},
+        {ChangeHint::removed(tables[0], &doc.m_aZcb), true, {"(1) 改名", "(2) C", ""}},
+        {ChangeHint::removed(tables[1], &doc.m_aZcb), true, {"(1) A", "(2) C", ""}},
+        {ChangeHint::removed(nullptr, &doc.m_aZcb), true, {""}},
+        // Changes of other records, or of other arrays, leave the list as it is.
+        {ChangeHint::changed(item), false, all},
+        {ChangeHint::removed(item, &project->Axm.items), false, all},
+        {ChangeHint::added(item, &project->Axm.items), false, all},
+        {ChangeHint::calculated(), false, all},
+        {ChangeHint::layout(3), false, all},
+    };
+    for (const Case& c : cases) {
+        const int kind = int(c.hint.kind);
+        EXPECT_EQ(changesMaterialTables(doc, c.hint), c.changes) << kind;
+        std::vector<std::string> texts;
+        for (const ItemChoice& choice : materialTableChoices(doc, c.hint)) texts.push_back(choice.text);
+        EXPECT_EQ(texts, c.texts) << kind;
+    }
+    EXPECT_EQ(materialTableChoices(doc).back().value, 0);  // the entry for none
+    EXPECT_EQ(materialTableChoices(doc)[1].value, 2);
+}
+
 TEST_F(ItemPageTest, AmountsShowTheCalculatedValuesAndNothingForASumTooLarge) {
     item->derg = 100;
     item->decl = 20;

@@ -876,5 +876,42 @@ TEST_F(ProjectViews, ShowingAnItemMakesItsMaterialTableTheCurrentOne) {
     EXPECT_FALSE(modified());
 }
 
+TEST_F(ProjectViews, TheItemPageListsTheMaterialTablesAsTheyAreRenamedAndAdded) {
+    shell::TreeNode* node = findItem([&](const xm& i) {
+        bool found = false;
+        doc->m_aZcb.forEach([&](const Zcb& t) { found |= i.zcb != 0 && t.id == i.zcb; });
+        return found;
+    });
+    ASSERT_NE(node, nullptr);
+    XmPropertyView* view = show(node);
+    ASSERT_NE(view, nullptr);
+    auto* tables = view->itemPage().controlAs<QComboBox>(1247);
+    ASSERT_NE(tables, nullptr);
+    Zcb* own = doc->m_pCurZcb;
+    ASSERT_NE(own, nullptr);
+    const int count = tables->count();
+    const int shown = tables->currentIndex();
+
+    // As the material table view renames a table: the table changed, the others are told.
+    own->mc = "改名的装材表";
+    frame->budget()->updateAllViews(nullptr, ChangeHint::changed(own));
+    EXPECT_EQ(tables->count(), count);
+    EXPECT_EQ(tables->currentIndex(), shown);
+    EXPECT_TRUE(tables->currentText().endsWith(QStringLiteral(") 改名的装材表"))) << tables->currentText().toStdString();
+
+    auto added = std::make_unique<Zcb>();
+    added->id = 9999;
+    added->mc = "新装材表";
+    Zcb* placed = doc->m_aZcb.add(std::move(added));
+    frame->budget()->updateAllViews(nullptr, ChangeHint::added(placed, &doc->m_aZcb));
+    ASSERT_EQ(tables->count(), count + 1);
+    EXPECT_TRUE(tables->itemText(count - 1).endsWith(QStringLiteral(") 新装材表")));
+    EXPECT_EQ(tables->currentIndex(), shown);
+    // Filling the list is no edit: the item keeps its table, which stays the current one.
+    EXPECT_EQ(node->recordAs<xm>()->zcb, own->id);
+    EXPECT_EQ(doc->m_pCurZcb, own);
+    EXPECT_FALSE(modified());
+}
+
 }  // namespace
 }  // namespace lumo::project

@@ -1,6 +1,6 @@
 // The property-view framework offscreen: page switching by keyboard and by tab, disabled
 // tabs, pages that refuse to be left, data exchange on activation, row commands forwarded to
-// the active page, and the modified flag.
+// the active page, the modified flag, and the page filling the view as it is shown and resized.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -192,6 +192,29 @@ TEST_F(PropertyViewTest, ANarrowViewScrollsAndThePageKeepsItsSize) {
     view.resize(800, 600);
     QApplication::processEvents();
     EXPECT_GE(first.width(), 780);  // a wide view gives the page its room
+}
+
+TEST_F(PropertyViewTest, ThePageFillsAViewThatStandsInAWindow) {
+    // As in a budget window: the view is a child, sized before its window shows and again
+    // after. The page fills the view's visible area less its frame, whatever the order in
+    // which the view and the scroll area inside it take their sizes.
+    QWidget window;
+    CPropertyView inner;
+    TextPage page{QStringLiteral("基本")};
+    ASSERT_TRUE(inner.AddPage(&page));
+    inner.setParent(&window);
+    inner.setGeometry(0, 0, 640, 480);
+    window.resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto fills = [&] { return page.width() == inner.clientSize().width() - 4; };
+    EXPECT_TRUE(QTest::qWaitFor(fills)) << page.width() << " in " << inner.clientSize().width();
+    for (const QSize size : {QSize(900, 600), QSize(500, 400), QSize(960, 650)}) {
+        inner.resize(size);
+        EXPECT_TRUE(QTest::qWaitFor(fills)) << size.width() << ": " << page.width() << " in "
+                                            << inner.clientSize().width();
+        EXPECT_EQ(inner.clientSize(), size);  // no scroll bar once the page fits
+    }
 }
 
 TEST_F(PropertyViewTest, TheViewPassesTheFocusToTheActivePage) {
