@@ -168,7 +168,11 @@ void DePage::onUpdate(fw::ViewBase*, const ChangeHint& hint) {
     if (!rows_) return;
     if (hint.kind == ChangeKind::GridLayout && hint.gridId != kNormGridId) return;
     if (hint.kind == ChangeKind::GridLayout) BuildGridColumns();
+    // A record being removed is still in its array while the hint is delivered: the current
+    // norm row must not be set to it (or to any row of an array being emptied).
+    if (hint.kind == ChangeKind::RecordRemoved) removing_ = &hint;
     LoadFromDocument();
+    removing_ = nullptr;
 }
 
 void DePage::BuildGridColumns() {
@@ -246,6 +250,9 @@ void DePage::followCursor() { followRow(grid_->GetCurrentRow()); }
 void DePage::followRow(int index) {
     if (!rows_) return;
     de* row = rows_->rowAt(index);
+    if (removing_ && row &&
+        (removing_->record == row || (!removing_->record && removing_->container == &rows_->item()->Ade)))
+        row = nullptr;
     doc_->m_pCurDe = row;
     if (DeEditDlg* pane = editorPane()) pane->SetNormItem(row, doc_);
 }

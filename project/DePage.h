@@ -116,6 +116,7 @@ private:
     std::vector<std::string> keys_;
     std::vector<ItemCellColours> colours_;
     bool dragging_ = false;
+    const ChangeHint* removing_ = nullptr;  // while a removal hint is delivered
 };
 
 }  // namespace lumo::project

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include "project/DeMxPage.h"
 #include "project/DePage.h"
 #include "project/ItemPage.h"
 #include "project/NormPageLink.h"
@@ -86,6 +87,9 @@ private:
     XmPage itemPage_;
     XmListPage listPage_{ItemListMode::SubItems};
     DePage normPage_;
+    // The norm detail page is held but never added as a tab: rows are edited on the norm
+    // page and in the norm editor pane.
+    DeMxPage detailPage_;
 };
 
 }  // namespace lumo::project
