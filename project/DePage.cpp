@@ -409,6 +409,7 @@ void DePage::OnRefreshQuantities() {
     // The quantities and every amount computed from them show at once.
     grid_->viewport()->update();
     if (DeEditDlg* pane = editorPane()) pane->RefreshAll();
+    modifiedNow();
     if (!failures.empty()) questions_.showMessage(failureText(failures), "");
 }
 

@@ -173,18 +173,23 @@ CalcFailures NormRows::refreshQuantities() {
     CalcFailures failures;
     xm* owner = item();
     if (!owner) return failures;
+    bool changed = false;
     for (int i = 0; i < owner->Ade.count(); ++i) {
         de* row = owner->Ade.at(i);
         // A row typed in or applied from a norm library has no generation formula: there is
         // nothing in the line data to take its quantity from, so it keeps the one it has.
         if (!row || trimSpace(row->scgs).empty()) continue;
+        const double before = row->sl;
         try {
             CalcFailures more = doc_.CalcNormQuantity(*row);
             failures.insert(failures.end(), more.begin(), more.end());
         } catch (const AmountOverflow& e) {
             noteFailure(failures, CalcFailure::Kind::NormRow, row->deh + " " + row->demc, "数量", row->scgs, e.what());
         }
+        changed = changed || row->sl != before;
     }
+    // New quantities are a change of the budget like any other.
+    if (changed) doc_.SetModifiedFlag();
     return failures;
 }
 

@@ -84,7 +84,8 @@ public:
     ItemRowResult setCount(int count);
 
     // 刷新工程量: every row that carries a generation formula takes its quantity from the
-    // line data; a row without one keeps its quantity. Returns what could not be computed.
+    // line data; a row without one keeps its quantity. A changed quantity marks the budget
+    // modified. Returns what could not be computed.
     CalcFailures refreshQuantities();
 
     // ---- drag and drop

@@ -7,6 +7,8 @@
 #include "fw/CommandIds.h"
 #include "grid/VirtualGridCtrl.h"
 #include "model/NormRecords.h"
+#include "model/Numbers.h"
+#include "model/ProjectInfoRecords.h"
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
 #include "project/DeEditDlg.h"
@@ -219,6 +221,31 @@ TEST_F(NormPage, DeletingTheShownItemElsewhereLeavesThePaneEmpty) {
     doc->SetModifiedFlag(false);
     pane->grid()->model().editValue(*pane->grid()->model().findItemByCaption("定额名称"), "无处可写");
     EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(NormPage, RefreshShowsTheNewQuantitiesAndWhatFailed) {
+    XmPropertyView* view = show(itemWithNorms());
+    ASSERT_NE(view, nullptr);
+    DePage& page = view->normPage();
+    DeEditDlg* pane = openPane();
+    xm* item = doc->m_pCurXm;
+    de* first = item->Ade.at(0);
+    first->scgs = "线路长度*1000";
+    first->scfw = "架线";
+    first->ztj.clear();
+    de* second = item->Ade.at(1);
+    second->scgs = "((";
+    second->scfw = "架线";
+    second->ztj.clear();
+    const double expected = roundTo(doc->m_gcInfo.xlcd * 1000, 3);
+    page.clickButton(IDC_DE_REFRESH);
+    EXPECT_EQ(first->sl, expected);
+    EXPECT_EQ(page.rows()->cellText("数量", 0), formatFixed(expected, 3));
+    EXPECT_EQ(paneValue(pane, "数量"), expected == 0 ? "" : formatFixed(expected, 3));
+    EXPECT_EQ(second->sl, 0);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().contains(QStringLiteral("(("))) << ui.messages().front().toStdString();
+    EXPECT_TRUE(modified());
 }
 
 TEST_F(NormPage, ADocumentOtherThanALineBudgetHasNoGenerateButton) {

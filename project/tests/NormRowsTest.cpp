@@ -265,12 +265,17 @@ TEST_F(NormRowsTest, RefreshTakesQuantitiesFromTheLineDataAndListsFailures) {
     de* typed = addRow("T", 4);  // no generation formula: keeps its quantity
     typed->gs = "4";
     doc.m_gcInfo.xlcd = 12.5;
+    doc.SetModifiedFlag(false);
     const CalcFailures failures = rows.refreshQuantities();
+    EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(generated->sl, 25);
     EXPECT_EQ(broken->sl, 0);
     EXPECT_EQ(typed->sl, 4);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].formula, "((");
+    doc.SetModifiedFlag(false);
+    rows.refreshQuantities();  // nothing changes a second time
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(NormRowsTest, DropsInsertCopiesAndAMoveWithinTheListKeepsIds) {
