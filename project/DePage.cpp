@@ -215,16 +215,7 @@ void DePage::AfterNormApplied() {
     grid_->setFocus();
 }
 
-void DePage::setCurrentRow(int row) {
-    if (row < 0 || row >= grid_->GetRowCount()) {
-        grid_->SetCurrentCell(grid::kNoCell);
-        return;
-    }
-    const int columns = grid_->GetColumns()->GetCount();
-    int col = grid_->GetCurrentColumn();
-    if (col < 0) col = std::min(grid_->GetFixedCount(), columns - 1);
-    if (col >= 0) grid_->SetCurrentCell({col, row});
-}
+void DePage::setCurrentRow(int row) { grid_->SetCurrentRow(row); }
 
 std::string DePage::keyOf(int column) const {
     return column >= 0 && std::size_t(column) < keys_.size() ? keys_[std::size_t(column)] : std::string();
@@ -236,10 +227,7 @@ int DePage::columnOf(std::string_view key) const {
     return -1;
 }
 
-void DePage::endEditing() {
-    grid::GridControl& control = grid_->control();
-    if (control.IsEditing() && !control.SetEditing(false)) control.CancelEdit();
-}
+void DePage::endEditing() { grid_->EndEditing(); }
 
 void DePage::modifiedNow() {
     if (doc_ && doc_->IsModified()) SetModified(true);

@@ -14,6 +14,7 @@
 #include "project/DeEditDlg.h"
 #include "project/DePage.h"
 #include "project/NormPageLink.h"
+#include "project/ProjectIds.h"
 #include "project/ProjectViews.h"
 #include "project/XmPropertyView.h"
 #include "res/CommandIds.h"
@@ -245,6 +246,31 @@ TEST_F(NormPage, RefreshShowsTheNewQuantitiesAndWhatFailed) {
     EXPECT_EQ(second->sl, 0);
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_TRUE(ui.messages().front().contains(QStringLiteral("(("))) << ui.messages().front().toStdString();
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(NormPage, TheFormulaButtonEvaluatesTheNewFormulaWithoutVariables) {
+    XmPropertyView* view = show(itemWithNorms());
+    ASSERT_NE(view, nullptr);
+    DePage& page = view->normPage();
+    DeEditDlg* pane = openPane();
+    const int column = page.columnOf("公式");
+    ASSERT_GE(column, 0);
+    de* row = doc->m_pCurXm->Ade.at(0);
+    ui.answerDialog([&](fw::DialogBase& d) {
+        d.controlAs<QLineEdit>(IDC_FORMULA_EDIT)->setText(QStringLiteral("(2+1)*4.1234"));
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    grid::NM_VGRID nm;
+    nm.hdr.code = grid::VGN_EDITBUTTONCLICK;
+    nm.col = column;
+    nm.row = 0;
+    page.onGridNotify(nm);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(row->gs, "(2+1)*4.1234");
+    EXPECT_EQ(row->sl, 12.37);
+    EXPECT_EQ(paneValue(pane, "数量"), "12.370");
     EXPECT_TRUE(modified());
 }
 
