@@ -222,6 +222,16 @@ TEST_F(NormPage, DeletingTheShownItemElsewhereLeavesThePaneEmpty) {
     doc->SetModifiedFlag(false);
     pane->grid()->model().editValue(*pane->grid()->model().findItemByCaption("定额名称"), "无处可写");
     EXPECT_FALSE(doc->IsModified());
+    // The page shows the rows of whatever item is current now, and its commands act there.
+    DePage& page = view->normPage();
+    EXPECT_EQ(page.normItem(), doc->m_pCurXm);
+    EXPECT_EQ(page.grid()->GetRowCount(), doc->m_pCurXm ? doc->m_pCurXm->Ade.count() : 0);
+    page.clickButton(IDC_DE_REFRESH);
+    if (page.router().query(ID_RECORD_NEW).isEnabled()) {
+        EXPECT_TRUE(page.router().execute(ID_RECORD_NEW));
+        EXPECT_EQ(doc->m_pCurDe, doc->m_pCurXm->Ade.at(doc->m_pCurXm->Ade.count() - 1));
+        EXPECT_EQ(pane->normItem(), doc->m_pCurDe);
+    }
 }
 
 TEST_F(NormPage, RefreshShowsTheNewQuantitiesAndWhatFailed) {
