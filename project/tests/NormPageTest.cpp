@@ -9,6 +9,8 @@
 #include "model/NormRecords.h"
 #include "model/Numbers.h"
 #include "model/ProjectInfoRecords.h"
+#include "model/TransferPayloads.h"
+#include "fw/RecordDrag.h"
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
 #include "project/DeEditDlg.h"
@@ -281,6 +283,33 @@ TEST_F(NormPage, TheFormulaButtonEvaluatesTheNewFormulaWithoutVariables) {
     EXPECT_EQ(row->gs, "(2+1)*4.1234");
     EXPECT_EQ(row->sl, 12.37);
     EXPECT_EQ(paneValue(pane, "数量"), "12.370");
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(NormPage, DroppedRowsAreAppendedSelectedAndShownInThePane) {
+    XmPropertyView* view = show(itemWithNorms());
+    ASSERT_NE(view, nullptr);
+    DePage& page = view->normPage();
+    DeEditDlg* pane = openPane();
+    xm* item = doc->m_pCurXm;
+    const int count = item->Ade.count();
+    std::unique_ptr<xm> payload = normRowsPayload(*item, 0, 1);
+    std::optional<TransferData> data = DataTransfer::PutTransferObject(TransferFormats::kNormRows, *payload);
+    ASSERT_TRUE(data);
+    const fw::TransferData dropped = fw::toWindowData(*data);
+    grid::NM_VGRID nm;
+    nm.hdr.code = grid::VGN_DROP;
+    nm.row = -2;
+    nm.text = "DROPEFFECT_COPY";
+    nm.pDataObject = &dropped;
+    page.onGridNotify(nm);
+    ASSERT_EQ(item->Ade.count(), count + 2);
+    EXPECT_EQ(page.grid()->GetRowCount(), count + 2);
+    EXPECT_EQ(page.grid()->GetCurrentRow(), count);
+    EXPECT_EQ(page.grid()->GetSelEnd().row, count + 1);
+    EXPECT_EQ(item->Ade.at(count)->deh, item->Ade.at(0)->deh);
+    EXPECT_NE(item->Ade.at(count)->id, item->Ade.at(0)->id);
+    EXPECT_EQ(pane->normItem(), item->Ade.at(count));
     EXPECT_TRUE(modified());
 }
 
