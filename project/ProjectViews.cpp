@@ -1,5 +1,6 @@
 #include "project/ProjectViews.h"
 
+#include "project/DeEditDlg.h"
 #include "project/FirstPropertyView.h"
 #include "project/FyBrowView.h"
 #include "project/JsbView.h"
@@ -27,6 +28,7 @@ void registerProjectViews() {
     registerNodeView<QfbView>({NODE_QFB}, ViewPane::Content, &QfbView::RefreshScheme);
     registerNodeView<JsbView>({NODE_ZCB_LIST, NODE_QFB_LIST}, ViewPane::Content);
     registerLibraryPanes();
+    registerNormEditorPane();
 }
 
 }  // namespace lumo::project

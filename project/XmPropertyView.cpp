@@ -34,7 +34,6 @@ inline constexpr int IDC_XM_FORMULA_BUTTON = 1617;
 inline constexpr int IDC_XM_FEE_SCHEDULE = 1261;
 inline constexpr int IDC_XM_MATERIAL_TABLE = 1247;
 inline constexpr int IDC_XM_REMARK = 1251;
-inline constexpr int IDD_DE_PAGE = 285;
 
 // The ids of the amounts: the table (rows 定额合计 ... 取费前合计, columns total, labour,
 // material, machinery), then the single boxes.
@@ -251,16 +250,8 @@ void XmPage::onFormulaButton() {
     formula_->setText(qs(dialog.m_strFormula));  // stores it through the edit's change
 }
 
-NormPagePlaceholder::NormPagePlaceholder(QWidget* parent) : shell::CPropertyViewPage(IDD_DE_PAGE, parent) {
-    setWindowTitle(QStringLiteral("定额"));
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("本版本尚未提供“定额”页"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-}
-
 NormPageLink* XmPropertyView::activeNormPage() {
-    return nullptr;  // the 定额 tab holds no norm page yet
+    return GetActiveIndex() == ITEM_TAB_NORMS ? &normPage_ : nullptr;
 }
 
 XmPropertyView::XmPropertyView(QWidget* parent) : WithCommands(parent) {
@@ -268,6 +259,7 @@ XmPropertyView::XmPropertyView(QWidget* parent) : WithCommands(parent) {
     AddPage(&listPage_);
     AddPage(&normPage_);
     listPage_.enableNormTab = [this](bool) { applyTabRule(); };
+    normPage_.rowsChanged = [this] { applyTabRule(); };
     auto follow = [this](const xm& item) {
         auto* frame = qobject_cast<shell::CChildFrame*>(documentWindow());
         shell::HTreeView* tree = frame ? frame->GetTreeView() : nullptr;
@@ -314,6 +306,7 @@ void XmPropertyView::onInitialUpdate() {
 void XmPropertyView::RefreshPages() {
     itemPage_.LoadFromDocument();
     listPage_.LoadFromDocument();
+    normPage_.LoadFromDocument();
     applyTabRule();
 }
 

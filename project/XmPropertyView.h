@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include "project/DeMxPage.h"
+#include "project/DePage.h"
 #include "project/ItemPage.h"
 #include "project/NormPageLink.h"
 #include "project/XmListPage.h"
@@ -61,13 +63,6 @@ private:
     std::vector<std::pair<int, QLineEdit*>> amounts_;
 };
 
-// The tab 定额 until the norm page comes: it names the page to come.
-class NormPagePlaceholder : public shell::CPropertyViewPage {
-    Q_OBJECT
-public:
-    explicit NormPagePlaceholder(QWidget* parent = nullptr);
-};
-
 class XmPropertyView : public fw::WithCommands<XmPropertyView, shell::CPropertyView> {
     Q_OBJECT
 public:
@@ -85,6 +80,7 @@ public:
 
     XmPage& itemPage() { return itemPage_; }
     XmListPage& listPage() { return listPage_; }
+    DePage& normPage() { return normPage_; }
     // The norm page while the 定额 tab is on top; null otherwise.
     NormPageLink* activeNormPage();
 
@@ -93,7 +89,10 @@ private:
 
     XmPage itemPage_;
     XmListPage listPage_{ItemListMode::SubItems};
-    NormPagePlaceholder normPage_;
+    DePage normPage_;
+    // The norm detail page is held but never added as a tab: rows are edited on the norm
+    // page and in the norm editor pane.
+    DeMxPage detailPage_;
 };
 
 }  // namespace lumo::project
