@@ -99,16 +99,11 @@ const std::vector<ListColumn> kMaterialListColumns = {
 };
 
 std::vector<std::string> normListTexts(const de& row, const CVordDoc* budget) {
+    // The terrain reference is the 1-based position of the budget's terrain row, as the fee
+    // calculation reads it; the list names the row by its 0-based position.
     std::string terrain;
-    if (budget) {
-        for (int i = 0; i < budget->m_aDxxs.count(); ++i) {
-            const Dxxs* t = budget->m_aDxxs.at(i);
-            if (t && t->id == row.dxtzlx) {
-                terrain = "(" + formatInt(i) + ")" + t->mc;
-                break;
-            }
-        }
-    }
+    if (budget && row.dxtzlx > 0 && row.dxtzlx <= budget->m_aDxxs.count())
+        if (const Dxxs* t = budget->m_aDxxs.at(row.dxtzlx - 1)) terrain = "(" + formatInt(row.dxtzlx - 1) + ")" + t->mc;
     return {row.deh,
             row.demc,
             row.dw,

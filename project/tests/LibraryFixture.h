@@ -63,7 +63,7 @@ protected:
         first->rg = 10.5;
         first->cl = 2;
         first->jx = 0.25;
-        first->dxtzlx = 7;
+        first->dxtzlx = 2;  // the second terrain row of the budget
         first->rgdx = 1;
         first->jxdx = 0;
         first->cldx = 0;

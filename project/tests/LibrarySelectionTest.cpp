@@ -175,7 +175,10 @@ TEST_F(LibrarySelectionTest, ListTexts) {
     EXPECT_EQ(normListTexts(*norms.row(0), &budget),
               (std::vector<std::string>{"YX1-1", "人工挖坑", "m3", "12.750", "10.500", "2.000", "0.250", "(1)山地", "调整",
                                         "不调整", "不调整", "坑深超过3米乘1.1"}));
-    EXPECT_EQ(normListTexts(*norms.row(1), &budget)[7], "") << "no terrain row with its id";
+    EXPECT_EQ(normListTexts(*norms.row(1), &budget)[7], "") << "no terrain reference";
+    de beyond(9, "YX9", "超出");
+    beyond.dxtzlx = 3;
+    EXPECT_EQ(normListTexts(beyond, &budget)[7], "") << "a position past the terrain rows";
     EXPECT_EQ(normListTexts(*norms.row(0), nullptr)[7], "");
     EXPECT_EQ(kNormListColumns.size(), normListTexts(*norms.row(0), nullptr).size());
 
