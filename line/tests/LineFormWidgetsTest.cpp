@@ -41,25 +41,14 @@ namespace {
 
 using grid::CVirtualGridCtrl;
 
-class LineFormWidgets : public shell::test::StartedProgram {
+class LineFormWidgets : public shell::test::SampleBudgetWindow {
 protected:
     void SetUp() override {
-        StartedProgram::SetUp();
-        registerLineViews();
-        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
-        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
-        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
-        start();
-        app->openDocumentFile(copy);
-        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
-        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
-        frame->resize(1000, 700);
-        doc = &frame->budget()->vordDoc();
+        openSample([] { registerLineViews(); });
     }
     void TearDown() override {
         setGridLayoutEditor({});
-        shell::resetNodeViews();
-        StartedProgram::TearDown();
+        SampleBudgetWindow::TearDown();
     }
 
     template <class Form>
@@ -69,8 +58,6 @@ protected:
         EXPECT_NE(form, nullptr);
         return form;
     }
-    shell::HTreeView* tree() const { return frame->GetTreeView(); }
-    bool modified() const { return frame->budget()->isModified(); }
 
     // The column of a data-column key in the form's grid setting.
     int column(int gridId, const char* key) const {
@@ -119,8 +106,6 @@ protected:
         return rows;
     }
 
-    shell::CChildFrame* frame = nullptr;
-    CVordDoc* doc = nullptr;
 };
 
 TEST_F(LineFormWidgets, EachFormShowsItsRowsAndShowingChangesNothing) {

@@ -48,29 +48,14 @@ public:
     std::vector<ChangeHint> hints;
 };
 
-class MaterialTableWidgets : public shell::test::StartedProgram {
+class MaterialTableWidgets : public shell::test::SampleBudgetWindow {
 protected:
     void SetUp() override {
-        StartedProgram::SetUp();
-        registerLineViews();
-        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
-        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
-        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
-        start();
-        app->openDocumentFile(copy);
-        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
-        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
-        frame->resize(1000, 700);
-        doc = &frame->budget()->vordDoc();
+        openSample([] { registerLineViews(); });
+        if (HasFatalFailure()) return;
         ASSERT_GE(tableNodes().size(), 2u);
     }
-    void TearDown() override {
-        shell::resetNodeViews();
-        StartedProgram::TearDown();
-    }
 
-    shell::HTreeView* tree() const { return frame->GetTreeView(); }
-    bool modified() const { return frame->budget()->isModified(); }
     std::vector<shell::TreeNode*> tableNodes() const {
         std::vector<shell::TreeNode*> nodes;
         shell::TreeNode* list = tree()->zcbListNode();
@@ -124,8 +109,6 @@ protected:
         return captions;
     }
 
-    shell::CChildFrame* frame = nullptr;
-    CVordDoc* doc = nullptr;
 };
 
 TEST_F(MaterialTableWidgets, ShowingATableChangesNothingAndThePerBaseTabFollowsTheDocumentType) {

@@ -31,28 +31,11 @@
 namespace lumo::project {
 namespace {
 
-class NormPage : public shell::test::StartedProgram {
+class NormPage : public shell::test::SampleBudgetWindow {
 protected:
     void SetUp() override {
-        StartedProgram::SetUp();
-        registerProjectViews();
-        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
-        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
-        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
-        start();
-        app->openDocumentFile(copy);
-        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
-        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
-        frame->resize(1000, 700);
-        doc = &frame->budget()->vordDoc();
+        openSample([] { registerProjectViews(); });
     }
-    void TearDown() override {
-        shell::resetNodeViews();
-        StartedProgram::TearDown();
-    }
-
-    shell::HTreeView* tree() const { return frame->GetTreeView(); }
-    bool modified() const { return frame->budget()->isModified(); }
 
     // The first item node, depth first, whose item has at least `rows` norm rows and no
     // sub-items.
@@ -80,8 +63,6 @@ protected:
     }
     void cursorTo(DePage& page, int row) { page.grid()->SetCurrentCell({page.grid()->GetFixedCount(), row}); }
 
-    shell::CChildFrame* frame = nullptr;
-    CVordDoc* doc = nullptr;
 };
 
 TEST_F(NormPage, TheNormTabShowsTheRowsAndIsTheActiveNormPage) {

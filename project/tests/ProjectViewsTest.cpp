@@ -43,28 +43,11 @@
 namespace lumo::project {
 namespace {
 
-class ProjectViews : public shell::test::StartedProgram {
+class ProjectViews : public shell::test::SampleBudgetWindow {
 protected:
     void SetUp() override {
-        StartedProgram::SetUp();
-        registerProjectViews();
-        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
-        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
-        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
-        start();
-        app->openDocumentFile(copy);
-        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
-        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
-        frame->resize(1000, 700);
-        doc = &frame->budget()->vordDoc();
+        openSample([] { registerProjectViews(); });
     }
-    void TearDown() override {
-        shell::resetNodeViews();
-        StartedProgram::TearDown();
-    }
-
-    shell::HTreeView* tree() const { return frame->GetTreeView(); }
-    bool modified() const { return frame->budget()->isModified(); }
 
     // The first item node, depth first, whose item passes `wanted`.
     shell::TreeNode* findItem(const std::function<bool(const xm&)>& wanted, shell::TreeNode* node = nullptr) const {
@@ -83,8 +66,6 @@ protected:
         return view;
     }
 
-    shell::CChildFrame* frame = nullptr;
-    CVordDoc* doc = nullptr;
 };
 
 TEST_F(ProjectViews, TheFirstTabFollowsTheItemsContent) {

@@ -32,29 +32,14 @@
 namespace lumo::project {
 namespace {
 
-class TableViews : public shell::test::StartedProgram {
+class TableViews : public shell::test::SampleBudgetWindow {
 protected:
     void SetUp() override {
-        StartedProgram::SetUp();
-        registerProjectViews();
-        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
-        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
-        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
-        start();
-        app->openDocumentFile(copy);
-        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
-        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
-        frame->resize(1000, 700);
-        doc = &frame->budget()->vordDoc();
+        openSample([] { registerProjectViews(); });
+        if (HasFatalFailure()) return;
         ASSERT_GT(doc->m_aQfb.count(), 0);
     }
-    void TearDown() override {
-        shell::resetNodeViews();
-        StartedProgram::TearDown();
-    }
 
-    shell::HTreeView* tree() const { return frame->GetTreeView(); }
-    bool modified() const { return frame->budget()->isModified(); }
     template <class V>
     V* show(shell::TreeNode* node) {
         tree()->SelectNode(node);
@@ -74,8 +59,6 @@ protected:
         return texts;
     }
 
-    shell::CChildFrame* frame = nullptr;
-    CVordDoc* doc = nullptr;
 };
 
 TEST_F(TableViews, AScheduleRenamedInTheViewRenamesItsNodeAndMarksTheBudget) {

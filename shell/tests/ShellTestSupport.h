@@ -2,9 +2,11 @@
 // frame, the shipped system data and a user's data folder of its own) and a few helpers.
 #pragma once
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,11 @@
 #include "model/Password.h"
 #include "model/ProgramFolder.h"
 #include "model/SystemData.h"
+#include "shell/BudgetDocument.h"
+#include "shell/ChildFrame.h"
+#include "shell/HTreeView.h"
+#include "shell/MainFrame.h"
+#include "shell/NodeViews.h"
 #include "shell/VordApp.h"
 
 namespace lumo::shell::test {
@@ -47,6 +54,36 @@ protected:
     fw::ScriptedUiService ui;
     fw::UiScope scope{ui};
     std::unique_ptr<CVordApp> app;
+};
+
+// The program started with a copy of the shipped sample budget open in a budget window, the
+// test's own views registered first. The copy lives in the test's folder, so a save harms
+// nothing that ships.
+class SampleBudgetWindow : public StartedProgram {
+protected:
+    void openSample(const std::function<void()>& registerViews) {
+        StartedProgram::SetUp();
+        registerViews();
+        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
+        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
+        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
+        start();
+        app->openDocumentFile(copy);
+        frame = qobject_cast<CChildFrame*>(app->frame()->activeDocumentWindow());
+        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
+        frame->resize(1000, 700);
+        doc = &frame->budget()->vordDoc();
+    }
+    void TearDown() override {
+        resetNodeViews();
+        StartedProgram::TearDown();
+    }
+
+    HTreeView* tree() const { return frame->GetTreeView(); }
+    bool modified() const { return frame->budget()->isModified(); }
+
+    CChildFrame* frame = nullptr;
+    CVordDoc* doc = nullptr;
 };
 
 }  // namespace lumo::shell::test
