@@ -183,13 +183,9 @@ void DePage::BuildGridColumns() {
     // Norm rows have one drag group of their own, so they are never dropped on a grid of
     // another kind of record.
     grid_->SetDragGroup("DeGrid");
-    keys_.clear();
-    colours_.clear();
-    for (int i = 0; i < settings.Alayout.count(); ++i) {
-        const GridLayout* layout = settings.Alayout.at(i);
-        keys_.push_back(layout ? layout->sjl : std::string());
-        colours_.push_back(layout ? ItemCellColours{layout->wzys, layout->bjys} : ItemCellColours{});
-    }
+    ColumnLayouts layouts = columnLayouts(settings);
+    keys_ = std::move(layouts.keys);
+    colours_ = std::move(layouts.colours);
 }
 
 void DePage::LoadFromDocument() {

@@ -54,13 +54,9 @@ void FyBrowView::BuildGridColumns() {
     grid::BuildGridColumns(grid_->control(), settings);
     // The rows are the calculation's output: nothing typed in the grid can change them.
     grid_->SetAllowEdit(false);
-    keys_.clear();
-    colours_.clear();
-    for (int i = 0; i < settings.Alayout.count(); ++i) {
-        const GridLayout* layout = settings.Alayout.at(i);
-        keys_.push_back(layout ? layout->sjl : std::string());
-        colours_.push_back(layout ? ItemCellColours{layout->wzys, layout->bjys} : ItemCellColours{});
-    }
+    ColumnLayouts layouts = columnLayouts(settings);
+    keys_ = std::move(layouts.keys);
+    colours_ = std::move(layouts.colours);
 }
 
 void FyBrowView::LoadFromDocument() {

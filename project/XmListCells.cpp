@@ -1,5 +1,6 @@
 #include "project/XmListCells.h"
 
+#include "model/GridSet.h"
 #include "model/MaterialTableRecords.h"
 #include "model/Numbers.h"
 #include "model/ProjectRecords.h"
@@ -8,6 +9,16 @@
 #include "project/XmListController.h"
 
 namespace lumo::project {
+
+ColumnLayouts columnLayouts(const GridSet& settings) {
+    ColumnLayouts result;
+    for (int i = 0; i < settings.Alayout.count(); ++i) {
+        const GridLayout* layout = settings.Alayout.at(i);
+        result.keys.push_back(layout ? layout->sjl : std::string());
+        result.colours.push_back(layout ? ItemCellColours{layout->wzys, layout->bjys} : ItemCellColours{});
+    }
+    return result;
+}
 
 namespace {
 

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace lumo {
+class GridSet;
+}
+
 namespace lumo::project {
 
 class ItemNodes;
@@ -23,6 +27,13 @@ struct ItemCellColours {
     int text = 0;
     int background = itemColourRgb(255, 255, 255);
 };
+
+// The data-column key and the colours of each column of a grid's settings, in column order.
+struct ColumnLayouts {
+    std::vector<std::string> keys;
+    std::vector<ItemCellColours> colours;
+};
+ColumnLayouts columnLayouts(const GridSet& settings);
 
 class XmListCells {
 public:

@@ -110,13 +110,9 @@ void ZbBrowForm::BuildGridColumns() {
     grid::BuildGridColumns(grid_->control(), settings, [this](const std::string& key) { return table_->pickList(key); });
     // These rows can be dropped only on grids of the summary table.
     grid_->SetDragGroup("ZbGrid");
-    keys_.clear();
-    colours_.clear();
-    for (int i = 0; i < settings.Alayout.count(); ++i) {
-        const GridLayout* layout = settings.Alayout.at(i);
-        keys_.push_back(layout ? layout->sjl : std::string());
-        colours_.push_back(layout ? ItemCellColours{layout->wzys, layout->bjys} : ItemCellColours{});
-    }
+    ColumnLayouts layouts = columnLayouts(settings);
+    keys_ = std::move(layouts.keys);
+    colours_ = std::move(layouts.colours);
 }
 
 void ZbBrowForm::LoadFromDocument() {
