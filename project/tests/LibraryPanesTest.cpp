@@ -471,6 +471,9 @@ TEST_F(LibraryPanesInWindow, ANormAppliedFromThePaneJoinsTheRealNormPage) {
 }
 
 TEST_F(LibraryPanesInWindow, AMaterialAppliedFromThePaneJoinsTheRealNormPage) {
+    // The tower view below was the active pane last: the unit project in front takes over.
+    frame->GetTreeView()->SelectNode(frame->GetTreeView()->towersNode());
+    frame->nestedSplitter()->setActivePane(1, 0);
     DePage* page = showNormPage();
     ASSERT_NE(page, nullptr);
     frame->showPane(shell::IDP_NORM_EDITOR, true);
