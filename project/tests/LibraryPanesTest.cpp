@@ -14,9 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "fw/CommandIds.h"
+#include "grid/VirtualGridCtrl.h"
 #include "fw/ScriptedUiService.h"
 #include "model/NormRecords.h"
 #include "project/BudgetGeneration.h"
+#include "project/DeEditDlg.h"
+#include "project/DePage.h"
+#include "project/XmPropertyView.h"
 #include "project/NormPageLink.h"
 #include "project/SelectionBars.h"
 #include "project/SelectionIds.h"
@@ -347,6 +351,55 @@ protected:
         return shell::CMainFrame::instance()->executeCommand(command);
     }
 
+
+    // The first unit project, depth first, that has norm rows and no sub-items, shown in the
+    // upper view with its 定额 tab on top; null when there is none.
+    DePage* showNormPage(shell::TreeNode* node = nullptr) {
+        shell::HTreeView* tree = frame->GetTreeView();
+        if (!node) node = tree->estimateNode();
+        for (int i = 0; i < node->childCount(); ++i) {
+            shell::TreeNode* child = node->child(i);
+            if (const xm* item = child->recordAs<xm>(); item && item->Ade.count() > 0 && item->Axm.GetSize() == 0) {
+                tree->SelectNode(child);
+                auto* view = dynamic_cast<XmPropertyView*>(frame->GetUpperView());
+                if (!view) return nullptr;
+                view->SetActivePage(ITEM_TAB_NORMS);
+                return &view->normPage();
+            }
+            if (DePage* found = showNormPage(child)) return found;
+        }
+        return nullptr;
+    }
+    // The page took one row from a pane: a fresh id, the grid one row longer with the cursor
+    // on it, the budget modified, and the norm editor pane showing it.
+    void expectAppended(DePage& page, int rowsBefore, int nextId, const std::string& code) {
+        const xm* item = page.normItem();
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->Ade.count(), rowsBefore + 1) << ui.messages().join('\n').toStdString();
+        const de* added = item->Ade.at(rowsBefore);
+        EXPECT_EQ(added->deh, code);
+        EXPECT_EQ(added->id, nextId);
+        EXPECT_EQ(doc->m_nNextDeId, nextId + 1);
+        for (int i = 0; i < rowsBefore; ++i) EXPECT_NE(item->Ade.at(i)->id, added->id);
+        EXPECT_EQ(page.grid()->GetRowCount(), rowsBefore + 1);
+        EXPECT_EQ(page.grid()->GetCurrentRow(), rowsBefore);
+        EXPECT_EQ(doc->m_pCurDe, added);
+        EXPECT_TRUE(frame->budget()->isModified());
+        auto* editor = qobject_cast<DeEditDlg*>(frame->paneDialog(shell::IDP_NORM_EDITOR));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->normItem(), added);
+    }
+    // Opens chapters depth first until the pane's list shows rows.
+    static bool openChapterWithRows(QTreeWidget* tree, QTreeWidget* list, QTreeWidgetItem* node = nullptr) {
+        const int count = node ? node->childCount() : tree->topLevelItemCount();
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem* child = node ? node->child(i) : tree->topLevelItem(i);
+            tree->setCurrentItem(child);
+            if (list->topLevelItemCount() > 0) return true;
+            if (openChapterWithRows(tree, list, child)) return true;
+        }
+        return false;
+    }
     shell::CChildFrame* frame = nullptr;
     CVordDoc* doc = nullptr;
 };
@@ -394,6 +447,52 @@ TEST_F(LibraryPanesInWindow, ThePanesOpenTheBudgetsLibrariesAndAMaterialGoesToTh
     // 退出 closes the pane.
     materials->clickButton(fw::IDCANCEL);
     EXPECT_FALSE(frame->isPaneShown(shell::IDP_MATERIAL_LIBRARY));
+}
+
+
+TEST_F(LibraryPanesInWindow, ANormAppliedFromThePaneJoinsTheRealNormPage) {
+    DePage* page = showNormPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(activeNormPage(*frame), page);
+    frame->showPane(shell::IDP_NORM_EDITOR, true);
+    ASSERT_TRUE(run(ID_APPLY_NORM));
+    auto* norms = qobject_cast<DeSelectDlg*>(frame->paneDialog(shell::IDP_NORM_LIBRARY));
+    ASSERT_NE(norms, nullptr);
+    QTreeWidget* list = norms->controlAs<QTreeWidget>(IDC_NORM_LIST);
+    ASSERT_TRUE(openChapterWithRows(norms->controlAs<QTreeWidget>(IDC_NORM_TREE), list));
+    list->setCurrentItem(list->topLevelItem(0));
+    list->topLevelItem(0)->setSelected(true);
+    ASSERT_FALSE(frame->budget()->isModified());
+    const int rows = page->normItem()->Ade.count();
+    const int nextId = doc->m_nNextDeId;
+    norms->clickButton(fw::IDOK);
+    expectAppended(*page, rows, nextId, list->topLevelItem(0)->text(0).toStdString());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+}
+
+TEST_F(LibraryPanesInWindow, AMaterialAppliedFromThePaneJoinsTheRealNormPage) {
+    // The tower view below was the active pane last: the unit project in front takes over.
+    frame->GetTreeView()->SelectNode(frame->GetTreeView()->towersNode());
+    frame->nestedSplitter()->setActivePane(1, 0);
+    DePage* page = showNormPage();
+    ASSERT_NE(page, nullptr);
+    frame->showPane(shell::IDP_NORM_EDITOR, true);
+    ASSERT_TRUE(run(ID_SELECT_MATERIAL));
+    auto* materials = qobject_cast<ZcSelectDlg*>(frame->paneDialog(shell::IDP_MATERIAL_LIBRARY));
+    ASSERT_NE(materials, nullptr);
+    materials->showMode(1);
+    materials->controlAs<QLineEdit>(IDC_MATERIAL_SEARCH_TEXT)->setText(QStringLiteral("螺栓"));
+    materials->controlAs<QPushButton>(IDC_MATERIAL_SEARCH)->click();
+    QTreeWidget* list = materials->list();
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    list->setCurrentItem(list->topLevelItem(0));
+    list->topLevelItem(0)->setSelected(true);
+    ASSERT_FALSE(frame->budget()->isModified());
+    const int rows = page->normItem()->Ade.count();
+    const int nextId = doc->m_nNextDeId;
+    materials->clickButton(fw::IDOK);
+    expectAppended(*page, rows, nextId, list->topLevelItem(0)->text(0).toStdString());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
 }
 
 }  // namespace
