@@ -326,31 +326,18 @@ TEST_F(BudgetGenerationTest, TheWorkerCompletesOrCancelsWithoutDeadlock) {
 
 // ---- in the budget window, on the sample budget and the libraries that ship
 
-class LibraryPanesInWindow : public shell::test::StartedProgram {
+class LibraryPanesInWindow : public shell::test::SampleBudgetWindow {
 protected:
     void SetUp() override {
-        StartedProgram::SetUp();
-        registerProjectViews();
-        line::registerLineViews();
-        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
-        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
-        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
-        start();
-        app->openDocumentFile(copy);
-        frame = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
-        ASSERT_NE(frame, nullptr) << ui.messages().join('\n').toStdString();
-        frame->resize(1000, 700);
-        doc = &frame->budget()->vordDoc();
-    }
-    void TearDown() override {
-        shell::resetNodeViews();
-        StartedProgram::TearDown();
+        openSample([] {
+            registerProjectViews();
+            line::registerLineViews();
+        });
     }
     bool run(int command) {
         frame->activate();
         return shell::CMainFrame::instance()->executeCommand(command);
     }
-
 
     // The first unit project, depth first, that has norm rows and no sub-items, shown in the
     // upper view with its 定额 tab on top; null when there is none.
@@ -400,8 +387,6 @@ protected:
         }
         return false;
     }
-    shell::CChildFrame* frame = nullptr;
-    CVordDoc* doc = nullptr;
 };
 
 TEST_F(LibraryPanesInWindow, ThePanesOpenTheBudgetsLibrariesAndAMaterialGoesToTheTowerPage) {
