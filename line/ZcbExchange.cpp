@@ -1,7 +1,5 @@
 #include "line/ZcbExchange.h"
 
-#include <sys/stat.h>
-
 #include "line/RowEngine.h"
 #include "line/SharedRows.h"
 #include "model/Archive.h"
@@ -88,21 +86,12 @@ bool exportZcbFile(const Zcb& table, const std::string& path, std::string* error
 }
 
 Zcb* importZcbFile(CVordDoc& document, const std::string& path, std::string* error) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        // Only a regular file: a pipe or a device would block the read or never end.
-        if (!S_ISREG(info.st_mode)) {
-            if (error) *error = notATable("不是普通文件");
-            return nullptr;
-        }
-        if (static_cast<std::uint64_t>(info.st_size) > kMaxZcbFileSize) {
-            if (error) *error = notATable("文件太大");
-            return nullptr;
-        }
-    }
     std::string bytes;
     try {
-        bytes = readFileBytes(path);
+        bytes = readPickedFile(path, kMaxZcbFileSize);
+    } catch (const PickedFileRefused& e) {
+        if (error) *error = notATable(e.what());
+        return nullptr;
     } catch (const FileError& e) {
         if (error) *error = e.what();
         return nullptr;

@@ -545,4 +545,13 @@ std::string readFileBytes(const std::string& path) {
     return data;
 }
 
+std::string readPickedFile(const std::string& path, std::uint64_t maxBytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) throw PickedFileRefused("不是普通文件", false);
+        if (static_cast<std::uint64_t>(info.st_size) > maxBytes) throw PickedFileRefused("文件太大", true);
+    }
+    return readFileBytes(path);
+}
+
 }  // namespace lumo

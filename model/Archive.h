@@ -214,4 +214,20 @@ private:
 // Reads a whole file into memory; throws FileError with a clear message.
 std::string readFileBytes(const std::string& path);
 
+// A file the person picked that is not read: not a regular file, or larger than allowed.
+class PickedFileRefused : public std::runtime_error {
+public:
+    PickedFileRefused(const std::string& why, bool tooLarge) : std::runtime_error(why), tooLarge_(tooLarge) {}
+    bool tooLarge() const { return tooLarge_; }
+
+private:
+    bool tooLarge_;
+};
+
+// Reads a file the person picked for an import. Only a regular file is read (a pipe or a
+// device would block the read or never end), and only one of at most `maxBytes` (a wrong pick
+// of a huge file is not read into memory). Throws PickedFileRefused with "不是普通文件" or
+// "文件太大", or FileError when the file cannot be read.
+std::string readPickedFile(const std::string& path, std::uint64_t maxBytes);
+
 }  // namespace lumo

@@ -1,7 +1,5 @@
 #include "project/ExchangeFiles.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -31,15 +29,10 @@ std::string notAFile(const char* kind, const std::string& why) {
 }
 
 std::string readWhole(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        // Only a regular file: a pipe or a device would block the read or never end.
-        if (!S_ISREG(info.st_mode)) throw ExchangeError("“" + path + "”不是普通文件，未导入任何数据。");
-        if (std::uint64_t(info.st_size) > kMaxExchangeFileSize)
-            throw ExchangeError("“" + path + "”太大，不是预算交换文件，未导入任何数据。");
-    }
     try {
-        return readFileBytes(path);
+        return readPickedFile(path, kMaxExchangeFileSize);
+    } catch (const PickedFileRefused& e) {
+        throw ExchangeError("“" + path + (e.tooLarge() ? "”太大，不是预算交换文件，未导入任何数据。" : "”不是普通文件，未导入任何数据。"));
     } catch (const FileError& e) {
         throw ExchangeError(e.what());
     }

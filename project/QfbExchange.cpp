@@ -1,7 +1,5 @@
 #include "project/QfbExchange.h"
 
-#include <sys/stat.h>
-
 #include "line/RowEngine.h"
 #include "line/ZcbExchange.h"
 #include "model/Archive.h"
@@ -49,21 +47,12 @@ std::unique_ptr<qfb> decodeQfb(std::string_view bytes, std::string* error) {
 }
 
 std::unique_ptr<qfb> readQfbFile(const std::string& path, std::string* error) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        // Only a regular file: a pipe or a device would block the read or never end.
-        if (!S_ISREG(info.st_mode)) {
-            if (error) *error = notASchedule("不是普通文件");
-            return nullptr;
-        }
-        if (static_cast<std::uint64_t>(info.st_size) > kMaxQfbFileSize) {
-            if (error) *error = notASchedule("文件太大");
-            return nullptr;
-        }
-    }
     std::string bytes;
     try {
-        bytes = readFileBytes(path);
+        bytes = readPickedFile(path, kMaxQfbFileSize);
+    } catch (const PickedFileRefused& e) {
+        if (error) *error = notASchedule(e.what());
+        return nullptr;
     } catch (const FileError& e) {
         if (error) *error = e.what();
         return nullptr;

@@ -135,5 +135,27 @@ TEST(SafeFileTest, ReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(readFile(target), "old");
 }
 
+TEST(PickedFileTest, OnlyARegularFileWithinTheBoundIsRead) {
+    TempFolder dir;
+    const std::string small = dir.file("表.zcb");
+    writeFile(small, "12345");
+    EXPECT_EQ(readPickedFile(small, 5), "12345");
+    try {
+        readPickedFile(small, 4);
+        ADD_FAILURE() << "a file over the bound was read";
+    } catch (const PickedFileRefused& e) {
+        EXPECT_TRUE(e.tooLarge());
+        EXPECT_STREQ(e.what(), "文件太大");
+    }
+    try {
+        readPickedFile(dir.path().string(), 1 << 20);
+        ADD_FAILURE() << "a folder was read";
+    } catch (const PickedFileRefused& e) {
+        EXPECT_FALSE(e.tooLarge());
+        EXPECT_STREQ(e.what(), "不是普通文件");
+    }
+    EXPECT_THROW(readPickedFile(dir.file("没有.zcb"), 1 << 20), FileError);
+}
+
 }  // namespace
 }  // namespace lumo
