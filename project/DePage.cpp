@@ -34,24 +34,6 @@ namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
-std::optional<ItemRowCommand> commandOf(int id) {
-    switch (id) {
-    case ID_RECORD_NEW: return ItemRowCommand::New;
-    case ID_RECORD_INSERT_BEFORE: return ItemRowCommand::InsertBefore;
-    case ID_RECORD_INSERT_AFTER: return ItemRowCommand::InsertAfter;
-    case ID_RECORD_COPY: return ItemRowCommand::Copy;
-    case ID_RECORD_DELETE: return ItemRowCommand::Delete;
-    case ID_RECORD_DELETE_ALL: return ItemRowCommand::DeleteAll;
-    case ID_RECORD_MOVE_UP: return ItemRowCommand::MoveUp;
-    case ID_RECORD_MOVE_DOWN: return ItemRowCommand::MoveDown;
-    case ID_RECORD_FIRST: return ItemRowCommand::First;
-    case ID_RECORD_PREV: return ItemRowCommand::Prev;
-    case ID_RECORD_NEXT: return ItemRowCommand::Next;
-    case ID_RECORD_LAST: return ItemRowCommand::Last;
-    default: return std::nullopt;
-    }
-}
-
 GridSet& normGrid(CVordDoc& doc) { return doc.m_gridSets[std::size_t(kNormGridId - 1)]; }
 
 // The failures of 刷新工程量 as one message: each formula with why it failed.
@@ -355,18 +337,15 @@ void DePage::beginDrag(int first, int last) {
 }
 
 void DePage::onRowCommand(int id) {
-    const std::optional<ItemRowCommand> command = commandOf(id);
+    const std::optional<ItemRowCommand> command = itemRowCommandOf(id);
     if (!command || !ensureRows()) return;
     endEditing();
-    ItemRowPosition position;
-    position.currentRow = grid_->GetCurrentRow();
-    position.selectionFirst = grid_->GetSelAnchor().row;
-    position.selectionLast = grid_->GetSelEnd().row;
+    const ItemRowPosition position = rowPositionOf(*grid_);
     apply(rows_->run(*command, position));
 }
 
 void DePage::onUpdateRowCommand(fw::CommandState& state) {
-    const std::optional<ItemRowCommand> command = commandOf(state.id());
+    const std::optional<ItemRowCommand> command = itemRowCommandOf(state.id());
     state.enable(command && rows_ && rows_->isEnabled(*command, grid_->GetCurrentRow()));
 }
 

@@ -162,6 +162,38 @@ const de* LibraryPane::selectedRow() const {
     return selection_.row(item->data(0, kRowRole).toInt());
 }
 
+void LibraryPane::layOutSides(QWidget* left, QWidget* option, QPushButton* apply, QPushButton* quit, int leftMinimum,
+                              int rightMinimum, int leftWidth) {
+    listOverText_ = new QSplitter(Qt::Vertical, this);
+    listOverText_->addWidget(list_);
+    listOverText_->addWidget(description_);
+    listOverText_->setChildrenCollapsible(false);
+    list_->setMinimumHeight(30);
+    description_->setMinimumHeight(20);
+
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(listOverText_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(option);
+    buttons->addStretch(1);
+    buttons->addWidget(apply);
+    buttons->addWidget(quit);
+    rightLayout->addLayout(buttons);
+
+    sides_ = new QSplitter(Qt::Horizontal, this);
+    sides_->addWidget(left);
+    sides_->addWidget(right);
+    sides_->setChildrenCollapsible(false);
+    left->setMinimumWidth(leftMinimum);
+    right->setMinimumWidth(rightMinimum);
+    sides_->setSizes({leftWidth, 600});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(sides_);
+}
+
 // ---------------------------------------------------------------- DeSelectDlg
 
 DeSelectDlg::DeSelectDlg(shell::CChildFrame* frame, QWidget* parent)
@@ -178,34 +210,7 @@ DeSelectDlg::DeSelectDlg(shell::CChildFrame* frame, QWidget* parent)
     leftLayout->addWidget(tree_, 1);
     leftLayout->addWidget(library_);
 
-    listOverText_ = new QSplitter(Qt::Vertical, this);
-    listOverText_->addWidget(list_);
-    listOverText_->addWidget(description_);
-    listOverText_->setChildrenCollapsible(false);
-    list_->setMinimumHeight(30);
-    description_->setMinimumHeight(20);
-
-    auto* right = new QWidget(this);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(listOverText_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(openInput);
-    buttons->addStretch(1);
-    buttons->addWidget(apply);
-    buttons->addWidget(quit);
-    rightLayout->addLayout(buttons);
-
-    sides_ = new QSplitter(Qt::Horizontal, this);
-    sides_->addWidget(left);
-    sides_->addWidget(right);
-    sides_->setChildrenCollapsible(false);
-    left->setMinimumWidth(20);
-    right->setMinimumWidth(5);
-    sides_->setSizes({220, 600});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(sides_);
+    layOutSides(left, openInput, apply, quit, 20, 5, 220);
 
     addControl(IDC_NORM_TREE, tree_);
     addControl(IDC_NORM_LIST, list_);
@@ -280,34 +285,7 @@ ZcSelectDlg::ZcSelectDlg(shell::CChildFrame* frame, QWidget* parent)
     leftLayout->addWidget(search, 1);
     leftLayout->addWidget(library_);
 
-    listOverText_ = new QSplitter(Qt::Vertical, this);
-    listOverText_->addWidget(list_);
-    listOverText_->addWidget(description_);
-    listOverText_->setChildrenCollapsible(false);
-    list_->setMinimumHeight(30);
-    description_->setMinimumHeight(20);
-
-    auto* right = new QWidget(this);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(listOverText_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(openInput);
-    buttons->addStretch(1);
-    buttons->addWidget(apply);
-    buttons->addWidget(quit);
-    rightLayout->addLayout(buttons);
-
-    sides_ = new QSplitter(Qt::Horizontal, this);
-    sides_->addWidget(left);
-    sides_->addWidget(right);
-    sides_->setChildrenCollapsible(false);
-    left->setMinimumWidth(200);
-    right->setMinimumWidth(50);
-    sides_->setSizes({240, 600});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(sides_);
+    layOutSides(left, openInput, apply, quit, 200, 50, 240);
 
     addControl(IDC_MATERIAL_TABS, tabs_);
     addControl(IDC_MATERIAL_TREE, tree_);

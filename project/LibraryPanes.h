@@ -62,6 +62,10 @@ public:
     void onCancel() override;
 
 protected:
+    // The tree side `left` beside the list over the description, `option`, `apply` and `quit`
+    // under them; the two bars between them keep the sides at their minimum widths.
+    void layOutSides(QWidget* left, QWidget* option, QPushButton* apply, QPushButton* quit, int leftMinimum,
+                     int rightMinimum, int leftWidth);
     // The budget's default library code.
     virtual std::string defaultLibraryCode() const = 0;
     virtual std::vector<std::string> rowTexts(const de& row) const = 0;

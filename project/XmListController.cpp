@@ -6,8 +6,28 @@
 #include "model/VordDoc.h"
 #include "project/ExchangeFiles.h"
 #include "project/ProjectQuestions.h"
+#include "res/CommandIds.h"
 
 namespace lumo::project {
+
+std::optional<ItemRowCommand> itemRowCommandOf(int commandId) {
+    switch (commandId) {
+    case ID_RECORD_NEW: return ItemRowCommand::New;
+    case ID_RECORD_INSERT_BEFORE: return ItemRowCommand::InsertBefore;
+    case ID_RECORD_INSERT_AFTER: return ItemRowCommand::InsertAfter;
+    case ID_RECORD_COPY: return ItemRowCommand::Copy;
+    case ID_RECORD_DELETE: return ItemRowCommand::Delete;
+    case ID_RECORD_DELETE_ALL: return ItemRowCommand::DeleteAll;
+    case ID_RECORD_MOVE_UP: return ItemRowCommand::MoveUp;
+    case ID_RECORD_MOVE_DOWN: return ItemRowCommand::MoveDown;
+    case ID_RECORD_FIRST: return ItemRowCommand::First;
+    case ID_RECORD_PREV: return ItemRowCommand::Prev;
+    case ID_RECORD_NEXT: return ItemRowCommand::Next;
+    case ID_RECORD_LAST: return ItemRowCommand::Last;
+    default: return std::nullopt;
+    }
+}
+
 
 XmListController::XmListController(CVordDoc& doc, ItemListMode mode, ItemNodes& nodes, ProjectQuestions& questions)
     : doc_(doc), mode_(mode), nodes_(nodes), questions_(questions) {}

@@ -53,6 +53,9 @@ enum class ItemListMode : int {
 enum class ItemRowCommand { New, InsertBefore, InsertAfter, Copy, Delete, DeleteAll, MoveUp, MoveDown, First, Prev, Next, Last };
 
 // Where the grid's cursor and selection stand; -1 for none.
+// The row command of a command id (记录 menu); none for another id.
+std::optional<ItemRowCommand> itemRowCommandOf(int commandId);
+
 struct ItemRowPosition {
     int currentRow = -1;
     int selectionFirst = -1;  // the selection's first and last row, in either order

@@ -27,24 +27,6 @@ inline constexpr int IDC_XMLIST_GRID = 1670;
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
-std::optional<ItemRowCommand> commandOf(int id) {
-    switch (id) {
-    case ID_RECORD_NEW: return ItemRowCommand::New;
-    case ID_RECORD_INSERT_BEFORE: return ItemRowCommand::InsertBefore;
-    case ID_RECORD_INSERT_AFTER: return ItemRowCommand::InsertAfter;
-    case ID_RECORD_COPY: return ItemRowCommand::Copy;
-    case ID_RECORD_DELETE: return ItemRowCommand::Delete;
-    case ID_RECORD_DELETE_ALL: return ItemRowCommand::DeleteAll;
-    case ID_RECORD_MOVE_UP: return ItemRowCommand::MoveUp;
-    case ID_RECORD_MOVE_DOWN: return ItemRowCommand::MoveDown;
-    case ID_RECORD_FIRST: return ItemRowCommand::First;
-    case ID_RECORD_PREV: return ItemRowCommand::Prev;
-    case ID_RECORD_NEXT: return ItemRowCommand::Next;
-    case ID_RECORD_LAST: return ItemRowCommand::Last;
-    default: return std::nullopt;
-    }
-}
-
 GridSet& itemGrid(CVordDoc& doc) { return doc.m_gridSets[std::size_t(kItemGridId - 1)]; }
 
 }  // namespace
@@ -135,6 +117,14 @@ void XmListPage::LoadFromDocument() {
     grid_->SetRowCount(0);
     grid_->SetRowCount(count);
     setCurrentRow(current);
+}
+
+ItemRowPosition rowPositionOf(const grid::CVirtualGridCtrl& grid) {
+    ItemRowPosition position;
+    position.currentRow = grid.GetCurrentRow();
+    position.selectionFirst = grid.GetSelAnchor().row;
+    position.selectionLast = grid.GetSelEnd().row;
+    return position;
 }
 
 int XmListPage::currentRow() const { return grid_->GetCurrentRow(); }
@@ -234,18 +224,15 @@ void XmListPage::beginDrag(int first, int last) {
 }
 
 void XmListPage::onRowCommand(int id) {
-    const std::optional<ItemRowCommand> command = commandOf(id);
+    const std::optional<ItemRowCommand> command = itemRowCommandOf(id);
     if (!command || !ensureController()) return;
     endEditing();
-    ItemRowPosition position;
-    position.currentRow = grid_->GetCurrentRow();
-    position.selectionFirst = grid_->GetSelAnchor().row;
-    position.selectionLast = grid_->GetSelEnd().row;
+    const ItemRowPosition position = rowPositionOf(*grid_);
     apply(rows_->run(*command, position));
 }
 
 void XmListPage::onUpdateRowCommand(fw::CommandState& state) {
-    const std::optional<ItemRowCommand> command = commandOf(state.id());
+    const std::optional<ItemRowCommand> command = itemRowCommandOf(state.id());
     state.enable(command && rows_ && rows_->isEnabled(*command, grid_->GetCurrentRow()));
 }
 

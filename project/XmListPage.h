@@ -38,6 +38,8 @@ private:
 
 // The budget of the view that holds a page; null while there is none.
 CVordDoc* budgetOfPage(const shell::CPropertyViewPage& page);
+// The cursor and selection rows of a grid, as the row commands take them.
+ItemRowPosition rowPositionOf(const grid::CVirtualGridCtrl& grid);
 // After a change of the budget: the window's modified flag follows (never cleared here).
 void takeModified(shell::CPropertyViewPage& page);
 

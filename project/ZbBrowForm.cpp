@@ -32,24 +32,6 @@ namespace {
 inline constexpr int IDD_ZBBROW_FORM = 284;
 inline constexpr int IDC_ZBBROW_GRID = 1653;
 
-std::optional<ItemRowCommand> commandOf(int id) {
-    switch (id) {
-    case ID_RECORD_NEW: return ItemRowCommand::New;
-    case ID_RECORD_INSERT_BEFORE: return ItemRowCommand::InsertBefore;
-    case ID_RECORD_INSERT_AFTER: return ItemRowCommand::InsertAfter;
-    case ID_RECORD_COPY: return ItemRowCommand::Copy;
-    case ID_RECORD_DELETE: return ItemRowCommand::Delete;
-    case ID_RECORD_DELETE_ALL: return ItemRowCommand::DeleteAll;
-    case ID_RECORD_MOVE_UP: return ItemRowCommand::MoveUp;
-    case ID_RECORD_MOVE_DOWN: return ItemRowCommand::MoveDown;
-    case ID_RECORD_FIRST: return ItemRowCommand::First;
-    case ID_RECORD_PREV: return ItemRowCommand::Prev;
-    case ID_RECORD_NEXT: return ItemRowCommand::Next;
-    case ID_RECORD_LAST: return ItemRowCommand::Last;
-    default: return std::nullopt;
-    }
-}
-
 // Menu 295: the row commands, import and export.
 const fw::MenuTable& rowMenu() {
     static const fw::MenuTable items = {
@@ -225,18 +207,15 @@ void ZbBrowForm::editFormula(const std::string& key, int row) {
 }
 
 void ZbBrowForm::onRowCommand(int id) {
-    const std::optional<ItemRowCommand> command = commandOf(id);
+    const std::optional<ItemRowCommand> command = itemRowCommandOf(id);
     if (!command || !table_) return;
     endEditing();
-    ItemRowPosition position;
-    position.currentRow = grid_->GetCurrentRow();
-    position.selectionFirst = grid_->GetSelAnchor().row;
-    position.selectionLast = grid_->GetSelEnd().row;
+    const ItemRowPosition position = rowPositionOf(*grid_);
     apply(table_->run(*command, position));
 }
 
 void ZbBrowForm::onUpdateRowCommand(fw::CommandState& state) {
-    const std::optional<ItemRowCommand> command = commandOf(state.id());
+    const std::optional<ItemRowCommand> command = itemRowCommandOf(state.id());
     state.enable(command && table_ && table_->isEnabled(*command, grid_->GetCurrentRow()));
 }
 
