@@ -13,14 +13,15 @@
 //   cmake --build build/bench --target document_bench
 //   taskset -c 0 build/bench/bin/document_bench [--benchmark_filter=...]
 // The files go to the system's temporary folder (TMPDIR); a save is flushed to the disk
-// (fsync) as every save of the program is, the plain write is not. Every figure is the
+// (fsync) as every save of the program is, the plain write is not. A load is timed until the
+// budget is in memory; deleting it again is timed apart ("close"). Every figure is the
 // median of repetitions run in random order (see bench/BenchStats.h), wall clock.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,32 +93,35 @@ struct Peak {
     double saveBytes = -1;  // peak resident memory above the start while a loaded budget is saved
 };
 
-Peak measurePeakHere(const Budget& b) {
+// In a process of its own (this program started again with --peak-of), so that the budget
+// starts from an empty heap: neither the general allocator nor the pools of norm rows hold
+// memory left from the timed runs, and the high-water mark of one measurement does not carry
+// into the next.
+constexpr const char* kPeakOption = "--peak-of";
+
+Peak measurePeakHere(const std::string& path) {
     Peak peak;
-    malloc_trim(0);
     if (!resetPeak()) return peak;
     long start = statusKb("VmRSS:");
     {
         lumo::CVordDoc doc;
-        doc.LoadFile(b.path);
+        doc.LoadFile(path);
         peak.loadBytes = (statusKb("VmHWM:") - start) * 1024.0;
-        doc.OnSaveDocument((fs::path(folder()) / "peak.lmo").string());
+        doc.OnSaveDocument((fs::path(path).parent_path() / "peak.lmo").string());
         peak.saveBytes = (statusKb("VmHWM:") - start) * 1024.0;
     }
     return peak;
 }
 
-// Measured in a child process, so that each budget starts from the same heap and the
-// high-water mark of one measurement or of the timed runs does not carry into the next.
 Peak measurePeak(const Budget& b) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        const Peak peak = measurePeakHere(b);
-        const bool written = write(fds[1], &peak, sizeof peak) == static_cast<ssize_t>(sizeof peak);
-        _exit(written ? 0 : 1);
+        if (dup2(fds[1], STDOUT_FILENO) < 0) _exit(1);
+        execl("/proc/self/exe", "document_bench", kPeakOption, b.path.c_str(), static_cast<char*>(nullptr));
+        _exit(1);
     }
     close(fds[1]);
     Peak peak;
@@ -130,10 +134,26 @@ Peak measurePeak(const Budget& b) {
 // ---- the runs
 
 void loadBudget(benchmark::State& state, const Budget* b) {
+    // The budget loaded is closed outside the timed part: closing is measured on its own.
     for (auto _ : state) {
-        lumo::CVordDoc doc;
-        doc.LoadFile(b->path);
-        benchmark::DoNotOptimize(doc.ZXMArray.size());
+        auto doc = std::make_unique<lumo::CVordDoc>();
+        doc->LoadFile(b->path);
+        benchmark::DoNotOptimize(doc->ZXMArray.size());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
+}
+
+// Closing a loaded budget: every record deleted.
+void closeBudget(benchmark::State& state, const Budget* b) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<lumo::CVordDoc>();
+        doc->LoadFile(b->path);
+        state.ResumeTiming();
+        doc.reset();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
 }
@@ -185,10 +205,15 @@ void plainWrite(benchmark::State& state, const Budget* b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == kPeakOption) {
+        const Peak peak = measurePeakHere(argv[2]);
+        return write(STDOUT_FILENO, &peak, sizeof peak) == static_cast<ssize_t>(sizeof peak) ? 0 : 1;
+    }
     const std::pair<const char*, const Budget*> budgets[] = {{"realistic", &realistic()}, {"plain", &plain()}};
     for (const auto& [name, b] : budgets) {
         const std::string n = name;
         benchmark::RegisterBenchmark(("load/" + n).c_str(), loadBudget, b)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("close/" + n).c_str(), closeBudget, b)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("save/" + n).c_str(), saveBudget, b)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("store/" + n).c_str(), storeBudget, b)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("plain_read/" + n).c_str(), plainRead, b)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -202,8 +227,9 @@ int main(int argc, char** argv) {
 
     const double mb = 1e6;
     std::printf("\nMB/s (10^6 bytes per second of wall clock), median [lowest - highest] of the repetitions;\n"
-                "the save is flushed to the disk, the plain write is not; \"store\" is the archive alone,\n"
-                "into memory. \"by CPU time\" divides by the thread's CPU time instead: on a shared\n"
+                "\"load\" ends with the budget in memory and \"close\" deletes a loaded budget (the file's\n"
+                "size over the time taken); the save is flushed to the disk, the plain write is not;\n"
+                "\"store\" is the archive alone, into memory. \"by CPU time\" divides by the thread's CPU time instead: on a shared\n"
                 "machine it moves less than the wall clock, but leaves out the wait for the disk.\n");
     for (const auto& [name, b] : budgets) {
         const double size = static_cast<double>(b->bytes.size());
@@ -219,7 +245,7 @@ int main(int argc, char** argv) {
             lumo::bench::Spread t = collector.cpu(run + "/" + n);
             return t.valid() ? size / t.median / mb : -1.0;
         };
-        for (const char* run : {"load", "plain_read", "save", "store", "plain_write"}) {
+        for (const char* run : {"load", "close", "plain_read", "save", "store", "plain_write"}) {
             const auto r = rate(run);
             if (!r.valid()) continue;
             const bool goal = n == "realistic" && (std::string(run) == "load" || std::string(run) == "save");

@@ -11,6 +11,8 @@ namespace lumo {
 
 LUMO_IMPLEMENT_RECORD(rcj, "rcj", 0, false)
 LUMO_IMPLEMENT_RECORD(de, "de", 0, false)
+LUMO_IMPLEMENT_POOLED_RECORD(rcj)
+LUMO_IMPLEMENT_POOLED_RECORD(de)
 
 // ---------------------------------------------------------------- rcj
 

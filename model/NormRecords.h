@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/Record.h"
+#include "model/RecordPool.h"
 
 namespace lumo {
 
@@ -15,6 +16,7 @@ namespace lumo {
 // transferred with it; nothing reads them.
 class rcj : public Record {
     LUMO_DECLARE_RECORD(rcj)
+    LUMO_POOLED_RECORD(rcj)
 public:
     rcj() = default;
     // A full copy; a null source gives the default line.
@@ -76,6 +78,7 @@ struct NormRowValues {
 
 class de : public Record, public NormRowValues {
     LUMO_DECLARE_RECORD(de)
+    LUMO_POOLED_RECORD(de)
 public:
     // The text that marks a row made from a missing source.
     static constexpr const char* kCopyFailedName = "(复制失败)";

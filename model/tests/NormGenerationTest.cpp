@@ -140,7 +140,9 @@ TEST_F(NormGenerationTest, AppendAndRegenerate) {
         for (int i = 0; i < r.appended; ++i) EXPECT_EQ(fresh[std::size_t(i)], next + i) << "fresh ids in order";
         EXPECT_EQ(doc.m_nNextDeId, next + r.appended);
         EXPECT_TRUE(doc.IsModified());
-        if (c.mode == GenerationMode::Regenerate) EXPECT_EQ(doc.m_pCurDe, nullptr) << "no pointer on a deleted row";
+        if (c.mode == GenerationMode::Regenerate) {
+            EXPECT_EQ(doc.m_pCurDe, nullptr) << "no pointer on a deleted row";
+        }
         EXPECT_EQ(CountGeneratedNorms(target), c.generatedAfter);
     }
 }

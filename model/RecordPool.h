@@ -1,0 +1,99 @@
+// Storage for the records a budget holds by the hundred thousand: norm rows and their
+// consumption lines. Loading a large budget makes some 700,000 of them, and the general
+// allocator spends more time finding room for them among the blocks the previous budget left
+// than the archive spends reading them. A pool hands out blocks of one size from large
+// chunks and keeps released blocks on a list for the next record of that class.
+//
+// The chunks stay with the program: a budget closed leaves its blocks for the next one
+// opened, and the peak memory is that of the largest budget open at once.
+//
+// Under AddressSanitizer the records use the general allocator, so that a use after delete
+// is still found; the pool itself is tested in every build.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMO_RECORD_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMO_RECORD_POOL 0
+#endif
+#endif
+#ifndef LUMO_RECORD_POOL
+#define LUMO_RECORD_POOL 1
+#endif
+
+namespace lumo {
+
+// Blocks of one size. Safe to use from several threads (budget generation makes norm rows on
+// a worker thread; the window deletes them).
+class BlockPool {
+public:
+    explicit BlockPool(std::size_t blockSize, std::size_t blocksPerChunk = 1024);
+    ~BlockPool();
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+
+    void* allocate();
+    void release(void* block) noexcept;
+
+    std::size_t blockSize() const { return size_; }
+    std::size_t chunkCount() const;
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+
+    mutable std::mutex mutex_;
+    FreeBlock* free_ = nullptr;    // released blocks, the last released first
+    char* unused_ = nullptr;       // the part of the newest chunk never handed out
+    char* unusedEnd_ = nullptr;
+    std::vector<char*> chunks_;
+    const std::size_t size_;      // the size asked for
+    const std::size_t stride_;    // the size handed out: room for a link, aligned for any object
+    const std::size_t perChunk_;
+};
+
+// The pool of a record class: made on first use and never destroyed, so that a record
+// deleted while the program ends (a static document) still finds it.
+template <class T>
+BlockPool& recordPool() {
+    static BlockPool& pool = *new BlockPool(sizeof(T));
+    return pool;
+}
+
+// A block for an object of `bytes` bytes; an object of another size (a derived class) takes
+// the general allocator.
+inline void* allocateRecord(BlockPool& pool, std::size_t bytes) {
+    return bytes == pool.blockSize() ? pool.allocate() : ::operator new(bytes);
+}
+inline void releaseRecord(BlockPool& pool, void* p, std::size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes == pool.blockSize()) pool.release(p);
+    else ::operator delete(p, bytes);
+}
+
+}  // namespace lumo
+
+// Gives a record class its pool: in the class, LUMO_POOLED_RECORD(Class); in its source file,
+// LUMO_IMPLEMENT_POOLED_RECORD(Class).
+#if LUMO_RECORD_POOL
+#define LUMO_POOLED_RECORD(Class)                              \
+public:                                                        \
+    static void* operator new(std::size_t bytes);              \
+    static void operator delete(void* p, std::size_t bytes) noexcept;
+
+#define LUMO_IMPLEMENT_POOLED_RECORD(Class)                                                           \
+    void* Class::operator new(std::size_t bytes) { return ::lumo::allocateRecord(::lumo::recordPool<Class>(), bytes); } \
+    void Class::operator delete(void* p, std::size_t bytes) noexcept {                                \
+        ::lumo::releaseRecord(::lumo::recordPool<Class>(), p, bytes);                                 \
+    }
+#else
+#define LUMO_POOLED_RECORD(Class)
+#define LUMO_IMPLEMENT_POOLED_RECORD(Class)
+#endif
