@@ -75,7 +75,7 @@ inline void* allocateRecord(BlockPool& pool, std::size_t bytes) {
 inline void releaseRecord(BlockPool& pool, void* p, std::size_t bytes) noexcept {
     if (!p) return;
     if (bytes == pool.blockSize()) pool.release(p);
-    else ::operator delete(p, bytes);
+    else ::operator delete(p);
 }
 
 }  // namespace lumo
