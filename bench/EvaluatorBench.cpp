@@ -176,6 +176,8 @@ int main(int argc, char** argv) {
     std::printf("%-4s %-44s %9s %9s %9s %9s %9s %9s\n", "no.", "formula", "muParser", "compiled", "ratio",
                 "by text", "Expr.", "ratio");
     double muTotal = 0, compiledTotal = 0, exprTotal = 0, worstCompiled = 0, worstExpr = 0;
+    std::string compiledBehind, exprBehind;  // the numbers of the formulas over their goal
+    auto note = [](std::string& list, const std::string& n) { list += (list.empty() ? "formula " : ", ") + n; };
     for (std::size_t k = 0; k < kFormulas.size(); ++k) {
         const std::string n = std::to_string(k + 1);
         const auto mu = collector.cpu("muParser/" + n), compiled = collector.cpu("CFormulaEvaluator/compiled/" + n),
@@ -186,6 +188,8 @@ int main(int argc, char** argv) {
         exprTotal += expr.median;
         worstCompiled = std::max(worstCompiled, compiled.median / mu.median);
         worstExpr = std::max(worstExpr, expr.median / mu.median);
+        if (compiled.median / mu.median > 2.0) note(compiledBehind, n);
+        if (expr.median / mu.median > 5.0) note(exprBehind, n);
         std::printf("%-4s %-44s %6.1f ns %6.1f ns %9.2f %6.1f ns %6.1f ns %9.2f\n", n.c_str(), kFormulas[k].text,
                     mu.median * 1e9, compiled.median * 1e9, compiled.median / mu.median, byText.median * 1e9,
                     expr.median * 1e9, expr.median / mu.median);
@@ -195,8 +199,14 @@ int main(int argc, char** argv) {
                     compiledTotal / muTotal, "", "", exprTotal / muTotal);
         std::printf("%-4s %-44s %9s %9s %9.2f %9s %9s %9.2f\n", "max", "(the formula furthest behind)", "", "",
                     worstCompiled, "", "", worstExpr);
-        std::printf("goals: CFormulaEvaluator %s, Expression %s\n", worstCompiled <= 2.0 ? "met" : "NOT MET",
-                    worstExpr <= 5.0 ? "met" : "NOT MET");
+        std::printf("goals over the whole set:  CFormulaEvaluator %s, Expression %s\n",
+                    compiledTotal / muTotal <= 2.0 ? "met" : "NOT MET", exprTotal / muTotal <= 5.0 ? "met" : "NOT MET");
+        std::printf("goals formula by formula: CFormulaEvaluator %s, Expression %s\n",
+                    worstCompiled <= 2.0 ? "met" : ("NOT MET (" + compiledBehind + ")").c_str(),
+                    worstExpr <= 5.0 ? "met" : ("NOT MET (" + exprBehind + ")").c_str());
+        if (worstCompiled > 2.0 || worstExpr > 5.0)
+            std::printf("(muParser turns a whole power into multiplications; both evaluators keep std::pow, as\n"
+                        "they did before they were compiled, so that no result changes by a bit)\n");
     }
 
     std::printf("\nLong formulas, compiled and evaluated (goal: each under 1 s)\n");
