@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "model/Numbers.h"
 
@@ -90,27 +91,28 @@ int Report::sumWidthUnits(int parentId, int from, bool countLeaves) const {
         const Report& r;
         bool leaves;
         int& budget;
-        int run(int parent, int start) {
-            int total = 0;
+        long long run(int parent, int start) {
+            long long total = 0;
             for (std::size_t i = static_cast<std::size_t>(std::max(start, 0)); i < r.columns.size(); ++i) {
                 const TableHeader& c = *r.columns[i];
                 if (c.parentId != parent) continue;
                 if (--budget < 0) return total;
                 if (c.hasChildren) total += run(c.id, static_cast<int>(i) + 1);
-                else total += leaves ? 1 : c.widthUnits;
+                else total += leaves ? 1 : LayoutWidthUnits(c);
+                total = std::min<long long>(total, std::numeric_limits<int>::max());
             }
             return total;
         }
     };
     Walk walk{*this, countLeaves, budget};
-    return walk.run(parentId, from);
+    return static_cast<int>(walk.run(parentId, from));
 }
 
 int Report::GetColumnWidthUnits(int id) const {
     int pos = FindColumn(id);
     if (pos < 0) return 0;
     const TableHeader& c = *columns[static_cast<std::size_t>(pos)];
-    if (!c.hasChildren) return c.widthUnits;
+    if (!c.hasChildren) return LayoutWidthUnits(c);
     return sumWidthUnits(id, pos + 1, false);
 }
 

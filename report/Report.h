@@ -206,6 +206,10 @@ public:
     int FindColumn(int id) const;  // position or -1
     int GetColumnDepth(int id) const;
     int GetHeaderLevels() const;
+    // Widths as the page lays them out: a negative width counts as 0 and a sum too large for
+    // an int stays at its largest value, so no width, however typed or stored, takes a column
+    // outside the table or the table outside the page.
+    static int LayoutWidthUnits(const TableHeader& column) { return column.widthUnits > 0 ? column.widthUnits : 0; }
     int GetColumnWidthUnits(int id) const;
     int GetTotalWidthUnits() const;
     int GetColumnLeafCount(int id) const;

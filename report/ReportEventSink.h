@@ -154,6 +154,7 @@ private:
     std::vector<std::string_view> m_slotNames;  // the names looked up into the slots
     std::vector<PendingValue> m_pending;
     int m_bChosenLeaf = 0;
+    bool m_bQuantityColumnsBuilt = false;  // kind 14: this sink made the generated columns
     std::function<void(const std::string&)> m_problemHandler;
     std::vector<std::string> m_problems;
     std::set<std::string> m_reported;

@@ -7,6 +7,7 @@
 //   of bases below), then the quantities, prices and weights of the rows that have a
 //   quantity in those columns, and a subtotal.
 #include <algorithm>
+#include <map>
 
 #include "model/Numbers.h"
 #include "model/Text.h"
@@ -58,6 +59,33 @@ const lumo::qf* sameFee(const lumo::ObjArray<lumo::qf>& fees, const lumo::qf* ro
     return match;
 }
 
+// What the estimator set on a column the feed makes: its width (dragged in the layout view)
+// and whether it prints (设置打印列). The feed makes its columns again at every start of the
+// report, so these are kept by the column's name across the rebuild.
+struct ColumnLook {
+    double width;
+    bool visible;
+};
+using ColumnLooks = std::map<std::string, ColumnLook, std::less<>>;
+
+ColumnLooks looksFrom(const DetailGrid& grid, int firstColumn) {
+    ColumnLooks looks;
+    for (int i = firstColumn; i <= grid.columnCount(); ++i)
+        if (const Column* c = grid.column(i)) {
+            const ColumnTitle* title = grid.titleOf(c->name);
+            looks[c->name] = {c->width, !title || title->visible};
+        }
+    return looks;
+}
+
+void applyLooks(DetailGrid& grid, const ColumnLooks& looks) {
+    for (const auto& [name, look] : looks)
+        if (Column* c = grid.columnByName(name)) {
+            c->width = look.width;
+            if (ColumnTitle* title = grid.titleOf(name)) title->visible = look.visible;
+        }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ kind 13, event 1
@@ -81,7 +109,9 @@ void ReportEventSink::BuildFeeSummaryColumns() {
         m_fields[i]->setFormat(base[i].format);
         m_slotNames.push_back(base[i].name);
     }
-    // The template's own six columns stay; the item columns of the last generation go.
+    // The template's own six columns stay; the item columns of the last generation go. An
+    // item's column is named by the item's id, so it keeps its width and print mark.
+    const ColumnLooks looks = looksFrom(*grid, 7);
     while (grid->columnCount() > 6) grid->removeColumn(7);
     const lumo::zxm* project = m_pDoc ? FindProject(m_choice.objectId) : nullptr;
     if (!project) return;
@@ -89,6 +119,7 @@ void ReportEventSink::BuildFeeSummaryColumns() {
         if (hasChildren(item)) BuildFeeSummaryGroup(item, nullptr);
         else AddFeeSummaryColumn(item, nullptr);
     });
+    applyLooks(*grid, looks);
     grid->moveColumnToEnd("合计");
     grid->moveColumnToEnd("单位投资");
 }
@@ -174,7 +205,11 @@ long long ReportEventSink::WriteFeeSummaryAmount(const lumo::xm& leaf, const lum
 void ReportEventSink::BuildMaterialQuantityColumns() {
     DetailGrid* grid = m_report.detailGrid();
     const bool rebuild = m_choice.askObject && grid;
-    // The columns of an earlier choice go first, so the fields looked up below stay.
+    // The columns of an earlier choice go first, so the fields looked up below stay. Columns
+    // this sink made itself (same choice) keep their widths and print marks; the columns of
+    // another choice share only their names with the new ones.
+    ColumnLooks looks;
+    if (rebuild && m_bQuantityColumnsBuilt) looks = looksFrom(*grid, 11);
     if (rebuild) {
         Recordset& records = grid->recordset();
         while (records.fieldCount() > 10) records.removeField(11);
@@ -230,6 +265,8 @@ void ReportEventSink::BuildMaterialQuantityColumns() {
         group->style.backColour = kWhite;
         grid->addColumnToGroup(group, name);
     }
+    applyLooks(*grid, looks);
+    m_bQuantityColumnsBuilt = true;
     for (const char* name : {"数量", "损耗", "加损数量", "单价", "总价", "单重", "总重"}) grid->moveColumnToEnd(name);
 }
 

@@ -225,7 +225,7 @@ void Report::DrawHeaderCells(ReportCanvas& dc, int parentId, int fromPosition, i
             cursorRight += GetColumnWidthUnits(c.id) * unitWidth;
             cursorBottom += rowHeight;
         } else {
-            cursorRight += c.widthUnits * unitWidth;
+            cursorRight += LayoutWidthUnits(c) * unitWidth;
             cursorBottom += rowHeight * (levels - GetColumnDepth(c.id) + 1);
         }
         const Rect cell{cursorLeft, cursorTop, cursorRight, cursorBottom};
@@ -265,7 +265,7 @@ void Report::drawBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area,
     int x = area.left;
     for (std::size_t col = 0; col < leafColumns.size(); ++col) {
         const TableHeader& leaf = *leafColumns[col];
-        const int w = leaf.widthUnits * unitWidth;
+        const int w = LayoutWidthUnits(leaf) * unitWidth;
         const PrintObject& style = bodyStyleOn ? bodyStyle : leaf.cellStyle;
         const unsigned align = alignmentFlags(leaf.bodyAlignment);
         const DeviceFont font = MakeFont(dc, style);

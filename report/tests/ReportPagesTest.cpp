@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <sstream>
+
 #include "report/Report.h"
 #include "report/tests/RecordingCanvas.h"
 
@@ -181,6 +184,49 @@ TEST(PageDrawing, OnlyTextWiderThanItsCellWraps) {
     const auto texts = dc.with("text (");
     EXPECT_EQ(texts[5], "text (205,512,875,592) h42 f548 " + std::string(68, 'x'));
     EXPECT_EQ(texts[6], "text (200,592,880,672) h42 f528 " + std::string(69, 'y'));
+}
+
+// Widths typed in the layout editor or read from a damaged file: a negative width is a
+// column of no width, and widths whose sum passes the int range leave no width to any
+// column, without an overflow; no line of the table leaves the page area (200 to 1900).
+TEST(PageDrawing, WidthsOutOfRangeKeepTheTableOnThePage) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct Case {
+        int name, price, amount;
+        int tableRight;  // where the header's top line ends
+    } cases[] = {
+        {4, 3, 3, 1900},
+        {-4, 3, 3, 1898},  // 6 units of 283
+        {kMax, 3, 3, 200},
+        {kMax, kMax, kMax, 200},
+        {kMax - 3, 1, 2, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.name) + " " + std::to_string(c.price) + " " + std::to_string(c.amount));
+        auto r = twoLevels(2);
+        r->columns[0]->widthUnits = c.name;
+        r->columns[2]->widthUnits = c.price;
+        r->columns[3]->widthUnits = c.amount;
+        RecordingCanvas dc;
+        PrintInfo info;
+        r->BeginPrinting(dc, info);
+        dc.ops.clear();
+        r->DrawPage(dc, info);
+        ASSERT_FALSE(dc.ops.empty());
+        // The title spans the table, as wide as its units allow.
+        const std::string right = std::to_string(c.tableRight);
+        EXPECT_EQ(dc.ops[0], "text (200,230," + right + ",272) h42 f549 第1页,共1页");
+        EXPECT_EQ(dc.ops[1], "line w2 200,512 200,312 " + right + ",312");
+        for (const std::string& op : dc.with("line")) {
+            std::istringstream points(op.substr(op.find(' ', 5) + 1));
+            std::string point;
+            while (points >> point) {
+                const int x = std::stoi(point.substr(0, point.find(',')));
+                EXPECT_GE(x, 200) << op;
+                EXPECT_LE(x, 1900) << op;
+            }
+        }
+    }
 }
 
 TEST(PageDrawing, WideCaptionStartsAboveTheMiddle) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@ public:
         bool ok;
         int id;
         std::string name;
+        std::vector<int> columns = {};  // the material quantities' columns
     };
     bool choosePrintObject(int kind, lumo::PrintList& choice) override {
         askedKinds.push_back(kind);
@@ -42,6 +44,7 @@ public:
         choice.dxid = a.id;
         choice.dxlx = 1;
         choice.dxmc = a.name;
+        choice.Aid = a.columns;
         return a.ok;
     }
     bool batchSettings(BatchPrintSettings& s) override {
@@ -276,6 +279,50 @@ TEST(ReportPrintDialog, PrintColumnsFollowTheGroupedHeader) {
     ASSERT_TRUE(stored.loadTemplateText(d.doc.m_aReports.at(0)->mbwb));
     EXPECT_FALSE(stored.detailGrid()->titleOf(first)->visible);
     EXPECT_TRUE(d.doc.IsModified());
+}
+
+// The fee summary and the material quantities make their columns again at every start of
+// the report: a column unticked in 设置打印列 stays unprinted and a width dragged in the
+// browse tab stays, as for the columns of any other report.
+TEST(ReportPrintDialog, GeneratedColumnsKeepTheirPrintMarkAndWidth) {
+    const struct {
+        int kind;
+        int firstGenerated;  // the template's own columns come first
+    } cases[] = {{RDK_FEE_SUMMARY, 7}, {RDK_MATERIAL_QUANTITIES, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Dialog d({c.kind});
+        d.ui.objects = {{true, 1, "对象", {0, 1}}};
+        d.controller.openReport(0);
+        ASSERT_GT(d.report.detailGrid()->columnCount(), c.firstGenerated);
+        const std::string name = d.report.detailGrid()->column(c.firstGenerated)->name;
+        const std::string other = d.report.detailGrid()->column(c.firstGenerated + 1)->name;
+        const auto printed = [&](const std::string& column) {
+            const std::vector<std::string>& names = d.report.generatedColumns();
+            return std::count(names.begin(), names.end(), column);
+        };
+        ASSERT_EQ(printed(name), 1);
+
+        // Untick the first generated column: the leaves are listed in the printed order.
+        std::vector<ReportPrintController::PrintColumn> columns = d.controller.printColumns();
+        const std::vector<std::string> before = d.report.generatedColumns();
+        const auto at = std::find(before.begin(), before.end(), name) - before.begin();
+        ASSERT_LT(static_cast<std::size_t>(at), columns.size());
+        columns[static_cast<std::size_t>(at)].visible = false;
+        d.controller.setPrintColumns(columns);
+        EXPECT_EQ(printed(name), 0);
+        EXPECT_EQ(printed(other), 1);
+
+        // Widen another one in the browse tab; back on the preview the report starts again.
+        d.controller.clickTab(ReportPrintController::Tab::Layout);
+        d.displayViewer.setEditedWidth(other, 3.25);
+        d.controller.clickTab(ReportPrintController::Tab::Preview);
+        d.controller.clickTab(ReportPrintController::Tab::Layout);
+        d.controller.clickTab(ReportPrintController::Tab::Preview);
+        EXPECT_DOUBLE_EQ(d.report.detailGrid()->columnByName(other)->width, 3.25);
+        EXPECT_EQ(printed(name), 0);
+        EXPECT_FALSE(d.controller.printColumns()[static_cast<std::size_t>(at)].visible);
+    }
 }
 
 TEST(ReportPrintDialog, TabsAndTheNotes) {
