@@ -270,13 +270,21 @@ bool QtPrinterHost::choosePrinter(PageSettings& settings) {
 
 bool QtPrinterHost::choosePaper(PageSettings& settings) {
     QPrinter printer(QPrinter::HighResolution);
-    int w = 0, h = 0;
-    paperSizeMm(settings, w, h);
+    // The dialog starts from the report's own paper, so an OK that changes only the
+    // orientation keeps it (the printer's default paper would replace it).
+    const std::string& paper = settings.paperName;
+    printer.setPageSize(QPageSize(paper == "A3"       ? QPageSize::A3
+                                  : paper == "B5"     ? QPageSize::B5
+                                  : paper == "Letter" ? QPageSize::Letter
+                                                      : QPageSize::A4));
     printer.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Setup, parent_)) return false;
     settings.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
     const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
-    settings.paperName = id == QPageSize::A3 ? "A3" : id == QPageSize::B5 ? "B5" : id == QPageSize::Letter ? "Letter" : "A4";
+    settings.paperName = id == QPageSize::A3                            ? "A3"
+                         : id == QPageSize::B5 || id == QPageSize::JisB5 ? "B5"
+                         : id == QPageSize::Letter                       ? "Letter"
+                                                                         : "A4";
     return true;
 }
 

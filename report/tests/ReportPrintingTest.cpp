@@ -108,6 +108,31 @@ TEST(ReportPrinting, PrintDialogCancelledPrintsNothing) {
     EXPECT_EQ(r->printInfo.maxPage, 2);
 }
 
+// 页面设置 starts from the report's paper and orientation: closing it with OK and nothing
+// changed leaves both as they were.
+TEST(ReportPrinting, PaperSetupStartsFromTheReportsPaper) {
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    QtPrinterHost host;
+    for (const char* paper : {"A4", "A3", "B5", "Letter"})
+        for (int orientation : {1, 2}) {
+            SCOPED_TRACE(std::string(paper) + " " + std::to_string(orientation));
+            PageSettings settings;
+            settings.paperName = paper;
+            settings.orientation = orientation;
+            ui.answerPrinter(true);
+            ASSERT_TRUE(host.choosePaper(settings));
+            EXPECT_EQ(settings.paperName, paper);
+            EXPECT_EQ(settings.orientation, orientation);
+        }
+    ui.answerPrinter(false);
+    PageSettings kept;
+    kept.paperName = "A3";
+    EXPECT_FALSE(host.choosePaper(kept));
+    EXPECT_EQ(kept.paperName, "A3");
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
 // The engine's print without dialog, as continuous printing calls it: odd pages only.
 TEST(ReportPrinting, EngineHostPrintsTheSelectedPages) {
     lumo::testing::TempFolder folder;
