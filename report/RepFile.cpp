@@ -160,7 +160,9 @@ std::unique_ptr<Report> readRepBytes(std::string_view bytes) {
     return report;
 }
 
-std::unique_ptr<Report> readRepFile(const std::string& path) { return readRepBytes(lumo::readFileBytes(path)); }
+std::unique_ptr<Report> readRepFile(const std::string& path) {
+    return readRepBytes(lumo::readPickedFile(path, kMaxRepFileBytes));
+}
 
 void writeRepFile(const std::string& path, const Report& report) { lumo::writeFileSafely(path, repFileBytes(report)); }
 

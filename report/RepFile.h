@@ -19,6 +19,9 @@ namespace report {
 
 // The most columns a file may hold; a real report has a few dozen.
 constexpr std::uint32_t kMaxRepColumns = 4096;
+// The largest file read: far above any layout of kMaxRepColumns columns, far below a wrong
+// pick that would fill the memory.
+constexpr std::uint64_t kMaxRepFileBytes = 16u << 20;
 
 // Writes the stored part of a report into a storing archive.
 void storeReport(lumo::Archive& ar, const Report& report);
@@ -32,7 +35,8 @@ std::string repFileBytes(const Report& report);
 // message in the program's words; the caller keeps its old report on any failure.
 std::unique_ptr<Report> readRepBytes(std::string_view bytes);
 
-// Reads a file (readRepBytes on its bytes). Throws lumo::FileError or lumo::ArchiveError.
+// Reads a file (readRepBytes on its bytes): only a regular file of at most kMaxRepFileBytes.
+// Throws lumo::PickedFileRefused, lumo::FileError or lumo::ArchiveError.
 std::unique_ptr<Report> readRepFile(const std::string& path);
 
 // Writes a file through the safe file writer. Throws lumo::FileError.

@@ -139,6 +139,8 @@ std::string ReportLayoutEditor::open(const std::string& path) {
     std::unique_ptr<Report> read;
     try {
         read = readRepFile(path);
+    } catch (const lumo::PickedFileRefused& e) {
+        return std::string("报表格式文件无法读取：") + e.what() + "。请选择一个报表格式文件（*.rep）。";
     } catch (const lumo::FileError&) {
         return "report open error";
     } catch (const std::exception& e) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -100,6 +103,31 @@ TEST(ReportLayoutEditor, ValuesShownAreStoredWhenTheNodeIsLeftAndBeforeASave) {
     EXPECT_NE(reopened.open(damaged), "");
     EXPECT_EQ(reopened.open(folder.file("没有.rep")), "report open error");
     EXPECT_EQ(reopened.report()->columns.size(), 4u);
+}
+
+// A pick that is no layout file is refused before it is read: a pipe (whose read would
+// never end), a folder, and a file far larger than any layout. The layout shown stays.
+TEST(ReportLayoutEditor, OpenRefusesWhatIsNoLayoutFileBeforeReadingIt) {
+    lumo::testing::TempFolder folder;
+    const std::string pipe = folder.file("管道.rep");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = folder.file("大.rep");
+    std::ofstream(huge, std::ios::binary) << "x";
+    std::filesystem::resize_file(huge, kMaxRepFileBytes + 1);  // sparse: takes no disk
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {{pipe, "不是普通文件"}, {folder.path().string(), "不是普通文件"}, {huge, "文件太大"}};
+    ReportLayoutEditor editor;
+    editor.newFile();
+    editor.select(kRootColumnId);
+    editor.addColumn(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(editor.open(c.path),
+                  std::string("报表格式文件无法读取：") + c.why + "。请选择一个报表格式文件（*.rep）。");
+        EXPECT_EQ(editor.report()->columns.size(), 1u);
+    }
 }
 
 }  // namespace
