@@ -1,5 +1,8 @@
 #include "report/ReportPrinting.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -12,11 +15,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <filesystem>
+
 #include "fw/Application.h"
 #include "fw/CommandIds.h"
 #include "fw/ModalStep.h"
 #include "fw/UiService.h"
+#include "model/Archive.h"
 #include "model/Numbers.h"
+#include "model/SafeFile.h"
 #include "report/PrintPlan.h"
 #include "report/QtReportCanvas.h"
 
@@ -27,6 +34,67 @@ namespace {
 bool abortFlag = false;
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+// A PDF file that a printer writes is made in a scratch folder first and reaches its place
+// through the safe file writer only when the job ended well: a cancelled, failed or
+// unfinished job leaves the file that was there as it was.
+class PdfScratch {
+public:
+    PdfScratch() = default;
+    PdfScratch(const PdfScratch&) = delete;
+    PdfScratch& operator=(const PdfScratch&) = delete;
+    ~PdfScratch() {
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    // Points a printer that writes a PDF file at a scratch file instead; other printers are
+    // left as they are. False when no scratch folder can be made.
+    bool redirect(QPrinter& printer) {
+        if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return true;
+        // A file that cannot be made there fails now, before any page is drawn.
+        const std::filesystem::path target = printer.outputFileName().toStdString();
+        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumo-print-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return false;
+        folder_ = pattern;
+        target_ = printer.outputFileName().toStdString();
+        printer.setOutputFileName(QString::fromStdString(scratchFile()));
+        return true;
+    }
+    // After the painter has ended: the file in its place. False with the reason when it
+    // cannot be written; the old file then stays.
+    bool commit(std::string& error) {
+        if (folder_.empty()) return true;
+        try {
+            lumo::writeFileSafely(target_, lumo::readFileBytes(scratchFile()));
+            return true;
+        } catch (const lumo::FileError& e) {
+            error = e.what();
+            return false;
+        }
+    }
+
+private:
+    std::string scratchFile() const { return folder_ + "/print.pdf"; }
+    std::string folder_;
+    std::string target_;
+};
+
+namespace {
+
+void tellCannotStart() {
+    fw::messageBox(QStringLiteral("无法开始打印。请检查打印机是否可用，或换一台打印机。"), QString(), fw::Buttons::Ok,
+                   fw::Icon::Error);
+}
+
+// A PDF that could not be put in its place: the reason, and what to do.
+void tellPdfNotWritten(const std::string& reason) {
+    fw::messageBox(fromStd("PDF文件没有写出：" + reason + "\n请换一个文件夹或文件名后重新打印。"), QString(), fw::Buttons::Ok,
+                   fw::Icon::Error);
+}
 
 }  // namespace
 
@@ -87,7 +155,9 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
     if (options.mainWindow) options.mainWindow->setEnabled(false);
     PrintProgressDlg progress;
     progress.setWindowTitle(QStringLiteral("正在打印 %1 ..").arg(options.documentName));
-    const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    const QString where = !options.destination.isEmpty()        ? options.destination
+                          : printer.outputFileName().isEmpty() ? printer.printerName()
+                                                               : printer.outputFileName();
     progress.setJobLine(QStringLiteral("在 %1 上打印 %2").arg(where, options.documentName));
     progress.show();
     // The loop lets events through between pages: while it runs, the idle update, posted
@@ -98,13 +168,13 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
         if (options.mainWindow) options.mainWindow->setEnabled(true);
         return result;
     };
-    QPainter own;
+    PdfScratch scratch;  // a job of its own writes its PDF file safely; a run does it at its end
+    QPainter own;        // ends before the scratch file goes
     QPainter& painter = options.openPainter ? *options.openPainter : own;
     if (!options.openPainter) printer.setDocName(options.documentName);
-    if (!painter.isActive() && !painter.begin(&printer)) {
+    if (!painter.isActive() && ((!options.openPainter && !scratch.redirect(printer)) || !painter.begin(&printer))) {
         finish(0);
-        fw::messageBox(QStringLiteral("无法开始打印。请检查打印机是否可用，或换一台打印机。"), QString(), fw::Buttons::Ok,
-                       fw::Icon::Error);
+        tellCannotStart();
         return -1;
     }
     const double scale = static_cast<double>(printer.resolution()) / kLayoutDpi;
@@ -135,6 +205,12 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
     }
     if (options.openPainter) return finish(printed);
     const bool ok = painter.end();
+    std::string error;
+    if (ok && !scratch.commit(error)) {
+        finish(-1);
+        tellPdfNotWritten(error);
+        return -1;
+    }
     return finish(ok ? printed : -1);
 }
 
@@ -164,6 +240,8 @@ bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& opt
 // A continuous printing run: one printer and one painter for all its reports.
 struct QtPrinterHost::Run {
     std::unique_ptr<QPrinter> printer;
+    PdfScratch pdf;  // a run to a file: the file is put in place when the run ends well
+    QString destination;
     QPainter painter;
     int pages = 0;
     bool failed = false;
@@ -210,6 +288,12 @@ bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
             preparePrinter(*run_->printer, size);
             routePrinter(*run_->printer, outputFile, chosenPrinter, report.pageSettings().printerName);
             run_->printer->setDocName(options.documentName);
+            run_->destination = run_->printer->outputFileName();
+            if (!run_->pdf.redirect(*run_->printer)) {
+                run_->failed = true;
+                tellCannotStart();
+                return false;
+            }
         } else {
             // The next report's page size takes effect with its first page, where the
             // device allows it (a PDF file does).
@@ -218,6 +302,7 @@ bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
         }
         options.openPainter = &run_->painter;
         options.pagesBefore = run_->pages;
+        options.destination = run_->destination;
         const int printed = printReport(pages, *run_->printer, all, options);
         if (printed < 0) {
             run_->failed = true;
@@ -244,7 +329,13 @@ bool QtPrinterHost::endRun() {
     // A print that failed or was cancelled said so already; what is left is finishing the
     // job (the file), which can fail on its own.
     if (!run->painter.isActive()) return true;
-    return run->painter.end();
+    if (!run->painter.end()) return false;
+    std::string error;
+    if (!run->pdf.commit(error)) {
+        tellPdfNotWritten(error);
+        return false;
+    }
+    return true;
 }
 
 std::string QtPrinterHost::printerLabel(const PageSettings& settings) const {

@@ -57,6 +57,8 @@ struct PrintRunOptions {
     // pages the job holds before these (the first page here then starts a new sheet).
     QPainter* openPainter = nullptr;
     int pagesBefore = 0;
+    // Where the pages go, for the progress window; empty: the printer's file or name.
+    QString destination;
 };
 
 // The print loop: the pages of `info`'s range on the printer, which must be set up (by the

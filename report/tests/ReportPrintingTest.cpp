@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "fw/CommandIds.h"
 #include "fw/ModalStep.h"
@@ -96,6 +98,57 @@ TEST(ReportPrinting, CancelEndsTheJobAfterTheCurrentPage) {
     EXPECT_EQ(printReport(pages, printer, all, options), -1);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(PrintProgressDlg::aborted());
+}
+
+// Printing to a PDF file replaces the file only when the job ended well: a cancelled job
+// leaves the old file as it was, and a file that cannot be written is told, not half made.
+TEST(ReportPrinting, APdfFileIsReplacedOnlyByAFinishedJob) {
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    lumo::testing::TempFolder folder;
+    const PageSizeMm size{210, 297};
+    auto r = numberedReport(3, size);
+    ReportPages pages(*r, size);
+    const struct {
+        const char* name;
+        std::string path;
+        int cancelAfter;  // 0: never
+        int result;
+        bool replaced;
+    } cases[] = {
+        {"finished", folder.file("报表.pdf"), 0, 3, true},
+        {"cancelled", folder.file("旧.pdf"), 1, -1, false},
+        {"no folder", folder.file("没有/报表.pdf"), 0, -1, false},
+        {"read-only", folder.file("只读.pdf"), 0, -1, false},
+    };
+    std::ofstream(folder.file("只读.pdf"), std::ios::binary) << "OLD";
+    std::filesystem::permissions(folder.file("只读.pdf"), std::filesystem::perms::owner_read);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.cancelAfter) std::ofstream(c.path, std::ios::binary) << "OLD";
+        QPrinter printer(QPrinter::HighResolution);
+        toPdf(printer, c.path, size);
+        PrintRunOptions options;
+        options.afterPage = [&](PrintProgressDlg& progress, int printed) {
+            if (printed == c.cancelAfter) progress.clickButton(fw::IDCANCEL);
+        };
+        PrintInfo all;
+        EXPECT_EQ(printReport(pages, printer, all, options), c.result);
+        if (c.replaced) {
+            const int printed = pdfPages(c.path);
+            if (printed >= 0) EXPECT_EQ(printed, 3);
+        } else if (std::filesystem::exists(c.path)) {
+            EXPECT_EQ(lumo::testing::readFile(c.path), "OLD");
+        }
+    }
+    // A folder that is not there is found before printing; a file that cannot be replaced
+    // (read-only, even for root) when the pages are done.
+    const QStringList said = ui.messages();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0], QStringLiteral("无法开始打印。请检查打印机是否可用，或换一台打印机。"));
+    EXPECT_TRUE(said[1].startsWith(QStringLiteral("PDF文件没有写出："))) << said[1].toStdString();
+    // Nothing is left in the folder but the files printed.
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"只读.pdf", "报表.pdf", "旧.pdf"}));
 }
 
 TEST(ReportPrinting, PrintDialogCancelledPrintsNothing) {
