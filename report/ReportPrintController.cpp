@@ -1,6 +1,7 @@
 #include "report/ReportPrintController.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "model/VordDoc.h"
@@ -49,7 +50,7 @@ private:
         c_.m_displayViewer.stop();
         std::string message;
         c_.m_report.loadTemplateOrDefault(job.mbwb, job.bbxh, message);
-        if (!message.empty()) c_.m_ui.showMessage(message);
+        if (!message.empty()) c_.tell(message);
         c_.takeChoice(job, job);
     }
     void show() {
@@ -88,6 +89,13 @@ void ReportPrintController::initialize() {
     m_printViewer.refresh();
     if (m_pDoc) m_ui.setNotes(m_pDoc->m_strNotes);
     m_shown = Shown::PrintViewer;
+}
+
+// A continuous run loads every job once to count its pages and once per copy: what a job's
+// template lacks is told once for the run, not at every load.
+void ReportPrintController::tell(const std::string& message) {
+    if (m_runTold && !m_runTold->insert(message).second) return;
+    m_ui.showMessage(message);
 }
 
 void ReportPrintController::modified() {
@@ -138,7 +146,7 @@ void ReportPrintController::loadEntry(const lumo::PrintList& entry, const lumo::
 void ReportPrintController::connectSink() {
     releaseSink();
     m_pSink = std::make_unique<ReportEventSink>(m_report, m_pDoc, m_choice);
-    m_pSink->setProblemHandler([this](const std::string& problem) { m_ui.showMessage(problem); });
+    m_pSink->setProblemHandler([this](const std::string& problem) { tell(problem); });
     m_sinkCookie = m_report.connectEvents(m_pSink.get());
 }
 
@@ -405,15 +413,19 @@ void ReportPrintController::continuousPrint() {
     m_printViewer.stop();
 
     EngineBatchTarget target(*this);
+    std::set<std::string> told;
+    m_runTold = &told;
     // The whole run is one print job: one file when printing to a file, pages in order.
     m_report.beginPrintRun();
     int last = -1;
     try {
         last = runContinuousPrint(m_pDoc->m_aPrintJobs, settings, target);
     } catch (...) {
+        m_runTold = nullptr;
         m_report.endPrintRun();
         throw;
     }
+    m_runTold = nullptr;
     if (!m_report.endPrintRun()) m_ui.showMessage(kRunNotFinished);
     m_report.printerSettings().pageSelection = 1;
     if (last >= 0) {

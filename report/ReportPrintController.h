@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,7 @@ private:
     void takeChoice(const lumo::PrintList& entry, const lumo::PrintList& object);
     lumo::PrintList* loadedEntry() const;
     void modified();
+    void tell(const std::string& message);
 
     lumo::CVordDoc* m_pDoc;
     ReportObject& m_report;
@@ -140,6 +142,7 @@ private:
     std::vector<std::string> m_pageFormats;
     std::unique_ptr<PrintJobList> m_jobs;
 
+    std::set<std::string>* m_runTold = nullptr;  // during a continuous run: the messages told
     std::unique_ptr<ReportEventSink> m_pSink;
     int m_sinkCookie = 0;
     std::string m_loadedText;  // the template as loaded, to tell an edited layout

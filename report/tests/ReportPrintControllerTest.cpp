@@ -381,6 +381,39 @@ TEST(ReportPrintDialog, ContinuousPrintingNumbersTheJobsThroughTheEngine) {
     EXPECT_TRUE(d.controller.loaded());  // the last job printed stays shown
 }
 
+// A run loads each job to count its pages and again for every copy: a job whose template
+// cannot be read, or lacks a field its kind needs, is told about once for the run.
+TEST(ReportPrintDialog, AJobsTemplateProblemIsToldOnceInARun) {
+    ReportObject lacking;
+    ASSERT_TRUE(lacking.loadTemplateText(defaultTemplateText(RDK_SUMMARY)));
+    lacking.detailGrid()->recordset().removeField(1);  // 序号
+    const struct {
+        const char* name;
+        std::string text;
+        const char* told;  // the start of the one message
+    } cases[] = {
+        {"foreign", "<Report/>", "报表模板无法读取："},
+        {"lacking a field", lacking.templateText(), "报表模板缺少字段：序号"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog d;
+        d.controller.openReport(0);
+        d.controller.addToPrintList();
+        d.doc.m_aPrintJobs.at(0)->mbwb = c.text;
+        d.ui.messages.clear();
+        d.ui.settings.copies = 2;
+        d.ui.settings.countTotal = true;
+        d.controller.continuousPrint();
+        EXPECT_EQ(d.host.prints.size(), 2u);
+        ASSERT_EQ(d.ui.messages.size(), 1u);
+        EXPECT_EQ(d.ui.messages[0].rfind(c.told, 0), 0u) << d.ui.messages[0];
+        // The next run tells it again.
+        d.controller.continuousPrint();
+        EXPECT_EQ(d.ui.messages.size(), 2u);
+    }
+}
+
 TEST(ReportPrintDialog, ARunThatCouldNotBeFinishedIsReported) {
     Dialog d;
     d.controller.openReport(0);

@@ -136,7 +136,9 @@ TEST(ReportPrinting, APdfFileIsReplacedOnlyByAFinishedJob) {
         EXPECT_EQ(printReport(pages, printer, all, options), c.result);
         if (c.replaced) {
             const int printed = pdfPages(c.path);
-            if (printed >= 0) EXPECT_EQ(printed, 3);
+            if (printed >= 0) {
+                EXPECT_EQ(printed, 3);
+            }
         } else if (std::filesystem::exists(c.path)) {
             EXPECT_EQ(lumo::testing::readFile(c.path), "OLD");
         }
