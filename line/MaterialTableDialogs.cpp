@@ -31,6 +31,8 @@ QRadioButton* addRadio(fw::DialogBase& dialog, QVBoxLayout* box, int id, const c
 
 QPushButton* addButton(fw::DialogBase& dialog, QBoxLayout* box, int id, const char* text) {
     auto* button = new QPushButton(QString::fromUtf8(text));
+    // Enter is the dialog's 确定, never a row button that happens to come first.
+    button->setAutoDefault(false);
     box->addWidget(button);
     dialog.addControl(id, button);
     return button;
@@ -146,6 +148,8 @@ ZcbMxDlg::ZcbMxDlg(CVordDoc& document, const Zcb& table, QWidget* parent)
     addButton(*this, side, IDC_ZCBMX_GENERATE, "生成基础");
     auto* ok = new QPushButton(QStringLiteral("确定"));
     auto* cancel = new QPushButton(QStringLiteral("取消"));
+    cancel->setAutoDefault(false);
+    ok->setDefault(true);
     side->addWidget(ok);
     side->addWidget(cancel);
     addControl(fw::IDOK, ok);

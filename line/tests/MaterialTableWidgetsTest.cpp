@@ -2,7 +2,9 @@
 // for a table's tree node, the per-base columns, 计算, the row commands by page, the .zcb
 // export and import, drops on the summary grid, the generation and details dialogs, and
 // the material selection pane's target.
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -512,6 +514,38 @@ TEST_F(MaterialTableWidgets, GenerationDialogPreselectsTheKindAndDetailsConvertC
               gridSetting(*doc, kPerBaseGridId)->Alayout.count() + static_cast<int>(columns) + 1);
     EXPECT_EQ(form->grid()->GetRowCount(), table->Azc.count());
     EXPECT_TRUE(modified());
+}
+
+TEST_F(MaterialTableWidgets, EnterInTheDetailsDialogIsItsOkAndAddsNoRow) {
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    Zcb* table = node->recordAs<Zcb>();
+    ZcbView* view = showTable(node);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetActivePage(1));
+    ZcbDjForm* form = view->perBase()->perBaseForm();
+
+    // Enter on the grid, no cell being edited: the dialog ends as with 确定; no row button
+    // (增加 stands first) is pressed by it.
+    const std::size_t columns = table->Adj.size();
+    int rowsAfterEnter = -1;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        auto& details = static_cast<ZcbMxDlg&>(d);
+        d.show();
+        d.activateWindow();
+        details.grid()->setFocus();
+        for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(details.grid(), &press);
+        }
+        rowsAfterEnter = details.grid()->GetRowCount();
+        return d.endResult();
+    });
+    ASSERT_TRUE(form->router().execute(IDC_ZCBDJ_DETAILS));
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(rowsAfterEnter, static_cast<int>(columns));
+    EXPECT_EQ(table->Adj.size(), columns);
+    EXPECT_TRUE(modified());  // 确定 applies the columns
 }
 
 TEST_F(MaterialTableWidgets, TheNameRenamesTheNodeAndThePaneAppendsToTheGridPageOnTop) {
