@@ -1,6 +1,7 @@
 #include "line/CellText.h"
 
 #include <cmath>
+#include <limits>
 
 #include "model/Numbers.h"
 #include "model/Text.h"
@@ -19,6 +20,12 @@ std::string fixedText(double value, int decimals, bool zeroEmpty) {
     return formatFixed(value, decimals);
 }
 
+namespace {
+
+std::string tooLarge(std::string_view text) { return "“" + std::string(trimSpace(text)) + "”太大了，请输入一个较小的数。"; }
+
+}  // namespace
+
 std::optional<double> numberFromEdit(std::string_view text, std::string* refusal) {
     if (trimSpace(text).empty()) return 0.0;
     if (!startsWithNumber(text)) {
@@ -27,7 +34,7 @@ std::optional<double> numberFromEdit(std::string_view text, std::string* refusal
     }
     double value = parseDouble(text);
     if (!std::isfinite(value)) {
-        if (refusal) *refusal = "“" + std::string(trimSpace(text)) + "”太大了，请输入一个较小的数。";
+        if (refusal) *refusal = tooLarge(text);
         return std::nullopt;
     }
     return value;
@@ -36,7 +43,11 @@ std::optional<double> numberFromEdit(std::string_view text, std::string* refusal
 EditOutcome storeInt(int& field, std::string_view text) {
     std::string why;
     if (!numberFromEdit(text, &why)) return EditOutcome::refused(why);
-    field = parseInt(text);
+    // A whole number the field cannot hold is refused, not cut to the largest one.
+    const long long value = parseInt64(text);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return EditOutcome::refused(tooLarge(text));
+    field = static_cast<int>(value);
     return EditOutcome::stored();
 }
 
@@ -51,7 +62,10 @@ EditOutcome storeFixed(double& field, std::string_view text, int decimals) {
 EditOutcome storeFixed(float& field, std::string_view text, int decimals) {
     double value = field;
     EditOutcome outcome = storeFixed(value, text, decimals);
-    if (outcome.isStored()) field = static_cast<float>(value);
+    if (!outcome.isStored()) return outcome;
+    // Beyond the range of a float the value would be stored as infinity.
+    if (std::fabs(value) > std::numeric_limits<float>::max()) return EditOutcome::refused(tooLarge(text));
+    field = static_cast<float>(value);
     return outcome;
 }
 

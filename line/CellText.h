@@ -56,7 +56,8 @@ std::optional<double> numberFromEdit(std::string_view text, std::string* refusal
 
 // Store a typed number into a field, rounded as the column shows it: an integer field takes
 // the whole-number part ("3.7" gives 3), a real field the value written with `decimals`
-// and read back. A text that is no number is refused and the field keeps its value.
+// and read back. A text that is no number, or a number the field cannot hold (beyond an
+// int, beyond a float), is refused and the field keeps its value.
 EditOutcome storeInt(int& field, std::string_view text);
 EditOutcome storeFixed(double& field, std::string_view text, int decimals);
 EditOutcome storeFixed(float& field, std::string_view text, int decimals);

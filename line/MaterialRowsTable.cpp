@@ -77,12 +77,17 @@ EditOutcome MaterialRowsTable::setCellText(std::string_view key, int row, std::s
         outcome = *shared;
     } else if (key == "数量") {
         if (!quantity(row)) return EditOutcome::ignored();
-        double value = 0;
-        outcome = storeFixed(value, text, 3);
-        if (outcome.isStored()) {
-            if (kind_ == MaterialRowsKind::FoundationMaterials) storeAt(doc_.m_pCurGt->Ajcsl, row, value);
-            else if (kind_ == MaterialRowsKind::TowerMaterials) storeAt(doc_.m_pCurGt->Agtsl, row, value);
-            else storeAt(doc_.m_pCurJj->Azcsl, row, value);
+        if (kind_ == MaterialRowsKind::FittingMaterials) {
+            double value = 0;
+            outcome = storeFixed(value, text, 3);
+            if (outcome.isStored()) storeAt(doc_.m_pCurJj->Azcsl, row, value);
+        } else {
+            // The towers keep these quantities as floats.
+            float value = 0;
+            outcome = storeFixed(value, text, 3);
+            if (outcome.isStored())
+                storeAt(kind_ == MaterialRowsKind::FoundationMaterials ? doc_.m_pCurGt->Ajcsl : doc_.m_pCurGt->Agtsl, row,
+                        value);
         }
     } else if (key == "运输类别") {
         outcome = storeCode(z->yslb, transportClasses(), text);

@@ -72,11 +72,11 @@ EditOutcome PerBaseTable::setBaseCellText(int column, int row, std::string_view 
     Zcb* t = table();
     Dj* d = t ? t->Adj.at(column) : nullptr;
     if (!d || !t->Azc.at(row)) return EditOutcome::ignored();
-    double value = d->quantity(row);
+    float value = static_cast<float>(d->quantity(row));  // a column keeps its quantities as floats
     EditOutcome outcome = storeFixed(value, text, 3);
     if (!outcome.isStored()) return outcome;
     rows().normalise();
-    d->djsl[static_cast<std::size_t>(row)] = static_cast<float>(value);
+    d->djsl[static_cast<std::size_t>(row)] = value;
     t->SumRowQuantity(row);
     doc_.SetModifiedFlag();
     return outcome;

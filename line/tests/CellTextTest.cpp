@@ -71,6 +71,34 @@ TEST(CellText, TextThatIsNoNumberIsRefusedAndTheOldValueStays) {
     EXPECT_EQ(storeFixed(field, "abc", 3).message, "“abc”不是数字，请输入数字。");
 }
 
+TEST(CellText, ANumberTheFieldCannotHoldIsRefusedNotCut) {
+    // An int field: beyond its range the number was cut to the largest int.
+    for (const char* typed : {"2147483648", "-2147483649", "99999999999", "99999999999999999999999"}) {
+        SCOPED_TRACE(typed);
+        int whole = 7;
+        const EditOutcome outcome = storeInt(whole, typed);
+        EXPECT_TRUE(outcome.isRefused());
+        EXPECT_EQ(outcome.message, "“" + std::string(typed) + "”太大了，请输入一个较小的数。");
+        EXPECT_EQ(whole, 7);
+    }
+    int whole = 0;
+    EXPECT_TRUE(storeInt(whole, "2147483647").isStored());
+    EXPECT_EQ(whole, 2147483647);
+    EXPECT_TRUE(storeInt(whole, "-2147483648").isStored());
+    EXPECT_EQ(whole, -2147483647 - 1);
+
+    // A float field: beyond its range the number became infinity.
+    for (const char* typed : {"1e39", "-4e38"}) {
+        SCOPED_TRACE(typed);
+        float single = 7.5f;
+        EXPECT_TRUE(storeFixed(single, typed, 3).isRefused());
+        EXPECT_EQ(single, 7.5f);
+    }
+    float single = 0;
+    EXPECT_TRUE(storeFixed(single, "3e38", 3).isStored());
+    EXPECT_FLOAT_EQ(single, 3e38f);
+}
+
 class LossRule : public ::testing::Test {
 protected:
     void SetUp() override {

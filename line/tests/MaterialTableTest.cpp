@@ -85,6 +85,10 @@ TEST_F(MaterialTables, QuantityRuleOfThePerBasePage) {
     EXPECT_EQ(page.cellText("数量", 0), "5.500");
     page.setCellText("临时量", 0, "2");
     EXPECT_EQ(page.cellText("数量", 0), "6.000");
+    // A per-base quantity beyond a float is refused: it would be kept as infinity.
+    EXPECT_TRUE(page.setBaseCellText(1, 0, "1e39").isRefused());
+    EXPECT_EQ(page.baseCellText(1, 0), "2.000");
+    EXPECT_EQ(page.cellText("数量", 0), "6.000");
 
     // A copy keeps the quantity without per-base quantities: the manual part takes it all.
     RowEngine engine(page, questions, &doc);

@@ -196,6 +196,9 @@ TEST_F(TowerData, SharedMaterialRowsFollowTheCurrentTowerAndAskTwice) {
     materials.setCellText("损耗", 1, "钢材");
     EXPECT_EQ(materials.cellText("数量", 1), "1.235");
     EXPECT_EQ(materials.cellText("损耗", 1), "2.500");
+    // A tower keeps the quantity as a float: a number beyond one is refused, not made infinite.
+    EXPECT_TRUE(materials.setCellText("数量", 1, "1e39").isRefused());
+    EXPECT_EQ(materials.cellText("数量", 1), "1.235");
     doc.m_pCurGt = tower(0);  // another tower: only 数量 changes
     EXPECT_EQ(materials.cellText("数量", 1), "");
     EXPECT_EQ(materials.cellText("名称", 1), "角钢");
