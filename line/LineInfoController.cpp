@@ -300,9 +300,15 @@ LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text,
         return change;
     }
     case Type::Int: {
-        std::optional<double> n = number();
-        if (!n) return change;
-        gc.*role->integer = parseInt(text);
+        // The whole number typed; a text that is no number or too large for the field is
+        // refused and the field keeps its value.
+        int value = gc.*role->integer;
+        const EditOutcome read = storeInt(value, text);
+        if (read.isRefused()) {
+            refuse(read.message, kEditMessageTitle);
+            return change;
+        }
+        gc.*role->integer = value;
         if (role->rule == Rule::Voltage) doc_.m_docInfo.dydj = voltageLevel(text);
         if (role->reshow) change.refresh.push_back(itemId);
         return change;

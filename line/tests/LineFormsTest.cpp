@@ -299,6 +299,16 @@ TEST_F(LineInformation, VoltageModelsChecksAndMarking) {
     type("电压", "110kV");
     EXPECT_EQ(doc.m_gcInfo.dy, 110);
     EXPECT_EQ(doc.m_docInfo.dydj, "110Kv");
+    // A whole number too large for the field is refused, as a text that is no number is.
+    for (const char* typed : {"abc", "99999999999"}) {
+        SCOPED_TRACE(typed);
+        const std::size_t shown = questions.shown.size();
+        LineInfoChange refused = type("电压", typed);
+        EXPECT_EQ(doc.m_gcInfo.dy, 110);
+        EXPECT_EQ(doc.m_docInfo.dydj, "110Kv");
+        EXPECT_EQ(refused.refresh, std::vector<int>{item("电压")});
+        EXPECT_EQ(questions.shown.size(), shown + 1);
+    }
 
     LineInfoChange c = type("地线型号", "GJ-50");
     EXPECT_EQ(doc.m_gcInfo.dixjm, 50);
