@@ -35,6 +35,7 @@ ItemRowResult SummaryTable::run(ItemRowCommand command, const ItemRowPosition& p
     case ItemRowCommand::InsertBefore: return insertNew(r);
     case ItemRowCommand::InsertAfter: return insertNew(r + 1);
     case ItemRowCommand::Copy: {
+        raiseIdCounters(doc_);
         auto copy = std::make_unique<zxm>(&doc_.m_nNextZxmId, &doc_.m_nNextXmId, &doc_.m_nNextDeId, projectAt(r));
         copy->mc += kCopySuffix;
         place(std::move(copy), r + 1);
@@ -76,6 +77,8 @@ void SummaryTable::removeRow(int index) {
 }
 
 ItemRowResult SummaryTable::insertNew(int index) {
+    // A counter left behind the ids in use (an older or damaged file) would repeat an id.
+    raiseIdCounters(doc_);
     const int row = place(std::make_unique<zxm>(doc_.m_nNextZxmId++, "", kNewProjectName, 0, ""), index);
     doc_.SetModifiedFlag();
     return {true, true, row};
@@ -152,6 +155,7 @@ ItemRowResult SummaryTable::drop(int row, std::string_view effect, const Transfe
         }
     }
     // Rows from elsewhere would repeat ids in use: they take fresh ones.
+    if (!keepIds) raiseIdCounters(doc_);
     int* nextZxm = keepIds ? nullptr : &doc_.m_nNextZxmId;
     int* nextXm = keepIds ? nullptr : &doc_.m_nNextXmId;
     int* nextDe = keepIds ? nullptr : &doc_.m_nNextDeId;

@@ -141,6 +141,9 @@ void XmListController::changed() {
 }
 
 ItemRowResult XmListController::insertNew(int index) {
+    // A counter left behind the ids in use (an older or damaged file) would repeat an id:
+    // the tree finds nodes, and reports their items, by id.
+    raiseIdCounters(doc_);
     const int row = place(std::make_unique<xm>(doc_.m_nNextXmId++, kNewItemName), index);
     changed();
     return {true, true, row};
@@ -149,6 +152,7 @@ ItemRowResult XmListController::insertNew(int index) {
 ItemRowResult XmListController::copyRow(int row) {
     const xm* source = itemAt(row);
     if (!source) return {};
+    raiseIdCounters(doc_);
     auto copy = std::make_unique<xm>(&doc_.m_nNextXmId, &doc_.m_nNextDeId, source);
     copy->mc += kCopySuffix;
     place(std::move(copy), row + 1);
@@ -254,6 +258,7 @@ ItemRowResult XmListController::drop(int row, std::string_view effect, const Tra
         }
     }
     // Rows from elsewhere (another list or budget) would repeat ids in use: they take fresh ones.
+    if (!keepIds) raiseIdCounters(doc_);
     int* nextXm = keepIds ? nullptr : &doc_.m_nNextXmId;
     int* nextDe = keepIds ? nullptr : &doc_.m_nNextDeId;
     int first = -1, last = -1;

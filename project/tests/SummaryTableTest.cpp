@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "model/NormRecords.h"
@@ -92,6 +93,31 @@ TEST_F(SummaryTableTest, CopyTakesThreeKindsOfFreshIds) {
     EXPECT_EQ(copy->Axm.items.at(0)->id, 100);
     EXPECT_EQ(copy->Axm.items.at(0)->Ade.at(0)->id, 100);
     EXPECT_EQ(ids(), nodes.ids);
+}
+
+TEST_F(SummaryTableTest, CountersLeftBehindTheIdsInUseNeverRepeatAnId) {
+    // A file whose counters lag behind its ids: new, copied and dropped projects still take
+    // ids no other record has, in the projects, their items and norm rows alike.
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"new", [&] { table.run(ItemRowCommand::New, {}); }},
+        {"copy", [&] { table.run(ItemRowCommand::Copy, {1, 1, 1}); }},
+        {"dropped copy", [&] { table.drop(0, "DROPEFFECT_COPY", *table.dragRows(1, 2)); }},
+    };
+    for (const auto& [name, run] : steps) {
+        doc.m_nNextZxmId = doc.m_nNextXmId = doc.m_nNextDeId = 1;
+        run();
+        std::vector<int> projectIds, itemIds, rowIds;
+        doc.ZXMArray.forEach([&](const zxm& p) {
+            projectIds.push_back(p.id);
+            p.Axm.items.forEach([&](const xm& item) {
+                itemIds.push_back(item.id);
+                item.Ade.forEach([&](const de& row) { rowIds.push_back(row.id); });
+            });
+        });
+        for (const std::vector<int>* some : {&projectIds, &itemIds, &rowIds})
+            EXPECT_EQ(std::set<int>(some->begin(), some->end()).size(), some->size()) << name;
+        EXPECT_EQ(ids(), nodes.ids) << name;
+    }
 }
 
 TEST_F(SummaryTableTest, TheDeleteQuestionSaysWhatGoes) {

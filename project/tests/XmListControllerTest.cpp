@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "model/NormRecords.h"
@@ -154,6 +155,49 @@ TEST_F(XmListControllerTest, CopyTakesFreshIdsInTheWholeSubtree) {
     EXPECT_TRUE(rowIds.insert(copy->Axm.items.at(0)->Ade.at(0)->id).second);
     EXPECT_EQ(source->id, 2);
     EXPECT_EQ(child->id, 50);
+}
+
+// Every item id and every norm-row id under `items`, depth first.
+void collectIds(const xms& items, std::vector<int>& itemIds, std::vector<int>& rowIds) {
+    for (int i = 0; i < items.GetSize(); ++i)
+        if (const xm* item = items.items.at(i)) {
+            itemIds.push_back(item->id);
+            item->Ade.forEach([&](const de& row) { rowIds.push_back(row.id); });
+            collectIds(item->Axm, itemIds, rowIds);
+        }
+}
+
+bool allDifferent(const std::vector<int>& ids) { return std::set<int>(ids.begin(), ids.end()).size() == ids.size(); }
+
+TEST_F(XmListControllerTest, CountersLeftBehindTheIdsInUseNeverRepeatAnId) {
+    // A file whose counters lag behind its ids: each new, copied or dropped row still takes an
+    // id no other record has, and the tree (which finds nodes by id) stays in step.
+    struct Step {
+        const char* name;
+        std::function<void(XmListController&)> run;
+    };
+    const Step steps[] = {
+        {"new", [](XmListController& l) { l.run(ItemRowCommand::New, {}); }},
+        {"insert before", [](XmListController& l) { l.run(ItemRowCommand::InsertBefore, {0, -1, -1}); }},
+        {"copy", [](XmListController& l) { l.run(ItemRowCommand::Copy, {2, 2, 2}); }},
+        {"dropped copy", [](XmListController& l) { l.drop(1, "DROPEFFECT_COPY", *l.dragRows(2, 3)); }},
+    };
+    XmListController list(doc, ItemListMode::UnitProjects, nodes, questions);
+    for (const Step& step : steps) {
+        doc.m_nNextXmId = 1;
+        doc.m_nNextDeId = 1;
+        step.run(list);
+        std::vector<int> itemIds, rowIds;
+        collectIds(project->Axm, itemIds, rowIds);
+        EXPECT_TRUE(allDifferent(itemIds)) << step.name;
+        EXPECT_TRUE(allDifferent(rowIds)) << step.name;
+        expectInStep(list);
+    }
+    EXPECT_EQ(list.rowCount(), 10);
+    // Deleting the copy takes its own node, not the one of the row it was copied from.
+    questions.answer(true);
+    list.run(ItemRowCommand::Delete, {4, 4, 4});
+    expectInStep(list);
 }
 
 TEST_F(XmListControllerTest, DeletingASelectionAsksOnceAndKeepsTheCursorInTheRows) {
