@@ -72,7 +72,9 @@ void importIntoView(shell::CPropertyView& view, CVordDoc& doc, int source, XmLis
                 questions.showMessage("没有可以接收导入数据的项目，未导入任何数据。", "");
                 return;
             }
-            list.applyResult(list.controller()->importItem(*read, list.currentRow()));
+            const ItemRowResult result = list.controller()->importItem(*read, list.currentRow());
+            if (!result.rowsChanged) return;  // refused, and said why
+            list.applyResult(result);
         } else {
             // An item beside the current unit project, in its extended unit project.
             shell::TreeNode* selected = tree ? tree->selected() : nullptr;

@@ -203,6 +203,10 @@ ItemRowResult XmListController::moveRow(int from, int to) {
 
 ItemRowResult XmListController::importItem(const xm& read, int currentRow) {
     if (!items()) return {};
+    if (mode_ == ItemListMode::SubItems && doc_.m_pCurXm->Ade.count() > 0) {
+        questions_.showMessage(kImportBesideNormsMessage, "");
+        return {};
+    }
     raiseIdCounters(doc_);
     auto copy = std::make_unique<xm>(&doc_.m_nNextXmId, &doc_.m_nNextDeId, &read);
     copy->mc += kImportedSuffix;

@@ -77,6 +77,8 @@ inline constexpr const char* kDeleteTitle = "确认删除";
 inline constexpr const char* kDeleteRowsQuestion = "请确认：真的删除选定的一行或多行记录吗？";
 inline constexpr const char* kDeleteAllQuestion = "请确认：真的删除全部记录吗?\n包括全部子目和定额(含多级子目中的数据)!";
 inline constexpr const char* kDropFailedMessage = "Drop MY_xmARRAY failed";
+inline constexpr const char* kImportBesideNormsMessage =
+    "此项目已套用定额，不能再有子项目，未导入任何数据。请先删除它的定额，或导入到别的项目下。";
 
 class XmListController {
 public:
@@ -112,7 +114,9 @@ public:
 
     // Takes a copy of an item read from a unit file in as a member of the list, after the
     // cursor's row (at the end with none or on the last row), with fresh ids and "(导入)"; it
-    // becomes the current row. Nothing without a current record.
+    // becomes the current row. Nothing without a current record. An item's norm rows and
+    // sub-items exclude each other (the calculation would leave its norms out): a unit
+    // project with norm rows takes no sub-item, and says so.
     ItemRowResult importItem(const xm& read, int currentRow);
 
 private:

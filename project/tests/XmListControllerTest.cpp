@@ -397,5 +397,28 @@ TEST_F(XmListControllerTest, AnImportedItemGoesAfterTheCursorWithFreshIds) {
     EXPECT_FALSE(list.importItem(read, 0).rowsChanged);
 }
 
+TEST_F(XmListControllerTest, AUnitProjectWithNormRowsTakesNoImportedSubItem) {
+    // Its norms would drop out of the calculation, which sums the sub-items alone.
+    xm* withNorms = project->Axm.items.at(0);
+    xm* withoutNorms = project->Axm.items.at(1);
+    withoutNorms->Ade.clear();
+    nodes.ids.clear();
+    XmListController list(doc, ItemListMode::SubItems, nodes, questions);
+    const xm read(3, "外来");
+
+    doc.m_pCurXm = withNorms;
+    EXPECT_FALSE(list.importItem(read, -1).rowsChanged);
+    ASSERT_EQ(questions.shown.size(), 1u);
+    EXPECT_EQ(questions.shown[0].text, kImportBesideNormsMessage);
+    EXPECT_EQ(withNorms->Axm.GetSize(), 0);
+    EXPECT_TRUE(nodes.ids.empty());
+    EXPECT_FALSE(doc.IsModified());
+
+    doc.m_pCurXm = withoutNorms;
+    EXPECT_TRUE(list.importItem(read, -1).rowsChanged);
+    EXPECT_EQ(names(list), "外来(导入)");
+    expectInStep(list);
+}
+
 }  // namespace
 }  // namespace lumo::project
