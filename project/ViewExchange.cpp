@@ -63,6 +63,10 @@ void importIntoView(shell::CPropertyView& view, CVordDoc& doc, int source, XmLis
         if (summary) {
             // Projects beside the current one, under 工程概预算.
             const std::vector<std::unique_ptr<zxm>> read = readSummaryFile(dialog.m_strFileName);
+            if (read.empty()) {
+                questions.showMessage("文件中没有可导入的扩大单位工程。", "");
+                return;
+            }
             TreeProjectNodes nodes(tree);
             SummaryTable table(doc, nodes, questions);
             table.importProjects(read, doc.ZXMArray.indexOf(doc.m_pCurZxm));

@@ -354,6 +354,46 @@ TEST_F(ProjectViews, ImportsBesideTheTreeNodeGoAfterItOrSayTheyCannot) {
     }
 }
 
+TEST_F(ProjectViews, ImportsThatTakeNothingSaySoAndLeaveTheBudgetUnmodified) {
+    shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
+    shell::TreeNode* withNorms = findItem([](const xm& i) { return i.Ade.count() > 0 && i.Axm.GetSize() == 0; });
+    ASSERT_NE(projectNode, nullptr);
+    ASSERT_NE(withNorms, nullptr);
+    const QString empty = dir.filePath(QStringLiteral("空.zys"));
+    const QString unit = dir.filePath(QStringLiteral("单位.dys"));
+    writeSummaryFile(empty.toStdString(), {});
+    writeUnitFile(unit.toStdString(), *withNorms->recordAs<xm>());
+    struct Case {
+        const char* name;
+        shell::TreeNode* node;
+        int choice;
+        QString file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a summary file without projects, beside the project", projectNode, 0, empty, "文件中没有可导入的扩大单位工程。"},
+        {"a sub-item into a unit project with norm rows", withNorms, 1, unit, kImportBesideNormsMessage},
+    };
+    for (const Case& c : cases) {
+        tree()->SelectNode(c.node);
+        frame->setActiveView(frame->GetUpperView());
+        const std::string before = doc->StoreBytes();
+        ui.answerDialog([&](fw::DialogBase& d) {
+            d.controlAs<QRadioButton>(c.choice == 0 ? IDC_EXCHANGE_CHOICE_0 : IDC_EXCHANGE_CHOICE_1)->click();
+            d.clickButton(IDC_EXCHANGE_BROWSE);
+            d.clickButton(fw::IDOK);
+            return d.endResult();
+        });
+        ui.answerFile(c.file);
+        EXPECT_TRUE(app->frame()->router().execute(ID_DATA_IMPORT)) << c.name;
+        EXPECT_TRUE(ui.scriptUsed()) << c.name;
+        ASSERT_FALSE(ui.messages().isEmpty()) << c.name;
+        EXPECT_EQ(ui.messages().back().toStdString(), c.message) << c.name;
+        EXPECT_TRUE(doc->StoreBytes() == before) << c.name;
+        EXPECT_FALSE(modified()) << c.name;
+    }
+}
+
 TEST_F(ProjectViews, TheEditorButtonOfAnAmountEditsItsFormula) {
     tree()->SelectNode(tree()->estimateNode());
     auto* form = dynamic_cast<ZbBrowForm*>(frame->GetUpperView());
