@@ -1,5 +1,6 @@
 #include "project/ProjectInfo.h"
 
+#include <cmath>
 #include <regex>
 
 #include "model/Numbers.h"
@@ -65,6 +66,7 @@ bool ProjectInfoEditor::setText(InfoField field, std::string_view text) {
     if (field == InfoField::Capacity) {
         if (!isWholeNumber(text)) return false;
         const double value = parseDouble(text);
+        if (!std::isfinite(value)) return false;  // "1e999": too large for any capacity
         if (doc_.m_docInfo.byqrl == value) return true;
         doc_.m_docInfo.byqrl = value;
         doc_.SetModifiedFlag();

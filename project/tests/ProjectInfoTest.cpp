@@ -51,7 +51,7 @@ TEST_F(ProjectInfoTest, TheSameTextMarksNothing) {
 TEST_F(ProjectInfoTest, ACapacityMustBeANumber) {
     doc.m_docInfo.byqrl = 3150;
     EXPECT_EQ(editor.text(InfoField::Capacity), "3150");
-    for (const char* bad : {"", "12a", "abc", "1.2.3", "-"}) {
+    for (const char* bad : {"", "12a", "abc", "1.2.3", "-", "1e999", "-1e999"}) {
         EXPECT_FALSE(editor.setText(InfoField::Capacity, bad)) << bad;
         EXPECT_EQ(doc.m_docInfo.byqrl, 3150) << bad;
     }
