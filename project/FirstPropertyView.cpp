@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include <filesystem>
 
 #include "fw/CommandIds.h"
 #include "fw/UiService.h"
@@ -314,14 +313,13 @@ void BzsmPage::onRtfImport() {
     if (!fw::ui().openFileName(request, path, this)) return;
     std::string bytes;
     try {
-        // A file far larger than any notes is not read into memory at all.
-        std::error_code error;
-        const auto size = std::filesystem::file_size(path.toStdString(), error);
-        if (!error && size > rtf::kMaxInputBytes) {
-            showMessage(QStringLiteral("文件太大，不是可以导入的编制说明。"));
-            return;
-        }
-        bytes = readFileBytes(path.toStdString());
+        // Only a regular file is read (a pipe or a device would never end), and one far
+        // larger than any notes is not read into memory at all.
+        bytes = readPickedFile(path.toStdString(), rtf::kMaxInputBytes);
+    } catch (const PickedFileRefused& e) {
+        showMessage(e.tooLarge() ? QStringLiteral("文件太大，不是可以导入的编制说明。")
+                                 : QStringLiteral("“%1”不是普通文件，不能导入。").arg(path));
+        return;
     } catch (const std::exception& e) {
         showMessage(QStringLiteral("无法打开文件：%1").arg(qs(e.what())));
         return;

@@ -650,6 +650,14 @@ TEST_F(RootView, RtfExportAndImport) {
     page.sendCommand(ID_RTF_IMPORT);
     EXPECT_EQ(page.editor().toPlainText(), "old notes");
     EXPECT_EQ(int(ui.messages().size()), shown + 2);
+
+    // Only a regular file is read: a folder (or a pipe, a device) is refused before any read.
+    ui.answerFile(dir.path());
+    page.sendCommand(ID_RTF_IMPORT);
+    EXPECT_TRUE(ui.scriptUsed());
+    ASSERT_EQ(int(ui.messages().size()), shown + 3);
+    EXPECT_TRUE(ui.messages().back().contains(QStringLiteral("不是普通文件")));
+    EXPECT_EQ(page.editor().toPlainText(), "old notes");
 }
 
 TEST_F(RootView, TheBoldButtonShowsAMixedSelectionAndMakesItWhole) {
