@@ -93,6 +93,9 @@ std::unique_ptr<xm> decodeUnitExchange(std::string_view bytes) {
         Archive in = Archive::forLoading(bytes);
         in.restrictClasses(projectClasses());
         item->Serialize(in);
+        // A unit file has no tag of its own: it is one item and nothing after it. Bytes left
+        // over mean another kind of file (a summary file, say) that merely began like an item.
+        if (in.remaining() != 0) throw ExchangeError(notAFile("单位预算交换文件", "文件末尾有多余的数据"));
     } catch (const ArchiveError& e) {
         throw ExchangeError(notAFile("单位预算交换文件", e.what()));
     }

@@ -41,7 +41,8 @@ public:
 std::string encodeSummaryExchange(const std::vector<const zxm*>& projects);
 std::string encodeUnitExchange(const xm& item);
 // The records of a file's bytes; ExchangeError for anything that is not such a file whole.
-// Bytes after the last record are left unread, as every version wrote none.
+// Bytes after the last project of a summary file (which its tag identifies) are left unread;
+// a unit file has no tag, so bytes after its item mean it is no unit file.
 std::vector<std::unique_ptr<zxm>> decodeSummaryExchange(std::string_view bytes);
 std::unique_ptr<xm> decodeUnitExchange(std::string_view bytes);
 

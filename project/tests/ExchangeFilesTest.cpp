@@ -87,11 +87,10 @@ TEST_F(ExchangeFilesTest, FilesReadBackAsWritten) {
     EXPECT_EQ(item->mc, unit.mc);
     EXPECT_EQ(encodeUnitExchange(*item), unitBytes);
 
-    // Another version is read all the same; bytes after the records are left unread.
+    // Another version is read all the same; bytes after the projects are left unread.
     std::string older = summary;
     older[8] = '2';
     EXPECT_EQ(decodeSummaryExchange(older + "trailing").size(), 3u);
-    EXPECT_EQ(decodeUnitExchange(unitBytes + "x")->mc, unit.mc);
 }
 
 TEST_F(ExchangeFilesTest, DamagedAndForeignFilesAreRefused) {
@@ -117,6 +116,13 @@ TEST_F(ExchangeFilesTest, DamagedAndForeignFilesAreRefused) {
         EXPECT_THROW(decodeSummaryExchange(bytes), ExchangeError) << name;
     for (std::size_t cut : {std::size_t(0), std::size_t(3), unit.size() / 2, unit.size() - 1})
         EXPECT_THROW(decodeUnitExchange(unit.substr(0, cut)), ExchangeError) << cut;
+    // A unit file has no tag: what merely begins like an item is no unit file either.
+    const std::pair<const char*, std::string> units[] = {
+        {"a summary file", summary},
+        {"zero bytes", std::string(200, '\0')},
+        {"a byte after the item", unit + "x"},
+    };
+    for (const auto& [name, bytes] : units) EXPECT_THROW(decodeUnitExchange(bytes), ExchangeError) << name;
 }
 
 TEST_F(ExchangeFilesTest, ImportPositionFollowsTheCursor) {
