@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-
 #include "fw/CommandIds.h"
 #include "fw/UiService.h"
 #include "model/Archive.h"
