@@ -13,6 +13,7 @@
 #include "fw/RecordDrag.h"
 #include "fw/UiService.h"
 #include "grid/VirtualGridCtrl.h"
+#include "line/CellText.h"
 #include "line/GridSettings.h"
 #include "model/GridSet.h"
 #include "model/RecordTransfer.h"
@@ -54,6 +55,7 @@ QfbView::QfbView(QWidget* parent) : WithCommands(IDD_QFB_VIEW, kFeeGridId, IDC_Q
         const FeeHeaderField field = kHeaderEdits[i].field;
         // Only the person's typing: showing a schedule sets the texts without storing them.
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { headerEdited(field, text); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, i] { headerLeft(i); });
     }
     auto* header = new QWidget(this);
     auto* top = new QGridLayout(header);
@@ -144,6 +146,22 @@ void QfbView::headerEdited(FeeHeaderField field, const QString& text) {
             nav->SetNodeText(node, fees->schedule()->mc);
     }
     line::takeModified(*this);
+}
+
+void QfbView::headerLeft(std::size_t index) {
+    const FeeHeaderField field = kHeaderEdits[index].field;
+    if (field == FeeHeaderField::Name || field == FeeHeaderField::Remarks) return;
+    const FeeScheduleTable* fees = feeTable();
+    // The view being taken down moves the focus too: that is no leaving of the box.
+    if (refusingHeader_ || !fees || !fees->schedule() || isDetached()) return;
+    std::string why;
+    if (line::numberFromEdit(edits_[index]->text().toStdString(), &why)) return;
+    refusingHeader_ = true;
+    questions().showMessage(why, "");
+    // The message was a modal step: the schedule is read again.
+    if (const FeeScheduleTable* now = feeTable(); now && now->schedule())
+        edits_[index]->setText(qs(now->headerText(field)));
+    refusingHeader_ = false;
 }
 
 std::string QfbView::columnKey(int column) const {

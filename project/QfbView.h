@@ -66,6 +66,9 @@ protected:
 private:
     void loadHeader();
     void headerEdited(FeeHeaderField field, const QString& text);
+    // A percentage box left holding a text that is no number says so and shows the stored
+    // value again (typing stores only numbers).
+    void headerLeft(std::size_t index);
     void editFormula(int row);
     void drop(grid::NM_VGRID& nm);
     shell::HTreeView* tree() const;
@@ -75,6 +78,7 @@ private:
     int m_nDragFirst = -1;
     int m_nDragLast = -1;
     bool m_bDragging = false;
+    bool refusingHeader_ = false;
 };
 
 }  // namespace lumo::project

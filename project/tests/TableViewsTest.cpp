@@ -84,6 +84,21 @@ TEST_F(TableViews, AScheduleRenamedInTheViewRenamesItsNodeAndMarksTheBudget) {
     labour->selectAll();
     QTest::keyClicks(labour, QStringLiteral("1.23456"));
     EXPECT_DOUBLE_EQ(scheme->rgtz, 1.235);
+
+    // A text that is no number is not stored; leaving the box says so and shows the stored
+    // value again.
+    labour->selectAll();
+    QTest::keyClicks(labour, QStringLiteral("abc"));
+    EXPECT_DOUBLE_EQ(scheme->rgtz, 1.235);
+    const int shown = int(ui.messages().size());
+    QTest::keyClick(labour, Qt::Key_Return);
+    ASSERT_EQ(int(ui.messages().size()), shown + 1);
+    EXPECT_EQ(ui.messages().back().toStdString(), "“abc”不是数字，请输入数字。");
+    EXPECT_EQ(labour->text(), QStringLiteral("1.235"));
+    EXPECT_DOUBLE_EQ(scheme->rgtz, 1.235);
+    // A number leaves quietly.
+    QTest::keyClick(labour, Qt::Key_Return);
+    EXPECT_EQ(int(ui.messages().size()), shown + 1);
 }
 
 TEST_F(TableViews, FeeRowCommandsAndTheFileRoundTripThroughTheView) {
