@@ -1,6 +1,7 @@
 #include "fw/Application.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QSettings>
 
@@ -136,8 +137,9 @@ void Application::onOpenRecentFile(int id) {
     const int index = id - ID_FILE_MRU_FIRST;
     const QString path = recentFiles_.path(index);
     if (path.isEmpty()) return;
-    // A file that cannot be opened any more leaves the list.
-    if (!openDocumentFile(path)) {
+    // A file that is gone leaves the list. One that is still there stays: the open may have
+    // failed only because its password was cancelled or mistyped.
+    if (!openDocumentFile(path) && !QFileInfo(path).isFile()) {
         recentFiles_.remove(recentFiles_.paths().indexOf(path));
         recentFiles_.save(*settings_);
     }

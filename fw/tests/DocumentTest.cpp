@@ -167,6 +167,17 @@ TEST_F(DocumentTest, ARecentFileThatIsGoneLeavesTheList) {
     EXPECT_EQ(windowCount(), 1);
 }
 
+TEST_F(DocumentTest, ARecentFileThatIsStillThereStaysWhenItsOpenFails) {
+    // A file that refused to open (damaged now, or its password was cancelled) is still the
+    // estimator's budget: its entry stays, and the next try says again why it does not open.
+    const QString refused = writeFile(QStringLiteral("refused.lmo"), "damaged");
+    app().addToRecentFiles(refused);
+    frame().executeCommand(ID_FILE_MRU_FIRST);
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("文件已损坏")});
+    EXPECT_EQ(app().recentFiles().paths(), QStringList{refused});
+}
+
 TEST_F(DocumentTest, FilesDroppedOnTheFrameAreOpened) {
     const QString a = writeFile(QStringLiteral("a.lmo"), "A");
     const QString b = writeFile(QStringLiteral("b.lmo"), "B");

@@ -163,5 +163,28 @@ TEST_F(BudgetDocumentTest, ATemplateSavedFromTheMenuGoesToTheUsersFolderAndIsOff
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
 }
 
+TEST_F(BudgetDocumentTest, AProtectedBudgetStaysInTheRecentListWhenItsPasswordIsCancelled) {
+    start();
+    ui.answerDialog(acceptAsShown);
+    app->frame()->executeCommand(fw::ID_FILE_NEW);
+    ui.answerDialog([](fw::DialogBase& d) { return typePassword(d, QStringLiteral("口令1"), true); });
+    app->frame()->executeCommand(ID_DOC_PASSWORD);
+    const QString path = QFileInfo(dir.filePath("加密.lmo")).absoluteFilePath();
+    ui.answerFile(path);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE);
+    app->frame()->executeCommand(fw::ID_FILE_CLOSE);
+    fw::test::flushDeletes();
+    ASSERT_EQ(app->recentFiles().paths(), QStringList{path});
+
+    ui.answerDialog([](fw::DialogBase& d) {
+        d.clickButton(fw::IDCANCEL);
+        return d.endResult();
+    });
+    app->frame()->executeCommand(fw::ID_FILE_MRU_FIRST);
+    EXPECT_TRUE(app->documents().empty());
+    EXPECT_EQ(app->recentFiles().paths(), QStringList{path});
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
 }  // namespace
 }  // namespace lumo::shell::test
