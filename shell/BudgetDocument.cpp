@@ -114,7 +114,14 @@ bool BudgetDocument::onOpenDocument(const QString& path) { return doc_.OnOpenDoc
 
 bool BudgetDocument::onSaveDocument(const QString& path) { return doc_.OnSaveDocument(path.toStdString()); }
 
+bool BudgetDocument::saveModified() {
+    if (doc_.IsModified()) setModifiedFlag(true);
+    return fw::DocumentBase::saveModified();
+}
+
 bool BudgetDocument::doSave(const QString& path, bool replace) {
+    // A view may have marked only the CVordDoc; a copy must leave that mark standing too.
+    const bool wasModified = isModified() || doc_.IsModified();
     bool saved;
     {
         fw::WaitCursor wait;
@@ -122,7 +129,7 @@ bool BudgetDocument::doSave(const QString& path, bool replace) {
     }
     if (!saved) return false;
     // A copy leaves the budget itself as modified as it was.
-    if (!replace && isModified()) doc_.SetModifiedFlag(true);
+    if (!replace && wasModified) doc_.SetModifiedFlag(true);
     if (replace) {
         setModifiedFlag(false);
         fw::DocumentBase::setPathName(qs(doc_.GetPathName()), true);

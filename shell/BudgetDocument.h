@@ -51,6 +51,8 @@ public:
     // Save and save as go through the model, which proposes a name from the project
     // information when the budget has none yet.
     bool doSave(const QString& path, bool replace = true) override;
+    // Also asks when only the CVordDoc was marked modified: the views mark it directly.
+    bool saveModified() override;
     void setPathName(const QString& path, bool addToRecent = true) override;
     void setTitle(const QString& title) override;
 

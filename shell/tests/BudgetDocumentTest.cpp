@@ -186,5 +186,38 @@ TEST_F(BudgetDocumentTest, AProtectedBudgetStaysInTheRecentListWhenItsPasswordIs
     EXPECT_TRUE(ui.scriptUsed());
 }
 
+TEST_F(BudgetDocumentTest, AnEditThatMarkedOnlyTheBudgetIsAskedAboutOnClosing) {
+    // The views mark the CVordDoc itself modified when they store an edit; closing the
+    // window or the program must still ask, or the edit is lost without a word.
+    const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
+    const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
+    ASSERT_TRUE(QFile::copy(sample, copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    start();
+    auto* budget = dynamic_cast<BudgetDocument*>(app->openDocumentFile(copy));
+    ASSERT_NE(budget, nullptr);
+    const QString question = QStringLiteral("是否保存对 %1 的更改?").arg(budget->pathName());
+
+    budget->vordDoc().SetModifiedFlag();
+    ui.answer(fw::IDCANCEL);
+    app->frame()->executeCommand(fw::ID_FILE_CLOSE);  // the window's close
+    ui.answer(fw::IDCANCEL);
+    app->frame()->close();                            // the program's exit
+    fw::test::flushDeletes();
+    EXPECT_EQ(ui.messages(), (QStringList{question, question}));
+    ASSERT_EQ(app->documents().size(), 1u);
+    EXPECT_TRUE(budget->vordDoc().IsModified());
+
+    ui.answer(fw::IDYES);
+    app->frame()->executeCommand(fw::ID_FILE_CLOSE);
+    fw::test::flushDeletes();
+    EXPECT_TRUE(app->documents().empty());
+    EXPECT_TRUE(ui.scriptUsed());
+    // Yes saved it: the copy reads back unmodified.
+    auto* reopened = dynamic_cast<BudgetDocument*>(app->openDocumentFile(copy));
+    ASSERT_NE(reopened, nullptr) << ui.messages().join('\n').toStdString();
+    EXPECT_FALSE(reopened->isModified());
+}
+
 }  // namespace
 }  // namespace lumo::shell::test
