@@ -8,6 +8,7 @@
 
 #include "model/Json.h"
 #include "model/Numbers.h"
+#include "model/SafeFile.h"
 #include "model/Text.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -534,7 +535,7 @@ void Archive::endEmbedded() {
 
 std::string readFileBytes(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw FileError("无法打开文件" + printableText(path) + "：" + std::strerror(errno));
+    if (!f) throw FileError("无法打开文件" + printableText(path) + "：" + describeReadError(errno));
     std::string data;
     char block[65536];
     std::size_t n;

@@ -54,6 +54,15 @@ std::string describeSystemError(int error) {
     }
 }
 
+std::string describeReadError(int error) {
+    switch (error) {
+    case ENOENT: return "文件不存在";
+    case EACCES:
+    case EPERM: return "没有读取权限";
+    default: return describeSystemError(error);
+    }
+}
+
 SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : path_(path) {
     fs::path target(path);
     std::error_code ec;

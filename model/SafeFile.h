@@ -52,7 +52,9 @@ private:
 // link in a shared folder points.
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access = FileAccess::Usual);
 
-// The reason for a failed system call, in the program's words.
+// The reason for a failed system call, in the program's words (said of a save).
 std::string describeSystemError(int error);
+// The reason a file could not be opened for reading.
+std::string describeReadError(int error);
 
 }  // namespace lumo

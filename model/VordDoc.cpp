@@ -136,7 +136,7 @@ void CVordDoc::LoadBytes(std::string_view bytes) {
 void CVordDoc::LoadFile(const std::string& path) {
     CVordDoc scratch{Scratch{}};
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw FileError("无法打开文件[" + printableText(path) + "]: " + describeSystemError(errno));
+    if (!file) throw FileError("无法打开文件[" + printableText(path) + "]: " + describeReadError(errno));
     struct Closer {
         std::FILE* f;
         ~Closer() { std::fclose(f); }

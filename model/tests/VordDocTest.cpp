@@ -210,7 +210,8 @@ TEST_F(VordDocTest, ADamagedFileIsReportedAndOpensNothing) {
     EXPECT_EQ(doc->GetPathName(), "");
 
     EXPECT_FALSE(doc->OnOpenDocument(files.file("missing.lmo")));
-    EXPECT_EQ(prompter.shown.size(), 2u);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_NE(prompter.shown[1].text.find("文件不存在"), std::string::npos) << prompter.shown[1].text;
 }
 
 TEST_F(VordDocTest, ALibraryIsReadByADocumentConstructedDirectly) {
