@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -337,6 +338,17 @@ void ZcSelectDlg::OnSearch() {
 }
 
 void ZcSelectDlg::onOk() { OnApplyMaterial(); }
+
+void ZcSelectDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        clickButton(fw::IDOK);
+        event->accept();
+        return;
+    }
+    LibraryPane::keyPressEvent(event);
+}
 
 fw::ViewBase* ZcSelectDlg::targetView() const {
     if (!frame_) return nullptr;
