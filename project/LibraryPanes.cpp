@@ -355,6 +355,10 @@ fw::ViewBase* ZcSelectDlg::targetView() const {
     if (shell::FlatSplitterWnd* nested = frame_->nestedSplitter(); nested && frame_->GetLowerView()) {
         int row = 0, column = 0;
         if (nested->activePane(&row, &column)) return nested->viewAt(row, column);
+        // A click in a page's grid makes that page's form the active view; the pane that
+        // holds the page is the one the estimator works in.
+        for (const QWidget* w = frame_->activeView(); w; w = w->parentWidget())
+            if (nested->paneOf(w, &row, &column)) return nested->viewAt(row, column);
     }
     return frame_->GetUpperView();
 }

@@ -434,11 +434,18 @@ TEST_F(LibraryPanesInWindow, ThePanesOpenTheBudgetsLibrariesAndAMaterialGoesToTh
     const int beforeShift = doc->m_gtList.Ajczc.count();
     QTest::keyClick(list, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(doc->m_gtList.Ajczc.count(), beforeShift);
+    // A click in the page's grid makes the page's own form the active view, not the tower
+    // view that holds it: the material still goes to that page.
+    ASSERT_NE(towers->activeMaterialPage(), nullptr);
+    frame->setActiveView(towers->activeMaterialPage()->form(), false);
+    ASSERT_EQ(frame->activeView(), towers->activeMaterialPage()->form());
+    materials->clickButton(fw::IDOK);
+    EXPECT_EQ(doc->m_gtList.Ajczc.count(), beforeShift + 1) << ui.messages().join('\n').toStdString();
 
     // 杆塔拉线 takes no material: the pane says so.
     ASSERT_TRUE(towers->SetActivePage(2));
     materials->clickButton(fw::IDOK);
-    EXPECT_EQ(doc->m_gtList.Ajczc.count(), rows + 3);
+    EXPECT_EQ(doc->m_gtList.Ajczc.count(), rows + 4);
     EXPECT_EQ(ui.messages().last(), QString::fromUtf8(kNoMaterialTarget));
 
     // 退出 closes the pane.
