@@ -250,6 +250,7 @@ ZcSelectDlg::ZcSelectDlg(shell::CChildFrame* frame, QWidget* parent)
     : WithCommands(LibraryKind::Material, frame, IDD_SELECT_MATERIAL, parent) {
     findTargetView = [this] { return targetView(); };
     list_ = makeList(this, kMaterialListColumns);
+    list_->installEventFilter(this);
     tabs_ = new QTabBar(this);
     tabs_->addTab(QStringLiteral("目录"));
     tabs_->addTab(QStringLiteral("查询"));
@@ -339,15 +340,16 @@ void ZcSelectDlg::OnSearch() {
 
 void ZcSelectDlg::onOk() { OnApplyMaterial(); }
 
-void ZcSelectDlg::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && modifiers == Qt::NoModifier) {
-        clickButton(fw::IDOK);
-        event->accept();
-        return;
+bool ZcSelectDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            clickButton(fw::IDOK);
+            return true;
+        }
     }
-    LibraryPane::keyPressEvent(event);
+    return LibraryPane::eventFilter(watched, event);
 }
 
 fw::ViewBase* ZcSelectDlg::targetView() const {

@@ -430,9 +430,10 @@ TEST_F(LibraryPanesInWindow, ThePanesOpenTheBudgetsLibrariesAndAMaterialGoesToTh
         QTest::keyClick(list, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         ASSERT_EQ(doc->m_gtList.Ajczc.count(), before + 1) << "key " << key;
     }
-    // Shift+Enter is no Enter.
+    // Shift+Enter is no Enter; Enter in the search box searches nothing into the tower.
     const int beforeShift = doc->m_gtList.Ajczc.count();
     QTest::keyClick(list, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(materials->controlAs<QLineEdit>(IDC_MATERIAL_SEARCH_TEXT), Qt::Key_Return);
     EXPECT_EQ(doc->m_gtList.Ajczc.count(), beforeShift);
     // A click in the page's grid makes the page's own form the active view, not the tower
     // view that holds it: the material still goes to that page.
