@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -249,6 +250,7 @@ ZcSelectDlg::ZcSelectDlg(shell::CChildFrame* frame, QWidget* parent)
     : WithCommands(LibraryKind::Material, frame, IDD_SELECT_MATERIAL, parent) {
     findTargetView = [this] { return targetView(); };
     list_ = makeList(this, kMaterialListColumns);
+    list_->installEventFilter(this);
     tabs_ = new QTabBar(this);
     tabs_->addTab(QStringLiteral("目录"));
     tabs_->addTab(QStringLiteral("查询"));
@@ -338,11 +340,27 @@ void ZcSelectDlg::OnSearch() {
 
 void ZcSelectDlg::onOk() { OnApplyMaterial(); }
 
+bool ZcSelectDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            clickButton(fw::IDOK);
+            return true;
+        }
+    }
+    return LibraryPane::eventFilter(watched, event);
+}
+
 fw::ViewBase* ZcSelectDlg::targetView() const {
     if (!frame_) return nullptr;
     if (shell::FlatSplitterWnd* nested = frame_->nestedSplitter(); nested && frame_->GetLowerView()) {
         int row = 0, column = 0;
         if (nested->activePane(&row, &column)) return nested->viewAt(row, column);
+        // A click in a page's grid makes that page's form the active view; the pane that
+        // holds the page is the one the estimator works in.
+        for (const QWidget* w = frame_->activeView(); w; w = w->parentWidget())
+            if (nested->paneOf(w, &row, &column)) return nested->viewAt(row, column);
     }
     return frame_->GetUpperView();
 }

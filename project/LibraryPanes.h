@@ -136,6 +136,9 @@ protected:
     std::vector<std::string> rowTexts(const de& row) const override;
     const std::vector<ListColumn>& columns() const override { return kMaterialListColumns; }
     int paneId() const override;
+    // Enter on the list presses the hidden 选定: a dialog on its own presses only a default
+    // button that is shown. Enter in the search box applies nothing.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     fw::ViewBase* targetView() const;
