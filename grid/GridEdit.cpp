@@ -96,10 +96,53 @@ void CGridListBox::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---------------------------------------------------------------- the editor
 
+namespace {
+
+// A cell holds one line. Text pasted or dropped into the editor from a spreadsheet ends
+// with a line break and may hold tabs and more lines: the line break that ends the
+// inserted text (just before the caret) goes, every other line break or tab becomes a
+// space. `caret` follows the text it stood after.
+QString oneLine(const QString& text, int* caret) {
+    QString out;
+    out.reserve(text.size());
+    int newCaret = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (i == *caret) newCaret = int(out.size());
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n' && c != u'\t') {
+            out += c;
+            continue;
+        }
+        // A run of line breaks that reaches the caret ends the inserted text.
+        int end = i;
+        while (end < text.size() && (text[end] == u'\r' || text[end] == u'\n')) ++end;
+        if (c != u'\t' && end == *caret) {
+            i = end - 1;
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;  // CR LF is one break
+        out += u' ';
+    }
+    if (*caret >= text.size()) newCaret = int(out.size());
+    *caret = newCaret;
+    return out;
+}
+
+}  // namespace
+
 CGridEdit::CGridEdit(CVirtualGridCtrl* grid) : QLineEdit(grid->viewport()), m_pGrid(grid) {
     setObjectName(QStringLiteral("CGridEdit"));
     setFrame(false);
     setFont(grid->fontOf(GridFont::Cells));
+    // Only what the person types, pastes or drops is made one line; a text set by the grid
+    // is shown as the cell holds it.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        int caret = cursorPosition();
+        const QString line = oneLine(edited, &caret);
+        if (line == edited) return;
+        setText(line);
+        setCursorPosition(caret);
+    });
     hide();
 }
 

@@ -1,6 +1,7 @@
 // The in-place editor offscreen: opening it by typing (Chinese input included), Enter,
 // Esc and Tab, what is committed and what is not, an owner that refuses an edit, the
 // "..." button, the drop list, and the focus leaving the editor.
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -94,6 +95,47 @@ TEST(GridEditTest, EscSendsNothingAndAnUnchangedTextCommitsNothing) {
     sendKey(form.editor(), Qt::Key_Return);
     EXPECT_TRUE(form.stored.empty());
     EXPECT_FALSE(form.editing());
+}
+
+// A cell copied from a spreadsheet comes with a line break, a block with tabs and lines:
+// pasted into the open editor it stays one line, so no line break is stored in a name.
+TEST(GridEditTest, TextPastedIntoTheEditorIsOneLine) {
+    struct Case {
+        const char* clip;
+        const char* before;  // the editor's text, the caret at its end ("|" marks it otherwise)
+        const char* shown;
+        int caret;
+    };
+    const Case cases[] = {
+        {"12\r\n", "", "12", 2},
+        {"12\n", "", "12", 2},
+        {"塔材\r\n", "ab|cd", "ab塔材cd", 4},
+        {"1\t2\r\n3\t4\r\n", "", "1 2 3 4", 7},
+        {"x\n\ny", "", "x  y", 4},
+    };
+    for (const Case& c : cases) {
+        EditForm form;
+        sendKey(form.grid, Qt::Key_A, QStringLiteral("a"));
+        ASSERT_TRUE(form.editing());
+        QString before = QString::fromUtf8(c.before);
+        const int bar = before.indexOf(u'|');
+        before.remove(u'|');
+        form.editor()->setText(before);
+        form.editor()->setCursorPosition(bar < 0 ? int(before.size()) : bar);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+        sendKey(form.editor(), Qt::Key_V, QString(), Qt::ControlModifier);
+        EXPECT_EQ(form.editor()->text(), QString::fromUtf8(c.shown)) << c.clip;
+        EXPECT_EQ(form.editor()->cursorPosition(), c.caret) << c.clip;
+        sendKey(form.editor(), Qt::Key_Return);
+        ASSERT_EQ(form.stored.size(), 1u) << c.clip;
+        EXPECT_EQ(form.stored[0].second, c.shown) << c.clip;
+    }
+    // A text the grid puts in the editor is shown as the cell holds it.
+    EditForm form;
+    form.texts[{1, 1}] = "甲\t乙";
+    form.grid->control().SetEditing(true);
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("甲\t乙"));
 }
 
 TEST(GridEditTest, ARefusedEditKeepsTheEditorTheTextAndTheCursor) {
