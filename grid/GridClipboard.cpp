@@ -91,15 +91,43 @@ void GridControl::PasteText(GridCell at, const std::string& text) {
             const std::string field = trimmed(fields[f]);
             const bool check = HasCheckBox(cell);
             const bool readOnly = IsCellReadOnly(cell);
+            bool taken = true;
             if (!check) {
-                if (!readOnly) SetEditText(cell, field);
-                continue;
+                if (!readOnly) taken = storePastedText(cell, field);
+            } else {
+                if (isChecked(GetCheckState(cell)) != (lumo::parseInt(field) != 0)) CheckClick(cell);
+                if (!readOnly && f + 1 < fields.size()) taken = storePastedText(cell, fields[++f]);
             }
-            if (isChecked(GetCheckState(cell)) != (lumo::parseInt(field) != 0)) CheckClick(cell);
-            if (!readOnly && f + 1 < fields.size()) SetEditText(cell, fields[++f]);
+            if (!taken) {
+                stopAtRefusedCell(cell);
+                return;
+            }
+            if (!m_pView) return;
         }
         ++row;
     }
+    RepaintCursorArea();
+}
+
+bool GridControl::storePastedText(GridCell cell, const std::string& text) {
+    NM_VGRID nm;
+    nm.col = cell.col;
+    nm.row = cell.row;
+    nm.text = text;
+    try {
+        Notify(nm, VGN_SETEDITTEXT);
+    } catch (...) {
+        // The owner could not store it: as a refusal, the rest is not pasted.
+        return false;
+    }
+    return !nm.refused;
+}
+
+void GridControl::stopAtRefusedCell(GridCell cell) {
+    // The owner has said why; the rest of the text is left out, so that one wrong value
+    // in a long block brings one message, not one per row, and the cursor shows the cell.
+    if (!m_pView) return;
+    if (IsCellValid(cell)) SetCurrentCell(cell);
     RepaintCursorArea();
 }
 
@@ -146,7 +174,10 @@ void GridControl::DeleteSelection() {
             const GridCell cell{col, row};
             // Hidden and read-only cells keep their values, as a paste leaves them.
             if (!IsCellValid(cell) || IsCellReadOnly(cell)) continue;
-            SetEditText(cell, std::string());
+            if (!storePastedText(cell, std::string())) {
+                stopAtRefusedCell(cell);
+                return;
+            }
         }
     RepaintCursorArea();
 }

@@ -394,10 +394,12 @@ public:
     void Cut();
     void Paste();
     void SelectAll();
+    // Clears the selected cells; like a paste, it ends at a cell whose owner refuses.
     void DeleteSelection();
     // The selection as text: cells separated by tabs, rows by line feeds.
     std::string CreateCopyText();
-    // Pastes text from a cell on, through the owner.
+    // Pastes text from a cell on, through the owner. A value the owner refuses ends the
+    // paste there, with the cursor on its cell; what was pasted before it stays.
     void PasteText(GridCell at, const std::string& text);
     // Hands a cell's new text to the owner and returns what the owner left of it.
     std::string SetEditText(GridCell cell, const std::string& text);
@@ -420,6 +422,11 @@ public:
     GridRect GetDropMarkRect() const;
 
 private:
+    // Hands a pasted or deleted cell's text to the owner; false when the owner refused it
+    // (or failed to store it).
+    bool storePastedText(GridCell cell, const std::string& text);
+    // Ends a paste or a delete at the cell the owner refused: the cursor goes there.
+    void stopAtRefusedCell(GridCell cell);
     struct Sizing {
         bool active = false;
         CGridHeaderSection* section = nullptr;

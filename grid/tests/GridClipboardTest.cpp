@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "grid/GridClipboard.h"
 #include "grid/GridDrop.h"
@@ -145,6 +146,44 @@ TEST(GridClipboardTest, DeleteAndCutLeaveHiddenAndReadOnlyCellsAlone) {
     s.grid.DeleteSelection();
     s.grid.Cut();
     EXPECT_TRUE(s.writes().empty());
+}
+
+// A long block with a wrong value: the owner says why once, the paste (or delete) ends
+// there and the cursor shows the cell; what came before stays. An owner that fails to
+// store a value counts as one that refuses it.
+TEST(GridClipboardTest, APasteOrDeleteEndsAtTheFirstValueTheOwnerRefuses) {
+    struct Case {
+        const char* what;
+        bool fails;  // throws instead of refusing
+        bool del;    // a delete of the selection instead of a paste
+    };
+    const Case cases[] = {{"refused paste", false, false}, {"failed paste", true, false}, {"refused delete", false, true}};
+    for (const Case& c : cases) {
+        Sheet s;
+        s.owner.answer = [&, answer = s.owner.answer](NM_VGRID& nm) {
+            if (nm.hdr.code == VGN_SETEDITTEXT && nm.col == 2 && nm.row == 1) {
+                if (c.fails) throw std::runtime_error("不能保存");
+                nm.refused = true;
+                return;
+            }
+            answer(nm);
+        };
+        s.grid.SetCurrentCell({1, 0});
+        s.owner.asked.clear();
+        if (c.del) {
+            s.grid.SetSelection({1, 0}, {3, 2});
+            s.grid.DeleteSelection();
+        } else {
+            s.grid.PasteText({1, 0}, "a\tb\tc\nd\te\tf\ng\th\ti\n");
+        }
+        std::vector<GridCell> sent;
+        for (const Asked& a : s.writes()) sent.push_back({a.col, a.row});
+        EXPECT_EQ(sent, (std::vector<GridCell>{{1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}})) << c.what;
+        EXPECT_EQ(s.texts[(std::pair{1, 1})], c.del ? "" : "d") << c.what;
+        EXPECT_EQ(s.texts[(std::pair{3, 1})], "t13") << c.what;
+        EXPECT_EQ(s.texts[(std::pair{1, 2})], "t21") << c.what;
+        EXPECT_EQ(s.grid.GetCurrentCell(), (GridCell{2, 1})) << c.what;
+    }
 }
 
 TEST(GridClipboardTest, SelectAllTakesEveryCellRightOfTheFixedColumns) {
