@@ -1,5 +1,6 @@
 #include "fw/MainFrameBase.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -50,6 +51,12 @@ std::vector<CommandTarget*> MainFrameBase::commandRoute() {
     ViewBase* view = window ? window->activeView() : nullptr;
     DocumentBase* document = view && view->document() ? view->document() : window ? window->document() : nullptr;
     if (document && document->isClosing()) document = nullptr;
+    // A control of the view that handles commands of its own (a grid's copy, cut and
+    // paste) takes them while it has the keyboard focus, before the view.
+    QWidget* focus = QApplication::focusWidget();
+    auto* control = dynamic_cast<CommandTarget*>(focus);
+    if (control && view && focus != view && view->isAncestorOf(focus))
+        return {control, view, document, window, Application::instance(), this};
     return {view, document, window, Application::instance(), this};
 }
 

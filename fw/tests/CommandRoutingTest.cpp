@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -101,6 +102,17 @@ public:
     }
 };
 
+// A control of a view with commands of its own, as a grid has copy and paste.
+class FocusControl : public QWidget, public WithCommands<FocusControl, CommandTarget> {
+public:
+    using QWidget::QWidget;
+    void taken() { g_log.push_back("control"); }
+    static const CommandTable& commands() {
+        static const CommandTable t = handlers().on(1, &FocusControl::taken).on(30, &FocusControl::taken);
+        return t;
+    }
+};
+
 class CommandRouting : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -182,6 +194,33 @@ TEST_F(CommandRouting, WithoutADocumentWindowTheApplicationAndFrameRemain) {
     EXPECT_EQ(takerOf(1), "application");
     EXPECT_EQ(takerOf(5), "frame");
     EXPECT_FALSE(frame->router().query(ID_FILE_SAVE).isEnabled());
+}
+
+// The menu's copy and paste reach the grid that has the focus: a control of the active
+// view that handles commands is asked first while it has the focus, and only then.
+TEST_F(CommandRouting, TheFocusedControlOfTheActiveViewIsAskedBeforeTheView) {
+    ViewBase* view = frame->activeDocumentWindow()->activeView();
+    ASSERT_NE(view, nullptr);
+    auto* inside = new FocusControl(view);
+    auto* outside = new FocusControl(frame.get());
+    for (FocusControl* c : {inside, outside}) {
+        c->setFocusPolicy(Qt::StrongFocus);
+        c->show();
+    }
+    QApplication::setActiveWindow(frame.get());
+    inside->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), inside);
+    EXPECT_EQ(takerOf(1), "control");
+    EXPECT_EQ(takerOf(2), "document");  // what the control does not handle goes on
+    EXPECT_TRUE(frame->router().query(30).isEnabled());
+    outside->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), outside);
+    EXPECT_EQ(takerOf(1), "view");  // a control outside the view is not on the route
+    EXPECT_FALSE(frame->router().query(30).isEnabled());
+    delete inside;
+    EXPECT_EQ(takerOf(1), "view");
 }
 
 }  // namespace
