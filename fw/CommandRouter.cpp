@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fw/PendingInput.h"
+
 namespace fw {
 
 std::vector<CommandTarget*> CommandRouter::route() const {
@@ -34,6 +36,9 @@ CommandState CommandRouter::query(int id, bool* decided) const {
 }
 
 bool CommandRouter::execute(int id) const {
+    // A cell still being edited is stored before any command runs (a save must write it);
+    // a value its owner refuses stops the command.
+    if (!commitFocusedInput()) return false;
     if (!query(id).isEnabled()) return false;
     bool ran = false;
     for (CommandTarget* t : route()) {

@@ -10,6 +10,7 @@
 #include "fw/DocumentTemplate.h"
 #include "fw/DocumentWindow.h"
 #include "fw/Failure.h"
+#include "fw/PendingInput.h"
 #include "fw/UiService.h"
 #include "fw/ViewBase.h"
 #include "fw/WaitCursor.h"
@@ -147,6 +148,9 @@ bool DocumentBase::doFileSave() {
 }
 
 bool DocumentBase::saveModified() {
+    // A cell still being edited counts as a change: stored now, it is asked about and
+    // saved; a value its owner refuses keeps the document open.
+    if (!commitFocusedInput()) return false;
     if (!modified_) return true;
     const QString name = pathName_.isEmpty() ? title_ : pathName_;
     switch (messageBox(QStringLiteral("是否保存对 %1 的更改?").arg(name), QString(), Buttons::YesNoCancel, Icon::Warning)) {

@@ -420,6 +420,8 @@ const fw::CommandTable& CVirtualGridCtrl::commands() {
     return table;
 }
 
+bool CVirtualGridCtrl::commitPendingInput() { return keep()->SetEditing(false); }
+
 CGridEdit* CVirtualGridCtrl::editor() const { return m_editor; }
 
 bool CVirtualGridCtrl::editorExists() const { return !m_editor.isNull(); }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "fw/CommandTarget.h"
+#include "fw/PendingInput.h"
 #include "grid/GridControl.h"
 #include "grid/GridView.h"
 
@@ -35,7 +36,10 @@ class TitleTipWnd;
 // The grid's key for a Qt key code.
 GridKey gridKeyOf(int qtKey);
 
-class CVirtualGridCtrl : public QAbstractScrollArea, public fw::WithCommands<CVirtualGridCtrl, fw::CommandTarget>, private GridView {
+class CVirtualGridCtrl : public QAbstractScrollArea,
+                         public fw::WithCommands<CVirtualGridCtrl, fw::CommandTarget>,
+                         public fw::PendingInput,
+                         private GridView {
     Q_OBJECT
 public:
     explicit CVirtualGridCtrl(QWidget* parent = nullptr, int controlId = 0);
@@ -108,8 +112,12 @@ public:
     const QFont& fontOf(GridFont font) const;
 
     // The standard edit commands: ID_EDIT_COPY, ID_EDIT_CUT and ID_EDIT_PASTE run Copy, Cut
-    // and Paste (a view passes them on to the grid that has the focus).
+    // and Paste (the main frame asks the grid that has the focus first).
     static const fw::CommandTable& commands();
+
+    // Commits an open editor's text (before a command runs or a document is closed);
+    // false when the owner refused it and the editor stays open.
+    bool commitPendingInput() override;
 
     // The title tip window, once one was shown.
     TitleTipWnd* titleTip() const;

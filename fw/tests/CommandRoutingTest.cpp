@@ -9,6 +9,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/CommandRouter.h"
+#include "fw/PendingInput.h"
 #include "fw/tests/Toys.h"
 
 namespace fw::test {
@@ -110,6 +111,24 @@ public:
     static const CommandTable& commands() {
         static const CommandTable t = handlers().on(1, &FocusControl::taken).on(30, &FocusControl::taken);
         return t;
+    }
+};
+
+// A control holding typed input not stored yet, as a grid with its cell editor open. It
+// stores it into the document when asked, or refuses it.
+class PendingControl : public QWidget, public PendingInput {
+public:
+    using QWidget::QWidget;
+    DocumentBase* document = nullptr;
+    bool pending = true;
+    bool refuse = false;
+    bool commitPendingInput() override {
+        if (!pending) return true;
+        g_log.push_back(refuse ? "refused" : "stored");
+        if (refuse) return false;
+        pending = false;
+        document->setModifiedFlag(true);
+        return true;
     }
 };
 
@@ -221,6 +240,41 @@ TEST_F(CommandRouting, TheFocusedControlOfTheActiveViewIsAskedBeforeTheView) {
     EXPECT_FALSE(frame->router().query(30).isEnabled());
     delete inside;
     EXPECT_EQ(takerOf(1), "view");
+}
+
+// A quantity typed into a cell whose editor is still open is stored before a command runs
+// and before the question on closing: a save writes it, a close asks about it. A value the
+// owner refuses stops the command and keeps the document open.
+TEST_F(CommandRouting, InputPendingInTheFocusedControlIsStoredBeforeACommandAndBeforeClosing) {
+    ViewBase* view = frame->activeDocumentWindow()->activeView();
+    DocumentBase* document = view->document();
+    auto* cell = new PendingControl(view);
+    cell->document = document;
+    cell->setFocusPolicy(Qt::StrongFocus);
+    cell->show();
+    QApplication::setActiveWindow(frame.get());
+    cell->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), cell);
+
+    cell->refuse = true;
+    g_log.clear();
+    EXPECT_FALSE(frame->executeCommand(1));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"refused"}));  // the command did not run
+    EXPECT_FALSE(document->saveModified());                   // nor does the document close
+    EXPECT_TRUE(ui.shown.empty());
+
+    cell->refuse = false;
+    g_log.clear();
+    EXPECT_TRUE(frame->executeCommand(1));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"stored", "view"}));
+    document->setModifiedFlag(false);
+
+    cell->pending = true;
+    ui.answer(IDNO);
+    EXPECT_TRUE(document->saveModified());
+    ASSERT_EQ(ui.messages().size(), 1);  // the stored value made the document modified
+    delete cell;
 }
 
 }  // namespace

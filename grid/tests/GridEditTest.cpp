@@ -138,6 +138,26 @@ TEST(GridEditTest, TextPastedIntoTheEditorIsOneLine) {
     EXPECT_EQ(form.editor()->text(), QStringLiteral("甲\t乙"));
 }
 
+// Before a command runs or a document closes, the text typed into an open editor is
+// committed (the grid is the pending input of the frame); a refused one keeps the editor.
+TEST(GridEditTest, APendingEditIsCommittedWhenTheFrameAsksForIt) {
+    EditForm form;
+    sendKey(form.grid, Qt::Key_9, QStringLiteral("9"));
+    ASSERT_TRUE(form.editing());
+    form.refuse = true;
+    EXPECT_FALSE(fw::commitFocusedInput());
+    EXPECT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("9"));
+    form.refuse = false;
+    EXPECT_TRUE(fw::commitFocusedInput());
+    EXPECT_FALSE(form.editing());
+    ASSERT_EQ(form.stored.size(), 2u);
+    EXPECT_EQ(form.stored[1].second, "9");
+    EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{1, 1}));
+    EXPECT_TRUE(fw::commitFocusedInput());  // nothing open: nothing to do
+    EXPECT_EQ(form.stored.size(), 2u);
+}
+
 TEST(GridEditTest, ARefusedEditKeepsTheEditorTheTextAndTheCursor) {
     EditForm form;
     form.refuse = true;
