@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fw/CommandIds.h"
 #include "fw/PendingInput.h"
 
 namespace fw {
@@ -37,8 +38,8 @@ CommandState CommandRouter::query(int id, bool* decided) const {
 
 bool CommandRouter::execute(int id) const {
     // A cell still being edited is stored before any command runs (a save must write it);
-    // a value its owner refuses stops the command.
-    if (!commitFocusedInput()) return false;
+    // a value its owner refuses stops the command. Cancel drops it instead.
+    if (id != IDCANCEL && !commitFocusedInput()) return false;
     if (!query(id).isEnabled()) return false;
     bool ran = false;
     for (CommandTarget* t : route()) {

@@ -263,6 +263,9 @@ TEST_F(CommandRouting, InputPendingInTheFocusedControlIsStoredBeforeACommandAndB
     EXPECT_EQ(g_log, (std::vector<std::string>{"refused"}));  // the command did not run
     EXPECT_FALSE(document->saveModified());                   // nor does the document close
     EXPECT_TRUE(ui.shown.empty());
+    g_log.clear();
+    EXPECT_TRUE(frame->executeCommand(IDCANCEL));  // Cancel drops the input instead
+    EXPECT_EQ(g_log, (std::vector<std::string>{"document"}));
 
     cell->refuse = false;
     g_log.clear();
