@@ -3,6 +3,7 @@
 #include "fw/Application.h"
 #include "fw/CommandIds.h"
 #include "fw/MainFrameBase.h"
+#include "fw/PendingInput.h"
 #include "fw/WaitCursor.h"
 #include "res/Resources.h"
 #include "shell/BudgetTemplate.h"
@@ -115,6 +116,8 @@ bool BudgetDocument::onOpenDocument(const QString& path) { return doc_.OnOpenDoc
 bool BudgetDocument::onSaveDocument(const QString& path) { return doc_.OnSaveDocument(path.toStdString()); }
 
 bool BudgetDocument::saveModified() {
+    // A cell still being edited is stored first, so that the mark it leaves is seen.
+    if (!fw::commitFocusedInput()) return false;
     if (doc_.IsModified()) setModifiedFlag(true);
     return fw::DocumentBase::saveModified();
 }

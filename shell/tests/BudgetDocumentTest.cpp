@@ -6,6 +6,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/DocumentWindow.h"
+#include "fw/PendingInput.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
 #include "shell/BudgetDocument.h"
@@ -217,6 +218,40 @@ TEST_F(BudgetDocumentTest, AnEditThatMarkedOnlyTheBudgetIsAskedAboutOnClosing) {
     auto* reopened = dynamic_cast<BudgetDocument*>(app->openDocumentFile(copy));
     ASSERT_NE(reopened, nullptr) << ui.messages().join('\n').toStdString();
     EXPECT_FALSE(reopened->isModified());
+}
+
+// A cell still being edited when the program is closed: its owner stores it and marks only
+// the CVordDoc; the question must still come.
+TEST_F(BudgetDocumentTest, AnEditStillOpenWhenClosingIsStoredAndAskedAbout) {
+    struct OpenCell : QLineEdit, fw::PendingInput {
+        using QLineEdit::QLineEdit;
+        lumo::CVordDoc* doc = nullptr;
+        bool commitPendingInput() override {
+            doc->SetModifiedFlag();
+            return true;
+        }
+    };
+    const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
+    const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
+    ASSERT_TRUE(QFile::copy(sample, copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    start();
+    auto* budget = dynamic_cast<BudgetDocument*>(app->openDocumentFile(copy));
+    ASSERT_NE(budget, nullptr);
+    ASSERT_FALSE(budget->vordDoc().IsModified());
+    auto* cell = new OpenCell(app->frame());
+    cell->doc = &budget->vordDoc();
+    cell->show();
+    QApplication::setActiveWindow(app->frame());
+    cell->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), cell);
+    ui.answer(fw::IDCANCEL);
+    app->frame()->close();
+    fw::test::flushDeletes();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("是否保存对 %1 的更改?").arg(budget->pathName())});
+    EXPECT_EQ(app->documents().size(), 1u);
+    delete cell;
 }
 
 }  // namespace
