@@ -190,10 +190,8 @@ TEST_F(BudgetDocumentTest, AProtectedBudgetStaysInTheRecentListWhenItsPasswordIs
 TEST_F(BudgetDocumentTest, AnEditThatMarkedOnlyTheBudgetIsAskedAboutOnClosing) {
     // The views mark the CVordDoc itself modified when they store an edit; closing the
     // window or the program must still ask, or the edit is lost without a word.
-    const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
-    const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
-    ASSERT_TRUE(QFile::copy(sample, copy));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    const QString copy = sampleCopy();
+    ASSERT_FALSE(copy.isEmpty());
     start();
     auto* budget = dynamic_cast<BudgetDocument*>(app->openDocumentFile(copy));
     ASSERT_NE(budget, nullptr);
@@ -231,10 +229,8 @@ TEST_F(BudgetDocumentTest, AnEditStillOpenWhenClosingIsStoredAndAskedAbout) {
             return true;
         }
     };
-    const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
-    const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
-    ASSERT_TRUE(QFile::copy(sample, copy));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    const QString copy = sampleCopy();
+    ASSERT_FALSE(copy.isEmpty());
     start();
     auto* budget = dynamic_cast<BudgetDocument*>(app->openDocumentFile(copy));
     ASSERT_NE(budget, nullptr);

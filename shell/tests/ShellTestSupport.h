@@ -50,6 +50,19 @@ protected:
 
     QString userFile(const QString& relative) const { return dir.filePath("user/" + relative); }
 
+    // A writable copy of the shipped sample budget in the test's folder, so a save harms
+    // nothing that ships; empty (and the test failed) when it cannot be made.
+    QString sampleCopy() const {
+        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
+        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
+        if (!QFile::copy(sample, copy)) {
+            ADD_FAILURE() << "cannot copy " << sample.toStdString();
+            return {};
+        }
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        return copy;
+    }
+
     QTemporaryDir dir;
     fw::ScriptedUiService ui;
     fw::UiScope scope{ui};
@@ -57,16 +70,14 @@ protected:
 };
 
 // The program started with a copy of the shipped sample budget open in a budget window, the
-// test's own views registered first. The copy lives in the test's folder, so a save harms
-// nothing that ships.
+// test's own views registered first.
 class SampleBudgetWindow : public StartedProgram {
 protected:
     void openSample(const std::function<void()>& registerViews) {
         StartedProgram::SetUp();
         registerViews();
-        const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
-        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
-        ASSERT_TRUE(QFile::copy(sample, copy)) << sample.toStdString();
+        const QString copy = sampleCopy();
+        ASSERT_FALSE(copy.isEmpty());
         start();
         app->openDocumentFile(copy);
         frame = qobject_cast<CChildFrame*>(app->frame()->activeDocumentWindow());
