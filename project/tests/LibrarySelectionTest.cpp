@@ -118,7 +118,9 @@ TEST_F(LibrarySelectionTest, StartUpMessages) {
         LibrarySelection s(c.kind, questions);
         EXPECT_EQ(s.openDefault(c.code), c.loaded);
         ASSERT_EQ(questions.shown.size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_EQ(questions.shown[0].text.rfind(c.message, 0), 0u) << questions.shown[0].text;
+        if (c.message) {
+            EXPECT_EQ(questions.shown[0].text.rfind(c.message, 0), 0u) << questions.shown[0].text;
+        }
         EXPECT_EQ(s.currentName().empty(), !c.loaded) << "a library that did not load can be picked again";
     }
 }

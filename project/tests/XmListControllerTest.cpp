@@ -126,7 +126,9 @@ TEST_F(XmListControllerTest, InsertsGoBeforeOrAfterTheCursorOrAppendWithoutOne) 
         const ItemRowResult result = list.run(c.command, {c.currentRow, -1, -1});
         EXPECT_EQ(result.currentRow, c.expectedRow);
         EXPECT_EQ(list.itemAt(c.expectedRow)->mc, kNewItemName);
-        if (c.command == ItemRowCommand::InsertBefore && former) EXPECT_EQ(list.itemAt(c.expectedRow + 1), former);
+        if (c.command == ItemRowCommand::InsertBefore && former) {
+            EXPECT_EQ(list.itemAt(c.expectedRow + 1), former);
+        }
         expectInStep(list);
         // Back to the five rows for the next case.
         questions.answer(true);

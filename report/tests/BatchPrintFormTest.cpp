@@ -45,7 +45,9 @@ TEST(BatchPrintForm, MarginsRoundTripThroughMillimetres) {
                           Case{"", false, 0}, Case{"厘米", false, 0}}) {
         int tenths = -1;
         EXPECT_EQ(BatchPrintForm::parseMargin(c.text, tenths), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(tenths, c.tenths) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(tenths, c.tenths) << c.text;
+        }
     }
 }
 

@@ -130,14 +130,18 @@ TEST(ReportFeedPdf, EveryReportOfTheSampleBudgetRenders) {
         report.connectEvents(&sink);
         report.generate();
         EXPECT_TRUE(sink.problems().empty()) << sink.problems().front();
-        if (entry.bbxh != RDK_NOTES) EXPECT_GT(report.layout()->RowCount(), 0u);
+        if (entry.bbxh != RDK_NOTES) {
+            EXPECT_GT(report.layout()->RowCount(), 0u);
+        }
         const std::string path = folder.file(entry.bbmc + ".pdf");
         std::string error;
         ASSERT_TRUE(exportPdf(*report.layout(), pageSizeOf(report), path, QString::fromStdString(entry.bbmc), error)) << error;
         const std::string text = pdfText(path);
         if (text.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
         EXPECT_NE(text.find(entry.bbmc), std::string::npos) << text.substr(0, 400);
-        if (entry.bbxh != RDK_NOTES) EXPECT_NE(text.find("工程名称：35kV示例线路工程"), std::string::npos) << text.substr(0, 400);
+        if (entry.bbxh != RDK_NOTES) {
+            EXPECT_NE(text.find("工程名称：35kV示例线路工程"), std::string::npos) << text.substr(0, 400);
+        }
         // The notes print with the report parameters they name filled in.
         if (entry.bbxh == RDK_NOTES)
             EXPECT_NE(text.find("35kV示例线路工程，电压等级35kV，线路长度6.500 Km。"), std::string::npos) << text;
