@@ -143,8 +143,9 @@ TEST(ReportFeedPdf, EveryReportOfTheSampleBudgetRenders) {
             EXPECT_NE(text.find("工程名称：35kV示例线路工程"), std::string::npos) << text.substr(0, 400);
         }
         // The notes print with the report parameters they name filled in.
-        if (entry.bbxh == RDK_NOTES)
+        if (entry.bbxh == RDK_NOTES) {
             EXPECT_NE(text.find("35kV示例线路工程，电压等级35kV，线路长度6.500 Km。"), std::string::npos) << text;
+        }
     }
 }
 
