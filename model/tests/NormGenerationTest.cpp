@@ -33,9 +33,11 @@ protected:
 
     void addLibraryRow(const char* number, const char* formula, const char* main = "") {
         auto row = std::make_unique<de>(7, number, "示例");
+        row->rg = 10;
         row->scfw = "运输";
         row->scgs = formula;
         row->ztj = main;
+        row->Arcj.add(std::make_unique<rcj>());
         library.Ade.add(std::move(row));
     }
 
@@ -144,6 +146,43 @@ TEST_F(NormGenerationTest, AppendAndRegenerate) {
             EXPECT_EQ(doc.m_pCurDe, nullptr) << "no pointer on a deleted row";
         }
         EXPECT_EQ(CountGeneratedNorms(target), c.generatedAfter);
+    }
+}
+
+// The whole generation in one step, as the sample-data tool builds its budget.
+TEST_F(NormGenerationTest, RowsWithAQuantityFollowASeparatorWhenTheItemHadRows) {
+    for (bool hadRows : {false, true}) {
+        SCOPED_TRACE(hadRows ? "with rows" : "empty");
+        xm target;
+        if (hadRows) target.Ade.add(std::make_unique<de>(1, "B-1", "已有"));
+        const int next = doc.m_nNextDeId;
+
+        const CalcFailures failures = GenerateNormRows(doc, library, target);
+
+        ASSERT_EQ(failures.size(), 1u) << "the formula that failed is listed";
+        EXPECT_EQ(failures[0].formula, "∑未定义");
+        std::vector<std::string> expected = {"A-1", "A-4", "A-5"};
+        if (hadRows) expected = {"B-1", kGeneratedNormsSeparator, "A-1", "A-4", "A-5"};
+        EXPECT_EQ(numbers(target), expected) << "a row of quantity 0, a failed one included, is not copied";
+        const de* a1 = nullptr;
+        const de* a4 = nullptr;
+        target.Ade.forEach([&](const de& r) {
+            if (r.deh == "A-1") a1 = &r;
+            if (r.deh == "A-4") a4 = &r;
+        });
+        ASSERT_TRUE(a1 && a4);
+        if (hadRows) {
+            EXPECT_EQ(target.Ade.at(1)->id, next) << "the separator takes the first id";
+        }
+        EXPECT_EQ(a1->id, next + (hadRows ? 1 : 0)) << "fresh ids from the document's counter";
+        EXPECT_EQ(a4->id, a1->id + 1);
+        EXPECT_EQ(doc.m_nNextDeId, a4->id + 2);  // A-5 follows
+        EXPECT_EQ(a1->sl, 2.5);
+        EXPECT_EQ(a1->gs, "2.500");
+        EXPECT_EQ(a4->gs, "5.000");
+        EXPECT_EQ(a1->scgs, "∑重量") << "the generation data go with the row";
+        EXPECT_EQ(a1->rg, 10);
+        EXPECT_EQ(a1->Arcj.count(), 1);
     }
 }
 
