@@ -300,14 +300,24 @@ TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
     ReportPrintDlg dialog(b.doc);
     dialog.prepareModal();
     emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
+    const std::string before = dialog.report().templateText();
     bool stoppedWhileDesigning = false;
-    ui.answerDialog([&](fw::DialogBase& designer) {
+    ui.answerDialog([&](fw::DialogBase& d) {
         stoppedWhileDesigning = !dialog.printViewer()->running() && !dialog.displayViewer()->running();
-        EXPECT_NE(dynamic_cast<ReportDesignerDialog*>(&designer), nullptr);
-        return fw::IDCANCEL;
+        auto& designer = dynamic_cast<ReportDesignerDialog&>(d);
+        // 取消 asks first when something changed: Cancel keeps the designer open, OK closes it
+        // and leaves the report as it was.
+        designer.clickButton(ID_DESIGNER_ADD_PARAMETER);
+        designer.clickButton(IDC_DESIGNER_DISCARD);
+        EXPECT_FALSE(designer.hasEnded());
+        designer.clickButton(IDC_DESIGNER_DISCARD);
+        EXPECT_TRUE(designer.hasEnded());
+        return designer.endResult();
     });
+    ui.answer(fw::IDCANCEL).answer(fw::IDOK);
     dialog.clickButton(ReportPrintDlg::kDesigner);
     EXPECT_TRUE(stoppedWhileDesigning);
+    EXPECT_EQ(dialog.report().templateText(), before);
     EXPECT_TRUE(dialog.printViewer()->running());
     ui.answerDialog([](fw::DialogBase& preview) {
         EXPECT_NE(dynamic_cast<ReportPreviewDialog*>(&preview), nullptr);
@@ -407,30 +417,6 @@ TEST(ReportPrintDlg, AFieldAndAColumnAddedInTheDesignerPrintTheFieldsValues) {
     ASSERT_TRUE(stored.loadTemplateText(b.doc.m_aReports.at(towers)->mbwb));
     EXPECT_EQ(stored.detailGrid()->columnByName("全线基数")->dataField, "全线基数");
     EXPECT_TRUE(b.doc.IsModified());
-    dialog.clickButton(fw::IDCANCEL);
-}
-
-TEST(ReportPrintDlg, CancelInTheDesignerLeavesTheReportAsItWas) {
-    SampleBudget b;
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportPrintDlg dialog(b.doc);
-    dialog.prepareModal();
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
-    const std::string before = dialog.report().templateText();
-    ui.answerDialog([&](fw::DialogBase& d) {
-        auto& designer = dynamic_cast<ReportDesignerDialog&>(d);
-        designer.clickButton(ID_DESIGNER_ADD_PARAMETER);
-        designer.clickButton(IDC_DESIGNER_DISCARD);  // asks first: Cancel keeps the designer open
-        EXPECT_FALSE(designer.hasEnded());
-        designer.clickButton(IDC_DESIGNER_DISCARD);
-        EXPECT_TRUE(designer.hasEnded());
-        return designer.endResult();
-    });
-    ui.answer(fw::IDCANCEL).answer(fw::IDOK);
-    dialog.clickButton(ReportPrintDlg::kDesigner);
-    EXPECT_TRUE(ui.scriptUsed());
-    EXPECT_EQ(dialog.report().templateText(), before);
     dialog.clickButton(fw::IDCANCEL);
 }
 
