@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -86,6 +87,12 @@ void DesignerPageView::setZoom(int percent) {
     refresh();
 }
 
+void DesignerPageView::fitWidth(int pixels) {
+    const double inches = pageSizeOf(designer_.design()).width / 25.4;
+    const int percent = static_cast<int>(pixels * 100 / std::max(1.0, inches * std::max(1, logicalDpiX())));
+    if (percent != zoom_) setZoom(percent);
+}
+
 void DesignerPageView::refresh() {
     Report& page = designer_.page();
     ReportPages pages(page, pageSizeOf(designer_.design()));
@@ -100,6 +107,10 @@ void DesignerPageView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.drawImage(0, 0, image_);
+    // Every box of the bands faintly, the selected object plainly.
+    painter.setPen(QPen(QColor(160, 160, 160), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    for (const Rect& box : designer_.boxRects()) painter.drawRect(toWidget(box).adjusted(-1, -1, 1, 1));
     if (auto r = designer_.rectOf(designer_.selected())) {
         QRect outline = toWidget(*r).adjusted(-2, -2, 2, 2);
         painter.setPen(QPen(QColor(0, 120, 215), 2));
@@ -248,6 +259,8 @@ ReportDesignerDialog::ReportDesignerDialog(ReportObject& report, int kind, QWidg
     page_ = new DesignerPageView(designer_, *this);
     scroll->setWidget(page_);
     addControl(IDC_DESIGNER_PAGE, page_);
+    viewport_ = scroll->viewport();
+    viewport_->installEventFilter(this);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setSizes({360, 900});
@@ -262,6 +275,18 @@ ReportDesignerDialog::ReportDesignerDialog(ReportObject& report, int kind, QWidg
         buttons->addWidget(b);
     }
 
+    // The long lists fold away; what the person folds or unfolds stays so while the explorer
+    // is filled anew after every edit.
+    collapsed_.insert({DesignKind::Parameters, -1});
+    auto folded = [this](QTreeWidgetItem* item, bool on) {
+        const int index = item->data(0, Qt::UserRole).toInt();
+        if (filling_ || index < 0 || static_cast<std::size_t>(index) >= nodes_.size()) return;
+        const DesignRef& ref = nodes_[static_cast<std::size_t>(index)];
+        if (on) collapsed_.insert({ref.kind, ref.band});
+        else collapsed_.erase({ref.kind, ref.band});
+    };
+    connect(explorer_, &QTreeWidget::itemCollapsed, this, [folded](QTreeWidgetItem* item) { folded(item, true); });
+    connect(explorer_, &QTreeWidget::itemExpanded, this, [folded](QTreeWidgetItem* item) { folded(item, false); });
     connect(explorer_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (filling_ || !item) return;
         const int index = item->data(0, Qt::UserRole).toInt();
@@ -275,6 +300,17 @@ ReportDesignerDialog::ReportDesignerDialog(ReportObject& report, int kind, QWidg
 }
 
 ReportDesignerDialog::~ReportDesignerDialog() = default;
+
+bool ReportDesignerDialog::onInitDialog() {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+bool ReportDesignerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport_ && event->type() == QEvent::Resize && !zoomedByHand_)
+        page_->fitWidth(viewport_->width() - 24);
+    return WithCommands::eventFilter(watched, event);
+}
 
 const fw::CommandTable& ReportDesignerDialog::commands() {
     static const fw::CommandTable t = handlers()
@@ -333,7 +369,11 @@ void ReportDesignerDialog::fillExplorer() {
         if (!current && node.ref == designer_.selected()) current = item;
         parents.push_back(item);
     }
-    explorer_->expandAll();
+    for (QTreeWidgetItemIterator it(explorer_); *it; ++it) {
+        const DesignRef& ref = nodes_[static_cast<std::size_t>((*it)->data(0, Qt::UserRole).toInt())];
+        (*it)->setExpanded(ref.object || !collapsed_.count({ref.kind, ref.band}));
+    }
+    for (QTreeWidgetItem* up = current ? current->parent() : nullptr; up; up = up->parent()) up->setExpanded(true);
     if (current) {
         explorer_->setCurrentItem(current);
         explorer_->scrollToItem(current);
@@ -588,8 +628,15 @@ void ReportDesignerDialog::onMoveRight() {
     if (flushInspector() && designer_.moveTitle(1)) refreshAll();
 }
 
-void ReportDesignerDialog::onZoomIn() { page_->setZoom(page_->zoom() * 5 / 4); }
-void ReportDesignerDialog::onZoomOut() { page_->setZoom(page_->zoom() * 4 / 5); }
+void ReportDesignerDialog::onZoomIn() {
+    zoomedByHand_ = true;
+    page_->setZoom(page_->zoom() * 5 / 4);
+}
+
+void ReportDesignerDialog::onZoomOut() {
+    zoomedByHand_ = true;
+    page_->setZoom(page_->zoom() * 4 / 5);
+}
 
 void ReportDesignerDialog::onUpdateNeedsGrid(fw::CommandState& state) { state.enable(designer_.design().detailGrid() != nullptr); }
 void ReportDesignerDialog::onUpdateRemove(fw::CommandState& state) { state.enable(designer_.canRemove()); }

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     void refresh();
     void setZoom(int percent);
     int zoom() const { return zoom_; }
+    // The zoom at which the page is `pixels` wide.
+    void fitWidth(int pixels);
     // A point of the page in widget pixels, from one in the page's device units, and back.
     QPoint toWidget(Point p) const;
     Point toPage(QPoint p) const;
@@ -93,6 +96,7 @@ public:
     // Says a refusal; nothing when the message is empty. False when it said one.
     bool accepted(const std::string& message);
 
+    bool onInitDialog() override;
     void onOk() override;
     void onCancel() override;
     void onDiscard();
@@ -111,6 +115,9 @@ public:
     void onUpdateMove(fw::CommandState& state);
 
     static const fw::CommandTable& commands();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillExplorer();
@@ -132,6 +139,9 @@ private:
     std::vector<DesignProperty> shown_;           // the properties the inspector shows
     std::map<std::string, QWidget*> editors_;     // by property key
     std::map<std::string, QLineEdit*> typed_;     // the editors a value is typed into
+    std::set<std::pair<DesignKind, int>> collapsed_;  // the explorer's groups folded (kind, band)
+    QWidget* viewport_ = nullptr;                 // the page's window: the page fits its width
+    bool zoomedByHand_ = false;                   // until 放大 or 缩小
     bool filling_ = false;
 };
 

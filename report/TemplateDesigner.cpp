@@ -495,7 +495,11 @@ std::vector<DesignProperty> TemplateDesigner::properties() const {
             if (t) locate(const_cast<ColumnTitles&>(grid()->titles()), t, spot);
             text("name", "名称", c->name);
             if (t) text("title", "标题", t->text);
-            choice("field", "字段", c->dataField.empty() ? kNone : c->dataField, fieldNames());
+            // A field the template lacks still shows as what the column asks for.
+            std::vector<std::string> names = fieldNames();
+            if (!c->dataField.empty() && std::find(names.begin(), names.end(), c->dataField) == names.end())
+                names.push_back(c->dataField);
+            choice("field", "字段", c->dataField.empty() ? kNone : c->dataField, std::move(names));
             number("width", "宽度（厘米）", c->width, kMinColumnWidth, kMaxColumnWidth);
             if (t) {
                 check("visible", "打印", t->visible);
@@ -534,7 +538,12 @@ std::vector<DesignProperty> TemplateDesigner::properties() const {
             kind.key = "kind", kind.name = "类型", kind.editor = E::ReadOnly, kind.value = boxKindName(b->kind);
             out.push_back(kind);
             text("name", "名称", b->name);
-            if (b->kind == Box::TextBox) text("text", "文字", b->text);
+            if (b->kind == Box::TextBox) {
+                // The parameters to print, as a pick list.
+                std::vector<std::string> placeholders;
+                for (const auto& p : design_.parameters()) placeholders.push_back("[#" + p->name() + "#]");
+                text("text", "文字", b->text, std::move(placeholders));
+            }
             if (b->kind == Box::FieldBox) choice("field", "字段", b->dataField.empty() ? kNone : b->dataField, fieldNames());
             if (b->kind == Box::RichTextBox) {
                 DesignProperty rich;
@@ -713,7 +722,7 @@ std::string TemplateDesigner::setColumnProperty(Column& c, std::string_view key,
         t->text = std::string(value);
     } else if (key == "field") {
         if (value == kNone) c.dataField.clear();
-        else if (!g.recordset().fieldByName(value)) return "请从列表中选择字段。";
+        else if (value != c.dataField && !g.recordset().fieldByName(value)) return "请从列表中选择字段。";
         else c.dataField = std::string(value);
     } else if (key == "width") {
         double v = 0;
@@ -1155,6 +1164,12 @@ std::optional<Rect> TemplateDesigner::boxRectOf(int band, int index) const {
     for (const auto& place : map_->boxes)
         if (place.band == band && place.index == index) return place.rect;
     return std::nullopt;
+}
+
+std::vector<Rect> TemplateDesigner::boxRects() const {
+    std::vector<Rect> rects;
+    for (const auto& place : map_->boxes) rects.push_back(place.rect);
+    return rects;
 }
 
 std::optional<Rect> TemplateDesigner::rectOf(const DesignRef& ref) const {

@@ -120,6 +120,9 @@ public:
     // the bottom-right corner of a box and the right edge of a column within `tolerance`.
     Hit hitTest(Point p, int tolerance) const;
     std::optional<Rect> rectOf(const DesignRef& ref) const;
+    // Where the last drawing put every box of the bands (a window outlines them, so that an
+    // empty box or a short line can be found).
+    std::vector<Rect> boxRects() const;
     // The selected box at a rectangle of the last drawing (device units at `dpi`), kept in
     // its band.
     std::string placeBox(const Rect& rect, int dpi);

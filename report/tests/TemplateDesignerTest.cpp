@@ -190,6 +190,9 @@ TEST(TemplateDesigner, RemovingAUsedFieldOrParameterAsksAndNamesTheUsers) {
     EXPECT_EQ(d.selected().kind, DesignKind::Fields);
     EXPECT_EQ(d.design().fieldByName("总价"), nullptr);
     EXPECT_EQ(d.design().detailGrid()->columnByName("总价")->dataField, "总价");
+    ASSERT_TRUE(d.select(node(d, "总价：合价(元)")));
+    EXPECT_EQ(property(d, "field"), "总价");  // still shown as what the column asks for
+    EXPECT_EQ(d.setProperty("field", "总价"), "");
     ASSERT_TRUE(d.select(node(d, "名称：工程或费用名称")));
     d.removeSelected();
     EXPECT_EQ(titleTree(d.design().detailGrid()->titles()), "序号,编制依据及计算说明,合价(元),备注");
@@ -397,7 +400,9 @@ TEST(TemplateDesigner, ADesignedTemplateSavedReloadsEqual) {
     for (auto kind : {TemplateDesigner::NewBox::Text, TemplateDesigner::NewBox::Line, TemplateDesigner::NewBox::RichText}) {
         ASSERT_TRUE(d.select(node(d, "页眉")));
         ASSERT_EQ(d.addBox(kind), "");
-        if (kind == TemplateDesigner::NewBox::Text) ASSERT_EQ(d.setProperty("text", "审核：[#参数1#]"), "");
+        if (kind == TemplateDesigner::NewBox::Text) {
+            ASSERT_EQ(d.setProperty("text", "审核：[#参数1#]"), "");
+        }
     }
     ASSERT_TRUE(d.select(node(d, "报表：安装工程预算表")));
     ASSERT_EQ(d.setProperty("pageHeaderShown", "1"), "");
