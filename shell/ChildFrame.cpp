@@ -79,7 +79,7 @@ bool CChildFrame::onCreateClient(const fw::ViewContext& context, const fw::ViewF
     main_ = new FlatSplitterWnd(true);
     dockHost_->setCentralWidget(main_);
     setClient(dockHost_);
-    if (!main_->createView(0, 0, fw::ViewFactory::of<HTreeView>(), QSize(200, 100), &context)) return false;
+    if (!main_->createView(0, 0, fw::ViewFactory::of<HTreeView>(), QSize(kTreeWidth, 100), &context)) return false;
     if (!main_->createView(0, 1, view.isValid() ? view : printViewFactory(), QSize(100, 100), &context)) return false;
     main_->recalcLayout();
 
