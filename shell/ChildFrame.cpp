@@ -26,6 +26,11 @@ namespace {
 // The size a docking pane opens at: its width when docked at the side, its height at the bottom.
 constexpr QSize kPaneSize(200, 190);
 
+// The tree column's width when a budget window opens: wide enough for the labels of the
+// upper branches ("一、架空输电线路本体工程" and the unit projects under it) at the program's
+// font, so that the estimator reads where he is without dragging the splitter.
+constexpr int kTreeWidth = 280;
+
 const fw::ViewFactory& printViewFactory() {
     static const fw::ViewFactory factory = fw::ViewFactory::of<CVordView>();
     return factory;
@@ -33,7 +38,7 @@ const fw::ViewFactory& printViewFactory() {
 
 }  // namespace
 
-CChildFrame::CChildFrame(fw::DocumentBase* document) : WithCommands(document) {}
+CChildFrame::CChildFrame(fw::DocumentBase* document) : WithCommands(document), treeWidth_(kTreeWidth) {}
 
 CChildFrame::~CChildFrame() = default;
 

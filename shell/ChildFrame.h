@@ -35,11 +35,6 @@ inline constexpr int IDP_NORM_EDITOR = 112;      // 定额编辑器
 inline constexpr int IDP_NORM_LIBRARY = 129;     // 套用定额
 inline constexpr int IDP_MATERIAL_LIBRARY = 130; // 套用装材
 
-// The tree column's width when a budget window opens: wide enough for the labels of the
-// upper branches ("一、架空输电线路本体工程" and the unit projects under it) at the program's
-// font, so that the estimator reads where he is without dragging the splitter.
-inline constexpr int kTreeWidth = 280;
-
 class CChildFrame : public fw::WithCommands<CChildFrame, fw::DocumentWindow> {
     Q_OBJECT
 public:
@@ -135,7 +130,7 @@ private:
     QMainWindow* dockHost_ = nullptr;
     FlatSplitterWnd* main_ = nullptr;
     QPointer<FlatSplitterWnd> nested_;
-    TreeColumnToggle treeWidth_{kTreeWidth};
+    TreeColumnToggle treeWidth_;
     QPointer<CalcFailuresDlg> failures_;
 };
 

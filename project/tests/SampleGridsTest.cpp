@@ -57,7 +57,7 @@ protected:
                     if (grid::GridPainter::fitText(QString::fromStdString(text), metrics, room,
                                                    column->GetAlignment(), true) == QStringLiteral("###"))
                         cut_.insert(where + " / " + g->parentWidget()->metaObject()->className() + " / " +
-                                    column->GetCaption() + ": " + text + " needs " +
+                                    "column " + std::to_string(col) + ": " + text + " needs " +
                                     std::to_string(metrics.horizontalAdvance(QString::fromStdString(text)) +
                                                    column->GetVisibleWidth() - room) +
                                     " of " + std::to_string(column->GetVisibleWidth()));
