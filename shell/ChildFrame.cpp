@@ -29,7 +29,7 @@ constexpr QSize kPaneSize(200, 190);
 // The tree column's width when a budget window opens: wide enough for the labels of the
 // upper branches ("一、架空输电线路本体工程" and the unit projects under it) at the program's
 // font, so that the estimator reads where he is without dragging the splitter.
-constexpr int kTreeWidth = 280;
+constexpr int kTreeWidth = 300;
 
 const fw::ViewFactory& printViewFactory() {
     static const fw::ViewFactory factory = fw::ViewFactory::of<CVordView>();

@@ -1,7 +1,7 @@
 // Every grid of the shipped sample budget, as the estimator meets it: each node of the tree
 // shown, each tab of its views on top, with the norm editor pane open. A number that does
 // not fit its column shows as "###"; the shipped column widths must let every number of
-// the sample show, and the tree must show its branch labels whole.
+// the sample show, and the tree must show the labels of its upper branches whole.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTreeView>
@@ -111,9 +111,11 @@ TEST_F(SampleGrids, EveryNumberOfTheSampleFitsItsColumn) {
     EXPECT_TRUE(cut_.empty()) << cut_.size() << " numbers show as ###:\n" << all;
 }
 
+// The root, its groups, the extended unit projects and their unit projects; the sub-items
+// below them may need the column dragged wider.
 TEST_F(SampleGrids, TheTreeShowsTheLabelsOfItsUpperBranchesWhole) {
     QTreeView* view = tree()->treeWidget();
-    view->expandToDepth(2);
+    view->expandToDepth(3);
     QApplication::processEvents();
     const int width = view->viewport()->width();
     std::vector<std::string> cut;
@@ -125,7 +127,7 @@ TEST_F(SampleGrids, TheTreeShowsTheLabelsOfItsUpperBranchesWhole) {
             const QRect r = view->visualRect(index);
             const int right = r.left() + view->iconSize().width() + 8 + view->fontMetrics().horizontalAdvance(text);
             if (right > width) cut.push_back(text.toStdString());
-            if (depth < 3) walk(index, depth + 1);
+            if (depth < 4) walk(index, depth + 1);
         }
     };
     walk(QModelIndex(), 1);
