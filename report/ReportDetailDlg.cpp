@@ -23,6 +23,7 @@
 #include "fw/UiService.h"
 #include "model/Numbers.h"
 #include "report/ReportPreviewDialog.h"
+#include "report/QtReportCanvas.h"
 #include "report/ReportPrinting.h"
 #include "report/XlsxExport.h"
 
@@ -31,10 +32,6 @@ namespace report {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-// Colours are kept as 0xBBGGRR.
-QColor toQColor(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-int fromQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 const QString kRepFilter = QStringLiteral("报表格式文件(*.rep)|*.rep|所有文件 (*.*)|*.*||");
 
