@@ -127,8 +127,10 @@ void PerBaseTable::moveRow(int from, int to) {
 }
 
 std::string regenerateMaterialsQuestion(std::string_view tableName, int rows, int rowsTypedByHand) {
-    return "重新生成将删除装材表“" + std::string(tableName) + "”现有的 " + formatInt(rows) + " 行，其中 " +
-           formatInt(rowsTypedByHand) + " 行是手工输入的，重新生成后不会再有。\n确定要重新生成吗？";
+    std::string text = "重新生成将删除装材表“" + std::string(tableName) + "”现有的 " + formatInt(rows) + " 行，";
+    if (rowsTypedByHand > 0) text += "其中 " + formatInt(rowsTypedByHand) + " 行是手工输入的，重新生成后不会再有。";
+    else text += "其中没有手工输入的行。";
+    return text + "\n确定要重新生成吗？";
 }
 
 namespace {

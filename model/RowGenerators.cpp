@@ -53,19 +53,20 @@ std::unique_ptr<Zc> material(std::string name, const char* unit, int transportCl
 
 bool isMarker(const Zc& row) { return row.mc == kRegeneratedRowsMarker; }
 
-// The prices of the rows a regeneration deletes. A regenerated row that comes without a price
-// (接地体, 塔材 A3F, the concrete materials: the generator gives none) takes the price of the
-// row it replaces: the first row of the same material not yet taken, so that two rows of one
-// name priced apart (the cement of the concrete and of the mortar) keep their prices in order;
-// a further row of that material takes the first one's. A price the row brings from the line
-// data (a tower material's, a guy wire's, the wires' of the line information) stays, so that
-// a price changed there takes effect.
+// The prices (and material codes) of the rows a regeneration deletes. A regenerated row that
+// comes without a price (接地体, 塔材 A3F, the concrete materials: the generator gives none)
+// takes the price of the row it replaces: the first row of the same material not yet taken,
+// so that two rows of one name priced apart (the cement of the concrete and of the mortar)
+// keep their prices in order; a further row of that material takes the first one's. A price
+// the row brings from the line data (a tower material's, a guy wire's, the wires' of the line
+// information) stays, so that a price changed there takes effect. The code (编码) the
+// estimator gave the material follows the same rule.
 class FormerPrices {
 public:
     FormerPrices() = default;
     explicit FormerPrices(const ObjArray<Zc>& rows) {
         rows.forEach([&](const Zc& row) {
-            if (!isMarker(row)) rows_.push_back({row.mc, row.dw, {row.ysdj, row.yj, row.scj}});
+            if (!isMarker(row)) rows_.push_back({row.mc, row.dw, row.bm, {row.ysdj, row.yj, row.scj}});
         });
     }
 
@@ -86,12 +87,14 @@ public:
         double Zc::*const fields[] = {&Zc::ysdj, &Zc::yj, &Zc::scj};
         for (std::size_t i = 0; i < 3; ++i)
             if (row.*fields[i] == 0) row.*fields[i] = from->prices[i];
+        if (row.bm.empty()) row.bm = from->code;
     }
 
 private:
     struct Former {
         std::string name;
         std::string unit;
+        std::string code;
         std::array<double, 3> prices;  // budget, original and market price
         bool taken = false;
     };

@@ -270,6 +270,9 @@ TEST_F(MaterialTables, GenerationChoicesAreStoredOnlyOnOk) {
     EXPECT_EQ(questions.questionCount(), 0);  // appending deletes nothing: no question
     questions.answer(true);
     page.generate(MaterialTableKind::Tower, GenerationWay::Regenerate, questions);
+    // Two generated blocks and their marker: nothing typed by hand is lost.
+    EXPECT_EQ(questions.shown.back().text, "重新生成将删除装材表“表”现有的 " + std::to_string(2 * first + 1) +
+                                               " 行，其中没有手工输入的行。\n确定要重新生成吗？");
     EXPECT_EQ(table->Azc.count(), first);
     EXPECT_TRUE(doc.IsModified());
 }

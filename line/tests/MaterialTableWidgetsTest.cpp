@@ -539,7 +539,7 @@ TEST_F(MaterialTableWidgets, RegeneratingATableAsksFirstAndCancelKeepsItsRows) {
     EXPECT_TRUE(regenerate);  // preselected
     EXPECT_TRUE(ui.scriptUsed());
     ASSERT_FALSE(ui.messages().isEmpty());
-    EXPECT_TRUE(ui.messages().last().startsWith(QStringLiteral("重新生成将删除装材表“%1”现有的 %2 行，其中 ")
+    EXPECT_TRUE(ui.messages().last().startsWith(QStringLiteral("重新生成将删除装材表“%1”现有的 %2 行，")
                                                     .arg(QString::fromStdString(table->mc))
                                                     .arg(rows)));
     EXPECT_EQ(table->Azc.count(), rows);  // Cancel: the rows stay

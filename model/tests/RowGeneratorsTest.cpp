@@ -450,7 +450,7 @@ TEST_F(RowGenerators, RegeneratedRowsKeepThePricesTheEstimatorGave) {
     // The estimator prices the rows the generator left without a price, and adds a row.
     rowNamed(table, "接地体")->ysdj = 5.2;
     Zc* a3f = rowNamed(table, "塔材 A3F");
-    a3f->ysdj = 7.35, a3f->yj = 7, a3f->scj = 7.6;
+    a3f->ysdj = 7.35, a3f->yj = 7, a3f->scj = 7.6, a3f->bm = "0201001";
     table.Azc.add(std::make_unique<Zc>())->mc = "手工录入";
     table.AddRowToColumns();
     // A price the line data gives (the guy wire's 6) is changed there.
@@ -468,6 +468,7 @@ TEST_F(RowGenerators, RegeneratedRowsKeepThePricesTheEstimatorGave) {
     EXPECT_EQ(a3f->ysdj, 7.35);
     EXPECT_EQ(a3f->yj, 7);
     EXPECT_EQ(a3f->scj, 7.6);
+    EXPECT_EQ(a3f->bm, "0201001");
     EXPECT_EQ(a3f->zj, 41366);
     EXPECT_EQ(rowNamed(table, "GJ-50")->ysdj, 6.8);     // the line data's price stays
     EXPECT_EQ(rowNamed(table, "塔材 16Mn")->ysdj, 0);   // never priced
