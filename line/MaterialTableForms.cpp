@@ -264,7 +264,7 @@ void ZcbDjForm::OnGenerateMaterialTable() {
         std::vector<int> after;
         doc->m_gtList.Agt.forEach([&](const Gt& tower) { after.push_back(tower.scbj); });
         if (before != after) doc->SetModifiedFlag();
-        perBase()->generate(dialog.kind(), dialog.choices().way);
+        perBase()->generate(dialog.kind(), dialog.choices().way, questions());
     }
     BuildGridColumns();
     rowsReplaced();

@@ -340,6 +340,7 @@ TreeDropOutcome dropMaterialRows(TreeNode* target, std::string_view format, std:
         }
     }
     if (table->Azc.count() == first) return out;
+    table->KeepTotals();  // the table's totals count the new rows, as its window shows them
     announce(notify, ChangeHint::changed(table));
     out.changed = true;
     out.rowsTarget = target;
