@@ -92,11 +92,18 @@ private:
                                           ? target_->dragEnter(data, pos, e->modifiers(), allowed)
                                           : target_->dragOver(data, pos, e->modifiers(), allowed);
             accepted_ = effect != DropEffect::None && (allowed & effect);
-            if (!accepted_) {
-                e->ignore();
-            } else {
+            if (accepted_) {
                 e->setDropAction(toQt(effect));
                 e->accept();
+            } else if (event->type() == QEvent::DragEnter && !data.empty()) {
+                // Records that enter over a spot that refuses them (a tree node of another
+                // kind) may be wanted a little further on: the widget stays the drag's
+                // target, so that its moves, its leave and its drop still come here. Qt
+                // follows the enter with a move at once, which shows the refusal.
+                e->setDropAction(Qt::IgnoreAction);
+                e->accept();
+            } else {
+                e->ignore();
             }
             return true;
         }

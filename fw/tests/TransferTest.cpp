@@ -104,8 +104,9 @@ TEST_F(TransferTest, AWidgetPassesQtsDropEventsToItsTarget) {
 
 // A drop where the target last said no (the no-entry cursor showed) is not carried out,
 // whatever action the window system hands over with it, and the target forgets the drag as
-// when it leaves, so that no highlight stays behind.
-TEST_F(TransferTest, ADropWhereTheTargetRefusedDoesNothingAndEndsTheDrag) {
+// when it leaves, so that no highlight stays behind. Records that enter over a spot the
+// target refuses still get to a spot further on that takes them.
+TEST_F(TransferTest, ARefusalHoldsOnlyWhereTheTargetRefuses) {
     // Takes items on its left half only.
     struct LeftHalf : ItemTarget {
         DropEffect dragOver(const TransferData& data, QPoint pos, Qt::KeyboardModifiers keys, DropEffects allowed) override {
@@ -130,6 +131,21 @@ TEST_F(TransferTest, ADropWhereTheTargetRefusedDoesNothingAndEndsTheDrag) {
     EXPECT_FALSE(drop.isAccepted());
     EXPECT_TRUE(target.received.empty());
     EXPECT_EQ(target.leaves, 1);
+
+    // Records that enter over the refusing half still reach the half that takes them.
+    QDragEnterEvent refused(QPoint(80, 6), both, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tree, &refused);
+    QDragMoveEvent refusedMove(QPoint(80, 6), both, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tree, &refusedMove);
+    EXPECT_FALSE(refusedMove.isAccepted());
+    QDragMoveEvent taken(QPoint(5, 6), both, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tree, &taken);
+    EXPECT_TRUE(taken.isAccepted());
+    QDropEvent dropped(QPointF(5, 6), both, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    dropped.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&tree, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    EXPECT_EQ(target.received.size(), 1u);
 }
 
 // The tab a drag rests on comes forward once the moment has passed; a drag that leaves
