@@ -81,7 +81,9 @@ void expectFailureKeeps(const TempFolder& dir, const std::string& target, std::s
         EXPECT_NE(message.find(reason), std::string::npos) << message;
         const bool saysKept = message.find("原来的文件没有被改动") != std::string::npos;
         EXPECT_EQ(saysKept, old == Old::Kept) << message;
-        if (old == Old::None) EXPECT_NE(message.find("文件没有保存"), std::string::npos) << message;
+        if (old == Old::None) {
+            EXPECT_NE(message.find("文件没有保存"), std::string::npos) << message;
+        }
     }
     EXPECT_EQ(dir.entries(), entries);
 }
