@@ -2,6 +2,7 @@
 // the command line are opened once the main frame shows.
 #include <QApplication>
 
+#include "fw/QtChineseTexts.h"
 #include "line/LineGridForm.h"
 #include "line/LineViews.h"
 #include "project/ProjectViews.h"
@@ -15,6 +16,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication qt(argc, argv);
+    // Qt's dialogs and buttons speak the program's language.
+    const fw::QtChineseTexts qtTexts;
     QCoreApplication::setApplicationName(QStringLiteral("LUMO"));
     QApplication::setWindowIcon(lumo::shell::programIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("lumo"));

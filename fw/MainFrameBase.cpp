@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QUrl>
 
 #include "fw/Application.h"
@@ -20,6 +21,7 @@
 #include "fw/DocumentWindow.h"
 #include "fw/FormView.h"
 #include "fw/StringTable.h"
+#include "fw/TabDragActivation.h"
 
 namespace fw {
 
@@ -29,6 +31,8 @@ MainFrameBase::MainFrameBase(QWidget* parent)
     mdi_->setTabsClosable(true);
     mdi_->setTabsMovable(true);
     mdi_->setDocumentMode(true);
+    // A drag held over a budget's tab brings that budget forward to take the drop.
+    if (auto* tabs = mdi_->findChild<QTabBar*>()) new TabDragActivation(tabs);
     setCentralWidget(mdi_);
     statusBar();
     setAcceptDrops(true);

@@ -64,6 +64,9 @@ int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons
         choices = {{QMessageBox::Yes, "是(&Y)", IDYES}, {QMessageBox::No, "否(&N)", IDNO}, {QMessageBox::Cancel, "取消", IDCANCEL}};
         break;
     case Buttons::RetryCancel: choices = {{QMessageBox::Retry, "重试(&R)", IDRETRY}, {QMessageBox::Cancel, "取消", IDCANCEL}}; break;
+    case Buttons::OpenAnywayCancel:
+        choices = {{QMessageBox::Open, "仍然打开", IDOK}, {QMessageBox::Cancel, "取消", IDCANCEL}};
+        break;
     case Buttons::AbortRetryIgnore:
         choices = {{QMessageBox::Abort, "中止(&A)", IDABORT}, {QMessageBox::Retry, "重试(&R)", IDRETRY}, {QMessageBox::Ignore, "忽略(&I)", IDIGNORE}};
         break;
@@ -72,7 +75,8 @@ int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons
     for (const Choice& c : choices) set |= c.button;
     box.setStandardButtons(set);
     for (const Choice& c : choices) box.button(c.button)->setText(QString::fromUtf8(c.text));
-    box.setDefaultButton(choices.front().button);
+    // Opening a file that is in use elsewhere is what the person must choose, not Enter.
+    box.setDefaultButton(buttons == Buttons::OpenAnywayCancel ? QMessageBox::Cancel : choices.front().button);
     const int chosen = box.exec();
     for (const Choice& c : choices)
         if (chosen == c.button) return c.result;

@@ -60,14 +60,16 @@ ScriptedUiService& ScriptedUiService::answerPrinter(bool ok, int fromPage, int t
     return *this;
 }
 
-void ScriptedUiService::record(Kind kind, const QString& title, const QString& text, QWidget* parent) {
+void ScriptedUiService::record(Kind kind, const QString& title, const QString& text, QWidget* parent,
+                               const QString& startPath) {
     const bool busy = qGuiApp && QGuiApplication::overrideCursor() != nullptr;
-    shown.push_back({kind, title, text, parent, busy});
+    shown.push_back({kind, title, text, parent, busy, startPath});
     if (whileShown) whileShown();
 }
 
-bool ScriptedUiService::take(Kind kind, const QString& title, const QString& text, QWidget* parent, Answer& out) {
-    record(kind, title, text, parent);
+bool ScriptedUiService::take(Kind kind, const QString& title, const QString& text, QWidget* parent, Answer& out,
+                             const QString& startPath) {
+    record(kind, title, text, parent, startPath);
     // Open and save dialogs share one kind of answer: a path.
     const Kind wanted = kind == Kind::SaveFile ? Kind::OpenFile : kind;
     if (!script_.empty() && script_.front().kind == wanted) {
@@ -92,14 +94,16 @@ int ScriptedUiService::doMessageBox(const QString& text, const QString& title, B
 
 bool ScriptedUiService::doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) {
     Answer a(Kind::OpenFile);
-    if (!take(Kind::OpenFile, request.title, request.filter, parent, a) || a.path.isEmpty()) return false;
+    const bool answered = take(Kind::OpenFile, request.title, request.filter, parent, a, request.initialPath);
+    if (!answered || a.path.isEmpty()) return false;
     path = a.path;
     return true;
 }
 
 bool ScriptedUiService::doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) {
     Answer a(Kind::OpenFile);
-    if (!take(Kind::SaveFile, request.title, request.filter, parent, a) || a.path.isEmpty()) return false;
+    const bool answered = take(Kind::SaveFile, request.title, request.filter, parent, a, request.initialPath);
+    if (!answered || a.path.isEmpty()) return false;
     path = a.path;
     return true;
 }

@@ -25,6 +25,7 @@ public:
         QString text;                // the message, the file filter, the link
         QWidget* parent = nullptr;   // the window it was put over
         bool waitCursor = false;     // the hourglass still showed while it was up
+        QString startPath = {};      // a file dialog: the folder it starts in and the name it proposes
     };
 
     // Answers, taken in the order given.
@@ -82,9 +83,11 @@ private:
         std::function<int(DialogBase&)> dialog;
     };
     // Records the question as shown.
-    void record(Kind kind, const QString& title, const QString& text, QWidget* parent);
+    void record(Kind kind, const QString& title, const QString& text, QWidget* parent,
+                const QString& startPath = QString());
     // The next answer when it is of the kind asked; records the question either way.
-    bool take(Kind kind, const QString& title, const QString& text, QWidget* parent, Answer& out);
+    bool take(Kind kind, const QString& title, const QString& text, QWidget* parent, Answer& out,
+              const QString& startPath = QString());
 
     std::deque<Answer> script_;
 };

@@ -1,7 +1,6 @@
 #include "line/MaterialTableForms.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -496,7 +495,8 @@ void ZcbView::OnDataExport() {
     request.title = qs(kZcbExportTitle);
     request.filter = qs(kZcbExportFilter);
     request.defaultSuffix = QStringLiteral("zcb");
-    request.initialPath = QDir(qs(g_sysset_MaterialLibDir)).filePath(qs(proposedZcbFileName(table->mc)));
+    request.initialPath = qs(g_sysset_MaterialLibDir);
+    request.proposedName = qs(proposedZcbFileName(table->mc));
     QString path;
     if (!fw::ui().saveFileName(request, path, this)) return;
     // The dialog was a modal step: the table is looked up again.

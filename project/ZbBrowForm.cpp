@@ -224,6 +224,9 @@ void ZbBrowForm::onDataExport() {
     endEditing();
     ExportDlg dialog(this);
     dialog.m_nSource = EXCHANGE_SUMMARY;
+    // The whole table is proposed under the project's name, one row under its own.
+    if (doc_) dialog.proposedNames[0] = doc_->m_docInfo.gcmc;
+    if (const zxm* p = table_->projectAt(grid_->GetCurrentRow())) dialog.proposedNames[1] = p->mc;
     if (dialog.doModal() != fw::IDOK) return;
     std::vector<const zxm*> projects;
     if (dialog.m_nChoice == 0) {

@@ -218,6 +218,36 @@ TEST_F(BudgetDocumentTest, AnEditThatMarkedOnlyTheBudgetIsAskedAboutOnClosing) {
     EXPECT_FALSE(reopened->isModified());
 }
 
+// 另存为 onto the file of a budget open in another window is refused with a message that
+// names that window: two tabs with one name, and the older one's save would undo the newer.
+TEST_F(BudgetDocumentTest, SaveAsOntoTheFileOfABudgetOpenInAnotherWindowIsRefused) {
+    const QString first = sampleCopy();
+    ASSERT_FALSE(first.isEmpty());
+    const QString second = dir.filePath(QStringLiteral("第二.lmo"));
+    ASSERT_TRUE(QFile::copy(first, second));
+    QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
+    start();
+    auto* older = dynamic_cast<BudgetDocument*>(app->openDocumentFile(first));
+    auto* newer = dynamic_cast<BudgetDocument*>(app->openDocumentFile(second));
+    ASSERT_TRUE(older && newer) << ui.messages().join('\n').toStdString();
+    newer->vordDoc().m_docInfo.gcmc = "第二个工程";
+    newer->setModifiedFlag(true);
+    auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(first);
+
+    ui.answerFile(first);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE_AS);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].contains(older->windows().front()->windowTitle())) << ui.messages()[0].toStdString();
+    EXPECT_EQ(bytesOf(first), before);
+    EXPECT_EQ(newer->pathName(), QFileInfo(second).absoluteFilePath());
+    EXPECT_TRUE(newer->isModified());
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
 // A cell still being edited when the program is closed: its owner stores it and marks only
 // the CVordDoc; the question must still come.
 TEST_F(BudgetDocumentTest, AnEditStillOpenWhenClosingIsStoredAndAskedAbout) {

@@ -7,6 +7,7 @@ lumo_install_packages() {
     clang lld libclang-rt-14-dev
     libgtest-dev libgmock-dev libssl-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+    qt6-translations-l10n
     libxlsxwriter-dev
     fonts-noto-cjk fonts-droid-fallback
     "$@"
