@@ -10,6 +10,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/RecentFileList.h"
+#include "fw/TabWorkspace.h"
 #include "fw/tests/Toys.h"
 
 namespace fw::test {
@@ -39,7 +40,7 @@ TEST_F(DocumentTest, NewDocumentsAreNumberedAndShownInATab) {
     EXPECT_EQ(second->title(), QStringLiteral("电力造价文件2"));
     EXPECT_FALSE(first->isModified());
     EXPECT_EQ(windowCount(), 2);
-    EXPECT_EQ(frame().mdiArea()->viewMode(), QMdiArea::TabbedView);
+    EXPECT_EQ(frame().tabClient()->groupAreas().front()->viewMode(), QMdiArea::TabbedView);
     EXPECT_EQ(frame().activeDocumentWindow(), second->windows().front());
     EXPECT_EQ(frame().windowTitle(), QStringLiteral("LUMO2006电力造价 - 电力造价文件2"));
 }
