@@ -199,10 +199,11 @@ void CMainFrame::openLink(const QString& address, const QString& what) {
 }
 
 void CMainFrame::onHelpManual() {
-    const QString manual = QString::fromStdString(dataReadPath(kManualFile));
+    // The manual ships with the program: it is looked for in the program folder only.
+    const QString manual = QFileInfo(QString::fromStdString(appPath(kManualFile))).absoluteFilePath();
     if (!QFileInfo(manual).isFile()) {
-        fw::ui().messageBox(QStringLiteral("找不到操作手册：%1").arg(manual), QString(), fw::Buttons::Ok,
-                            fw::Icon::Warning, this);
+        fw::ui().messageBox(QStringLiteral("找不到操作手册。程序在这里查找它：\n%1\n请重新安装 LUMO，把操作手册装回这个位置。").arg(manual),
+                            QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
         return;
     }
     openLink(QUrl::fromLocalFile(manual).toString(), QStringLiteral("操作手册"));

@@ -1,13 +1,18 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
@@ -132,7 +137,8 @@ TEST_F(MainFrameTest, HelpCommandsSayWhenNothingCanBeOpened) {
     app->frame()->executeCommand(ID_HELP_MAIL);
     const QStringList messages = noHandler.messages();
     ASSERT_EQ(messages.size(), 3);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("找不到操作手册")));
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("没有能打开操作手册的程序")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("manual/index.html")));
     EXPECT_TRUE(messages[1].contains(QStringLiteral("https://")));
     EXPECT_TRUE(messages[2].contains(QStringLiteral("mailto:")));
 
@@ -145,6 +151,38 @@ TEST_F(MainFrameTest, HelpCommandsSayWhenNothingCanBeOpened) {
     });
     app->frame()->executeCommand(fw::ID_APP_ABOUT);
     EXPECT_TRUE(noHandler.messages().back().startsWith(QStringLiteral("Unable to open hyperlink:")));
+}
+
+TEST_F(MainFrameTest, TheManualBesideTheProgramIsHandedToTheDesktopWithAllItsPictures) {
+    start();
+    app->frame()->executeCommand(ID_HELP_MANUAL);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_TRUE(ui.shown.back().kind == fw::ScriptedUiService::Kind::Link);
+    const QString manual = QString::fromStdString(appPath("manual/index.html"));
+    EXPECT_EQ(ui.shown.back().text, QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath()).toString());
+    // Every picture the page shows is there beside it.
+    QFile page(manual);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const QRegularExpression picture(QStringLiteral("src=\"(images/[^\"]+\\.png)\""));
+    int pictures = 0;
+    for (auto it = picture.globalMatch(html); it.hasNext(); ++pictures) {
+        const QString file = QFileInfo(manual).dir().filePath(it.next().captured(1));
+        EXPECT_TRUE(QImage(file).width() >= 200) << file.toStdString();
+    }
+    EXPECT_GE(pictures, 20);
+}
+
+TEST_F(MainFrameTest, AMissingManualSaysWhereItWasLookedFor) {
+    start();
+    const QByteArray home = qgetenv("LUMO_HOME");
+    QTemporaryDir elsewhere;
+    qputenv("LUMO_HOME", elsewhere.path().toLocal8Bit());
+    app->frame()->executeCommand(ID_HELP_MANUAL);
+    qputenv("LUMO_HOME", home);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().back().startsWith(QStringLiteral("找不到操作手册")));
+    EXPECT_TRUE(ui.messages().back().contains(elsewhere.filePath(QStringLiteral("manual/index.html"))));
 }
 
 TEST_F(MainFrameTest, AnOpenedLinkIsVisitedAndHandedOverAsAUrl) {
