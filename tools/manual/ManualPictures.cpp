@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QListWidget>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -31,6 +32,7 @@
 #include "model/ProgramFolder.h"
 #include "res/CommandIds.h"
 #include "shell/ChildFrame.h"
+#include "shell/FormatRichEdit.h"
 #include "shell/FrameDialogs.h"
 #include "shell/HTreeView.h"
 #include "shell/MainFrame.h"
@@ -80,6 +82,26 @@ public:
         open();
         delete watch;
         if (!seen) fail(name, "no dialog came up");
+    }
+
+    // The popup menu that `open` brings up, then closed.
+    void popup(const QString& name, const std::function<void()>& open) {
+        bool seen = false;
+        auto* watch = new QTimer;
+        watch->setInterval(50);
+        QObject::connect(watch, &QTimer::timeout, [&, watch] {
+            QWidget* menu = QApplication::activePopupWidget();
+            if (!menu || !menu->isVisible()) return;
+            watch->stop();
+            seen = true;
+            settle();
+            save(menu->grab(), name);
+            menu->close();
+        });
+        watch->start();
+        open();
+        delete watch;
+        if (!seen) fail(name, "no menu came up");
     }
 
     // Brings up the modal dialog of `open` and works it with `work` (which ends it).
@@ -194,7 +216,18 @@ void makePictures(CMainFrame& frame, Pictures& p) {
     p.frame(QStringLiteral("summary"));
     p.dialog(QStringLiteral("export"), [&] { frame.executeCommand(lumo::ID_DATA_EXPORT); });
 
-    // Reports.
+    // Reports, and the notes they print, with the notes editor's menu.
+    p.select({});
+    p.page(QStringLiteral("编制说明"));
+    p.frame(QStringLiteral("notes"));
+    p.popup(QStringLiteral("notes-menu"), [&] {
+        for (auto* edit : frame.activeDocumentWindow()->findChildren<lumo::CFormatRichEdit*>()) {
+            if (!edit->isVisible()) continue;
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(40, 40), edit->mapToGlobal(QPoint(40, 40)));
+            QApplication::sendEvent(edit->viewport(), &click);
+            return;
+        }
+    });
     p.dialog(QStringLiteral("report-print"), [&] { frame.executeCommand(lumo::ID_REPORT_PRINT); }, [](QWidget* dialog) {
         dialog->resize(1200, 780);
         const QList<QListWidget*> lists = dialog->findChildren<QListWidget*>();
