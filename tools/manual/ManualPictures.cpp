@@ -65,43 +65,12 @@ public:
     // The modal dialog that `open` brings up, made ready by `prepare`, then closed.
     void dialog(const QString& name, const std::function<void()>& open,
                 const std::function<void(QWidget*)>& prepare = {}) {
-        bool seen = false;
-        auto* watch = new QTimer;
-        watch->setInterval(50);
-        QObject::connect(watch, &QTimer::timeout, [&, watch] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible()) return;
-            watch->stop();
-            seen = true;
-            if (prepare) prepare(modal);
-            settle();
-            save(modal->grab(), name);
-            modal->close();
-        });
-        watch->start();
-        open();
-        delete watch;
-        if (!seen) fail(name, "no dialog came up");
+        capture(name, &QApplication::activeModalWidget, open, prepare, "no dialog came up");
     }
 
     // The popup menu that `open` brings up, then closed.
     void popup(const QString& name, const std::function<void()>& open) {
-        bool seen = false;
-        auto* watch = new QTimer;
-        watch->setInterval(50);
-        QObject::connect(watch, &QTimer::timeout, [&, watch] {
-            QWidget* menu = QApplication::activePopupWidget();
-            if (!menu || !menu->isVisible()) return;
-            watch->stop();
-            seen = true;
-            settle();
-            save(menu->grab(), name);
-            menu->close();
-        });
-        watch->start();
-        open();
-        delete watch;
-        if (!seen) fail(name, "no menu came up");
+        capture(name, &QApplication::activePopupWidget, open, {}, "no menu came up");
     }
 
     // Brings up the modal dialog of `open` and works it with `work` (which ends it).
@@ -161,6 +130,29 @@ public:
     }
 
 private:
+    // Runs `open` (which waits for the window it brings up) and pictures the window `find`
+    // gives once it shows, then closes it.
+    void capture(const QString& name, QWidget* (*find)(), const std::function<void()>& open,
+                 const std::function<void(QWidget*)>& prepare, const char* missing) {
+        bool seen = false;
+        auto* watch = new QTimer;
+        watch->setInterval(50);
+        QObject::connect(watch, &QTimer::timeout, [&, watch] {
+            QWidget* window = find();
+            if (!window || !window->isVisible()) return;
+            watch->stop();
+            seen = true;
+            if (prepare) prepare(window);
+            settle();
+            save(window->grab(), name);
+            window->close();
+        });
+        watch->start();
+        open();
+        delete watch;
+        if (!seen) fail(name, missing);
+    }
+
     void save(const QPixmap& picture, const QString& name) {
         const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
         if (!picture.save(path, "PNG")) fail(path, "cannot be written");
