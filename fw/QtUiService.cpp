@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -21,6 +20,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/DialogBase.h"
+#include "fw/FontDialog.h"
 
 namespace fw {
 
@@ -127,12 +127,9 @@ bool QtUiService::doChooseColor(QColor& colour, QWidget* parent) {
     return true;
 }
 
-bool QtUiService::doChooseFont(QFont& font, QWidget* parent) {
+bool QtUiService::doChooseFont(QFont& font, QColor* colour, QWidget* parent) {
     if (headless("font dialog", QString())) return false;
-    bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, font, parent);
-    if (ok) font = chosen;
-    return ok;
+    return runFontDialog(font, colour, parent);
 }
 
 bool QtUiService::doOpenUrl(const QUrl& url) {

@@ -30,9 +30,10 @@ ScriptedUiService& ScriptedUiService::answerColour(const QColor& colour) {
     return *this;
 }
 
-ScriptedUiService& ScriptedUiService::answerFont(const QFont& font) {
+ScriptedUiService& ScriptedUiService::answerFont(const QFont& font, const QColor& colour) {
     Answer a(Kind::Font);
     a.font = font;
+    a.colour = colour;
     script_.push_back(a);
     return *this;
 }
@@ -115,10 +116,11 @@ bool ScriptedUiService::doChooseColor(QColor& colour, QWidget* parent) {
     return true;
 }
 
-bool ScriptedUiService::doChooseFont(QFont& font, QWidget* parent) {
+bool ScriptedUiService::doChooseFont(QFont& font, QColor* colour, QWidget* parent) {
     Answer a(Kind::Font);
-    if (!take(Kind::Font, QString(), font.family(), parent, a) || !a.ok) return false;
+    if (!take(Kind::Font, colour ? colour->name() : QString(), font.family(), parent, a) || !a.ok) return false;
     font = a.font;
+    if (colour && a.colour.isValid()) *colour = a.colour;
     return true;
 }
 

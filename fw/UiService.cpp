@@ -67,7 +67,12 @@ bool UiService::chooseColor(QColor& colour, QWidget* parent) {
 
 bool UiService::chooseFont(QFont& font, QWidget* parent) {
     ModalStep step;
-    return doChooseFont(font, parentFor(parent));
+    return doChooseFont(font, nullptr, parentFor(parent));
+}
+
+bool UiService::chooseFont(QFont& font, QColor& colour, QWidget* parent) {
+    ModalStep step;
+    return doChooseFont(font, &colour, parentFor(parent));
 }
 
 bool UiService::openUrl(const QUrl& url) { return doOpenUrl(url); }

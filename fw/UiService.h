@@ -58,6 +58,8 @@ public:
     // A colour or a font, starting from the one given; false when cancelled.
     bool chooseColor(QColor& colour, QWidget* parent = nullptr);
     bool chooseFont(QFont& font, QWidget* parent = nullptr);
+    // A font with its effects: underline, strike-out and the text colour.
+    bool chooseFont(QFont& font, QColor& colour, QWidget* parent = nullptr);
 
     // Opens a web page, a mail address or a local file with the desktop's program (not a
     // modal step: nothing waits for it).
@@ -85,7 +87,8 @@ protected:
     virtual bool doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) = 0;
     virtual bool doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) = 0;
     virtual bool doChooseColor(QColor& colour, QWidget* parent) = 0;
-    virtual bool doChooseFont(QFont& font, QWidget* parent) = 0;
+    // `colour` is null when the dialog offers no colour.
+    virtual bool doChooseFont(QFont& font, QColor* colour, QWidget* parent) = 0;
     virtual bool doOpenUrl(const QUrl& url) = 0;
     virtual int doRunModal(DialogBase& dialog) = 0;
     virtual bool doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) = 0;

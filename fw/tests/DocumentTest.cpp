@@ -17,6 +17,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/RecentFileList.h"
+#include "fw/TabWorkspace.h"
 #include "fw/tests/Toys.h"
 #include "model/DocumentLock.h"
 #include "model/ProgramFolder.h"
@@ -49,7 +50,7 @@ TEST_F(DocumentTest, NewDocumentsAreNumberedAndShownInATab) {
     EXPECT_EQ(second->title(), QStringLiteral("电力造价文件2"));
     EXPECT_FALSE(first->isModified());
     EXPECT_EQ(windowCount(), 2);
-    EXPECT_EQ(frame().mdiArea()->viewMode(), QMdiArea::TabbedView);
+    EXPECT_EQ(frame().tabClient()->groupAreas().front()->viewMode(), QMdiArea::TabbedView);
     EXPECT_EQ(frame().activeDocumentWindow(), second->windows().front());
     EXPECT_EQ(frame().windowTitle(), QStringLiteral("LUMO2006电力造价 - 电力造价文件2"));
 }
@@ -339,7 +340,7 @@ TEST_F(DocumentTest, ADragHeldOverATabBringsItsDocumentForward) {
     DocumentBase* second = documents().openDocumentFile(QString());
     ASSERT_TRUE(first && second);
     ASSERT_EQ(frame().activeDocumentWindow(), second->windows().front());
-    auto* tabs = frame().mdiArea()->findChild<QTabBar*>();
+    auto* tabs = frame().tabClient()->groupAreas().front()->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 2);
     QMimeData mime;

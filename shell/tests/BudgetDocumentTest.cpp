@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "fw/TabWorkspace.h"
+
 #include "fw/CommandIds.h"
 #include "fw/DocumentWindow.h"
 #include "fw/PendingInput.h"
@@ -62,7 +64,7 @@ TEST_F(BudgetDocumentTest, ANewBudgetFromTheShippedTemplateSavedProtectedAndReop
     EXPECT_FALSE(doc.ZXMArray.empty());  // the template's project breakdown
     EXPECT_FALSE(doc.m_aQfb.empty());    // and its fee schedule
     EXPECT_EQ(doc.m_docInfo.gcmc, "新建电力概预算");
-    EXPECT_EQ(app->frame()->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(app->frame()->tabClient()->subWindowList().size(), 1);
     ASSERT_EQ(app->frame()->switcherBar().count(), 1);
     EXPECT_EQ(app->frame()->switcherBar().button(0)->caption(), budget->title());
     EXPECT_FALSE(budget->isModified());
