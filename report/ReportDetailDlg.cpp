@@ -19,6 +19,7 @@
 #include "fw/Application.h"
 #include "fw/MainFrameBase.h"
 #include "fw/CommandIds.h"
+#include "fw/TypedCombo.h"
 #include "fw/UiService.h"
 #include "model/Numbers.h"
 #include "report/ReportPreviewDialog.h"
@@ -58,6 +59,7 @@ ReportDetailDlg::ReportDetailDlg(QWidget* parent) : WithCommands(parent, 127) {
     auto combo = [this](int id) {
         auto* c = new QComboBox(this);
         c->setEditable(true);
+        fw::keepTypedText(*c);
         addControl(id, c);
         return c;
     };
