@@ -57,8 +57,11 @@ TEST(RecordRegistry, EveryStoredClassIsRegisteredAsTheFilesNameIt) {
     }
     // And nothing is registered that the files do not name (but the classes the archive's
     // tests register for themselves, named Test...).
-    for (const RecordClass* cls : RecordRegistry::all())
-        if (!std::string(cls->name).starts_with("Test")) EXPECT_TRUE(listed.contains(cls->name)) << cls->name;
+    for (const RecordClass* cls : RecordRegistry::all()) {
+        if (!std::string(cls->name).starts_with("Test")) {
+            EXPECT_TRUE(listed.contains(cls->name)) << cls->name;
+        }
+    }
 }
 
 }  // namespace
