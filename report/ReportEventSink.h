@@ -142,7 +142,10 @@ private:
     void SetBoolean(int slot, bool value);
     void SetField(Field* field, std::string_view name, Value value);
     void Post();
+    // Posts a heading: printed, it stays on the page of the row it heads.
+    void PostHeading();
     void PostEmpty();
+    void PostRecord(bool heading);
 
     // Tells the problem handler, once for each text.
     void Tell(const std::string& message);

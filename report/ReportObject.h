@@ -123,11 +123,15 @@ public:
     // ---- records ----
     // Starts a new record with every field unset; post() keeps it.
     void append();
+    // Marks the record being written as a heading: printed, it stays on the page of the
+    // record after it rather than alone at the foot of a page.
+    void keepWithNext() { keepWithNext_ = editing_; }
     void post();
     void clearRecords();
     int recordCount() const { return static_cast<int>(records_.size()); }
-    // Hands the records over (the recordset is then empty); the fields stay.
-    std::vector<std::vector<Value>> takeRecords();
+    // Hands the records over (the recordset is then empty); the fields stay. `headings`,
+    // when given, receives the records marked by keepWithNext.
+    std::vector<std::vector<Value>> takeRecords(std::vector<std::size_t>* headings = nullptr);
     const Value& recordValue(int record, int fieldIndex) const;
 
 private:
@@ -135,8 +139,10 @@ private:
     void renumber();
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<std::vector<Value>> records_;
+    std::vector<std::size_t> headings_;  // ascending
     std::vector<Value> current_;
     bool editing_ = false;
+    bool keepWithNext_ = false;
 };
 
 class Box {

@@ -51,7 +51,8 @@ void ReportEventSink::FetchItemTotalsItem(const lumo::xm& item) {
     Set(T_YJ, item.gs);
     Set(T_BZ, item.sm);
     Set(T_ZJ, item.fy);
-    Post();
+    // An item with items under it heads them.
+    PostRecord(feed::hasChildren(item));
     item.Axm.items.forEach([&](const lumo::xm& child) { FetchItemTotalsItem(child); });
 }
 
@@ -94,7 +95,7 @@ void ReportEventSink::FetchItemCostsItem(const lumo::xm& item) {
     Set(C_XJ, item.azl);
     Set(C_QT, item.qtl);
     Set(C_HJ, item.fy);
-    Post();
+    PostRecord(feed::hasChildren(item));
     item.Axm.items.forEach([&](const lumo::xm& child) { FetchItemCostsItem(child); });
 }
 

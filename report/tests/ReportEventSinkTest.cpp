@@ -209,7 +209,7 @@ TEST(ReportEventSink, MaterialQuantityColumnsAreMadeForAFreshChoiceOnly) {
     EXPECT_EQ(grid.recordset().fieldByName("Field0")->format(), "#.###");
     EXPECT_EQ(grid.recordset().fieldByName("Field2"), nullptr);
     // The row of 钢筋: 0.3 per base of ZM1 over its 2 bases, 0.1 of NJ1.
-    EXPECT_EQ(feed.report.layout()->GetCellText(0, 3), ".3\n.6");  // the masks "#.###" and "#.####"
+    EXPECT_EQ(feed.report.layout()->GetCellText(0, 3), "0.3\n0.6");  // the masks "#.###" and "#.####"
 
     // A print job's stored choice keeps the columns as the template holds them.
     feed.choice.askObject = false;
