@@ -31,6 +31,10 @@ void ReportEventSink::InitReportFields() {
         case RDK_MATERIAL_QUANTITIES:
             BuildMaterialQuantityColumns();
             break;
+        case RDK_SUMMARY:
+            LookUpFields();
+            LabelUnitInvestment();
+            break;
         default:
             LookUpFields();
             break;

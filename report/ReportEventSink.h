@@ -95,6 +95,8 @@ private:
     void BuildFeeSummaryColumns();
     void BuildFeeSummaryGroup(const lumo::xm& item, ColumnTitle* parentGroup);
     void AddFeeSummaryColumn(const lumo::xm& item, ColumnTitle* group);
+    // Kind 1: the caption of the unit investment names its unit.
+    void LabelUnitInvestment();
     void BuildMaterialQuantityColumns();
 
     // ---- event 2: the writers ----
