@@ -80,11 +80,14 @@ public:
 // for them, so a long report costs only the rows of the pages drawn.
 class RecordCells : public CellSource {
 public:
-    void take(Recordset& rs, const std::vector<const Column*>& leaves, const ParameterScope& parameters) {
+    void take(Recordset& rs, const std::vector<const Column*>& leaves, const ParameterScope& parameters,
+              const std::map<std::string, std::string, std::less<>>& printedFormats) {
         parameters_ = parameters;
         for (int i = 1; i <= rs.fieldCount(); ++i) {
-            fieldIndex_.emplace(rs.field(i)->name(), i - 1);
-            formats_.push_back(rs.field(i)->format());
+            const std::string& name = rs.field(i)->name();
+            fieldIndex_.emplace(name, i - 1);
+            const auto printed = printedFormats.find(name);
+            formats_.push_back(printed != printedFormats.end() ? printed->second : rs.field(i)->format());
         }
         records_ = rs.takeRecords(&headings_);
         for (const Column* c : leaves) {
@@ -448,6 +451,8 @@ void ReportObject::disconnectEvents(int cookie) {
 void ReportObject::generate() {
     // A sink may disconnect itself inside an event; walk a copy.
     const auto sinks = sinks_;
+    printedCaptions_.clear();
+    printedFormats_.clear();
     for (const auto& s : sinks) s.second->initializeReport();
     grid_.recordset().clearRecords();
     for (const auto& s : sinks) s.second->fetchRecords();
@@ -501,6 +506,7 @@ void ReportObject::buildLayout() {
             Report& r;
             const DetailGrid& g;
             std::vector<const Column*>& leaves;
+            const std::map<std::string, std::string, std::less<>>& captions;
             void run(const ColumnTitles& list, int parentId, int depth) {
                 if (depth > 64) return;
                 for (const auto& t : list.items) {
@@ -518,7 +524,8 @@ void ReportObject::buildLayout() {
                     const Column* c = g.columnByName(t->name);
                     if (!c) continue;
                     TableHeader* h = r.AddColumn(parentId);
-                    h->caption = printObject(t->text, c->titleCell.font);
+                    const auto printed = captions.find(c->name);
+                    h->caption = printObject(printed != captions.end() ? printed->second : t->text, c->titleCell.font);
                     h->headerAlignment = horizontal(c->titleCell.alignment);
                     h->headerBackground = c->titleCell.backColour;
                     h->cellStyle = printObject(std::string(), c->contentCell.font);
@@ -529,11 +536,11 @@ void ReportObject::buildLayout() {
                 }
             }
         };
-        Walk{*layout, grid_, leaves}.run(grid_.titles(), kRootColumnId, 0);
+        Walk{*layout, grid_, leaves, printedCaptions_}.run(grid_.titles(), kRootColumnId, 0);
 
         for (const Column* c : leaves) generatedColumns_.push_back(c->name);
         auto cells = std::make_shared<RecordCells>();
-        cells->take(grid_.recordset(), leaves, resolver->scope);
+        cells->take(grid_.recordset(), leaves, resolver->scope, printedFormats_);
         layout->setCellSource(cells.get());
         cells_ = std::move(cells);
     }

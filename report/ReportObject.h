@@ -37,6 +37,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -338,6 +339,11 @@ public:
     // Raises event 1 and event 2 on every connected sink, then lays the report out.
     // Sinks may change the template's fields and columns in event 1.
     void generate();
+    // What a sink sets in event 1 for the generation under way only, leaving the template as
+    // it is: the caption printed over a column (by the column's name) and the mask a field
+    // is printed with.
+    void setPrintedCaption(std::string column, std::string caption) { printedCaptions_[std::move(column)] = std::move(caption); }
+    void setPrintedFormat(std::string field, std::string mask) { printedFormats_[std::move(field)] = std::move(mask); }
     // The layout of the last generation (null before the first).
     Report* layout() const { return layout_.get(); }
     // The layout shared: a window that draws pages keeps the one it laid out alive while a
@@ -382,6 +388,7 @@ private:
     PageSettings page_;
     std::vector<std::pair<int, ReportEvents*>> sinks_;
     int nextCookie_ = 1;
+    std::map<std::string, std::string, std::less<>> printedCaptions_, printedFormats_;
     std::shared_ptr<RecordCells> cells_;  // declared before the layout that points to it
     std::shared_ptr<Report> layout_;
     std::shared_ptr<PageTextResolver> resolver_;

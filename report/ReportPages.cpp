@@ -38,8 +38,8 @@ int onPage(int length, int page) { return std::clamp(length, 0, std::max(0, page
 
 // The inner padding of a cell, in hundredths of a millimetre: texts keep clear of the grid
 // lines and of the next column's text.
-constexpr int kPaddingX = 100;
-constexpr int kPaddingY = 50;
+constexpr int kPaddingX = 60;
+constexpr int kPaddingY = 40;
 
 constexpr unsigned kSingleLine = TextFlags::SingleLine | TextFlags::VCenter | TextFlags::ExternalLeading;
 

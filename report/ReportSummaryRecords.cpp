@@ -18,19 +18,21 @@ enum TotalsSlot { T_XH, T_MC, T_YJ, T_ZJ, T_BZ };
 }  // namespace
 
 // The unit investment is yuan per km of line or per kVA of capacity: the shipped caption
-// "单位投资(元)" says which, and per kVA, a figure of a few yuan, it shows two decimals where
-// the template shows whole yuan. A caption or mask the estimator changed stays.
+// "单位投资(元)" is printed with the unit, and per kVA, a figure of a few yuan, the template's
+// whole yuan become two decimals. The template stays as it is, and so does a caption or
+// mask the estimator changed.
 void ReportEventSink::LabelUnitInvestment() {
-    DetailGrid* grid = m_report.detailGrid();
+    const DetailGrid* grid = m_report.detailGrid();
     if (!grid || !m_pDoc || (m_pDoc->m_nDocType != 0 && m_pDoc->m_nDocType != 1)) return;
     const bool perKva = m_pDoc->m_nDocType == 1;
     for (int i = 1; i <= grid->columnCount(); ++i) {
         const Column* column = grid->column(i);
         if (column->dataField != "单位投资") continue;
-        if (ColumnTitle* title = grid->titleOf(column->name); title && title->text == "单位投资(元)")
-            title->text = perKva ? "单位投资(元/kVA)" : "单位投资(元/km)";
+        if (const ColumnTitle* title = grid->titleOf(column->name); title && title->text == "单位投资(元)")
+            m_report.setPrintedCaption(column->name, perKva ? "单位投资(元/kVA)" : "单位投资(元/km)");
     }
-    if (Field* field = m_report.fieldByName("单位投资"); field && perKva && field->format() == "0") field->setFormat("0.00");
+    if (const Field* field = m_report.fieldByName("单位投资"); field && perKva && field->format() == "0")
+        m_report.setPrintedFormat("单位投资", "0.00");
 }
 
 void ReportEventSink::FetchSummary() {

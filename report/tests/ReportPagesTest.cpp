@@ -137,18 +137,18 @@ TEST(PageDrawing, TwoLevelHeaderLayout) {
     r->DrawPage(dc, info);
     // Page area from (200, 200); unit width 1700 / 10 units = 170. Title at 230, 42 high;
     // brow spacing to 302; header from 312, two rows of 100. A caption is centred in its
-    // cell less the padding (10 across, 5 down).
+    // cell less the padding (6 across, 4 down).
     const std::vector<std::string> expected = {
         "text (200,230,1900,272) h42 f549 第1页,共1页",
         "line w2 200,512 200,312 1900,312",
         "line w2 200,512 880,512 880,312",
-        "text (210,391,870,433) h42 f549 名称",
+        "text (206,391,874,433) h42 f549 名称",
         "line w2 880,412 1900,412 1900,312",
-        "text (890,341,1890,383) h42 f549 金额",
+        "text (886,341,1894,383) h42 f549 金额",
         "line w2 880,512 1390,512 1390,412",
-        "text (890,441,1380,483) h42 f549 单价",
+        "text (886,441,1384,483) h42 f549 单价",
         "line w2 1390,512 1900,512 1900,412",
-        "text (1400,441,1890,483) h42 f549 合价",
+        "text (1396,441,1894,483) h42 f549 合价",
         "line w2 200,312 200,2672 1900,2672 1900,312 200,312",
     };
     EXPECT_EQ(dc.ops, expected);
@@ -165,7 +165,7 @@ TEST(PageDrawing, BodyRowsOfAPageAndEmptyRowLines) {
     // Page 2 holds rows 27 to 29; the other 24 rows of the page get their grid lines.
     const auto texts = dc.with("text (");
     EXPECT_EQ(texts.front(), "text (200,230,1900,272) h42 f549 第2页,共2页");
-    EXPECT_EQ(texts[5], "text (210,531,870,573) h42 f548 行27");
+    EXPECT_EQ(texts[5], "text (206,531,874,573) h42 f548 行27");
     EXPECT_EQ(dc.with("line w2 200,").size(), 3u + 27u);  // header, first caption, frame, 27 rows
     EXPECT_EQ(dc.with("line w2 200,592 1900,592").size(), 1u);  // under row 27, across the table
     EXPECT_EQ(dc.with("line w2 880,2672 880,512").size(), 1u);  // right of 名称, down to the foot
@@ -181,17 +181,17 @@ TEST(PageDrawing, TextWiderThanItsCellWrapsAndItsRowGrows) {
     RecordingCanvas dc;
     PrintInfo info;
     r->BeginPrinting(dc, info);
-    // 名称 is 680 wide, 660 inside its padding: 66 characters fit on one line, 67 do not.
+    // 名称 is 680 wide, 668 inside its padding: 66 characters fit on one line, 67 do not.
     r->dataRows = {{std::string(66, 'x')}, {std::string(67, 'y')}, {"z"}};
     dc.ops.clear();
     r->DrawPage(dc, info);
     const auto texts = dc.with("text (");
-    EXPECT_EQ(texts[5], "text (210,531,870,573) h42 f548 " + std::string(66, 'x'));
-    // Two lines of 42 and the padding: the second row is 94 high.
-    EXPECT_EQ(texts[6], "text (210,597,870,639) h42 f548 " + std::string(66, 'y'));
-    EXPECT_EQ(texts[7], "text (210,639,870,681) h42 f548 y");
-    EXPECT_EQ(texts[8], "text (210,705,870,747) h42 f548 z");
-    EXPECT_EQ(dc.with("line w2 200,686 1900,686").size(), 1u);
+    EXPECT_EQ(texts[5], "text (206,531,874,573) h42 f548 " + std::string(66, 'x'));
+    // Two lines of 42 and the padding: the second row is 92 high.
+    EXPECT_EQ(texts[6], "text (206,596,874,638) h42 f548 " + std::string(66, 'y'));
+    EXPECT_EQ(texts[7], "text (206,638,874,680) h42 f548 y");
+    EXPECT_EQ(texts[8], "text (206,703,874,745) h42 f548 z");
+    EXPECT_EQ(dc.with("line w2 200,684 1900,684").size(), 1u);
 }
 
 TEST(PageDrawing, NumbersStayWholeOnOneLine) {
@@ -200,17 +200,17 @@ TEST(PageDrawing, NumbersStayWholeOnOneLine) {
     dc.widthFollowsFont = true;
     PrintInfo info;
     r->BeginPrinting(dc, info);
-    // 单价 is 510 wide, 490 inside: 49 digits fit at 12 points; 60 are set smaller, on one line
+    // 单价 is 510 wide, 498 inside: 49 digits fit at 12 points; 59 are set smaller, on one line
     // and in the row's height; a text of the same width wraps instead.
     const std::string fits(49, '1'), wide = "-" + std::string(55, '2') + ".5%";
     r->dataRows = {{"", fits}, {"", wide}, {"", std::string(60, 'a')}};
     dc.ops.clear();
     r->DrawPage(dc, info);
     const auto texts = dc.with("text (");
-    EXPECT_EQ(texts[5], "text (890,531,1380,573) h42 f548 " + fits);
-    EXPECT_EQ(texts[6], "text (890,615,1380,649) h34 f548 " + wide);
-    EXPECT_EQ(texts[7], "text (890,677,1380,719) h42 f548 " + std::string(49, 'a'));
-    EXPECT_EQ(texts[8], "text (890,719,1380,761) h42 f548 " + std::string(11, 'a'));
+    EXPECT_EQ(texts[5], "text (886,531,1384,573) h42 f548 " + fits);
+    EXPECT_EQ(texts[6], "text (886,614,1384,649) h35 f548 " + wide);
+    EXPECT_EQ(texts[7], "text (886,676,1384,718) h42 f548 " + std::string(49, 'a'));
+    EXPECT_EQ(texts[8], "text (886,718,1384,760) h42 f548 " + std::string(11, 'a'));
 }
 
 // Widths typed in the layout editor or read from a damaged file: a negative width is a
@@ -260,7 +260,7 @@ TEST(PageDrawing, WideCaptionWrapsAndTheHeaderGrows) {
     Report r;
     TableHeader* c = r.AddColumn(kRootColumnId);
     c->widthUnits = 1;
-    r.headerRowHeight = 30;  // a 300 high cell, 1700 wide, 1680 inside its padding
+    r.headerRowHeight = 30;  // a 300 high cell, 1700 wide, 1688 inside its padding
     RecordingCanvas dc;
     dc.charWidth = 500;      // three characters to a line
     c->caption.text = "一二三四";
@@ -269,21 +269,21 @@ TEST(PageDrawing, WideCaptionWrapsAndTheHeaderGrows) {
     dc.ops.clear();
     r.DrawPage(dc, info);
     // Two lines, centred in the cell from 270 to 570.
-    EXPECT_EQ(dc.with("text (")[0], "text (210,378,1890,420) h42 f549 一二三");
-    EXPECT_EQ(dc.with("text (")[1], "text (210,420,1890,462) h42 f549 四");
+    EXPECT_EQ(dc.with("text (")[0], "text (206,378,1894,420) h42 f549 一二三");
+    EXPECT_EQ(dc.with("text (")[1], "text (206,420,1894,462) h42 f549 四");
 
-    // Fourteen lines of 42 and the padding: the header is 598 high, and so many fewer rows
+    // Fourteen lines of 42 and the padding: the header is 596 high, and so many fewer rows
     // fit below it.
     c->caption.text = std::string(40, 'x');
     r.BeginPrinting(dc, info);
-    EXPECT_EQ(r.rowsPerPage, (2570 - 100 - 598) / 80);
+    EXPECT_EQ(r.rowsPerPage, (2570 - 100 - 596) / 80);
     dc.ops.clear();
     r.DrawPage(dc, info);
     const auto texts = dc.with("text (");
     ASSERT_EQ(texts.size(), 14u);
-    EXPECT_EQ(texts[0], "text (210,275,1890,317) h42 f549 xxx");
-    EXPECT_EQ(texts[13], "text (210,821,1890,863) h42 f549 x");
-    EXPECT_EQ(dc.with("line w2 200,868 200,270 1900,270").size(), 1u);
+    EXPECT_EQ(texts[0], "text (206,274,1894,316) h42 f549 xxx");
+    EXPECT_EQ(texts[13], "text (206,820,1894,862) h42 f549 x");
+    EXPECT_EQ(dc.with("line w2 200,866 200,270 1900,270").size(), 1u);
 }
 
 // Rows of text that need two lines, with headings among them.
@@ -303,7 +303,7 @@ public:
 };
 
 TEST(PageBreaks, TallRowsAndHeadingsKeptWithTheirRow) {
-    // 27 rows of 80 make the body 2160 high; every fifth row needs two lines (94).
+    // 27 rows of 80 make the body 2160 high; every fifth row needs two lines (92).
     struct Case {
         std::vector<std::size_t> headings;
         std::vector<std::size_t> starts;
@@ -311,7 +311,7 @@ TEST(PageBreaks, TallRowsAndHeadingsKeptWithTheirRow) {
     for (const Case& c : {
              Case{{}, {0, 26, 52}},
              Case{{25}, {0, 25, 51}},       // a heading at the foot goes over
-             Case{{24, 25}, {0, 24, 49}},   // so do two; row 24 is a tall one
+             Case{{24, 25}, {0, 24, 50}},   // so do two
              Case{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25},
                   {0, 26, 52}},  // a page of nothing but headings keeps them
          }) {
