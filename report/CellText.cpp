@@ -68,36 +68,46 @@ bool isNumberText(std::string_view text) {
     return digits;
 }
 
-int CellTextFitter::lineHeight(const DeviceFont& font) {
-    if (lineHeight_ < 0 || !(font == lineFont_)) {
-        lineFont_ = font;
-        lineHeight_ = std::max(1, dc_.measure(font, "0").cy);
-    }
-    return lineHeight_;
+CellTextFitter::FontMetrics& CellTextFitter::metrics(const DeviceFont& font) {
+    if (last_ < fonts_.size() && fonts_[last_].font == font) return fonts_[last_];
+    for (last_ = 0; last_ < fonts_.size(); ++last_)
+        if (fonts_[last_].font == font) return fonts_[last_];
+    FontMetrics m;
+    m.font = font;
+    m.lineHeight = std::max(1, dc_.measure(font, "0").cy);
+    fonts_.push_back(std::move(m));
+    return fonts_.back();
 }
 
-int CellTextFitter::advance(const DeviceFont& font, std::string_view character) {
-    if (!(font == advanceFont_)) {
-        advanceFont_ = font;
-        advances_.clear();
-    }
-    auto it = advances_.find(std::string(character));
-    if (it != advances_.end()) return it->second;
-    const int w = measure(font, character);
-    advances_.emplace(std::string(character), w);
+int CellTextFitter::advance(FontMetrics& m, char32_t c, std::string_view character) {
+    const auto it = m.advances.find(c);
+    if (it != m.advances.end()) return it->second;
+    const int w = measure(m.font, character);
+    m.advances.emplace(c, w);
     return w;
 }
 
-bool CellTextFitter::breakLine(const DeviceFont& font, std::string_view text, int width, std::vector<std::string>& out) {
-    if (text.empty() || measure(font, text) <= width) {
+long long CellTextFitter::advances(FontMetrics& m, std::string_view line) {
+    long long sum = 0;
+    for (std::size_t pos = 0; pos < line.size();) {
+        const std::size_t from = pos;
+        const char32_t c = lumo::decodeUtf8(line, pos);
+        sum += advance(m, c, line.substr(from, pos - from));
+    }
+    return sum;
+}
+
+bool CellTextFitter::breakLine(FontMetrics& m, std::string_view text, int width, std::vector<std::string>& out) {
+    if (text.empty() || advances(m, text) <= width) {
         out.emplace_back(text);
         return true;
     }
+    // A number stays whole: the measure of the number as drawn says whether it fits.
     if (isNumberText(text)) {
         out.emplace_back(text);
-        return false;
+        return measure(m.font, text) <= width;
     }
-    bool fits = true;
+    bool whole = true;
     std::size_t start = 0;
     while (start < text.size()) {
         // Sum the characters' widths up to the last one that fits; remember the last place
@@ -109,7 +119,7 @@ bool CellTextFitter::breakLine(const DeviceFont& font, std::string_view text, in
             std::size_t next = pos;
             const char32_t c = lumo::decodeUtf8(text, next);
             if (pos > start && mayBreakBetween(earlier, before, c)) lastBreak = pos;
-            const int w = advance(font, text.substr(pos, next - pos));
+            const int w = advance(m, c, text.substr(pos, next - pos));
             if (pos > start && sum + w > width) break;
             sum += w;
             earlier = before;
@@ -117,11 +127,13 @@ bool CellTextFitter::breakLine(const DeviceFont& font, std::string_view text, in
             pos = next;
         }
         std::size_t cut = pos >= text.size() || lastBreak == std::string_view::npos ? pos : lastBreak;
-        // The measure of the whole line decides: shaping can make it wider than its parts.
-        while (measure(font, trimRight(text.substr(start, cut - start))) > width) {
+        // The characters up to the cut fit (see advances), unless the first alone is wider
+        // than the cell; the measure of the line decides then.
+        while (advances(m, trimRight(text.substr(start, cut - start))) > width &&
+               measure(m.font, trimRight(text.substr(start, cut - start))) > width) {
             const std::size_t back = previousCharacter(text, cut);
             if (back <= start) {
-                fits = false;  // one character wider than the cell
+                whole = false;  // one character wider than the cell
                 break;
             }
             cut = back;
@@ -130,7 +142,7 @@ bool CellTextFitter::breakLine(const DeviceFont& font, std::string_view text, in
         start = cut;
         while (start < text.size() && isSpace(static_cast<unsigned char>(text[start]))) ++start;
     }
-    return fits;
+    return whole;
 }
 
 CellLines CellTextFitter::fit(const DeviceFont& font, std::string_view text, int width, int maxHeight) {
@@ -140,20 +152,21 @@ CellLines CellTextFitter::fit(const DeviceFont& font, std::string_view text, int
     set.font = font;
     set.font.height = std::max(1, font.height);
     for (;;) {
+        FontMetrics& m = metrics(set.font);
         set.lines.clear();
-        set.lineHeight = lineHeight(set.font);
-        bool fits = true;
+        set.lineHeight = m.lineHeight;
+        bool whole = true;
         for (std::size_t from = 0;;) {
             const std::size_t end = text.find('\n', from);
             const std::string_view line = text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
-            fits = breakLine(set.font, trimRight(line), width, set.lines) && fits;
+            whole = breakLine(m, trimRight(line), width, set.lines) && whole;
             if (end == std::string_view::npos) break;
             from = end + 1;
         }
-        if ((fits && set.height() <= maxHeight) || set.font.height <= 1) return set;
+        if ((whole && set.height() <= maxHeight) || set.font.height <= 1) return set;
         // Smaller by what the width or the height asks, and by a tenth at least.
         double scale = 0.9;
-        if (!fits) {
+        if (!whole) {
             int widest = 0;
             for (const std::string& l : set.lines) widest = std::max(widest, measure(set.font, l));
             if (widest > 0) scale = std::min(scale, static_cast<double>(width) / widest);

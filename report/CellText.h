@@ -6,7 +6,8 @@
 // (after a space, between Chinese characters, after an operator of a formula) and, where a
 // word is wider than the cell, between any two characters. When the lines are still wider
 // than the cell, or taller than the height they may take, the font is made smaller until
-// they fit. Every width is the canvas's own measure of the line as it is drawn.
+// they fit. Every width comes from the canvas's own measures (of the characters, and of a
+// line where they do not settle it), so the layout holds on every output.
 #pragma once
 
 #include <string>
@@ -40,22 +41,30 @@ public:
     CellLines fit(const DeviceFont& font, std::string_view text, int width, int maxHeight);
 
     // The height of one line of the font (the canvas's extent of a line).
-    int lineHeight(const DeviceFont& font);
+    int lineHeight(const DeviceFont& font) { return metrics(font).lineHeight; }
 
 private:
+    // What is known of a font: its line height and the widths of the characters met so far.
+    struct FontMetrics {
+        DeviceFont font;
+        int lineHeight = 0;
+        std::unordered_map<char32_t, int> advances;
+    };
+    FontMetrics& metrics(const DeviceFont& font);
+    int advance(FontMetrics& m, char32_t c, std::string_view character);
+    // The widths of a line's characters, each measured alone and rounded up, added: no less
+    // than the line as drawn (the printing fonts space no pair of characters wider than their
+    // own widths), so a line whose characters fit, fits. Text breaks by these sums alone; a
+    // number, which never breaks, is measured whole before it is set smaller.
+    long long advances(FontMetrics& m, std::string_view line);
     // Breaks one line of text into lines of at most `width`; false when a piece that cannot
     // be broken further (a number, one character) is wider.
-    bool breakLine(const DeviceFont& font, std::string_view text, int width, std::vector<std::string>& out);
-    int advance(const DeviceFont& font, std::string_view character);
+    bool breakLine(FontMetrics& m, std::string_view text, int width, std::vector<std::string>& out);
     int measure(const DeviceFont& font, std::string_view text) { return dc_.measure(font, text).cx; }
 
     ReportCanvas& dc_;
-    // The widths of single characters of the font last asked for: a long text breaks by
-    // their sums, checked against the measure of the whole line.
-    DeviceFont advanceFont_;
-    std::unordered_map<std::string, int> advances_;
-    DeviceFont lineFont_;
-    int lineHeight_ = -1;
+    std::vector<FontMetrics> fonts_;
+    std::size_t last_ = 0;
 };
 
 }  // namespace report
