@@ -55,6 +55,8 @@ Rect innerRect(const Rect& cell, int padX, int padY) {
 
 int Report::MmToDeviceX(const ReportCanvas& dc, int mm) { return mulDiv(static_cast<long long>(mm) * 100, dc.dpiX(), 2540); }
 int Report::MmToDeviceY(const ReportCanvas& dc, int mm) { return mulDiv(static_cast<long long>(mm) * 100, dc.dpiY(), 2540); }
+int Report::HundredthsToDeviceX(const ReportCanvas& dc, int hundredths) { return mulDiv(hundredths, dc.dpiX(), 2540); }
+int Report::HundredthsToDeviceY(const ReportCanvas& dc, int hundredths) { return mulDiv(hundredths, dc.dpiY(), 2540); }
 
 DeviceFont Report::MakeFont(const ReportCanvas& dc, const PrintObject& style) {
     DeviceFont f;
@@ -194,12 +196,13 @@ void Report::drawRichBody(ReportCanvas& dc, const PrintInfo& info, const Rect& a
 }
 
 int Report::drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly, const Band& band,
-                     int spacing, int styleOn, const PrintObject& style) {
+                     int bandId, int spacing, int styleOn, const PrintObject& style) {
     area.top = held(static_cast<long long>(area.top) + onPage(MmToDeviceY(dc, spacing), dc.pageHeight()));
     const PrintObject* texts[3] = {&band.left, &band.centre, &band.right};
     std::string expanded[3];
     DeviceFont fonts[3];
     int colours[3] = {0, 0, 0};
+    int widths[3] = {0, 0, 0};
     int height = 0;
     for (int i = 0; i < 3; ++i) {
         if (texts[i]->text.empty()) continue;
@@ -208,8 +211,11 @@ int Report::drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool m
         const PrintObject& s = styleOn ? style : *texts[i];
         fonts[i] = MakeFont(dc, s);
         colours[i] = s.colour;
-        height = std::max(height, dc.measure(fonts[i], expanded[i]).cy);
+        const TextExtent extent = dc.measure(fonts[i], expanded[i]);
+        widths[i] = extent.cx;
+        height = std::max(height, extent.cy);
     }
+    if (!band.placed.empty()) height = std::max(height, onPage(placedHeight(dc, info, band.placed), dc.pageHeight()));
     const Rect bandRect{area.left, area.top, area.right, held(static_cast<long long>(area.top) + height)};
     area.top = bandRect.bottom;
     if (!measureOnly) {
@@ -217,18 +223,29 @@ int Report::drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool m
         for (int i = 0; i < 3; ++i)
             if (!texts[i]->text.empty())
                 dc.drawText(fonts[i], colours[i], bandRect, expanded[i], kSingleLine | align[i]);
+        if (probe_) {
+            probe_->bandArea(bandId, bandRect);
+            for (int i = 0; i < 3; ++i) {
+                if (texts[i]->text.empty()) continue;
+                const int left = i == 0 ? bandRect.left
+                                 : i == 1 ? (bandRect.left + bandRect.right - widths[i]) / 2
+                                          : bandRect.right - widths[i];
+                probe_->bandBox(bandId, i, Rect{left, bandRect.top, left + widths[i], bandRect.bottom});
+            }
+        }
+        drawPlaced(dc, info, band.placed, bandId, Point{bandRect.left, bandRect.top});
     }
     return height;
 }
 
 int Report::DrawTitle(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly) {
-    return drawBand(dc, info, area, measureOnly, title, titleSpacing, titleStyleOn, titleStyle);
+    return drawBand(dc, info, area, measureOnly, title, 0, titleSpacing, titleStyleOn, titleStyle);
 }
 int Report::DrawBrow(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly) {
-    return drawBand(dc, info, area, measureOnly, brow, browSpacing, browStyleOn, browStyle);
+    return drawBand(dc, info, area, measureOnly, brow, 1, browSpacing, browStyleOn, browStyle);
 }
 int Report::DrawFooter(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly) {
-    return drawBand(dc, info, area, measureOnly, footer, footerSpacing, footerStyleOn, footerStyle);
+    return drawBand(dc, info, area, measureOnly, footer, 2, footerSpacing, footerStyleOn, footerStyle);
 }
 
 // ------------------------------------------------------------------ the column header
@@ -313,6 +330,7 @@ void Report::DrawHeader(ReportCanvas& dc, Rect& area) {
 void Report::DrawHeaderCells(ReportCanvas& dc, const std::vector<PlacedCell>& cells) {
     for (const PlacedCell& cell : cells) {
         const Rect& r = cell.cell;
+        if (probe_) probe_->headerCell(*columns[static_cast<std::size_t>(cell.column)], r);
         if (r.width() <= 0) continue;
         cursorLeft = r.left, cursorTop = r.top, cursorRight = r.right, cursorBottom = r.bottom;
         if (cell.background != kWhite) dc.fillRect(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, cell.background);
@@ -554,13 +572,23 @@ void Report::drawPageBand(ReportCanvas& dc, const PrintInfo& info, int tableRigh
     const unsigned vertical = header ? TextFlags::Bottom : TextFlags::Top;
     const PrintObject* texts[3] = {&band.left, &band.centre, &band.right};
     const unsigned align[3] = {TextFlags::Left, TextFlags::Center, TextFlags::Right};
+    const int bandId = header ? 3 : 4;
+    if (probe_) probe_->bandArea(bandId, area);
     for (int i = 0; i < 3; ++i) {
         if (texts[i]->text.empty()) continue;
         std::string text = texts[i]->text;
         ExpandMacros(text, &info);
-        dc.drawText(MakeFont(dc, *texts[i]), texts[i]->colour, area, text,
+        const DeviceFont font = MakeFont(dc, *texts[i]);
+        dc.drawText(font, texts[i]->colour, area, text,
                     TextFlags::SingleLine | TextFlags::ExternalLeading | vertical | align[i]);
+        if (probe_) {
+            const TextExtent extent = dc.measure(font, text);
+            const int x = i == 0 ? area.left : i == 1 ? (area.left + area.right - extent.cx) / 2 : area.right - extent.cx;
+            const int y = header ? area.bottom - extent.cy : area.top;
+            probe_->bandBox(bandId, i, Rect{x, y, x + extent.cx, y + extent.cy});
+        }
     }
+    drawPlaced(dc, &info, band.placed, bandId, Point{area.left, area.top});
 }
 
 void Report::DrawPageHeader(ReportCanvas& dc, const PrintInfo& info, int tableRight) {

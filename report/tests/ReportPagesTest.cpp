@@ -350,8 +350,16 @@ TEST(PageMetrics, ValuesFromAFileAreHeldToThePage) {
         r->titleSpacing = r->browSpacing = r->headerSpacing = r->footerSpacing = r->bottomReserve = c.spacing;
         r->bodyRowHeight = c.rowHeight;
         r->headerRowHeight = c.rowHeight;
+        // A box placed in the title band, far out and as large as the file says.
+        PlacedBox box;
+        box.kind = PlacedBox::Line;
+        box.left = box.width = c.spacing;
+        box.top = box.height = c.rowHeight;
+        r->title.placed.push_back(box);
         RecordingCanvas dc;
         PrintInfo info;
+        Rect page{0, 0, dc.pageWidth(), dc.pageHeight()};
+        EXPECT_LE(r->DrawTitle(dc, &info, page, true), dc.pageHeight());
         r->BeginPrinting(dc, info);
         EXPECT_GE(r->rowsPerPage, 1);
         EXPECT_LE(r->rowsPerPage, 2570);
