@@ -224,7 +224,7 @@ std::string formatWithMask(double value, std::string_view mask) {
     std::size_t dot = digits.find('.');
     std::string intPart = digits.substr(0, dot);
     std::string fracPart = dot == std::string::npos ? std::string() : digits.substr(dot);
-    if (intPart == "0" && minWhole == 0) intPart.clear();
+    if (intPart == "0" && minWhole == 0 && fracPart.empty()) intPart.clear();
     while (static_cast<int>(intPart.size()) < minWhole) intPart.insert(intPart.begin(), '0');
     if (grouping && intPart.size() > 3) {
         std::string grouped;
@@ -238,6 +238,26 @@ std::string formatWithMask(double value, std::string_view mask) {
     std::string number = intPart + fracPart;
     if (negative && !number.empty()) number.insert(number.begin(), '-');
     return std::string(prefix) + number + std::string(suffix);
+}
+
+int maskDecimals(std::string_view mask) {
+    const std::size_t first = mask.find_first_of("#0,.");
+    if (first == std::string_view::npos) return -1;
+    const std::size_t last = mask.find_last_of("#0,.");
+    const std::string_view pattern = mask.substr(first, last - first + 1);
+    const std::size_t point = pattern.find('.');
+    if (point == std::string_view::npos) return 0;
+    int decimals = 0;
+    for (char c : pattern.substr(point + 1))
+        if (c == '0' || c == '#') ++decimals;
+    return std::min(decimals, 15);
+}
+
+Value shownValue(const Value& value, std::string_view mask) {
+    if (value.kind != Value::Kind::Float || !std::isfinite(value.number)) return value;
+    const int decimals = mask.empty() ? 6 : maskDecimals(mask);
+    if (decimals < 0) return value;
+    return Value::ofFloat(lumo::roundTo(value.number, decimals));
 }
 
 std::string displayValue(const Value& value, std::string_view mask) {

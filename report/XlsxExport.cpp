@@ -111,30 +111,25 @@ private:
     std::map<lxw_col_t, double> widths_;
 };
 
-// The header cells of one parent, from a column and header row; returns the next column.
-int exportHeaderCells(Report& r, Sheet& sheet, int parentId, int from, int column, int row, int levels, int& budget) {
-    for (std::size_t i = static_cast<std::size_t>(from); i < r.columns.size(); ++i) {
-        const TableHeader& c = *r.columns[i];
-        if (c.parentId != parentId) continue;
-        if (--budget < 0) break;
+// The header cells from `firstRow`, as the page lays them out: a group across its leaves, a
+// leaf down to the last header row.
+void exportHeaderCells(Report& r, const ColumnLayout& layout, Sheet& sheet, int firstRow) {
+    for (const ColumnLayout::Shown& shown : layout.shown) {
+        const auto at = static_cast<std::size_t>(shown.position);
+        const TableHeader& c = *r.columns[at];
         lxw_format* f = sheet.format(c.caption, c.headerAlignment, true);
+        const auto row = static_cast<lxw_row_t>(firstRow + shown.depth - 1);
+        const auto column = static_cast<lxw_col_t>(shown.firstLeaf);
         if (c.hasChildren) {
-            const int leaves = r.GetColumnLeafCount(c.id);
+            const int leaves = layout.leafCount[at];
             if (leaves < 1) continue;
-            sheet.merged(static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), static_cast<lxw_row_t>(row),
-                         static_cast<lxw_col_t>(column + leaves - 1), c.caption.text, f, false);
-            exportHeaderCells(r, sheet, c.id, static_cast<int>(i) + 1, column, row + 1, levels, budget);
-            column += leaves;
+            sheet.merged(row, column, row, static_cast<lxw_col_t>(shown.firstLeaf + leaves - 1), c.caption.text, f, false);
         } else {
             std::string caption = c.caption.text;
             r.ExpandMacros(caption, nullptr);
-            const int depth = r.GetColumnDepth(c.id);
-            sheet.merged(static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                         static_cast<lxw_row_t>(row + levels - depth), static_cast<lxw_col_t>(column), caption, f, true);
-            ++column;
+            sheet.merged(row, column, static_cast<lxw_row_t>(firstRow + layout.levels - 1), column, caption, f, true);
         }
     }
-    return column;
 }
 
 }  // namespace
@@ -150,7 +145,8 @@ std::string columnLetters(int column) {
 }
 
 bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
-    r.RebuildLeafColumns();
+    const ColumnLayout layout = r.LayoutColumns();
+    r.RebuildLeafColumns(layout);
     const int n = static_cast<int>(r.leafColumns.size());
     if (n < 1) {
         error = "报表没有列，无法导出到电子表格。请先添加列。";
@@ -160,7 +156,7 @@ bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
         error = "报表的列超过了电子表格能容纳的数目，无法导出。";
         return false;
     }
-    const int levels = r.GetHeaderLevels();
+    const int levels = layout.levels;
     if (r.RowCount() + static_cast<std::size_t>(levels) + 2 > kMaxRows) {
         error = "报表的行超过了电子表格能容纳的数目，无法导出。";
         return false;
@@ -196,8 +192,7 @@ bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
     r.ExpandMacros(browRight, nullptr);
     if (!browRight.empty()) sheet.text(1, static_cast<lxw_col_t>(n - 1), browRight, sheet.format(r.brow.right, 2, false));
 
-    int budget = static_cast<int>(r.columns.size());
-    exportHeaderCells(r, sheet, kRootColumnId, 0, 0, 2, levels, budget);
+    exportHeaderCells(r, layout, sheet, 2);
 
     const auto firstBodyRow = static_cast<lxw_row_t>(levels + 2);
     for (int i = 0; i < n; ++i) {

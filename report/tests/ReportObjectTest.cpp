@@ -218,6 +218,10 @@ TEST(ReportObject, BoxLayoutCellsStackTheirTexts) {
         void fetchRecords() override {
             rs->append();
             f->setFloat(2.5);
+            rs->keepWithNext();
+            rs->post();
+            rs->append();
+            f->setFloat(8422.400390625);  // 8422.4 as a stored float holds it
             rs->post();
         }
     } writer;
@@ -225,8 +229,16 @@ TEST(ReportObject, BoxLayoutCellsStackTheirTexts) {
     writer.rs = &g.recordset();
     r.connectEvents(&writer);
     r.generate();
-    ASSERT_EQ(r.layout()->RowCount(), 1u);
+    ASSERT_EQ(r.layout()->RowCount(), 2u);
     EXPECT_EQ(row(*r.layout(), 0).back(), "2.5\n7.5");
+    // The total is worked from the quantity as printed, not from the float's noise
+    // (25267.2012).
+    EXPECT_EQ(row(*r.layout(), 1).back(), "8422.4\n25267.2");
+    // The page breaks see the heading, and measure the boxed cell but not a number.
+    const CellSource& cells = *r.layout()->cellSource();
+    EXPECT_TRUE(cells.keepsWithNext(0));
+    EXPECT_FALSE(cells.keepsWithNext(1));
+    EXPECT_TRUE(cells.mayWrap(0, static_cast<std::size_t>(r.layout()->GetTotalLeafCount() - 1)));
     // The records went over to the layout; the next generation writes them anew.
     EXPECT_EQ(g.recordset().recordCount(), 0);
 }
