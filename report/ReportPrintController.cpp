@@ -381,6 +381,13 @@ void ReportPrintController::setPageNumbers(int startPage, int totalPages, int fo
     m_printViewer.stop();
     m_displayViewer.start();
     m_printViewer.start();
+    // A total of 0 counts the report's own pages: "共Y页" then names the last page number,
+    // never "共0页".
+    if (Parameter* total = m_pSink && m_nTotalPages == 0 ? m_report.parameterByName("总页号") : nullptr) {
+        total->setInteger(m_nStartPage - 1 + m_printViewer.pageCount());
+        m_displayViewer.refresh();
+        m_printViewer.refresh();
+    }
 }
 
 void ReportPrintController::continuousPrint() {

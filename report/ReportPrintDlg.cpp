@@ -126,6 +126,7 @@ ReportPrintDlg::ReportPrintDlg(lumo::CVordDoc& doc, QWidget* parent)
     bar->addWidget(new QLabel(QStringLiteral("总页数"), this));
     totalPages_ = new QSpinBox(this);
     totalPages_->setRange(0, 100);
+    totalPages_->setSpecialValueText(QStringLiteral("自动"));  // 0: the report's own pages
     addControl(kTotalPages, totalPages_);
     bar->addWidget(totalPages_);
     bar->addStretch(1);

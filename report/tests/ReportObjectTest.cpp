@@ -263,7 +263,7 @@ TEST(ReportObject, NotesReportPrintsTheRichTextWithItsExpressions) {
     EXPECT_EQ(layout.richBody[0].runs[0].style.bold, 1);
     EXPECT_EQ(paragraphText(layout.richBody[1]), "力工页");
     EXPECT_EQ(layout.richBody[1].runs[0].style.colour, 0x0000FF);  // red as a Windows colour
-    EXPECT_EQ(r.boxByName("页码")->text, "第[#{页号}+[#SystemVar(PageNumber)#]#]页");
+    EXPECT_EQ(r.boxByName("页码")->text, "第[#{页号}+[#SystemVar(PageNumber)#]#]页 共[#{页号}+[#SystemVar(PageCount)#]#]页");
     EXPECT_EQ(r.boxByName("无"), nullptr);
 
     // Notes that are no RTF print as the text they are, one paragraph per line.

@@ -2,6 +2,8 @@
 // laying out, saving and batch-printing reports through the controls.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -19,8 +21,10 @@
 #include "model/VordDoc.h"
 #include "model/tests/TempFolder.h"
 #include "report/ReportDataKind.h"
+#include "report/ReportOutput.h"
 #include "report/ReportPrintDlg.h"
 #include "report/tests/FeedFixture.h"
+#include "report/tests/RecordingCanvas.h"
 #include "shell/FormatRichEdit.h"
 #include "shell/OptionTree.h"
 
@@ -309,6 +313,97 @@ TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
         return fw::IDCANCEL;
     });
     dialog.clickButton(ReportPrintDlg::kPreview);
+    EXPECT_TRUE(ui.scriptUsed());
+    dialog.clickButton(fw::IDCANCEL);
+}
+
+// The text of each page of a PDF file, as pdftotext reads it. A file that cannot be read
+// back fails the test.
+std::vector<std::string> pdfPageTexts(const std::string& path) {
+    std::string text;
+    if (FILE* p = popen(("pdftotext -enc UTF-8 '" + path + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
+        pclose(p);
+    }
+    EXPECT_FALSE(text.empty()) << path << " was not read back (poppler-utils)";
+    std::vector<std::string> pages;
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\f', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) pages.push_back(text.substr(start, end - start));
+    }
+    return pages;
+}
+
+// Every page of `pages` names itself and the last page: "第3页 共5页".
+void expectNumbered(const std::vector<std::string>& pages, int first, int last, const char* how) {
+    SCOPED_TRACE(how);
+    EXPECT_EQ(static_cast<int>(pages.size()), last - first + 1);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string number = "第" + std::to_string(first + static_cast<int>(i)) + "页 共" + std::to_string(last) + "页";
+        EXPECT_NE(pages[i].find(number), std::string::npos) << "page " << i + 1 << " lacks " << number;
+    }
+}
+
+TEST(ReportPrintDlg, TheNotesAreNumberedOnEveryPageHoweverTheyArePrinted) {
+    SampleBudget b;
+    std::string notes = "{\\rtf1\\ansi\\ansicpg936 ";
+    for (int i = 1; i <= 120; ++i) notes += "本工程为示例线路，编制说明的一段。\\par ";
+    b.doc.m_strNotes = notes + "}";
+    const int entry = b.entryOfKind(RDK_NOTES);
+    ASSERT_GE(entry, 0);
+    lumo::testing::TempFolder folder;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(entry));
+    const int pages = dialog.printViewer()->pageCount();
+    ASSERT_GE(pages, 3);
+
+    // The preview draws each page of the layout; its page footer names the page.
+    {
+        Report& layout = *dialog.report().layout();
+        testing::RecordingCanvas canvas;
+        PrintInfo info;
+        layout.BeginPrinting(canvas, info);
+        std::vector<std::string> drawn;
+        for (int page = 1; page <= info.maxPage; ++page) {
+            canvas.ops.clear();
+            info.currentPage = page;
+            layout.DrawPage(canvas, info);
+            std::string texts;
+            for (const std::string& op : canvas.with("text ")) texts += op + "\n";
+            drawn.push_back(texts);
+        }
+        expectNumbered(drawn, 1, info.maxPage, "preview");
+    }
+    // 导出PDF.
+    ui.answerFile(QString::fromStdString(folder.file("导出.pdf")));
+    dialog.printViewer()->runItem(4);
+    expectNumbered(pdfPageTexts(folder.file("导出.pdf")), 1, pages, "导出PDF");
+    // A print (to a file here).
+    dialog.printerHost().outputFile = QString::fromStdString(folder.file("打印.pdf"));
+    ASSERT_TRUE(dialog.report().print(false));
+    expectNumbered(pdfPageTexts(folder.file("打印.pdf")), 1, pages, "打印");
+    // 设置页码 with its first format and the total left at 0 (自动): the numbers start at 3
+    // and the total is the last of them.
+    dialog.controlAs<QSpinBox>(ReportPrintDlg::kStartPage)->setValue(3);
+    dialog.clickButton(ReportPrintDlg::kPageNumbers);
+    ui.answerFile(QString::fromStdString(folder.file("设置页码.pdf")));
+    dialog.printViewer()->runItem(4);
+    expectNumbered(pdfPageTexts(folder.file("设置页码.pdf")), 3, pages + 2, "设置页码");
+    // 连续打印 with the settings as they open.
+    dialog.clickButton(ReportPrintDlg::kAddJob);
+    dialog.printerHost().outputFile = QString::fromStdString(folder.file("连续打印.pdf"));
+    ui.answerDialog([](fw::DialogBase& settings) {
+        settings.clickButton(fw::IDOK);
+        return settings.endResult();
+    });
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    expectNumbered(pdfPageTexts(folder.file("连续打印.pdf")), 1, pages, "连续打印");
     EXPECT_TRUE(ui.scriptUsed());
     dialog.clickButton(fw::IDCANCEL);
 }
