@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -175,14 +176,19 @@ TEST(ReportPrintDlg, CancelledQuestionsChangeNothing) {
     ReportObject report;
     report.pageSettings().topMargin = 1.55;
     ui.answerDialog([](fw::DialogBase& dialog) {
+        // The page of the report now loaded, greyed: each report prints on its own template's.
         EXPECT_EQ(dialog.controlAs<QLineEdit>(BatchPrintDlg::kTop)->text(), QStringLiteral("15.5"));
-        // The page picture follows the orientation.
         EXPECT_TRUE(dialog.control(BatchPrintDlg::kPortraitPicture)->isVisibleTo(&dialog));
-        dialog.controlAs<QRadioButton>(BatchPrintDlg::kLandscape)->setChecked(true);
-        EXPECT_TRUE(dialog.control(BatchPrintDlg::kLandscapePicture)->isVisibleTo(&dialog));
-        EXPECT_FALSE(dialog.control(BatchPrintDlg::kPortraitPicture)->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.control(BatchPrintDlg::kLandscapePicture)->isVisibleTo(&dialog));
+        for (int id : {BatchPrintDlg::kPaperSetup, BatchPrintDlg::kTop, BatchPrintDlg::kBottom, BatchPrintDlg::kLeft,
+                       BatchPrintDlg::kRight, BatchPrintDlg::kPortrait, BatchPrintDlg::kLandscape})
+            EXPECT_FALSE(dialog.control(id)->isEnabled()) << id;
+        bool captioned = false;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            captioned = captioned || label->text() == QString::fromUtf8(BatchPrintDlg::kPageNote);
+        EXPECT_TRUE(captioned);
+        EXPECT_TRUE(dialog.control(BatchPrintDlg::kChangePrinter)->isEnabled());
         dialog.controlAs<QSpinBox>(BatchPrintDlg::kStartPage)->setValue(9);
-        dialog.controlAs<QLineEdit>(BatchPrintDlg::kTop)->setText(QStringLiteral("30"));
         dialog.clickButton(fw::IDCANCEL);
         return dialog.endResult();
     });
@@ -404,6 +410,28 @@ TEST(ReportPrintDlg, TheNotesAreNumberedOnEveryPageHoweverTheyArePrinted) {
     });
     dialog.clickButton(ReportPrintDlg::kBatchPrint);
     expectNumbered(pdfPageTexts(folder.file("连续打印.pdf")), 1, pages, "连续打印");
+
+    // With the landscape 总预算表 after them in the run, each report prints on its own
+    // template's page, whatever page the settings showed.
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_SUMMARY)));
+    dialog.clickButton(ReportPrintDlg::kAddJob);
+    dialog.printerHost().outputFile = QString::fromStdString(folder.file("两种方向.pdf"));
+    ui.answerDialog([](fw::DialogBase& settings) {
+        EXPECT_TRUE(settings.controlAs<QRadioButton>(BatchPrintDlg::kLandscape)->isChecked());
+        settings.clickButton(fw::IDOK);
+        return settings.endResult();
+    });
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    std::string sizes;
+    if (FILE* p = popen(("pdfinfo -l 99 '" + folder.file("两种方向.pdf") + "' | grep '^Page .* size'").c_str(), "r")) {
+        char line[256];
+        while (fgets(line, sizeof line, p)) sizes += std::string(line).find("595 x 842") != std::string::npos ? "纵" : "横";
+        pclose(p);
+    }
+    std::string expected;
+    for (int page = 1; page <= pages; ++page) expected += "纵";
+    expected += "横";  // the sample budget's 总预算表: one landscape page
+    EXPECT_EQ(sizes, expected);
     EXPECT_TRUE(ui.scriptUsed());
     dialog.clickButton(fw::IDCANCEL);
 }
