@@ -2,7 +2,6 @@
 // PDF whose text layer holds the report's title and its data.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "model/ProgramFolder.h"
@@ -10,6 +9,7 @@
 #include "report/ReportEventSink.h"
 #include "report/ReportOutput.h"
 #include "report/ReportTemplate.h"
+#include "report/tests/CommandOutput.h"
 #include "report/tests/FeedFixture.h"
 #include "report/tests/FeedRun.h"
 
@@ -18,14 +18,7 @@ namespace {
 
 std::string pdfText(const std::string& path) {
     if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return {};
-    std::string out;
-    if (FILE* p = popen(("pdftotext -enc UTF-8 '" + path + "' -").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    return testing::commandOutput("pdftotext -enc UTF-8 '" + path + "' -");
 }
 
 // Generates the report of `choice` from `doc` and writes it to a PDF; returns its text layer

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "fw/Printing.h"
@@ -10,6 +9,7 @@
 #include "model/tests/TempFolder.h"
 #include "report/QtReportCanvas.h"
 #include "report/ReportOutput.h"
+#include "report/tests/CommandOutput.h"
 
 namespace report {
 namespace {
@@ -31,14 +31,7 @@ std::unique_ptr<Report> chineseReport(int rows) {
 
 std::string pdfText(const std::string& path) {
     if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return {};
-    std::string out;
-    if (FILE* p = popen(("pdftotext -enc UTF-8 '" + path + "' -").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    return testing::commandOutput("pdftotext -enc UTF-8 '" + path + "' -");
 }
 
 TEST(ReportOutput, PdfTextLayerReadsBackExactly) {

@@ -2,8 +2,6 @@
 // laying out, saving and batch-printing reports through the controls.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +22,7 @@
 #include "report/ReportDataKind.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPrintDlg.h"
+#include "report/tests/CommandOutput.h"
 #include "report/tests/FeedFixture.h"
 #include "report/tests/RecordingCanvas.h"
 #include "shell/FormatRichEdit.h"
@@ -326,13 +325,7 @@ TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
 // The text of each page of a PDF file, as pdftotext reads it. A file that cannot be read
 // back fails the test.
 std::vector<std::string> pdfPageTexts(const std::string& path) {
-    std::string text;
-    if (FILE* p = popen(("pdftotext -enc UTF-8 '" + path + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
-        pclose(p);
-    }
+    const std::string text = testing::commandOutput("pdftotext -enc UTF-8 '" + path + "' - 2>/dev/null");
     EXPECT_FALSE(text.empty()) << path << " was not read back (poppler-utils)";
     std::vector<std::string> pages;
     for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
@@ -422,12 +415,11 @@ TEST(ReportPrintDlg, TheNotesAreNumberedOnEveryPageHoweverTheyArePrinted) {
         return settings.endResult();
     });
     dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    // pdfinfo gives one line per page: "Page    1 size: 595 x 842 pts (A4)".
+    const std::string info = testing::commandOutput("pdfinfo -l 99 '" + folder.file("两种方向.pdf") + "' | grep '^Page .* size'");
     std::string sizes;
-    if (FILE* p = popen(("pdfinfo -l 99 '" + folder.file("两种方向.pdf") + "' | grep '^Page .* size'").c_str(), "r")) {
-        char line[256];
-        while (fgets(line, sizeof line, p)) sizes += std::string(line).find("595 x 842") != std::string::npos ? "纵" : "横";
-        pclose(p);
-    }
+    for (std::size_t start = 0, end; (end = info.find('\n', start)) != std::string::npos; start = end + 1)
+        sizes += info.substr(start, end - start).find("595 x 842") != std::string::npos ? "纵" : "横";
     std::string expected;
     for (int page = 1; page <= pages; ++page) expected += "纵";
     expected += "横";  // the sample budget's 总预算表: one landscape page

@@ -2,7 +2,6 @@
 
 #include <QPrinter>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "model/tests/TempFolder.h"
 #include "report/ReportPrinting.h"
 #include "report/ReportTemplate.h"
+#include "report/tests/CommandOutput.h"
 
 namespace report {
 namespace {
@@ -30,13 +30,7 @@ std::unique_ptr<Report> numberedReport(int pages, PageSizeMm size) {
 
 int pdfPages(const std::string& path, std::string* text = nullptr) {
     if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return -1;
-    std::string out;
-    if (FILE* p = popen(("pdftotext -enc UTF-8 '" + path + "' -").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
+    const std::string out = testing::commandOutput("pdftotext -enc UTF-8 '" + path + "' -");
     if (text) *text = out;
     return static_cast<int>(std::count(out.begin(), out.end(), '\f'));
 }

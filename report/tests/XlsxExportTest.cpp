@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "model/tests/TempFolder.h"
 #include "report/ReportEventSink.h"
-#include "report/ReportTemplate.h"
 #include "report/XlsxExport.h"
+#include "report/tests/CommandOutput.h"
 #include "report/tests/FeedFixture.h"
 #include "report/tests/FeedRun.h"
 
@@ -36,14 +33,7 @@ TEST(XlsxExport, ReportWithoutColumnsIsRefused) {
 // returns what it prints. A reader that cannot run or prints nothing fails the test: a
 // workbook nobody read back proves nothing.
 std::string readBack(const std::string& path, const std::string& script) {
-    const std::string command = "/usr/bin/python3 -c '" + script + "' '" + path + "'";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
+    const std::string out = testing::commandOutput("/usr/bin/python3 -c '" + script + "' '" + path + "'");
     EXPECT_FALSE(out.empty()) << "the workbook was not read back (python3-openpyxl, tools/setup/packages.sh)";
     return out;
 }
@@ -132,13 +122,11 @@ TEST(XlsxExport, NumbersAsPrinted) {
 
 // The workbook of one report of the feed budget through its default template.
 std::string exportedReport(const lumo::CVordDoc& doc, const ReportPrintChoice& choice, const std::string& path) {
-    ReportObject report;
-    report.loadTemplateText(defaultTemplateText(choice.kind));
-    ReportEventSink sink(report, &doc, choice);
-    report.connectEvents(&sink);
-    report.generate();
+    testing::FeedRun feed(&doc, choice);
+    feed.report.connectEvents(feed.sink.get());
+    feed.report.generate();
     std::string error;
-    EXPECT_TRUE(exportToXlsx(*report.layout(), path, error)) << error;
+    EXPECT_TRUE(exportToXlsx(*feed.report.layout(), path, error)) << error;
     return path;
 }
 
@@ -153,12 +141,19 @@ const char* const kBodyCells =
     "        if c.value is None: continue\n"
     "        print(c.coordinate, c.data_type, c.value, c.number_format if c.data_type == \"n\" else \"\")\n";
 
-TEST(XlsxExport, SummaryTableHoldsNumbersInTheFormatsItPrints) {
-    testing::loadShippedSystemData();
+// The data feed's small budget, calculated, and a folder for its workbooks.
+class XlsxOfTheFeedBudget : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::loadShippedSystemData();
+        testing::fillFeedBudget(doc);
+        ASSERT_TRUE(doc.CalcBudget().empty());
+    }
     lumo::CVordDoc doc;
-    testing::fillFeedBudget(doc);
-    ASSERT_TRUE(doc.CalcBudget().empty());
     lumo::testing::TempFolder folder;
+};
+
+TEST_F(XlsxOfTheFeedBudget, SummaryTableHoldsNumbersInTheFormatsItPrints) {
     const std::string path = exportedReport(doc, testing::choiceOf(RDK_SUMMARY), folder.file("总预算表.xlsx"));
     // Amounts in ten thousands of yuan with four decimals, the share with two, the unit
     // investment whole; empty amounts stay empty cells.
@@ -178,15 +173,10 @@ TEST(XlsxExport, SummaryTableHoldsNumbersInTheFormatsItPrints) {
               "I6 n 30 0\n");
 }
 
-TEST(XlsxExport, MaterialQuantitiesKeepThePerBaseQuantityAndItsTotalApart) {
-    testing::loadShippedSystemData();
-    lumo::CVordDoc doc;
-    testing::fillFeedBudget(doc);
-    ASSERT_TRUE(doc.CalcBudget().empty());
+TEST_F(XlsxOfTheFeedBudget, MaterialQuantitiesKeepThePerBaseQuantityAndItsTotalApart) {
     ReportPrintChoice choice = testing::choiceOf(RDK_MATERIAL_QUANTITIES, 1);
     choice.columnIds = {0, 1};  // ZM1 of 2 bases, NJ1 of 1
     choice.askObject = true;
-    lumo::testing::TempFolder folder;
     const std::string path = exportedReport(doc, choice, folder.file("材料数量统计表.xlsx"));
     const std::string header =
         "import sys, openpyxl\n"
