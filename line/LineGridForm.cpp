@@ -103,6 +103,13 @@ const fw::CommandTable& LineGridForm::commands() {
     return table;
 }
 
+bool LineGridForm::onCommandMessage(fw::CommandMessage& message) {
+    // The view handles them in its own table (it does not pass them back to its pages).
+    if (importExportView_ && (message.id == ID_DATA_IMPORT || message.id == ID_DATA_EXPORT))
+        return importExportView_->onCommandMessage(message);
+    return WithCommands::onCommandMessage(message);
+}
+
 QHBoxLayout* LineGridForm::buttonRow() {
     if (!buttons_) {
         buttons_ = new QHBoxLayout;

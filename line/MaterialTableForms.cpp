@@ -448,6 +448,10 @@ ZcbView::ZcbView() : attr_(new ZcbAttrPage), dj_(new ZcbDjPage), hz_(new ZcbHzPa
     AddPage(attr_);
     AddPage(dj_);
     AddPage(hz_);
+    // A click into a page's grid makes that grid's form the active view: 导入 and 导出 still
+    // exchange the table the view shows.
+    dj_->perBaseForm()->forwardImportExportTo(this);
+    hz_->summaryForm()->forwardImportExportTo(this);
 }
 
 const fw::CommandTable& ZcbView::commands() {

@@ -48,8 +48,9 @@ inline constexpr const char* kBaseConcreteSeparator = " 以下是由材料明细
 
 class PerBaseTable : public GridTable, public RowList {
 public:
-    // The per-base columns' width; it is not kept (a rebuild gives 60 again).
-    static constexpr int kBaseColumnWidth = 60;
+    // The per-base columns' width; it is not kept (a rebuild gives it again). 70 pixels
+    // show a quantity of five whole digits ("11200.000") at the grid's font.
+    static constexpr int kBaseColumnWidth = 70;
     // The page's frozen columns, whatever the grid setting says.
     static constexpr int kFrozenColumns = 3;
 
