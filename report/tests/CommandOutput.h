@@ -3,6 +3,8 @@
 // command cannot be run.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 
@@ -17,6 +19,15 @@ inline std::string commandOutput(const std::string& command) {
         pclose(p);
     }
     return out;
+}
+
+// The text layer of a PDF file as pdftotext reads it, every page ended by a form feed. A
+// file that is not read back (no pdftotext, or a file poppler cannot open) fails the test
+// that asked: a PDF nobody read proves nothing.
+inline std::string pdfText(const std::string& path) {
+    const std::string text = commandOutput("pdftotext -enc UTF-8 '" + path + "' - 2>/dev/null");
+    EXPECT_FALSE(text.empty()) << path << " was not read back (poppler-utils, which test.sh installs)";
+    return text;
 }
 
 }  // namespace report::testing

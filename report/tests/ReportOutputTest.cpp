@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "fw/Printing.h"
 #include "model/Archive.h"
@@ -29,11 +29,6 @@ std::unique_ptr<Report> chineseReport(int rows) {
     return r;
 }
 
-std::string pdfText(const std::string& path) {
-    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return {};
-    return testing::commandOutput("pdftotext -enc UTF-8 '" + path + "' -");
-}
-
 TEST(ReportOutput, PdfTextLayerReadsBackExactly) {
     lumo::testing::TempFolder folder;
     auto r = chineseReport(60);
@@ -41,8 +36,7 @@ TEST(ReportOutput, PdfTextLayerReadsBackExactly) {
     std::string error;
     ASSERT_TRUE(exportPdf(*r, PageSizeMm{210, 297}, path, QStringLiteral("安装工程预算表"), error)) << error;
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"预算.pdf"});
-    const std::string text = pdfText(path);
-    if (text.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string text = testing::pdfText(path);
     const int pages = ReportPages(*r, PageSizeMm{210, 297}).pageCount();
     ASSERT_GE(pages, 2);
     const std::string last = "第" + std::to_string(pages) + "页,共" + std::to_string(pages) + "页";

@@ -431,8 +431,7 @@ TEST(ReportPrintDlg, AFieldAndAColumnAddedInTheDesignerPrintTheFieldsValues) {
 // The text of each page of a PDF file, as pdftotext reads it. A file that cannot be read
 // back fails the test.
 std::vector<std::string> pdfPageTexts(const std::string& path) {
-    const std::string text = testing::commandOutput("pdftotext -enc UTF-8 '" + path + "' - 2>/dev/null");
-    EXPECT_FALSE(text.empty()) << path << " was not read back (poppler-utils)";
+    const std::string text = testing::pdfText(path);
     std::vector<std::string> pages;
     for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
         end = text.find('\f', start);

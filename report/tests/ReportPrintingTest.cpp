@@ -2,7 +2,7 @@
 
 #include <QPrinter>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -28,9 +28,9 @@ std::unique_ptr<Report> numberedReport(int pages, PageSizeMm size) {
     return r;
 }
 
+// The pages of a PDF file as pdftotext reads them (each ends with a form feed).
 int pdfPages(const std::string& path, std::string* text = nullptr) {
-    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return -1;
-    const std::string out = testing::commandOutput("pdftotext -enc UTF-8 '" + path + "' -");
+    const std::string out = testing::pdfText(path);
     if (text) *text = out;
     return static_cast<int>(std::count(out.begin(), out.end(), '\f'));
 }
@@ -68,7 +68,6 @@ TEST(ReportPrinting, PrintsThePagesOfTheRangeWithProgress) {
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("第 3 页，共 3 页，还需"))) << lines[2].toStdString();
     std::string text;
     const int printed = pdfPages(path, &text);
-    if (printed < 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     EXPECT_EQ(printed, 3);
     EXPECT_NE(text.find("第2页"), std::string::npos);
     EXPECT_NE(text.find("第4页"), std::string::npos);
@@ -209,7 +208,6 @@ TEST(ReportPrinting, EngineHostPrintsTheSelectedPages) {
     const int all = ReportPages(*report.layout(), pageSizeOf(report)).pageCount();
     ASSERT_GE(all, 3);
     const int printed = pdfPages(folder.file("odd.pdf"));
-    if (printed < 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     EXPECT_EQ(printed, (all + 1) / 2);
 }
 

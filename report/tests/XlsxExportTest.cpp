@@ -34,7 +34,7 @@ TEST(XlsxExport, ReportWithoutColumnsIsRefused) {
 // workbook nobody read back proves nothing.
 std::string readBack(const std::string& path, const std::string& script) {
     const std::string out = testing::commandOutput("/usr/bin/python3 -c '" + script + "' '" + path + "'");
-    EXPECT_FALSE(out.empty()) << "the workbook was not read back (python3-openpyxl, tools/setup/packages.sh)";
+    EXPECT_FALSE(out.empty()) << "the workbook was not read back (python3-openpyxl, which test.sh installs)";
     return out;
 }
 
