@@ -225,6 +225,11 @@ std::string columnLetters(int column) {
 }
 
 bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
+    // A text body (编制说明) has no table for a sheet to hold; its pages go to a PDF.
+    if (!r.richBody.empty()) {
+        error = "这张报表是文字说明，没有表格，无法导出到电子表格。请用“导出PDF”。";
+        return false;
+    }
     r.RebuildLeafColumns();
     const int n = static_cast<int>(r.leafColumns.size());
     if (n < 1) {

@@ -41,8 +41,8 @@ struct SpreadsheetNumber {
 std::optional<SpreadsheetNumber> spreadsheetNumber(std::string_view mask, std::string_view printed);
 
 // Writes the workbook through the safe file writer. False with a message in the program's
-// words when the report has no column or the file cannot be written; an old file then
-// stays as it was. The report's leaf columns are rebuilt.
+// words when the report is a text body (the notes) or has no column, or the file cannot be
+// written; an old file then stays as it was. The report's leaf columns are rebuilt.
 bool exportToXlsx(Report& report, const std::string& path, std::string& error);
 
 }  // namespace report

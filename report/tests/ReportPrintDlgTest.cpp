@@ -447,7 +447,10 @@ void expectNumbered(const std::vector<std::string>& pages, int first, int last, 
     EXPECT_EQ(static_cast<int>(pages.size()), last - first + 1);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const std::string number = "第" + std::to_string(first + static_cast<int>(i)) + "页 共" + std::to_string(last) + "页";
-        EXPECT_NE(pages[i].find(number), std::string::npos) << "page " << i + 1 << " lacks " << number;
+        const std::size_t lastNumber = pages[i].rfind("第");
+        EXPECT_NE(pages[i].find(number), std::string::npos)
+            << "page " << i + 1 << " lacks " << number << "; its last 第: "
+            << (lastNumber == std::string::npos ? std::string("none") : pages[i].substr(lastNumber, 60));
     }
 }
 

@@ -25,7 +25,11 @@ TEST(XlsxExport, ReportWithoutColumnsIsRefused) {
     Report r;
     std::string error;
     EXPECT_FALSE(exportToXlsx(r, folder.file("a.xlsx"), error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "报表没有列，无法导出到电子表格。请先添加列。");
+    // The notes are text, not a table: the estimator is sent to the PDF, not to add columns.
+    r.richBody.push_back({0, {{"本工程为示例线路。", {}}}});
+    EXPECT_FALSE(exportToXlsx(r, folder.file("a.xlsx"), error));
+    EXPECT_EQ(error, "这张报表是文字说明，没有表格，无法导出到电子表格。请用“导出PDF”。");
     EXPECT_TRUE(folder.entries().empty());
 }
 
