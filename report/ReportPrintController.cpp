@@ -35,7 +35,9 @@ public:
         ReportObject& report = c_.m_report;
         if (Parameter* total = report.parameterByName("总页号")) total->setInteger(numbering.totalPages);
         if (Parameter* base = report.parameterByName("页号")) base->setInteger(numbering.pageBase);
-        if (Box* box = report.boxByName("页码")) box->text = numbering.pageFormat;
+        // Without a page-number format to give (report.dat offers none) a report keeps the
+        // page number of its own template rather than printing none.
+        if (Box* box = report.boxByName("页码"); box && !numbering.pageFormat.empty()) box->text = numbering.pageFormat;
         show();
         report.printerSettings().pageSelection = numbering.printerPages;
         GeneratedJob result = generated();
