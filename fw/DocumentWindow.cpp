@@ -9,6 +9,7 @@
 #include "fw/DocumentBase.h"
 #include "fw/Failure.h"
 #include "fw/PaneSplitter.h"
+#include "fw/TabWorkspace.h"
 
 namespace fw {
 
@@ -123,7 +124,16 @@ void DocumentWindow::followFocus(QWidget* now) {
 QMdiSubWindow* DocumentWindow::subWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
 void DocumentWindow::activate() {
-    if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    QMdiSubWindow* sub = subWindow();
+    if (!sub || !sub->mdiArea()) return;
+    // In the main frame's tabbed area the window's group becomes the active one too.
+    for (QWidget* w = sub->mdiArea(); w; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<TabWorkspace*>(w)) {
+            tabs->setActiveSubWindow(sub);
+            return;
+        }
+    }
+    sub->mdiArea()->setActiveSubWindow(sub);
 }
 
 void DocumentWindow::updateTitle() {

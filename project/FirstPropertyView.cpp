@@ -358,6 +358,8 @@ void BzsmPage::onRtfExport() {
     request.filter = QString::fromUtf8(kRtfFilter);
     request.defaultSuffix = QStringLiteral("rtf");
     request.initialPath = qs(g_sysset_NotesDir);
+    // The notes are the budget's: they are proposed under the project's name.
+    if (const CVordDoc* doc = budgetOfPage(*this)) request.proposedName = qs(doc->m_docInfo.gcmc);
     QString path;
     if (!fw::ui().saveFileName(request, path, this)) return;
     try {

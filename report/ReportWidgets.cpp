@@ -91,6 +91,7 @@ void PrintViewerWidget::runItem(int kind) {
         fw::FileRequest request;
         request.filter = kind == 4 ? QStringLiteral("PDF文件 (*.pdf)|*.pdf||") : QStringLiteral("Excel文件 (*.xlsx)|*.xlsx||");
         request.defaultSuffix = kind == 4 ? QStringLiteral("pdf") : QStringLiteral("xlsx");
+        request.proposedName = QString::fromStdString(report()->title);
         QString path;
         if (!fw::ui().saveFileName(request, path, this)) return;
         std::string error;

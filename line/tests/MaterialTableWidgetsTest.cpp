@@ -516,6 +516,36 @@ TEST_F(MaterialTableWidgets, GenerationDialogPreselectsTheKindAndDetailsConvertC
     EXPECT_TRUE(modified());
 }
 
+TEST_F(MaterialTableWidgets, RegeneratingATableAsksFirstAndCancelKeepsItsRows) {
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    Zcb* table = node->recordAs<Zcb>();
+    table->lx = 3;  // tower materials: no conversion dialog comes before the question
+    ZcbView* view = showTable(node);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetActivePage(1));
+    ZcbDjForm* form = view->perBase()->perBaseForm();
+    const int rows = table->Azc.count();
+    ASSERT_GT(rows, 0);
+
+    bool regenerate = false;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        regenerate = d.controlAs<QRadioButton>(IDC_CLBSET_REGENERATE)->isChecked();
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    ui.answer(fw::IDCANCEL);
+    ASSERT_TRUE(form->router().execute(IDC_ZCBDJ_GENERATE));
+    EXPECT_TRUE(regenerate);  // preselected
+    EXPECT_TRUE(ui.scriptUsed());
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().last().startsWith(QStringLiteral("重新生成将删除装材表“%1”现有的 %2 行，")
+                                                    .arg(QString::fromStdString(table->mc))
+                                                    .arg(rows)));
+    EXPECT_EQ(table->Azc.count(), rows);  // Cancel: the rows stay
+    EXPECT_EQ(form->grid()->GetRowCount(), rows);
+}
+
 TEST_F(MaterialTableWidgets, EnterInTheDetailsDialogIsItsOkAndAddsNoRow) {
     shell::TreeNode* node = perBaseTableNode();
     ASSERT_NE(node, nullptr);
