@@ -163,6 +163,15 @@ public:
     virtual void headerCell(const TableHeader& column, const Rect& cell) = 0;
 };
 
+// One value of a body cell as a spreadsheet keeps it: a number with the display mask it is
+// printed with ("0.0000"; empty when printed plainly), or a text. `text` is what prints.
+struct CellValue {
+    bool isNumber = false;
+    double number = 0;
+    std::string mask;
+    std::string text;
+};
+
 // The body's cells when they are produced on demand: a report of thousands of pages then
 // formats only the rows of the pages drawn, and for the page breaks only the texts that may
 // wrap.
@@ -182,6 +191,19 @@ public:
     virtual bool keepsWithNext(std::size_t row) const {
         (void)row;
         return false;
+    }
+    // The values a cell of `column` stacks, top to bottom: one, or one per box of a cell
+    // that shows several (a quantity per base above the quantity of all bases). The count
+    // is the same on every row.
+    virtual std::size_t valueCount(std::size_t column) const {
+        (void)column;
+        return 1;
+    }
+    virtual CellValue cellValue(std::size_t row, std::size_t column, std::size_t part) const {
+        (void)part;
+        CellValue v;
+        v.text = cellText(row, column);
+        return v;
     }
 };
 

@@ -95,9 +95,13 @@ public:
             leaf.field = indexOf(c->dataField);
             if (c->contentCell.boxLayout && !c->contentCell.boxes.empty()) {
                 leaf.boxed = true;
-                for (const auto& b : c->contentCell.boxes)
-                    if (b->kind == Box::FieldBox || b->kind == Box::TextBox)
-                        leaf.boxes.push_back(BoxPart{b->kind == Box::FieldBox, indexOf(b->dataField), b->text});
+                for (const auto& b : c->contentCell.boxes) {
+                    // A field box of a field the records lack shows nothing and takes no line.
+                    const bool isField = b->kind == Box::FieldBox;
+                    if (isField && indexOf(b->dataField) < 0) continue;
+                    if (isField || b->kind == Box::TextBox)
+                        leaf.boxes.push_back(BoxPart{isField, indexOf(b->dataField), b->text});
+                }
             }
             leaves_.push_back(std::move(leaf));
         }
@@ -122,7 +126,6 @@ public:
         if (!leaf.boxed) return leaf.field >= 0 ? valueText(row, leaf.field) : std::string();
         std::string text;
         for (const BoxPart& part : leaf.boxes) {
-            if (part.isField && part.field < 0) continue;
             if (!text.empty()) text += '\n';
             if (part.isField) {
                 text += valueText(row, part.field);
@@ -132,6 +135,27 @@ public:
             }
         }
         return text;
+    }
+    std::size_t valueCount(std::size_t column) const override {
+        if (column >= leaves_.size() || !leaves_[column].boxed) return 1;
+        return std::max<std::size_t>(1, leaves_[column].boxes.size());
+    }
+    CellValue cellValue(std::size_t row, std::size_t column, std::size_t part) const override {
+        if (row >= records_.size() || column >= leaves_.size()) return {};
+        const Leaf& leaf = leaves_[column];
+        if (!leaf.boxed) return leaf.field >= 0 ? fieldValue(row, leaf.field) : CellValue();
+        if (part >= leaf.boxes.size()) return {};
+        const BoxPart& box = leaf.boxes[part];
+        if (box.isField) return fieldValue(row, box.field);
+        RowScope scope{*this, row};
+        CellValue cell;
+        cell.text = expandExpressions(box.text, scope);
+        if (const auto number = wholeExpressionNumber(box.text, scope)) {
+            cell.isNumber = true;
+            cell.number = number->value;
+            cell.mask = number->mask;
+        }
+        return cell;
     }
 
 private:
@@ -171,6 +195,17 @@ private:
     }
     std::string valueText(std::size_t row, int field) const {
         return displayValue(value(row, field), formats_[static_cast<std::size_t>(field)]);
+    }
+    CellValue fieldValue(std::size_t row, int field) const {
+        const Value& v = value(row, field);
+        CellValue cell;
+        cell.text = valueText(row, field);
+        if ((v.kind == Value::Kind::Integer || v.kind == Value::Kind::Float) && std::isfinite(v.toNumber())) {
+            cell.isNumber = true;
+            cell.number = v.toNumber();
+            cell.mask = formats_[static_cast<std::size_t>(field)];
+        }
+        return cell;
     }
 
     std::map<std::string, int, std::less<>> fieldIndex_;

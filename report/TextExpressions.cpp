@@ -153,11 +153,13 @@ private:
     int depth_ = 0;
 };
 
-// The value of one expression (the text between "[#" and "#]"); nothing when it needs the
-// page numbers and the scope has none.
-std::optional<std::string> evaluate(std::string_view inner, const ExpressionScope& scope) {
-    std::string_view expr = inner;
-    std::string_view mask;
+// One expression (the text between "[#" and "#]") split into what is computed and the mask
+// after its last ":" outside brackets.
+struct SplitExpression {
+    std::string_view expr, mask;
+};
+SplitExpression splitMask(std::string_view inner) {
+    SplitExpression split{inner, {}};
     int depth = 0;
     for (std::size_t i = 0; i < inner.size(); ++i) {
         const char c = inner[i];
@@ -166,12 +168,19 @@ std::optional<std::string> evaluate(std::string_view inner, const ExpressionScop
         else if (c == ':' && depth == 0) {
             const std::string_view rest = inner.substr(i + 1);
             if (rest.find_first_of("#0") != std::string_view::npos) {
-                expr = inner.substr(0, i);
-                mask = rest;
+                split.expr = inner.substr(0, i);
+                split.mask = rest;
             }
         }
     }
-    expr = lumo::trimSpace(expr);
+    split.expr = lumo::trimSpace(split.expr);
+    return split;
+}
+
+// The value of one expression (the text between "[#" and "#]"); nothing when it needs the
+// page numbers and the scope has none.
+std::optional<std::string> evaluate(std::string_view inner, const ExpressionScope& scope) {
+    const auto [expr, mask] = splitMask(inner);
     if (const Value* v = scope.lookup(expr)) return displayValue(*v, mask);
     try {
         const double result = Arithmetic(expr, scope).run();
@@ -289,6 +298,27 @@ std::string expandExpressions(std::string_view text, const ExpressionScope& scop
     }
     out.append(text.substr(pos));
     return out;
+}
+
+std::optional<ExpressionNumber> wholeExpressionNumber(std::string_view text, const ExpressionScope& scope) {
+    if (text.substr(0, kOpen.size()) != kOpen || matchingClose(text, 0) != text.size() - kClose.size()) return std::nullopt;
+    const auto [expr, mask] = splitMask(text.substr(kOpen.size(), text.size() - kOpen.size() - kClose.size()));
+    ExpressionNumber number;
+    number.mask = std::string(mask);
+    if (const Value* v = scope.lookup(expr)) {
+        if (v->kind != Value::Kind::Integer && v->kind != Value::Kind::Float) return std::nullopt;
+        number.value = v->toNumber();
+    } else {
+        try {
+            number.value = Arithmetic(expr, scope).run();
+        } catch (const NeedsPage&) {
+            return std::nullopt;
+        } catch (const Invalid&) {
+            return std::nullopt;
+        }
+    }
+    if (!std::isfinite(number.value)) return std::nullopt;
+    return number;
 }
 
 bool needsPageNumbers(std::string_view text) {

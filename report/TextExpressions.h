@@ -98,6 +98,15 @@ std::string displayValue(const Value& value, std::string_view mask);
 // numbers stay as they stand when the scope has none.
 std::string expandExpressions(std::string_view text, const ExpressionScope& scope);
 
+// The number of a text that is one expression and nothing else ("[#Field0*3:#.####]"),
+// with the mask it is shown with, for a spreadsheet to keep as a number; nothing when the
+// text holds more, or the expression gives a text or no value.
+struct ExpressionNumber {
+    double value = 0;
+    std::string mask;
+};
+std::optional<ExpressionNumber> wholeExpressionNumber(std::string_view text, const ExpressionScope& scope);
+
 // True when the text holds an expression that needs the page numbers.
 bool needsPageNumbers(std::string_view text);
 

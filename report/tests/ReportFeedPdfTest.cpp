@@ -13,26 +13,14 @@
 #include "report/ReportEventSink.h"
 #include "report/ReportOutput.h"
 #include "report/ReportTemplate.h"
+#include "report/tests/CommandOutput.h"
 #include "report/tests/FeedFixture.h"
 #include "report/tests/FeedRun.h"
 
 namespace report {
 namespace {
 
-std::string pdfText(const std::string& path) {
-    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return {};
-    std::string out;
-    if (FILE* p = popen(("pdftotext -enc UTF-8 '" + path + "' -").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
-// Generates the report of `choice` from `doc` and writes it to a PDF; returns its text layer
-// (empty when pdftotext is missing).
+// Generates the report of `choice` from `doc` and writes it to a PDF; returns its text layer.
 std::string renderPdf(const lumo::CVordDoc& doc, const ReportPrintChoice& choice, const std::string& path) {
     ReportObject report;
     std::string message;
@@ -44,7 +32,7 @@ std::string renderPdf(const lumo::CVordDoc& doc, const ReportPrintChoice& choice
     EXPECT_TRUE(sink.problems().empty()) << sink.problems().front();
     std::string error;
     EXPECT_TRUE(exportPdf(*report.layout(), pageSizeOf(report), path, QString::fromStdString(report.title), error)) << error;
-    return pdfText(path);
+    return testing::pdfText(path);
 }
 
 TEST(ReportFeedPdf, EveryKindOfACalculatedBudgetRenders) {
@@ -80,7 +68,6 @@ TEST(ReportFeedPdf, EveryKindOfACalculatedBudgetRenders) {
     for (const auto& r : reports) {
         SCOPED_TRACE(r.title);
         const std::string text = renderPdf(doc, r.choice, folder.file(std::string(r.title) + ".pdf"));
-        if (text.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
         EXPECT_NE(text.find(r.title), std::string::npos) << text.substr(0, 400);
         EXPECT_NE(text.find(r.data), std::string::npos) << text.substr(0, 800);
         EXPECT_NE(text.find("第1页"), std::string::npos);
@@ -118,8 +105,7 @@ TEST(ReportFeedPdf, EveryReportOfTheSampleBudgetRenders) {
         const std::string path = folder.file(entry.bbmc + ".pdf");
         std::string error;
         ASSERT_TRUE(exportPdf(*report.layout(), pageSizeOf(report), path, QString::fromStdString(entry.bbmc), error)) << error;
-        const std::string text = pdfText(path);
-        if (text.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        const std::string text = testing::pdfText(path);
         EXPECT_NE(text.find(entry.bbmc), std::string::npos) << text.substr(0, 400);
         if (entry.bbxh != RDK_NOTES) {
             EXPECT_NE(text.find("工程名称：35kV示例线路工程"), std::string::npos) << text.substr(0, 400);
