@@ -655,7 +655,9 @@ TEST_F(MaterialTableWidgets, ExportRunsFromEveryTabOfTheTableView) {
                                      : view->activeGridForm()->grid();
         control->setFocus();
         QApplication::processEvents();
-        if (page > 0) EXPECT_EQ(frame->activeView(), view->activeGridForm()) << page;
+        if (page > 0) {
+            EXPECT_EQ(frame->activeView(), view->activeGridForm()) << page;
+        }
         const QString file = dir.filePath(QStringLiteral("导出%1.zcb").arg(page));
         ui.answerFile(file);
         EXPECT_TRUE(shell::CMainFrame::instance()->router().query(ID_DATA_EXPORT).isEnabled()) << page;
