@@ -148,6 +148,8 @@ void MainFrameBase::windowActivated(QMdiSubWindow* sub) {
             connect(window->document(), &DocumentBase::titleChanged, this, &MainFrameBase::updateFrameTitle);
     }
     updateFrameTitle();
+    // The window brought to the front has the focus where it was when it went behind.
+    if (window) window->restoreFocus();
     scheduleCommandUi();
 }
 

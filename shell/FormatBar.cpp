@@ -95,6 +95,13 @@ FormatBar::FormatBar(FormatBarOwner& owner, fw::CommandTarget* commands, QWidget
 
 FormatBar::~FormatBar() = default;
 
+void FormatBar::setEditor(QWidget* editor) {
+    // A click on a spot that takes no focus gives it to the nearest widget around that does;
+    // the bar is that widget, and it passes the focus to the editor, which has it already.
+    setFocusPolicy(editor ? Qt::ClickFocus : Qt::NoFocus);
+    setFocusProxy(editor);
+}
+
 QAction* FormatBar::action(int id) const {
     for (QAction* a : actions())
         if (a->property(kCommandProperty).toInt() == id) return a;
