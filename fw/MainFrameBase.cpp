@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
@@ -94,6 +95,14 @@ void MainFrameBase::setMessageText(const QString& text) { statusBar()->showMessa
 void MainFrameBase::addDocumentWindow(DocumentWindow* window) {
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+F4 is the frame's own key (ID_WINDOW_CLOSE, which asks the same question); the
+    // window's close item keeps its other keys (Ctrl+W). Where the platform gives that item
+    // Ctrl+F4 as well, the two would cancel each other out and the key would do nothing.
+    if (QMenu* menu = sub->systemMenu())
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0) action->setShortcuts(keys);
+        }
     sub->setWindowTitle(window->windowTitle());
     window->show();
     sub->showMaximized();
