@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <utility>
+
 #include "fw/CommandBars.h"
 #include "fw/CommandTarget.h"
 #include "res/CommandIds.h"
@@ -80,9 +82,14 @@ FormatBar::FormatBar(FormatBarOwner& owner, fw::CommandTarget* commands, QWidget
             });
         }
     }
-    // A choice in a box goes to the owner, which applies it.
-    connect(fontName_, &QComboBox::activated, this, [this] { owner_.onFormatBarSelect(ID_FORMAT_FONTNAME); });
-    connect(fontSize_, &QComboBox::activated, this, [this] { owner_.onFormatBarSelect(ID_FORMAT_FONTSIZE); });
+    // A choice in a box goes to the owner, which applies it; the keyboard goes back to the
+    // editor, where the chosen format waits for the next typed text.
+    for (const auto& [box, boxId] : {std::pair{fontName_, ID_FORMAT_FONTNAME}, std::pair{fontSize_, ID_FORMAT_FONTSIZE}})
+        connect(box, &QComboBox::activated, this, [this, id = boxId] {
+            owner_.onFormatBarSelect(id);
+            CharFormatRecord none;
+            owner_.onFormatBarNotify(NM_RETURN, none);
+        });
     fontName_->installEventFilter(this);
     fontSize_->installEventFilter(this);
     fontSize_->lineEdit()->installEventFilter(this);

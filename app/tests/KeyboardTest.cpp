@@ -33,6 +33,7 @@
 #include "project/ProjectViews.h"
 #include "project/XmPropertyView.h"
 #include "res/CommandIds.h"
+#include "shell/FlatComboBox.h"
 #include "shell/FormatBar.h"
 #include "shell/FormatRichEdit.h"
 #include "shell/PropertyGrid.h"
@@ -211,6 +212,23 @@ TEST_F(Keyboard, TheFormatBarLeavesTheKeyboardAndTheTypingFormatInTheNotesEditor
     const QTextCharFormat typed = editor.textCursor().charFormat();  // of the last "y"
     EXPECT_TRUE(typed.fontItalic());
     EXPECT_EQ(typed.fontWeight(), QFont::Bold);
+
+    // A size picked from the size box's list: the keyboard is back in the editor, and the
+    // next typed text takes the size.
+    CFlatComboBox& sizes = bar.fontSizeBox();
+    QTest::mouseClick(sizes.lineEdit(), Qt::LeftButton);
+    ASSERT_EQ(focus(), &sizes);
+    press(Qt::Key_F4);
+    QAbstractItemView* list = sizes.view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    const int pick = sizes.findText(QStringLiteral("20"));
+    ASSERT_GE(pick, 0);
+    list->setCurrentIndex(sizes.model()->index(pick, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(focus(), &editor) << nameOf(focus());
+    QTest::keyClicks(focus(), QStringLiteral("zz"));
+    EXPECT_TRUE(editor.toPlainText().endsWith(QStringLiteral("yyzz")));
+    EXPECT_EQ(editor.textCursor().charFormat().fontPointSize(), 20.0);
 }
 
 // A modal dialog that takes the focus and the activation, as the file dialog does, and is
