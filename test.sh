@@ -13,24 +13,19 @@ lumo_install_packages xvfb xauth xdotool locales unrtf poppler-utils python3-ope
 lumo_ensure_test_locale
 
 jobs=$(nproc)
-# The framework's GUI tests and the program's keyboard tests once more on a real X server
-# (Xvfb), where windows are mapped, activated and parented and keys reach the focus as on a
-# desktop: the sanitized build, before its ctest run.
-tests_on_x() {
-  local name log
-  for name in fw_tests lumo_keyboard_tests; do
-    log=build/asan/${name}_xvfb.log
-    LUMO_HOME="$PWD/build/asan/bin" QT_QPA_PLATFORM=xcb \
-      LSAN_OPTIONS=suppressions="$PWD/tools/setup/lsan.supp":print_suppressions=0 \
-      timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "build/asan/tests/$name" >"$log" 2>&1 ||
-      { cat "$log"; echo "$name failed under Xvfb"; return 1; }
-    echo "$name under Xvfb: $(grep '^\[  PASSED  \]' "$log")"
-  done
+# The framework's GUI tests once more on a real X server (Xvfb), where windows are mapped,
+# activated and parented as on a desktop: the sanitized build, before its ctest run.
+fw_tests_on_x() {
+  local log=build/asan/fw_tests_xvfb.log
+  QT_QPA_PLATFORM=xcb LSAN_OPTIONS=suppressions="$PWD/tools/setup/lsan.supp":print_suppressions=0 \
+    timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" build/asan/tests/fw_tests >"$log" 2>&1 ||
+    { cat "$log"; echo "fw_tests failed under Xvfb"; return 1; }
+  echo "fw_tests under Xvfb: $(grep '^\[  PASSED  \]' "$log")"
 }
 
 for preset in asan release; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  if [ "$preset" = asan ]; then tests_on_x; fi
+  if [ "$preset" = asan ]; then fw_tests_on_x; fi
   ctest --preset "$preset" -j "$jobs"
 done

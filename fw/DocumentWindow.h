@@ -104,8 +104,8 @@ private:
     QPointer<ViewBase> activeView_;
     QPointer<QWidget> lastFocus_;  // the control in the window that had the focus last
     bool closing_ = false;
-    bool ready_ = false;
-    bool behind_ = false;  // gone behind another window, until it comes to the front again  // the focus decides the active view only after the initial update
+    bool ready_ = false;   // the focus decides the active view only after the initial update
+    bool behind_ = false;  // gone behind another window, until it comes to the front again
 };
 
 }  // namespace fw

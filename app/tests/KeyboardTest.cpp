@@ -9,13 +9,11 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolBar>
 
 #include <functional>
@@ -24,6 +22,7 @@
 
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
+#include "fw/tests/RealDialog.h"
 #include "grid/VirtualGridCtrl.h"
 #include "line/LineViews.h"
 #include "model/ProjectRecords.h"
@@ -76,17 +75,6 @@ protected:
         const QRect at = tree()->nodeRect(node);
         QTest::mouseClick(tree()->treeWidget()->viewport(), Qt::LeftButton, {}, at.center());
         ASSERT_EQ(focus(), tree()->treeWidget());
-    }
-
-    // The first item node, depth first, whose item passes `wanted`.
-    shell::TreeNode* findItem(const std::function<bool(const xm&)>& wanted, shell::TreeNode* node = nullptr) const {
-        if (!node) node = tree()->estimateNode();
-        for (int i = 0; i < node->childCount(); ++i) {
-            shell::TreeNode* child = node->child(i);
-            if (const xm* item = child->recordAs<xm>(); item && wanted(*item)) return child;
-            if (shell::TreeNode* found = findItem(wanted, child)) return found;
-        }
-        return nullptr;
     }
 
     // A control that shows it has the keyboard: a caret, a focus frame or a marked item.
@@ -231,20 +219,6 @@ TEST_F(Keyboard, TheFormatBarLeavesTheKeyboardAndTheTypingFormatInTheNotesEditor
     EXPECT_EQ(editor.textCursor().charFormat().fontPointSize(), 20.0);
 }
 
-// A modal dialog that takes the focus and the activation, as the file dialog does, and is
-// ended by the person once it has them.
-void runRealDialog() {
-    QDialog dialog(QApplication::activeWindow());
-    auto* name = new QLineEdit(&dialog);
-    dialog.resize(300, 80);
-    QTimer::singleShot(0, &dialog, [&] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }));
-        EXPECT_EQ(QApplication::focusWidget(), name);
-        dialog.accept();
-    });
-    dialog.exec();
-}
-
 TEST_F(Keyboard, AfterTheExportDialogTheSameViewTakesTheCommands) {
     shell::TreeNode* fees = tree()->qfbListNode()->child(0);
     clickNode(fees);
@@ -255,7 +229,7 @@ TEST_F(Keyboard, AfterTheExportDialogTheSameViewTakesTheCommands) {
     ASSERT_TRUE(enabled(ID_RECORD_NEW));
     const QString path = dir.filePath(QStringLiteral("取费.qfb"));
     ui.answerFile(path);
-    ui.whileShown = runRealDialog;
+    ui.whileShown = fw::test::runRealDialog;
     // 记录 → 导出, as the menu item sends it.
     app->frame()->updateCommandUi();
     app->frame()->commandBars().action(ID_DATA_EXPORT)->trigger();

@@ -3,7 +3,6 @@
 // of the view that holds the focus, F6 goes from view to view, a click where there is no
 // control leaves the focus on a control, and a modal dialog gives the focus and the
 // commands back as they were.
-#include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -21,6 +19,7 @@
 #include "fw/DialogBase.h"
 #include "fw/PaneSplitter.h"
 #include "fw/ScrollView.h"
+#include "fw/tests/RealDialog.h"
 #include "fw/tests/Toys.h"
 
 namespace fw::test {
@@ -156,20 +155,6 @@ TEST_F(KeyboardFocus, F6GoesFromViewToViewAndBackToTheControlThatHadTheFocus) {
     EXPECT_EQ(focus(), listView->list);
     press(Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(focus(), formView->code);
-}
-
-// A modal dialog that takes the focus and the activation, as a file dialog does, and is
-// closed by the person when it has them.
-void runRealDialog() {
-    QDialog dialog(QApplication::activeWindow());
-    auto* edit = new QLineEdit(&dialog);
-    dialog.resize(200, 80);
-    QTimer::singleShot(0, &dialog, [&] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }));
-        EXPECT_EQ(QApplication::focusWidget(), edit);
-        dialog.accept();
-    });
-    dialog.exec();
 }
 
 TEST_F(KeyboardFocus, AfterAModalDialogTheSameViewAndControlHaveTheFocusAndTheCommands) {
