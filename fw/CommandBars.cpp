@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "fw/CommandIds.h"
 #include "fw/CommandRouter.h"
@@ -26,8 +27,8 @@ const char* const kCommandProperty = "fwCommand";
 const char* const kRecentProperty = "fwRecentFile";
 const char* const kRecentPlaceholder = "fwRecentPlaceholder";
 
-// The caption of a command in a toolbar: the tooltip, or the menu text without its
-// access key and dots.
+}  // namespace
+
 QString plainCaption(const QString& text) {
     QString t = text;
     t.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
@@ -35,7 +36,24 @@ QString plainCaption(const QString& text) {
     if (t.endsWith(QStringLiteral("..."))) t.chop(3);
     return t.trimmed();
 }
-}  // namespace
+
+QMenu* createPopupMenu(const std::vector<MenuItem>& items, QWidget* parent, const CommandImages& images) {
+    auto* menu = new QMenu(parent);
+    for (const MenuItem& item : items) {
+        if (item.isSeparator()) {
+            menu->addSeparator();
+        } else if (item.isPopup()) {
+            QMenu* sub = createPopupMenu(item.items, menu, images);
+            sub->setTitle(QString::fromStdString(item.caption));
+            menu->addMenu(sub);
+        } else {
+            QAction* a = menu->addAction(QString::fromStdString(item.caption));
+            a->setProperty(kCommandProperty, item.id);
+            if (images) a->setIcon(images(item.id));
+        }
+    }
+    return menu;
+}
 
 CommandBars::CommandBars(QMainWindow& frame, const CommandRouter& router) : QObject(&frame), frame_(frame), router_(router) {}
 
@@ -59,11 +77,17 @@ void CommandBars::setAccelerators(const std::vector<Accelerator>& accelerators) 
         action(a.id)->setShortcut(QKeySequence::fromString(QString::fromStdString(a.keys), QKeySequence::PortableText));
 }
 
+void CommandBars::setImages(CommandImages images) {
+    images_ = std::move(images);
+    for (auto it = actions_.begin(); it != actions_.end(); ++it) it.value()->setIcon(images_ ? images_(it.key()) : QIcon());
+}
+
 QAction* CommandBars::action(int id) {
     if (QAction* a = actions_.value(id)) return a;
     auto* a = new QAction(&frame_);
     a->setProperty(kCommandProperty, id);
     a->setEnabled(false);  // until an update says otherwise
+    if (images_) a->setIcon(images_(id));
     if (strings_) {
         const QString tip = QString::fromStdString(strings_->tip(id));
         if (!tip.isEmpty()) {
@@ -79,13 +103,13 @@ QAction* CommandBars::action(int id) {
     return a;
 }
 
-QMenu* CommandBars::buildMenu(const MenuItem& popup) {
-    auto* menu = new QMenu(QString::fromStdString(popup.caption), &frame_);
+QMenu* CommandBars::buildMenu(const MenuItem& popup, QWidget* parent) {
+    auto* menu = new QMenu(QString::fromStdString(popup.caption), parent);
     for (const MenuItem& item : popup.items) {
         if (item.isSeparator()) {
             menu->addSeparator();
         } else if (item.isPopup()) {
-            menu->addMenu(buildMenu(item));
+            menu->addMenu(buildMenu(item, menu));
         } else if (item.id == ID_FILE_MRU_FIRST) {
             // The recent files go here when the menu opens; the caption shows while there
             // are none.
@@ -105,13 +129,25 @@ QMenu* CommandBars::buildMenu(const MenuItem& popup) {
     return menu;
 }
 
+void CommandBars::addMenuBar(int id, const std::string& title, const MenuTable* table) {
+    if (!table) return;
+    menuBars_.push_back({menuBarKey(id), title, table});
+    std::vector<BarContent> bars = layout_.bars();
+    bars.push_back({menuBarKey(id), title, true, *table});
+    layout_ = CommandBarLayout(std::move(bars));
+}
+
 QList<QMenu*> CommandBars::menusOf(const MenuTable* table) {
     auto it = menus_.find(table);
     if (it != menus_.end()) return it->second;
+    const std::vector<MenuItem>* items = table;
+    for (const ShippedMenu& shipped : menuBars_)
+        if (shipped.table == table)
+            if (const BarContent* customised = layout_.bar(shipped.key)) items = &customised->items;
     QList<QMenu*> menus;
-    if (table)
-        for (const MenuItem& item : *table)
-            if (item.isPopup()) menus.append(buildMenu(item));
+    if (items)
+        for (const MenuItem& item : *items)
+            if (item.isPopup()) menus.append(buildMenu(item, &frame_));
     menus_[table] = menus;
     return menus;
 }
@@ -125,22 +161,132 @@ void CommandBars::showMenus(const MenuTable* table) {
     shown_ = table;
 }
 
+void CommandBars::dropMenus() {
+    frame_.menuBar()->clear();
+    for (auto& [table, menus] : menus_) qDeleteAll(menus);
+    menus_.clear();
+}
+
 QToolBar* CommandBars::addToolBar(const ToolbarTable& table) {
     const QString title = QString::fromStdString(table.title);
     QToolBar* bar = frame_.addToolBar(plainCaption(title));
     bar->setObjectName(title);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (int id : table.ids) {
-        if (id == 0) {
-            bar->addSeparator();
-            continue;
-        }
-        QAction* a = action(id);
-        const QString tip = strings_ ? QString::fromStdString(strings_->tip(id)) : QString();
-        a->setIconText(!tip.isEmpty() ? tip : plainCaption(a->text()));
-        bar->addAction(a);
+    // Images only, as the toolbars of every interface theme show them: the tooltip names
+    // the command and the status bar says what it does.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    std::vector<MenuItem> items;
+    for (int id : table.ids) items.push_back(id == 0 ? separator() : MenuItem(id, captionOf(id).toStdString()));
+    if (table.id == 0) {
+        ShippedToolBar fixed{0, table.title, items, bar, {}};
+        fillToolBar(fixed, items);
+        return bar;
     }
+    toolBars_.push_back({toolbarKey(table.id), table.title, items, bar, {}});
+    std::vector<BarContent> bars = layout_.bars();
+    bars.push_back({toolbarKey(table.id), table.title, false, items});
+    layout_ = CommandBarLayout(std::move(bars));
+    fillToolBar(toolBars_.back(), items);
     return bar;
+}
+
+QToolBar* CommandBars::toolBar(int id) const {
+    for (const ShippedToolBar& shipped : toolBars_)
+        if (shipped.key == toolbarKey(id)) return shipped.bar;
+    return nullptr;
+}
+
+void CommandBars::fillToolBar(ShippedToolBar& shipped, const std::vector<MenuItem>& items) {
+    QToolBar* bar = shipped.bar;
+    bar->clear();
+    qDeleteAll(shipped.menus);
+    shipped.menus.clear();
+    for (const MenuItem& item : items) {
+        if (item.isSeparator()) {
+            bar->addSeparator();
+        } else if (item.isPopup()) {
+            // A menu on a toolbar: a button that opens it, named by its caption.
+            QMenu* menu = buildMenu(item, bar);
+            shipped.menus.append(menu);
+            QAction* opener = menu->menuAction();
+            opener->setIconText(plainCaption(menu->title()));
+            bar->addAction(opener);
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(opener))) {
+                button->setPopupMode(QToolButton::InstantPopup);
+                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            }
+        } else {
+            QAction* a = action(item.id);
+            const QString tip = strings_ ? QString::fromStdString(strings_->tip(item.id)) : QString();
+            a->setIconText(!tip.isEmpty() ? tip : plainCaption(a->text()));
+            bar->addAction(a);
+        }
+    }
+}
+
+CommandBarLayout CommandBars::shippedLayout() const {
+    std::vector<BarContent> bars;
+    for (const BarContent& now : layout_.bars()) {
+        BarContent shipped = now;
+        for (const ShippedMenu& m : menuBars_)
+            if (m.key == now.key) shipped.items = *m.table;
+        for (const ShippedToolBar& t : toolBars_)
+            if (t.key == now.key) shipped.items = t.items;
+        bars.push_back(std::move(shipped));
+    }
+    return CommandBarLayout(std::move(bars));
+}
+
+void CommandBars::setLayout(const CommandBarLayout& layout) {
+    std::vector<BarContent> bars = layout_.bars();
+    for (BarContent& now : bars)
+        if (const BarContent* given = layout.bar(now.key)) now.items = given->items;
+    layout_ = CommandBarLayout(std::move(bars));
+    for (ShippedToolBar& shipped : toolBars_)
+        if (const BarContent* b = layout_.bar(shipped.key)) fillToolBar(shipped, b->items);
+    const MenuTable* shown = shown_;
+    dropMenus();
+    shown_ = nullptr;
+    if (shown) showMenus(shown);
+    updateAll();
+}
+
+bool CommandBars::setLayoutText(std::string_view text) {
+    std::optional<CommandBarLayout> read = CommandBarLayout::fromText(
+        text, shippedLayout(), [this](int id) { return knowsCommand(id); },
+        [this](int id) { return captionOf(id).toStdString(); });
+    if (!read) return false;
+    setLayout(*read);
+    return true;
+}
+
+namespace {
+
+const MenuItem* findCommand(const std::vector<MenuItem>& items, int id) {
+    for (const MenuItem& item : items) {
+        if (item.isPopup()) {
+            if (const MenuItem* found = findCommand(item.items, id)) return found;
+        } else if (item.id == id) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool CommandBars::knowsCommand(int id) const {
+    if (id <= 0) return false;
+    for (const ShippedMenu& m : menuBars_)
+        if (findCommand(*m.table, id)) return true;
+    for (const ShippedToolBar& t : toolBars_)
+        if (findCommand(t.items, id)) return true;
+    return false;
+}
+
+QString CommandBars::captionOf(int id) const {
+    for (const ShippedMenu& m : menuBars_)
+        if (const MenuItem* found = findCommand(*m.table, id)) return QString::fromStdString(found->caption);
+    return strings_ ? QString::fromStdString(strings_->tip(id)) : QString();
 }
 
 void CommandBars::apply(QAction* a, const CommandState& state) {

@@ -42,6 +42,13 @@ inline constexpr int ID_PREV_PANE = 57681;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 
+// The tab client: the active window into the group before or after its own, or into a new
+// group below (horizontal) or beside (vertical) its own.
+inline constexpr int ID_TABGROUP_MOVE_PREVIOUS = 9420;
+inline constexpr int ID_TABGROUP_MOVE_NEXT = 9421;
+inline constexpr int ID_TABGROUP_NEW_HORIZONTAL = 9422;
+inline constexpr int ID_TABGROUP_NEW_VERTICAL = 9423;
+
 // View
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;

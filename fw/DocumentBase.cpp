@@ -48,6 +48,7 @@ const CommandTable& DocumentBase::commands() {
 
 void DocumentBase::setPathName(const QString& path, bool addToRecent) {
     pathName_ = QFileInfo(path).absoluteFilePath();
+    lock_.hold(pathName_.toStdString());
     setTitle(QFileInfo(pathName_).fileName());
     if (addToRecent)
         if (Application* app = Application::instance()) app->addToRecentFiles(pathName_);
@@ -105,6 +106,7 @@ void DocumentBase::onCloseDocument() {
     closing_ = true;
     // From now on the document timer and the routing pass it by.
     unregister(this);
+    lock_.release();
     for (DocumentWindow* w : windows()) w->closeForDocument();
     deleteLater();
 }
@@ -112,12 +114,29 @@ void DocumentBase::onCloseDocument() {
 bool DocumentBase::promptSaveName(QString& path, const QString& proposal, bool replace) {
     FileRequest request;
     request.title = QString::fromUtf8(replace ? "另存为" : "另存副本为");
-    request.initialPath = proposal;
+    // A proposal with a folder (the document's own path) suggests that folder.
+    const QFileInfo proposed(proposal);
+    if (proposal.contains(QLatin1Char('/'))) request.initialPath = proposed.absolutePath();
+    request.proposedName = proposed.fileName();
     if (template_) {
         request.filter = template_->fileFilter();
         request.defaultSuffix = template_->defaultSuffix();
     }
     return ui().saveFileName(request, path);
+}
+
+QString DocumentBase::saveTargetRefusal(const QString& path) const {
+    Application* app = Application::instance();
+    if (!app || path.isEmpty()) return QString();
+    for (DocumentBase* other : app->documents()) {
+        if (other == this || other->isClosing() || !isSameFile(other->pathName(), path)) continue;
+        const std::vector<DocumentWindow*> shown = other->windows();
+        const QString window = shown.empty() ? other->title() : shown.front()->windowTitle();
+        return QStringLiteral("“%1”是另一个窗口“%2”中打开的文件，不能保存到这个文件。\n"
+                              "请另选一个文件名，或者先关闭那个窗口。")
+            .arg(QFileInfo(path).fileName(), window);
+    }
+    return QString();
 }
 
 bool DocumentBase::doSave(const QString& path, bool replace) {
@@ -127,6 +146,10 @@ bool DocumentBase::doSave(const QString& path, bool replace) {
         if (proposal.isEmpty() && template_ && !title_.isEmpty())
             proposal = title_ + QLatin1Char('.') + template_->defaultSuffix();
         if (!promptSaveName(target, proposal, replace)) return false;
+    }
+    if (const QString refusal = saveTargetRefusal(target); !refusal.isEmpty()) {
+        messageBox(refusal, QString(), Buttons::Ok, Icon::Warning);
+        return false;
     }
     bool saved = false;
     {

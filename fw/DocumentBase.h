@@ -11,6 +11,7 @@
 
 #include "fw/CommandTarget.h"
 #include "model/ChangeHint.h"
+#include "model/DocumentLock.h"
 
 namespace fw {
 
@@ -33,7 +34,8 @@ public:
 
     const QString& pathName() const { return pathName_; }
     // Sets the path and the title (the file name); the file goes to the top of the
-    // recent-file list when `addToRecent` is set.
+    // recent-file list when `addToRecent` is set. The document locks its file (see
+    // model/DocumentLock.h) until it is closed or takes another name.
     virtual void setPathName(const QString& path, bool addToRecent = true);
     const QString& title() const { return title_; }
     virtual void setTitle(const QString& title);
@@ -72,6 +74,10 @@ public:
     // Saves under `path`, or asks for a name when it is empty; `replace` makes the new
     // name the document's path (save as), otherwise a copy is written.
     virtual bool doSave(const QString& path, bool replace = true);
+    // Why this document may not be written to `path`: the file of another open document
+    // (saved over, the two windows would carry one name and the older one's save would
+    // undo the newer one's). The message names the other window; empty when `path` is free.
+    QString saveTargetRefusal(const QString& path) const;
     // Save: to the document's path, or with the question for a name when it has none.
     bool doFileSave();
     // The question before a modified document is closed: "是否保存对 ... 的更改?" with Yes,
@@ -101,6 +107,7 @@ private:
     bool modified_ = false;
     bool closing_ = false;
     DocumentTemplate* template_ = nullptr;
+    lumo::DocumentLock lock_;
     std::vector<ViewBase*> views_;
     std::vector<QPointer<DocumentWindow>> windows_;
 };

@@ -4,13 +4,17 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 #include "fw/Application.h"
+#include "fw/CommandIds.h"
 #include "fw/DocumentBase.h"
 #include "fw/DocumentWindow.h"
 #include "fw/Failure.h"
 #include "fw/MainFrameBase.h"
+#include "fw/UiService.h"
 #include "fw/WaitCursor.h"
+#include "model/DocumentLock.h"
 
 namespace fw {
 
@@ -49,15 +53,16 @@ std::vector<DocumentBase*> DocumentTemplate::documents() const {
     return live;
 }
 
+bool isSameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QFileInfo first(a), second(b);
+    return first == second ||
+           (!first.canonicalFilePath().isEmpty() && first.canonicalFilePath() == second.canonicalFilePath());
+}
+
 DocumentBase* DocumentTemplate::findDocument(const QString& path) const {
-    if (path.isEmpty()) return nullptr;
-    const QFileInfo wanted(path);
-    for (DocumentBase* d : documents()) {
-        if (d->pathName().isEmpty()) continue;
-        const QFileInfo open(d->pathName());
-        if (open == wanted || (!open.canonicalFilePath().isEmpty() && open.canonicalFilePath() == wanted.canonicalFilePath()))
-            return d;
-    }
+    for (DocumentBase* d : documents())
+        if (isSameFile(d->pathName(), path)) return d;
     return nullptr;
 }
 
@@ -86,7 +91,27 @@ void DocumentTemplate::discard(DocumentBase* document, DocumentWindow* window) {
     document->onCloseDocument();
 }
 
+namespace {
+
+// A file that another copy of the program has open: two people changing it at once would
+// each lose what the other saved. Says who has it and since when; true to open it all the
+// same.
+bool openDespiteLock(const QString& path) {
+    const std::optional<lumo::LockHolder> holder = lumo::otherLockHolder(path.toStdString());
+    if (!holder) return true;
+    const QString text =
+        QStringLiteral("“%1”已经在另一个LUMO中打开：\n用户 %2，计算机 %3（进程 %4），自 %5 起。\n\n"
+                       "两边都修改时，后保存的会覆盖先保存的。要仍然打开这个文件吗？")
+            .arg(QFileInfo(path).fileName(), QString::fromStdString(holder->owner.user),
+                 QString::fromStdString(holder->owner.host), QString::number(holder->owner.pid),
+                 QString::fromStdString(holder->since));
+    return messageBox(text, QStringLiteral("文件已打开"), Buttons::OpenAnywayCancel, Icon::Warning) == IDOK;
+}
+
+}  // namespace
+
 DocumentBase* DocumentTemplate::openDocumentFile(const QString& path) {
+    if (!path.isEmpty() && !openDespiteLock(path)) return nullptr;
     DocumentBase* document = makeDocument_ ? makeDocument_() : nullptr;
     if (!document) return nullptr;
     document->setDocumentTemplate(this);

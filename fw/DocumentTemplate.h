@@ -16,6 +16,9 @@ namespace fw {
 class DocumentBase;
 class DocumentWindow;
 
+// Whether two paths name one file (the same path, or one file through a link).
+bool isSameFile(const QString& a, const QString& b);
+
 class DocumentTemplate {
 public:
     using DocumentMaker = std::function<DocumentBase*()>;
@@ -45,7 +48,8 @@ public:
     // A new document (empty path) or the document read from the file, in a new budget
     // window that is shown in the main frame. Returns nullptr when the document was not
     // created or read (the document has said why, or the exception that ended the read
-    // was shown); nothing of it is left.
+    // was shown); nothing of it is left. A file that another copy of the program has open
+    // is opened only when the person, told who has it and since when, wants it all the same.
     DocumentBase* openDocumentFile(const QString& path);
 
     // The open documents of this kind, in the order they were made.

@@ -14,6 +14,7 @@
 #include "fw/Failure.h"
 #include "fw/KeyboardFocus.h"
 #include "fw/PaneSplitter.h"
+#include "fw/TabWorkspace.h"
 
 namespace fw {
 
@@ -51,11 +52,7 @@ const CommandTable& DocumentWindow::commands() {
                                           .on(ID_PREV_PANE, &DocumentWindow::onPrevPane)
                                           .onUpdate(ID_NEXT_PANE, &DocumentWindow::onUpdatePane)
                                           .onUpdate(ID_PREV_PANE, &DocumentWindow::onUpdatePane)
-                                          .on(ID_WINDOW_CLOSE, &DocumentWindow::onWindowClose)
-                                          .on(ID_WINDOW_NEXT, &DocumentWindow::onWindowNext)
-                                          .on(ID_WINDOW_PREV, &DocumentWindow::onWindowPrev)
-                                          .onUpdate(ID_WINDOW_NEXT, &DocumentWindow::onUpdateWindowCycle)
-                                          .onUpdate(ID_WINDOW_PREV, &DocumentWindow::onUpdateWindowCycle);
+                                          .on(ID_WINDOW_CLOSE, &DocumentWindow::onWindowClose);
     return table;
 }
 
@@ -168,7 +165,7 @@ void DocumentWindow::restoreFocus() {
         if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea() && sub->mdiArea()->currentSubWindow() != sub) return;
         behind_ = false;
         QWidget* focus = QApplication::focusWidget();
-        if (focus && !isAncestorOf(focus)) return;
+        if (focus && focus != this && !isAncestorOf(focus)) return;
         if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled() && focus != lastFocus_)
             lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
     });
@@ -239,23 +236,19 @@ void DocumentWindow::onWindowClose() {
         close();
 }
 
-void DocumentWindow::onWindowNext() {
-    if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->activateNextSubWindow();
-}
-
-void DocumentWindow::onWindowPrev() {
-    if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->activatePreviousSubWindow();
-}
-
-void DocumentWindow::onUpdateWindowCycle(CommandState& state) {
-    QMdiSubWindow* sub = subWindow();
-    state.enable(sub && sub->mdiArea() && sub->mdiArea()->subWindowList().size() > 1);
-}
-
 QMdiSubWindow* DocumentWindow::subWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
 void DocumentWindow::activate() {
-    if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    QMdiSubWindow* sub = subWindow();
+    if (!sub || !sub->mdiArea()) return;
+    // In the main frame's tabbed area the window's group becomes the active one too.
+    for (QWidget* w = sub->mdiArea(); w; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<TabWorkspace*>(w)) {
+            tabs->setActiveSubWindow(sub);
+            return;
+        }
+    }
+    sub->mdiArea()->setActiveSubWindow(sub);
 }
 
 void DocumentWindow::updateTitle() {

@@ -4,8 +4,7 @@
 //
 // The keyboard (fw/KeyboardFocus.h): Tab goes round the controls of the view or pane that
 // holds the focus; F6 and Shift+F6 (ID_NEXT_PANE, ID_PREV_PANE) go from area to area, the
-// views in pane order and then the open panes; Ctrl+F4 closes the window, Ctrl+F6 and
-// Ctrl+Shift+F6 bring the next or previous document window to the front.
+// views in pane order and then the open panes; Ctrl+F4 closes the window.
 #pragma once
 
 #include <QPointer>
@@ -68,11 +67,8 @@ public:
     void onPrevPane();
     void onUpdatePane(CommandState& state);
     // Ctrl+F4: closes the window as its close button does (asking to save a modified
-    // document). Ctrl+F6 and Ctrl+Shift+F6: the next and previous window of the main frame.
+    // document). Ctrl+F6 and Ctrl+Shift+F6 are the tabbed area's (fw/TabWorkspace.h).
     void onWindowClose();
-    void onWindowNext();
-    void onWindowPrev();
-    void onUpdateWindowCycle(CommandState& state);
 
     static const CommandTable& commands();
 

@@ -6,45 +6,63 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QUrl>
 
 #include "fw/Application.h"
 #include "fw/CommandBars.h"
+#include "fw/CommandIds.h"
 #include "fw/DialogBase.h"
 #include "fw/DocumentBase.h"
 #include "fw/DocumentTemplate.h"
 #include "fw/DocumentWindow.h"
 #include "fw/FormView.h"
+#include "fw/KeyboardLocks.h"
 #include "fw/StringTable.h"
+#include "fw/TabWorkspace.h"
 
 namespace fw {
 
 MainFrameBase::MainFrameBase(QWidget* parent)
-    : QMainWindow(parent), mdi_(new QMdiArea(this)), router_([this] { return commandRoute(); }) {
-    mdi_->setViewMode(QMdiArea::TabbedView);
-    mdi_->setTabsClosable(true);
-    mdi_->setTabsMovable(true);
-    mdi_->setDocumentMode(true);
-    setCentralWidget(mdi_);
+    : QMainWindow(parent), tabs_(new TabWorkspace(this)), router_([this] { return commandRoute(); }) {
+    setCentralWidget(tabs_);
     statusBar();
     setAcceptDrops(true);
     bars_ = new CommandBars(*this, router_);
     idle_ = new IdleUpdater([this] { updateCommandUi(); }, this);
     router_.setAfterExecute([this](int) { scheduleCommandUi(); });
-    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainFrameBase::windowActivated);
+    connect(tabs_, &TabWorkspace::subWindowActivated, this, &MainFrameBase::windowActivated);
     if (Application* app = Application::instance()) bars_->setRecentFiles(&app->recentFiles());
 }
 
 MainFrameBase::~MainFrameBase() {
     // The tabbed area reports activation changes while its windows go; by then this frame
     // is only a QWidget.
-    disconnect(mdi_, nullptr, this, nullptr);
+    disconnect(tabs_, nullptr, this, nullptr);
     if (titleWindow_ && titleWindow_->document()) disconnect(titleWindow_->document(), nullptr, this, nullptr);
+}
+
+const CommandTable& MainFrameBase::commands() {
+    static const CommandTable table =
+        handlers().onUpdateRange(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, &MainFrameBase::onUpdateKeyIndicator);
+    return table;
+}
+
+void MainFrameBase::onUpdateKeyIndicator(CommandState& state) {
+    const std::optional<KeyboardLocks> locks = keyboardLocks();
+    if (!locks) {
+        state.enable(false);
+        return;
+    }
+    switch (state.id()) {
+    case ID_INDICATOR_CAPS: state.enable(locks->caps); break;
+    case ID_INDICATOR_NUM: state.enable(locks->num); break;
+    default: state.enable(locks->scroll); break;
+    }
 }
 
 std::vector<CommandTarget*> MainFrameBase::commandRoute() {
@@ -57,8 +75,8 @@ std::vector<CommandTarget*> MainFrameBase::commandRoute() {
     QWidget* focus = QApplication::focusWidget();
     auto* control = dynamic_cast<CommandTarget*>(focus);
     if (control && view && focus != view && view->isAncestorOf(focus))
-        return {control, view, document, window, Application::instance(), this};
-    return {view, document, window, Application::instance(), this};
+        return {tabs_, control, view, document, window, Application::instance(), this};
+    return {tabs_, view, document, window, Application::instance(), this};
 }
 
 void MainFrameBase::setAppTitle(const QString& title) {
@@ -68,7 +86,7 @@ void MainFrameBase::setAppTitle(const QString& title) {
 
 void MainFrameBase::setDefaultMenu(const MenuTable* menu) {
     defaultMenu_ = menu;
-    windowActivated(mdi_->currentSubWindow());
+    windowActivated(tabs_->currentSubWindow());
 }
 
 void MainFrameBase::setStrings(const StringTable* strings) {
@@ -93,7 +111,7 @@ void MainFrameBase::setStatusIndicators(const std::vector<int>& ids) {
 void MainFrameBase::setMessageText(const QString& text) { statusBar()->showMessage(text); }
 
 void MainFrameBase::addDocumentWindow(DocumentWindow* window) {
-    QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    QMdiSubWindow* sub = tabs_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // Ctrl+F4 is the frame's own key (ID_WINDOW_CLOSE, which asks the same question); the
     // window's close item keeps its other keys (Ctrl+W). Where the platform gives that item
@@ -106,19 +124,19 @@ void MainFrameBase::addDocumentWindow(DocumentWindow* window) {
     sub->setWindowTitle(window->windowTitle());
     window->show();
     sub->showMaximized();
-    mdi_->setActiveSubWindow(sub);
+    tabs_->setActiveSubWindow(sub);
 }
 
 DocumentWindow* MainFrameBase::activeDocumentWindow() const {
     // The current window stays current while a dialog has the focus.
-    QMdiSubWindow* sub = mdi_->currentSubWindow();
+    QMdiSubWindow* sub = tabs_->currentSubWindow();
     auto* window = sub ? qobject_cast<DocumentWindow*>(sub->widget()) : nullptr;
     return window && !window->isClosing() ? window : nullptr;
 }
 
 std::vector<DocumentWindow*> MainFrameBase::documentWindows() const {
     std::vector<DocumentWindow*> windows;
-    for (QMdiSubWindow* sub : mdi_->subWindowList())
+    for (QMdiSubWindow* sub : tabs_->subWindowList())
         if (auto* w = qobject_cast<DocumentWindow*>(sub->widget()); w && !w->isClosing()) windows.push_back(w);
     return windows;
 }

@@ -1,5 +1,6 @@
 // The main frame: menu bar and toolbars, the tabbed area in which every document window
-// has a tab, the status bar, files dropped from the desktop, and the route of commands.
+// has a tab (in one or more tab groups), the status bar with the lock-key indicators,
+// files dropped from the desktop, and the route of commands.
 #pragma once
 
 #include <QMainWindow>
@@ -13,7 +14,6 @@
 #include "fw/MenuTable.h"
 
 class QLabel;
-class QMdiArea;
 class QMdiSubWindow;
 
 namespace fw {
@@ -22,20 +22,22 @@ class CommandBars;
 class DocumentWindow;
 class IdleUpdater;
 class StringTable;
+class TabWorkspace;
 
-class MainFrameBase : public QMainWindow, public CommandTarget {
+class MainFrameBase : public QMainWindow, public WithCommands<MainFrameBase, CommandTarget> {
     Q_OBJECT
 public:
     explicit MainFrameBase(QWidget* parent = nullptr);
     ~MainFrameBase() override;
 
-    QMdiArea* mdiArea() const { return mdi_; }
+    // The tabbed area (the tab client), whose groups hold the document windows.
+    TabWorkspace* tabClient() const { return tabs_; }
     CommandBars& commandBars() { return *bars_; }
     const CommandRouter& router() const { return router_; }
 
-    // The route of a command: the active document window's active view, that view's
-    // document (the window's when it has no view), the window, the application, this
-    // frame. Override to put another target first.
+    // The route of a command: the tab client (it takes only its own commands), the active
+    // document window's active view, that view's document (the window's when it has no
+    // view), the window, the application, this frame. Override to put another target first.
     virtual std::vector<CommandTarget*> commandRoute();
 
     // Sends a command along the route (as a menu item would).
@@ -66,6 +68,11 @@ public:
     // Asks for the idle update when the event queue is next empty.
     void scheduleCommandUi();
 
+    // The lock-key indicators are on while their key's lamp is (empty where the platform
+    // cannot tell).
+    void onUpdateKeyIndicator(CommandState& state);
+    static const CommandTable& commands();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -75,7 +82,7 @@ private:
     void windowActivated(QMdiSubWindow* sub);
     void updateFrameTitle();
 
-    QMdiArea* mdi_;
+    TabWorkspace* tabs_;
     CommandRouter router_;
     CommandBars* bars_;
     IdleUpdater* idle_;

@@ -30,10 +30,12 @@ inline MenuItem popup(std::string caption, std::vector<MenuItem> items) {
 
 using MenuTable = std::vector<MenuItem>;
 
-// A toolbar: its title and its command ids in order, 0 for a separator.
+// A toolbar: its title and its command ids in order, 0 for a separator; `id` is its
+// resource number, under which a customised toolbar is kept.
 struct ToolbarTable {
     std::string title;
     std::vector<int> ids;
+    int id = 0;
 };
 
 // A keyboard shortcut of a command, in Qt's portable text form ("Ctrl+N", "F5").

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -21,6 +20,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/DialogBase.h"
+#include "fw/FontDialog.h"
 
 namespace fw {
 
@@ -64,6 +64,9 @@ int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons
         choices = {{QMessageBox::Yes, "是(&Y)", IDYES}, {QMessageBox::No, "否(&N)", IDNO}, {QMessageBox::Cancel, "取消", IDCANCEL}};
         break;
     case Buttons::RetryCancel: choices = {{QMessageBox::Retry, "重试(&R)", IDRETRY}, {QMessageBox::Cancel, "取消", IDCANCEL}}; break;
+    case Buttons::OpenAnywayCancel:
+        choices = {{QMessageBox::Open, "仍然打开", IDOK}, {QMessageBox::Cancel, "取消", IDCANCEL}};
+        break;
     case Buttons::AbortRetryIgnore:
         choices = {{QMessageBox::Abort, "中止(&A)", IDABORT}, {QMessageBox::Retry, "重试(&R)", IDRETRY}, {QMessageBox::Ignore, "忽略(&I)", IDIGNORE}};
         break;
@@ -72,7 +75,8 @@ int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons
     for (const Choice& c : choices) set |= c.button;
     box.setStandardButtons(set);
     for (const Choice& c : choices) box.button(c.button)->setText(QString::fromUtf8(c.text));
-    box.setDefaultButton(choices.front().button);
+    // Opening a file that is in use elsewhere is what the person must choose, not Enter.
+    box.setDefaultButton(buttons == Buttons::OpenAnywayCancel ? QMessageBox::Cancel : choices.front().button);
     const int chosen = box.exec();
     for (const Choice& c : choices)
         if (chosen == c.button) return c.result;
@@ -123,12 +127,9 @@ bool QtUiService::doChooseColor(QColor& colour, QWidget* parent) {
     return true;
 }
 
-bool QtUiService::doChooseFont(QFont& font, QWidget* parent) {
+bool QtUiService::doChooseFont(QFont& font, QColor* colour, QWidget* parent) {
     if (headless("font dialog", QString())) return false;
-    bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, font, parent);
-    if (ok) font = chosen;
-    return ok;
+    return runFontDialog(font, colour, parent);
 }
 
 bool QtUiService::doOpenUrl(const QUrl& url) {

@@ -30,9 +30,10 @@ ScriptedUiService& ScriptedUiService::answerColour(const QColor& colour) {
     return *this;
 }
 
-ScriptedUiService& ScriptedUiService::answerFont(const QFont& font) {
+ScriptedUiService& ScriptedUiService::answerFont(const QFont& font, const QColor& colour) {
     Answer a(Kind::Font);
     a.font = font;
+    a.colour = colour;
     script_.push_back(a);
     return *this;
 }
@@ -60,14 +61,16 @@ ScriptedUiService& ScriptedUiService::answerPrinter(bool ok, int fromPage, int t
     return *this;
 }
 
-void ScriptedUiService::record(Kind kind, const QString& title, const QString& text, QWidget* parent) {
+void ScriptedUiService::record(Kind kind, const QString& title, const QString& text, QWidget* parent,
+                               const QString& startPath) {
     const bool busy = qGuiApp && QGuiApplication::overrideCursor() != nullptr;
-    shown.push_back({kind, title, text, parent, busy});
+    shown.push_back({kind, title, text, parent, busy, startPath});
     if (whileShown) whileShown();
 }
 
-bool ScriptedUiService::take(Kind kind, const QString& title, const QString& text, QWidget* parent, Answer& out) {
-    record(kind, title, text, parent);
+bool ScriptedUiService::take(Kind kind, const QString& title, const QString& text, QWidget* parent, Answer& out,
+                             const QString& startPath) {
+    record(kind, title, text, parent, startPath);
     // Open and save dialogs share one kind of answer: a path.
     const Kind wanted = kind == Kind::SaveFile ? Kind::OpenFile : kind;
     if (!script_.empty() && script_.front().kind == wanted) {
@@ -92,14 +95,16 @@ int ScriptedUiService::doMessageBox(const QString& text, const QString& title, B
 
 bool ScriptedUiService::doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) {
     Answer a(Kind::OpenFile);
-    if (!take(Kind::OpenFile, request.title, request.filter, parent, a) || a.path.isEmpty()) return false;
+    const bool answered = take(Kind::OpenFile, request.title, request.filter, parent, a, request.initialPath);
+    if (!answered || a.path.isEmpty()) return false;
     path = a.path;
     return true;
 }
 
 bool ScriptedUiService::doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) {
     Answer a(Kind::OpenFile);
-    if (!take(Kind::SaveFile, request.title, request.filter, parent, a) || a.path.isEmpty()) return false;
+    const bool answered = take(Kind::SaveFile, request.title, request.filter, parent, a, request.initialPath);
+    if (!answered || a.path.isEmpty()) return false;
     path = a.path;
     return true;
 }
@@ -111,10 +116,11 @@ bool ScriptedUiService::doChooseColor(QColor& colour, QWidget* parent) {
     return true;
 }
 
-bool ScriptedUiService::doChooseFont(QFont& font, QWidget* parent) {
+bool ScriptedUiService::doChooseFont(QFont& font, QColor* colour, QWidget* parent) {
     Answer a(Kind::Font);
-    if (!take(Kind::Font, QString(), font.family(), parent, a) || !a.ok) return false;
+    if (!take(Kind::Font, colour ? colour->name() : QString(), font.family(), parent, a) || !a.ok) return false;
     font = a.font;
+    if (colour && a.colour.isValid()) *colour = a.colour;
     return true;
 }
 

@@ -21,10 +21,11 @@ public:
 
     struct Shown {
         Kind kind;
-        QString title;               // the box's or dialog's title
+        QString title;               // the box's or dialog's title (the font dialog: its colour)
         QString text;                // the message, the file filter, the link
         QWidget* parent = nullptr;   // the window it was put over
         bool waitCursor = false;     // the hourglass still showed while it was up
+        QString startPath = {};      // a file dialog: the folder it starts in and the name it proposes
     };
 
     // Answers, taken in the order given.
@@ -33,7 +34,9 @@ public:
     // A file dialog: the path chosen; an empty path cancels.
     ScriptedUiService& answerFile(const QString& path);
     ScriptedUiService& answerColour(const QColor& colour);  // invalid colour cancels
-    ScriptedUiService& answerFont(const QFont& font);
+    // A font, and the text colour where the dialog offers one (an invalid colour keeps the
+    // one it started from).
+    ScriptedUiService& answerFont(const QFont& font, const QColor& colour = QColor());
     ScriptedUiService& cancelFont();
     // A modal dialog: the script gets the dialog initialised as it would be on screen, works
     // its controls and returns how the dialog ended.
@@ -62,7 +65,7 @@ protected:
     bool doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) override;
     bool doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) override;
     bool doChooseColor(QColor& colour, QWidget* parent) override;
-    bool doChooseFont(QFont& font, QWidget* parent) override;
+    bool doChooseFont(QFont& font, QColor* colour, QWidget* parent) override;
     bool doOpenUrl(const QUrl& url) override;
     int doRunModal(DialogBase& dialog) override;
     bool doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) override;
@@ -82,9 +85,11 @@ private:
         std::function<int(DialogBase&)> dialog;
     };
     // Records the question as shown.
-    void record(Kind kind, const QString& title, const QString& text, QWidget* parent);
+    void record(Kind kind, const QString& title, const QString& text, QWidget* parent,
+                const QString& startPath = QString());
     // The next answer when it is of the kind asked; records the question either way.
-    bool take(Kind kind, const QString& title, const QString& text, QWidget* parent, Answer& out);
+    bool take(Kind kind, const QString& title, const QString& text, QWidget* parent, Answer& out,
+              const QString& startPath = QString());
 
     std::deque<Answer> script_;
 };

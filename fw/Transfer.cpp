@@ -91,25 +91,40 @@ private:
             const DropEffect effect = event->type() == QEvent::DragEnter
                                           ? target_->dragEnter(data, pos, e->modifiers(), allowed)
                                           : target_->dragOver(data, pos, e->modifiers(), allowed);
-            if (effect == DropEffect::None || !(allowed & effect)) {
-                e->ignore();
-            } else {
+            accepted_ = effect != DropEffect::None && (allowed & effect);
+            if (accepted_) {
                 e->setDropAction(toQt(effect));
                 e->accept();
+            } else if (event->type() == QEvent::DragEnter && !data.empty()) {
+                // Records that enter over a spot that refuses them (a tree node of another
+                // kind) may be wanted a little further on: the widget stays the drag's
+                // target, so that its moves, its leave and its drop still come here. Qt
+                // follows the enter with a move at once, which shows the refusal.
+                e->setDropAction(Qt::IgnoreAction);
+                e->accept();
+            } else {
+                e->ignore();
             }
             return true;
         }
         case QEvent::DragLeave:
+            accepted_ = false;
             target_->dragLeave();
             return true;
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(event);
             const TransferData data = fromMimeData(*e->mimeData());
             const DropEffect effect = fromQt(e->dropAction());
-            if (effect != DropEffect::None && target_->drop(data, effect, e->position().toPoint())) {
+            // A drop where the target last said no (the no-entry cursor showed) does nothing,
+            // however the window system delivers it, and the target forgets the drag as
+            // when it leaves: no highlight stays behind.
+            const bool wanted = accepted_ && effect != DropEffect::None;
+            accepted_ = false;
+            if (wanted && target_->drop(data, effect, e->position().toPoint())) {
                 e->setDropAction(toQt(effect));
                 e->accept();
             } else {
+                if (!wanted) target_->dragLeave();
                 e->ignore();
             }
             return true;
@@ -120,6 +135,7 @@ private:
     }
 
     DropTarget* target_;
+    bool accepted_ = false;  // the target's answer to the last enter or move
 };
 
 }  // namespace

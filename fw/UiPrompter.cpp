@@ -21,7 +21,7 @@ std::optional<std::string> UiPrompter::askSaveFileName(std::string_view proposal
     request.title = QString::fromUtf8(replace ? "另存为" : "另存副本为");
     request.filter = filter_;
     request.defaultSuffix = suffix_;
-    request.initialPath = text(proposal);
+    request.proposedName = text(proposal);
     QString path;
     if (!service().saveFileName(request, path)) return std::nullopt;
     return path.toStdString();

@@ -6,6 +6,7 @@
 
 #include "fw/Application.h"
 #include "fw/DialogBase.h"
+#include "fw/FileDialogStart.h"
 #include "fw/MainFrameBase.h"
 #include "fw/ModalStep.h"
 #include "fw/QtUiService.h"
@@ -43,12 +44,20 @@ int UiService::messageBox(const QString& text, const QString& title, Buttons but
 
 bool UiService::openFileName(const FileRequest& request, QString& path, QWidget* parent) {
     ModalStep step;
-    return doOpenFileName(request, path, parentFor(parent));
+    FileRequest started = request;
+    started.initialPath = fileDialogStartPath(request);
+    if (!doOpenFileName(started, path, parentFor(parent))) return false;
+    rememberFileFolder(request, path);
+    return true;
 }
 
 bool UiService::saveFileName(const FileRequest& request, QString& path, QWidget* parent) {
     ModalStep step;
-    return doSaveFileName(request, path, parentFor(parent));
+    FileRequest started = request;
+    started.initialPath = fileDialogStartPath(request);
+    if (!doSaveFileName(started, path, parentFor(parent))) return false;
+    rememberFileFolder(request, path);
+    return true;
 }
 
 bool UiService::chooseColor(QColor& colour, QWidget* parent) {
@@ -58,7 +67,12 @@ bool UiService::chooseColor(QColor& colour, QWidget* parent) {
 
 bool UiService::chooseFont(QFont& font, QWidget* parent) {
     ModalStep step;
-    return doChooseFont(font, parentFor(parent));
+    return doChooseFont(font, nullptr, parentFor(parent));
+}
+
+bool UiService::chooseFont(QFont& font, QColor& colour, QWidget* parent) {
+    ModalStep step;
+    return doChooseFont(font, &colour, parentFor(parent));
 }
 
 bool UiService::openUrl(const QUrl& url) { return doOpenUrl(url); }

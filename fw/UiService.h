@@ -22,17 +22,24 @@ namespace fw {
 
 class DialogBase;
 
-// Buttons and icon of a message box.
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+// Buttons and icon of a message box. OpenAnywayCancel is "仍然打开" (IDOK) and "取消"
+// (IDCANCEL), asked before a file that is in use elsewhere is opened.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, OpenAnywayCancel };
 enum class Icon { None, Information, Question, Warning, Error };
 
 // A file dialog. The filter is in the program's resource form, pairs of display text and
 // patterns separated by "|" and ended by "||": "装置性材料表 (*.zcb)|*.zcb||".
+//
+// The service decides where the dialog starts (fw/FileDialogStart.h): the folder last used
+// for that kind of file, the budget's folder, `initialPath`, the documents folder; never
+// the program's folder. The dialog itself gets that folder with the proposed name in
+// `initialPath`.
 struct FileRequest {
     QString title;          // empty: the standard title ("打开" or "另存为")
     QString filter;
     QString defaultSuffix;  // added when the person types a name without one ("lmo")
-    QString initialPath;    // a folder, or a file name to propose
+    QString initialPath;    // a default folder the person set for this kind of file
+    QString proposedName;   // the record's own name; path separators and ".." are taken out
 };
 
 class UiService {
@@ -51,6 +58,8 @@ public:
     // A colour or a font, starting from the one given; false when cancelled.
     bool chooseColor(QColor& colour, QWidget* parent = nullptr);
     bool chooseFont(QFont& font, QWidget* parent = nullptr);
+    // A font with its effects: underline, strike-out and the text colour.
+    bool chooseFont(QFont& font, QColor& colour, QWidget* parent = nullptr);
 
     // Opens a web page, a mail address or a local file with the desktop's program (not a
     // modal step: nothing waits for it).
@@ -78,7 +87,8 @@ protected:
     virtual bool doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) = 0;
     virtual bool doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) = 0;
     virtual bool doChooseColor(QColor& colour, QWidget* parent) = 0;
-    virtual bool doChooseFont(QFont& font, QWidget* parent) = 0;
+    // `colour` is null when the dialog offers no colour.
+    virtual bool doChooseFont(QFont& font, QColor* colour, QWidget* parent) = 0;
     virtual bool doOpenUrl(const QUrl& url) = 0;
     virtual int doRunModal(DialogBase& dialog) = 0;
     virtual bool doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) = 0;

@@ -1,6 +1,8 @@
 // Copy, cut, paste, select all and delete: the selection as text and text into cells.
 #include "grid/GridClipboard.h"
 
+#include <algorithm>
+
 #include "grid/GridControl.h"
 #include "model/Numbers.h"
 
@@ -94,6 +96,7 @@ void GridControl::PasteText(GridCell at, const std::string& text) {
             bool taken = true;
             if (!check) {
                 if (!readOnly) taken = storePastedText(cell, field);
+                else if (!field.empty() && isPickListCell(cell)) taken = pastePick(cell, field);
             } else {
                 if (isChecked(GetCheckState(cell)) != (lumo::parseInt(field) != 0)) CheckClick(cell);
                 if (!readOnly && f + 1 < fields.size()) taken = storePastedText(cell, fields[++f]);
@@ -121,6 +124,26 @@ bool GridControl::storePastedText(GridCell cell, const std::string& text) {
         return false;
     }
     return !nm.refused;
+}
+
+bool GridControl::isPickListCell(GridCell cell) {
+    const int style = GetEditStyle(cell);
+    return style == VGES_PICKLIST || style == VGES_DATALIST;
+}
+
+bool GridControl::pastePick(GridCell cell, const std::string& text) {
+    // A cell whose value can only be chosen takes a pasted entry of its list as that choice;
+    // other text is refused as no choice, with a word on why.
+    std::vector<std::string> list;
+    GetEditStyle(cell, &list);
+    GetEditList(cell, list);
+    if (std::find(list.begin(), list.end(), text) != list.end()) return storePastedText(cell, text);
+    if (m_pView) m_pView->showMessage(notAChoiceMessage(text));
+    return false;
+}
+
+std::string notAChoiceMessage(const std::string& text) {
+    return "“" + text + "”不是这一栏的选项，只能从它的下拉列表中选择。";
 }
 
 void GridControl::stopAtRefusedCell(GridCell cell) {

@@ -13,4 +13,8 @@ namespace lumo::grid {
 // never clears the row below it. The text ends at its first NUL.
 std::vector<std::vector<std::string>> SplitClipboardText(std::string_view text);
 
+// What the grid says when a pasted text is none of the choices of a cell whose value can
+// only be chosen from its list.
+std::string notAChoiceMessage(const std::string& text);
+
 }  // namespace lumo::grid

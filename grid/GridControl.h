@@ -425,6 +425,10 @@ private:
     // Hands a pasted or deleted cell's text to the owner; false when the owner refused it
     // (or failed to store it).
     bool storePastedText(GridCell cell, const std::string& text);
+    // A read-only cell with a drop list: the pasted text is stored as a pick when it is an
+    // entry of the list, else refused (false) with the grid's message.
+    bool isPickListCell(GridCell cell);
+    bool pastePick(GridCell cell, const std::string& text);
     // Ends a paste or a delete at the cell the owner refused: the cursor goes there.
     void stopAtRefusedCell(GridCell cell);
     struct Sizing {

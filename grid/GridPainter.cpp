@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "model/NumberText.h"
+
 namespace lumo::grid {
 
 namespace {
@@ -46,6 +48,9 @@ GridPainter::GridPainter(GridControl& grid, QPainter& painter, const QFont* font
 QString GridPainter::fitText(const QString& text, const QFontMetrics& metrics, int width, int alignment,
                              bool ellipsis) {
     if (metrics.horizontalAdvance(text) <= width) return text;
+    // Any part of a number reads as another number ("…0.000" for 1230.000): it shows as
+    // "###", as a spreadsheet shows it, and the title tip shows the whole value.
+    if (isNumberText(text.toStdString())) return QStringLiteral("###");
     if (alignment == kAlignRight || alignment == kAlignCenter) return metrics.elidedText(text, Qt::ElideLeft, width);
     return ellipsis ? metrics.elidedText(text, Qt::ElideRight, width) : text;
 }

@@ -23,10 +23,10 @@ public:
 
     void paint(const QRect& dirty);
 
-    // The text as a cell shows it in `width` pixels: whole when it fits; else a left-aligned
-    // text ends with "…" (with `ellipsis`), and a right-aligned or centred one (a number,
-    // as a rule) starts with "…" and keeps its end, so that a cut amount never reads as a
-    // smaller one.
+    // The text as a cell shows it in `width` pixels: whole when it fits; else a number
+    // shows as "###" (no part of it may pass for another number), a left-aligned text ends
+    // with "…" (with `ellipsis`), and a right-aligned or centred one starts with "…" and
+    // keeps its end.
     static QString fitText(const QString& text, const QFontMetrics& metrics, int width, int alignment, bool ellipsis);
 
 private:

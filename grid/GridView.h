@@ -89,6 +89,9 @@ public:
     // Closes the editor's drop list without choosing.
     virtual void closeDropList() {}
 
+    // Tells the person why the grid refused something (a pasted text that is no choice).
+    virtual void showMessage(const std::string&) {}
+
     // The clipboard's plain text (empty when it holds none) and putting text on it.
     virtual std::optional<std::string> clipboardText() const { return std::nullopt; }
     virtual void setClipboardText(const std::string&) {}

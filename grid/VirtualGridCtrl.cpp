@@ -15,6 +15,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/Transfer.h"
+#include "fw/UiService.h"
 #include "grid/GridEdit.h"
 #include "grid/GridLook.h"
 #include "grid/GridPainter.h"
@@ -478,6 +479,10 @@ std::optional<std::string> CVirtualGridCtrl::clipboardText() const {
 
 void CVirtualGridCtrl::setClipboardText(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void CVirtualGridCtrl::showMessage(const std::string& text) {
+    fw::messageBox(QString::fromStdString(text), QStringLiteral("提示"), fw::Buttons::Ok, fw::Icon::Warning, this);
 }
 
 fw::DropTarget& CVirtualGridCtrl::dropTarget() { return *m_dropTarget; }

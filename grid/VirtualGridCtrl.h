@@ -185,6 +185,7 @@ private:
     void closeDropList() override;
     std::optional<std::string> clipboardText() const override;
     void setClipboardText(const std::string& text) override;
+    void showMessage(const std::string& text) override;
 
     std::shared_ptr<GridControl> m_core;
     int m_controlId = 0;

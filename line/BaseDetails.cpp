@@ -46,9 +46,9 @@ EditOutcome BaseDetails::setCellText(std::string_view key, int row, std::string_
     if (!d) return EditOutcome::ignored();
     if (key == "名称") return storeValue(d->mc, std::string(text));
     if (key == "单位") return storeValue(d->dw, std::string(text));
-    if (key == "数量") return storeInt(d->js, text);
-    if (key == "混凝土方量") return storeFixed(d->hntfl, text, 3);
-    if (key == "砂浆方量") return storeFixed(d->sjfl, text, 3);
+    if (key == "数量") return storeInt(d->js, text, NumberRange::NotNegative);  // bases
+    if (key == "混凝土方量") return storeFixed(d->hntfl, text, 3, NumberRange::NotNegative);
+    if (key == "砂浆方量") return storeFixed(d->sjfl, text, 3, NumberRange::NotNegative);
     if (key == "混凝土标号") return storeCode(d->hntbh, concreteGrades(), text);
     if (key == "砂浆标号") return storeCode(d->sjbh, mortarGrades(), text);
     return EditOutcome::ignored();

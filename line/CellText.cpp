@@ -22,14 +22,18 @@ std::string fixedText(double value, int decimals, bool zeroEmpty) {
 
 namespace {
 
-std::string tooLarge(std::string_view text) { return "“" + std::string(trimSpace(text)) + "”太大了，请输入一个较小的数。"; }
+std::string quoted(std::string_view text) { return "“" + std::string(trimSpace(text)) + "”"; }
+std::string tooLarge(std::string_view text) { return quoted(text) + "太大了，请输入一个较小的数。"; }
+std::string fractionRefusal(std::string_view text) { return quoted(text) + "不是整数，请输入整数。"; }
 
 }  // namespace
+
+std::string negativeRefusal(std::string_view typed) { return quoted(typed) + "是负数，请输入 0 或正数。"; }
 
 std::optional<double> numberFromEdit(std::string_view text, std::string* refusal) {
     if (trimSpace(text).empty()) return 0.0;
     if (!startsWithNumber(text)) {
-        if (refusal) *refusal = "“" + std::string(trimSpace(text)) + "”不是数字，请输入数字。";
+        if (refusal) *refusal = quoted(text) + "不是数字，请输入数字。";
         return std::nullopt;
     }
     double value = parseDouble(text);
@@ -40,28 +44,34 @@ std::optional<double> numberFromEdit(std::string_view text, std::string* refusal
     return value;
 }
 
-EditOutcome storeInt(int& field, std::string_view text) {
+EditOutcome storeInt(int& field, std::string_view text, NumberRange range) {
     std::string why;
-    if (!numberFromEdit(text, &why)) return EditOutcome::refused(why);
-    // A whole number the field cannot hold is refused, not cut to the largest one.
-    const long long value = parseInt64(text);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return EditOutcome::refused(tooLarge(text));
-    field = static_cast<int>(value);
-    return EditOutcome::stored();
-}
-
-EditOutcome storeFixed(double& field, std::string_view text, int decimals) {
-    std::string why;
-    std::optional<double> value = numberFromEdit(text, &why);
+    const std::optional<double> value = numberFromEdit(text, &why);
     if (!value) return EditOutcome::refused(why);
-    field = roundTo(*value, decimals);
+    // A whole number the field cannot hold is refused, not cut to the largest one.
+    if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return EditOutcome::refused(tooLarge(text));
+    if (range == NumberRange::NotNegative && *value < 0) return EditOutcome::refused(negativeRefusal(text));
+    // A fraction was cut to its whole part ("3.7" stored 3): a count is never guessed.
+    if (*value != std::trunc(*value)) return EditOutcome::refused(fractionRefusal(text));
+    field = static_cast<int>(*value);
     return EditOutcome::stored();
 }
 
-EditOutcome storeFixed(float& field, std::string_view text, int decimals) {
+EditOutcome storeFixed(double& field, std::string_view text, int decimals, NumberRange range) {
+    std::string why;
+    const std::optional<double> value = numberFromEdit(text, &why);
+    if (!value) return EditOutcome::refused(why);
+    const double rounded = roundTo(*value, decimals);
+    // Judged as it would be stored: "-0.0001" at three decimals is 0.
+    if (range == NumberRange::NotNegative && rounded < 0) return EditOutcome::refused(negativeRefusal(text));
+    field = rounded == 0 ? 0.0 : rounded;  // never "-0.000"
+    return EditOutcome::stored();
+}
+
+EditOutcome storeFixed(float& field, std::string_view text, int decimals, NumberRange range) {
     double value = field;
-    EditOutcome outcome = storeFixed(value, text, decimals);
+    EditOutcome outcome = storeFixed(value, text, decimals, range);
     if (!outcome.isStored()) return outcome;
     // Beyond the range of a float the value would be stored as infinity.
     if (std::fabs(value) > std::numeric_limits<float>::max()) return EditOutcome::refused(tooLarge(text));
@@ -73,7 +83,7 @@ EditOutcome storeLoss(double& field, std::string_view text) {
     double loss = 0;
     if (!trimSpace(text).empty()) {
         loss = parseDouble(text);
-        if (!std::isfinite(loss)) return EditOutcome::refused("“" + std::string(trimSpace(text)) + "”太大了，请输入一个较小的数。");
+        if (!std::isfinite(loss)) return EditOutcome::refused(tooLarge(text));
         // A kind picked from the list (or any word) reads as 0 and names its loss instead.
         if (loss == 0) loss = GetMaterialLoss(text);
     }

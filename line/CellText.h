@@ -4,7 +4,9 @@
 // layout, with the same rules: integers "%d", reals with the column's decimals, a 0 shown
 // as an empty cell where the column says so, coded ids (chosen from a list of the system
 // data) shown by name. An edit is read back in the shown format, so what is stored is what
-// the cell shows ("%.3f" stores 1.23456 as 1.235; an integer column stores "3.7" as 3).
+// the cell shows ("%.3f" stores 1.23456 as 1.235). A whole-number column takes whole numbers
+// only, and the sizes of the line (counts, lengths, weights ...) are never negative: a text a
+// field cannot take is refused with a message that says why, and the field keeps its value.
 // Every number goes through model/Numbers.h, so the texts do not depend on the locale.
 #pragma once
 
@@ -54,13 +56,25 @@ inline constexpr const char* kEditMessageTitle = "提示";
 // gives 35), as the program always read numbers. A number too large for a double is refused.
 std::optional<double> numberFromEdit(std::string_view text, std::string* refusal);
 
+// What a numeric field may hold: one rule for every line window, each field saying which.
+// The sizes of the line and its parts — counts, lengths, heights, depths, diameters,
+// sections, weights, distances, volumes and areas — are never negative. Prices, percentages,
+// coefficients and the quantities of the material tables may be: a deduction is typed as a
+// negative number there, as in the norm rows.
+enum class NumberRange { Signed, NotNegative };
+
+// The refusal of a negative number in a NotNegative field: "“-5”是负数，请输入 0 或正数。"
+std::string negativeRefusal(std::string_view typed);
+
 // Store a typed number into a field, rounded as the column shows it: an integer field takes
-// the whole-number part ("3.7" gives 3), a real field the value written with `decimals`
-// and read back. A text that is no number, or a number the field cannot hold (beyond an
-// int, beyond a float), is refused and the field keeps its value.
-EditOutcome storeInt(int& field, std::string_view text);
-EditOutcome storeFixed(double& field, std::string_view text, int decimals);
-EditOutcome storeFixed(float& field, std::string_view text, int decimals);
+// a whole number ("3.0" and "35kV" give 3 and 35; "3.7" is refused), a real field the value
+// written with `decimals` and read back. A text that is no number, a number the field
+// cannot hold (beyond an int, beyond a float), a negative number in a NotNegative field
+// ("“-5”是负数，请输入 0 或正数。") and a fraction in an integer field ("“3.7”不是整数，请输入
+// 整数。") are refused, and the field keeps its value.
+EditOutcome storeInt(int& field, std::string_view text, NumberRange range);
+EditOutcome storeFixed(double& field, std::string_view text, int decimals, NumberRange range);
+EditOutcome storeFixed(float& field, std::string_view text, int decimals, NumberRange range);
 
 // The loss rule of the installed-material columns ("损耗"): an empty text is 0; a number
 // other than 0 is the loss; any other text is a material kind picked from the [材料损耗] list

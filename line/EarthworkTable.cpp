@@ -22,6 +22,7 @@ std::string formulaOf(int calcType) {
     return LookupValue(g_vord_CalcTypeField1, g_vord_CalcTypeField2, formatInt(calcType));
 }
 
+// Pit sizes, the ramp volume and the frozen-soil thickness: none is negative.
 struct Size {
     const char* key;
     double Tsf::*field;
@@ -86,12 +87,12 @@ EditOutcome EarthworkTable::setCellText(std::string_view key, int row, std::stri
         t->gs = formulaOf(t->jslx);  // whether or not the name was found, as the form always did
         outcome = EditOutcome::stored();
     } else if (key == "每基坑数") {
-        outcome = storeInt(t->mjks, text);
+        outcome = storeInt(t->mjks, text, NumberRange::NotNegative);
     } else if (key == "基数") {
-        outcome = storeInt(t->js, text);
+        outcome = storeInt(t->js, text, NumberRange::NotNegative);
     } else {
         for (const Size& s : kSizes)
-            if (key == s.key) outcome = storeFixed(t->*s.field, text, s.decimals);
+            if (key == s.key) outcome = storeFixed(t->*s.field, text, s.decimals, NumberRange::NotNegative);
     }
     if (outcome.isStored()) t->CalcVolume();
     return marked(outcome);
@@ -152,9 +153,21 @@ bool EarthworkTable::generate(GenerationWay way, LineQuestions& questions) {
     if (way == GenerationWay::Regenerate && typed > 0 &&
         !questions.askOkCancel(regenerateEarthworkQuestion(typed), "确认"))
         return false;
-    bool changed = doc_.GenerateEarthwork(way).changed;
-    if (changed) doc_.SetModifiedFlag();
-    return changed;
+    const EarthworkResult result = doc_.GenerateEarthwork(way);
+    if (result.changed) doc_.SetModifiedFlag();
+    if (!result.withoutSoil.empty()) questions.showMessage(withoutSoilWarning(result.withoutSoil), kEditMessageTitle);
+    return result.changed;
+}
+
+std::string withoutSoilWarning(const std::vector<std::string>& towerTypes) {
+    std::string names;
+    for (const std::string& name : towerTypes) {
+        if (!names.empty()) names += "、";
+        names += name.empty() ? std::string("（未命名）") : name;
+    }
+    return "以下杆塔类型没有设置土质：" + names +
+           "。\n它们的基坑已按无操作裕度、无放坡计算，也不会套入按土质区分的定额。"
+           "请在杆塔列表中设置土质后重新生成。";
 }
 
 }  // namespace lumo::line

@@ -47,7 +47,8 @@ public:
     // 生成, after the generation dialog's OK with its way. Regenerating removes every row,
     // those typed by the estimator too: when there are such rows it first asks (OK and
     // Cancel), and Cancel changes nothing. True when rows changed; the document is then
-    // marked modified.
+    // marked modified. The tower types whose rows had to be made without a soil class are
+    // named afterwards in one warning (withoutSoilWarning).
     bool generate(GenerationWay way, LineQuestions& questions);
 
     // The number of rows not made by the generator (自动生成 not ticked).
@@ -59,5 +60,9 @@ protected:
 
 // The question asked before a regeneration removes rows typed by hand.
 std::string regenerateEarthworkQuestion(int rowsTypedByHand);
+
+// The warning after a generation that made rows of tower types without a soil class (土质):
+// it names them and says what their rows lack.
+std::string withoutSoilWarning(const std::vector<std::string>& towerTypes);
 
 }  // namespace lumo::line

@@ -19,7 +19,7 @@ EditOutcome FittingTable::setCellText(std::string_view key, int row, std::string
     if (key == "金具图号") return marked(storeValue(j->jjth, std::string(text)));
     if (key == "备注") return marked(storeValue(j->bz, std::string(text)));
     if (key == "单位") return marked(storeValue(j->dw, std::string(text)));
-    if (key == "数量") return marked(storeInt(j->sl, text));
+    if (key == "数量") return marked(storeInt(j->sl, text, NumberRange::NotNegative));
     return EditOutcome::ignored();
 }
 

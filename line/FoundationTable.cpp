@@ -22,6 +22,7 @@ const Coded kCoded[] = {
     {"垫层类型", &GtJc::dclx, &g_vord_CushionTypeKeys, &g_vord_CushionTypeValues},
 };
 
+// Sizes, volumes, weights and the area: none is negative.
 struct Real {
     const char* key;
     double GtJc::*field;
@@ -35,9 +36,14 @@ constexpr Real kReals[] = {
 struct Whole {
     const char* key;
     int GtJc::*field;
+    NumberRange range;
 };
-constexpr Whole kWholes[] = {
-    {"基坑数量", &GtJc::jksl}, {"基础系数", &GtJc::jcxs}, {"垫层比例", &GtJc::dcbl}, {"垫层系数", &GtJc::dcxs}};
+// 基础系数 is how many of the foundation one tower has; the cushion's share (percent) and
+// coefficient follow the rule of percentages and coefficients.
+constexpr Whole kWholes[] = {{"基坑数量", &GtJc::jksl, NumberRange::NotNegative},
+                             {"基础系数", &GtJc::jcxs, NumberRange::NotNegative},
+                             {"垫层比例", &GtJc::dcbl, NumberRange::Signed},
+                             {"垫层系数", &GtJc::dcxs, NumberRange::Signed}};
 
 template <class Table>
 auto findKey(const Table& table, std::string_view key) -> decltype(&table[0]) {
@@ -96,8 +102,8 @@ EditOutcome FoundationTable::setCellText(std::string_view key, int row, std::str
         return grades ? marked(storeCode(f->dcbh, *grades, text)) : EditOutcome::ignored();
     }
     if (const Coded* c = findKey(kCoded, key)) return marked(storeCode(f->*c->field, CodeList{c->keys, c->values}, text));
-    if (const Real* r = findKey(kReals, key)) return marked(storeFixed(f->*r->field, text, 3));
-    if (const Whole* w = findKey(kWholes, key)) return marked(storeInt(f->*w->field, text));
+    if (const Real* r = findKey(kReals, key)) return marked(storeFixed(f->*r->field, text, 3, NumberRange::NotNegative));
+    if (const Whole* w = findKey(kWholes, key)) return marked(storeInt(f->*w->field, text, w->range));
     return EditOutcome::ignored();
 }
 

@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "fw/CommandIds.h"
+#include "line/CellText.h"
 #include "line/LineIds.h"
+#include "model/Numbers.h"
 
 namespace lumo::line {
 
@@ -75,10 +77,13 @@ YjSetDlg::YjSetDlg(QWidget* parent) : fw::DialogBase(parent, IDD_YJSET) {
 }
 
 void YjSetDlg::exchangeData(fw::DataExchange& dx) {
-    dx.number(IDC_YJSET_MANUAL, m_fManual);
-    dx.number(IDC_YJSET_TRUCK, m_fTruck);
-    dx.number(IDC_YJSET_TRACTOR, m_fTractor);
-    dx.number(IDC_YJSET_SHIP, m_fShip);
+    // A distance is never negative: the rule and the message of the transport grid's cells.
+    for (auto [id, distance] : {std::pair{IDC_YJSET_MANUAL, &m_fManual}, std::pair{IDC_YJSET_TRUCK, &m_fTruck},
+                                std::pair{IDC_YJSET_TRACTOR, &m_fTractor}, std::pair{IDC_YJSET_SHIP, &m_fShip}}) {
+        dx.number(id, *distance);
+        if (dx.saving() && *distance < 0)
+            dx.fail(id, QString::fromStdString(negativeRefusal(lumo::formatShortest(*distance))));
+    }
 }
 
 }  // namespace lumo::line

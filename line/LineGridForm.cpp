@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
 #include "fw/DocumentBase.h"
-#include "fw/MenuTable.h"
 #include "fw/UiService.h"
 #include "grid/GridBuild.h"
 #include "grid/VirtualGridCtrl.h"
@@ -15,6 +15,7 @@
 #include "model/GridSet.h"
 #include "model/VordDoc.h"
 #include "res/CommandIds.h"
+#include "res/Resources.h"
 #include "shell/BudgetDocument.h"
 
 namespace lumo::line {
@@ -26,31 +27,6 @@ QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static
 GridLayoutEditor& layoutEditor() {
     static GridLayoutEditor editor;
     return editor;
-}
-
-// Menu 295 "Grid RClick": the row commands, import and export.
-const fw::MenuTable& rowMenu() {
-    static const fw::MenuTable items = {
-        {ID_RECORD_NEW, "新增"},
-        {ID_RECORD_INSERT_BEFORE, "前插"},
-        {ID_RECORD_INSERT_AFTER, "后插"},
-        {ID_RECORD_COPY, "复制记录"},
-        fw::separator(),
-        {ID_RECORD_DELETE, "删除记录"},
-        {ID_RECORD_DELETE_ALL, "全部删除"},
-        fw::separator(),
-        {ID_RECORD_MOVE_UP, "上移"},
-        {ID_RECORD_MOVE_DOWN, "下移"},
-        fw::separator(),
-        {ID_RECORD_FIRST, "第一行"},
-        {ID_RECORD_PREV, "上一行"},
-        {ID_RECORD_NEXT, "下一行"},
-        {ID_RECORD_LAST, "最后一行"},
-        fw::separator(),
-        {ID_DATA_IMPORT, "导入"},
-        {ID_DATA_EXPORT, "导出"},
-    };
-    return items;
 }
 
 }  // namespace
@@ -101,6 +77,13 @@ const fw::CommandTable& LineGridForm::commands() {
         .onUpdate(ID_DATA_IMPORT, &LineGridForm::onUpdateImportExport)
         .onUpdate(ID_DATA_EXPORT, &LineGridForm::onUpdateImportExport);
     return table;
+}
+
+bool LineGridForm::onCommandMessage(fw::CommandMessage& message) {
+    // The view handles them in its own table (it does not pass them back to its pages).
+    if (importExportView_ && (message.id == ID_DATA_IMPORT || message.id == ID_DATA_EXPORT))
+        return importExportView_->onCommandMessage(message);
+    return WithCommands::onCommandMessage(message);
 }
 
 QHBoxLayout* LineGridForm::buttonRow() {
@@ -242,7 +225,7 @@ void LineGridForm::onGridNotify(grid::NM_VGRID& nm) {
     case grid::VGN_RCLICK:
         if (!hasRowMenu()) break;
         if (std::unique_ptr<QMenu> menu{createRowMenu(this)}) {
-            if (QAction* chosen = menu->exec(QCursor::pos())) router().execute(chosen->data().toInt());
+            if (QAction* chosen = menu->exec(QCursor::pos())) router().execute(fw::CommandBars::commandOf(chosen));
         }
         break;
     default: break;
@@ -251,17 +234,7 @@ void LineGridForm::onGridNotify(grid::NM_VGRID& nm) {
 
 QMenu* LineGridForm::createRowMenu(QWidget* parent) {
     if (!engine_) return nullptr;
-    auto* menu = new QMenu(parent);
-    for (const fw::MenuItem& item : rowMenu()) {
-        if (item.isSeparator()) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(qs(item.caption));
-        action->setData(item.id);
-        action->setEnabled(router().query(item.id).isEnabled());
-    }
-    return menu;
+    return res::createGridRowMenu(parent, [this](int id) { return router().query(id).isEnabled(); });
 }
 
 void LineGridForm::onRowCommand(int id) {

@@ -99,6 +99,10 @@ public:
     void onUpdateGridSetup(fw::CommandState& state);
     void onImportExport() {}
     void onUpdateImportExport(fw::CommandState& state) { state.enable(answersImportExport()); }
+    // 导入 and 导出 of a form on a page of a view that exchanges what the whole view shows
+    // (the material table view) are that view's, whichever control has the focus.
+    void forwardImportExportTo(fw::CommandTarget* view) { importExportView_ = view; }
+    bool onCommandMessage(fw::CommandMessage& message) override;
     // The material selection pane appended `row` to the table: the grid grows by that row,
     // which becomes current, and the grid takes the focus.
     void showAppendedRow(int row);
@@ -160,6 +164,7 @@ private:
     UiLineQuestions questions_;
     std::vector<std::string> keys_;      // the data-column key of each column
     std::vector<CellColours> colours_;   // the layout's colours of each column
+    fw::CommandTarget* importExportView_ = nullptr;
 };
 
 }  // namespace lumo::line

@@ -22,6 +22,7 @@ struct Role {
     const char* name;
     Type type;
     int decimals = 3;                       // Real
+    NumberRange range = NumberRange::NotNegative;  // Real, Int: lengths, weights, sections, counts
     double GcInfo::*real = nullptr;
     int GcInfo::*integer = nullptr;         // Int, Check, Code
     std::string GcInfo::*text = nullptr;    // Model
@@ -40,6 +41,12 @@ Role real(const char* name, double GcInfo::*field, int decimals, bool reshow = f
     r.decimals = decimals;
     r.reshow = reshow;
     r.rule = rule;
+    return r;
+}
+// A unit price or a percentage: may be negative.
+Role signedReal(const char* name, double GcInfo::*field, int decimals, bool reshow = false) {
+    Role r = real(name, field, decimals, reshow);
+    r.range = NumberRange::Signed;
     return r;
 }
 Role whole(const char* name, int GcInfo::*field, bool reshow = false, const StringList* options = nullptr) {
@@ -90,7 +97,7 @@ const std::vector<Role>& roles() {
         t.push_back(model("导线型号", &GcInfo::dxxh, g_xl2001_ConductorModelKeys, Wire::Conductor));
         t.push_back(whole("导线截面", &GcInfo::dxjm, true));
         t.push_back(real("导线单重", &GcInfo::dxdz, 3, true));
-        t.push_back(real("导线单价", &GcInfo::dxdj, 3, true));
+        t.push_back(signedReal("导线单价", &GcInfo::dxdj, 3, true));
         t.push_back(whole("分裂数", &GcInfo::fls, false, &g_vord_BundleCountKeys));
         t.push_back(code("放线方式", &GcInfo::fxfs, g_vord_StringingMethodKeys, g_vord_StringingMethodValues, "", 0));
         t.push_back(whole("牵张场地", &GcInfo::qzcd));
@@ -99,7 +106,7 @@ const std::vector<Role>& roles() {
         t.push_back(model("地线型号", &GcInfo::dixxh, g_xl2001_GroundWireModelKeys, Wire::GroundWire));
         t.push_back(whole("地线截面", &GcInfo::dixjm, true));
         t.push_back(real("地线单重", &GcInfo::dixdz, 3, true));
-        t.push_back(real("地线单价", &GcInfo::dixdj, 3, true));
+        t.push_back(signedReal("地线单价", &GcInfo::dixdj, 3, true));
         t.push_back(real("地线长度", &GcInfo::dixcd, 3, true, Rule::GroundWireLength));
         t.push_back(code("地线根数", &GcInfo::dixgs, g_vord_GroundWireCountKeys, g_vord_GroundWireCountValues, "", 0,
                          Rule::GroundWireCount));
@@ -115,7 +122,7 @@ const std::vector<Role>& roles() {
         t.push_back(model("屏蔽线型号", &GcInfo::pbxxh, g_xl2001_GroundWireModelKeys, Wire::ShieldWire));
         t.push_back(whole("屏蔽线截面", &GcInfo::pbxjm, true));
         t.push_back(real("屏蔽线单重", &GcInfo::pbxdz, 3, true));
-        t.push_back(real("屏蔽线单价", &GcInfo::pbxdj, 3, true));
+        t.push_back(signedReal("屏蔽线单价", &GcInfo::pbxdj, 3, true));
         t.push_back(code("屏蔽线根数", &GcInfo::pbxgs, g_vord_GroundWireCountKeys, g_vord_GroundWireCountValues, "", 0));
         const std::pair<const char*, int GcInfo::*> counts2[] = {
             {"拦河线河宽150M以内", &GcInfo::lhx150}, {"拦河线河宽300M以内", &GcInfo::lhx300},
@@ -133,11 +140,11 @@ const std::vector<Role>& roles() {
             {"间隔棒", &GcInfo::jgb}, {"阻冰环", &GcInfo::zbh},
         };
         for (const auto& [name, field] : counts3) t.push_back(whole(name, field));
-        t.push_back(real("塔材代用", &GcInfo::tcdy, 1));
-        t.push_back(real("灌注桩基础超灌量", &GcInfo::gzzcgl, 1));
-        t.push_back(real("陶挖基础超灌量", &GcInfo::twcgl, 1));
-        t.push_back(real("钻孔爆破基础超灌量", &GcInfo::zkbpcgl, 1));
-        t.push_back(real("岩石灌浆基础超灌量", &GcInfo::ysgjcgl, 1));
+        t.push_back(signedReal("塔材代用", &GcInfo::tcdy, 1));
+        t.push_back(signedReal("灌注桩基础超灌量", &GcInfo::gzzcgl, 1));
+        t.push_back(signedReal("陶挖基础超灌量", &GcInfo::twcgl, 1));
+        t.push_back(signedReal("钻孔爆破基础超灌量", &GcInfo::zkbpcgl, 1));
+        t.push_back(signedReal("岩石灌浆基础超灌量", &GcInfo::ysgjcgl, 1));
         return t;
     }();
     return table;
@@ -257,13 +264,6 @@ LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text,
         questions_.showMessage(why, title);
         change.refresh.push_back(itemId);  // the item shows the value it kept
     };
-    // The number typed, or none after the refusal message.
-    auto number = [&]() -> std::optional<double> {
-        std::string why;
-        std::optional<double> n = numberFromEdit(text, &why);
-        if (!n) refuse(why, kEditMessageTitle);
-        return n;
-    };
     auto askSetGroundWire = [&] { return questions_.askOkCancel(kSetGroundWireLength, "确认"); };
 
     switch (role->type) {
@@ -300,10 +300,10 @@ LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text,
         return change;
     }
     case Type::Int: {
-        // The whole number typed; a text that is no number or too large for the field is
-        // refused and the field keeps its value.
+        // The whole number typed; a text that is no number, too large for the field, negative
+        // or a fraction is refused and the field keeps its value.
         int value = gc.*role->integer;
-        const EditOutcome read = storeInt(value, text);
+        const EditOutcome read = storeInt(value, text, role->range);
         if (read.isRefused()) {
             refuse(read.message, kEditMessageTitle);
             return change;
@@ -314,9 +314,12 @@ LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text,
         return change;
     }
     case Type::Real: {
-        std::optional<double> n = number();
-        if (!n) return change;
-        const double v = roundTo(*n, role->decimals);
+        double v = gc.*role->real;
+        const EditOutcome read = storeFixed(v, text, role->decimals, role->range);
+        if (read.isRefused()) {
+            refuse(read.message, kEditMessageTitle);
+            return change;
+        }
         switch (role->rule) {
         case Rule::InducedLength:
             if (v > gc.xlcd) refuse(kInducedTooLong, "错误");

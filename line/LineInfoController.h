@@ -10,7 +10,9 @@
 //
 // The rules behind store():
 //   - Numbers are rounded through the role's format ("%.3f", "%.1f" or "%d"); a text that is
-//     no number is refused with a message and the field keeps its value.
+//     no number, a fraction in a whole-number item and a negative length, weight, section or
+//     count are refused with a message (the line grids' rule) and the field keeps its value.
+//     Unit prices and percentages may be negative.
 //   - A code list role stores the code of the picked name; a name the list lacks changes
 //     nothing. A model (导线型号, 地线型号, 屏蔽线型号) is stored as typed; when the model list
 //     has it, its section, unit weight and unit price fill the wire's three fields.

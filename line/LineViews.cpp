@@ -29,7 +29,9 @@ void registerLineViews() {
 
 int MaterialTarget::append(std::unique_ptr<Zc> row) const {
     const int index = rows ? rows->appendRow(std::move(row)) : appendRow ? appendRow(std::move(row)) : -1;
-    if (index >= 0) form->showAppendedRow(index);
+    if (index < 0) return index;
+    if (form) form->showAppendedRow(index);
+    else if (view) takeModified(*view);
     return index;
 }
 
@@ -49,7 +51,14 @@ std::optional<MaterialTarget> materialTarget(fw::ViewBase* view) {
             return MaterialTarget{tables->summary()->summaryForm(), nullptr,
                                   [rows](std::unique_ptr<Zc> row) { return rows->appendRow(std::move(row)); }};
         }
-        return std::nullopt;
+        // 名称及属性 on top: the row goes to the table shown all the same; the grid pages
+        // show it when they come on top.
+        MaterialSummaryTable* rows = tables->summary()->summaryForm()->summary();
+        if (!rows || !rows->table()) return std::nullopt;
+        MaterialTarget target{nullptr, nullptr,
+                              [rows](std::unique_ptr<Zc> row) { return rows->appendRow(std::move(row)); }};
+        target.view = tables;
+        return target;
     }
     auto* towers = qobject_cast<GtView*>(view);
     if (!towers) return std::nullopt;

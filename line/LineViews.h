@@ -24,14 +24,17 @@ class MaterialRowsTable;
 void registerLineViews();
 
 // Where the material selection pane puts a material in a line view: the fitting materials
-// (金具装材), the tower view while 基础装材 or 杆塔装材 is on top, or the material table view
-// while 单基材料量 or 装材量汇总 is.
+// (金具装材), the tower view while 基础装材 or 杆塔装材 is on top, or the table the material
+// table view shows, whichever of its tabs is on top.
 struct MaterialTarget {
+    // The grid that shows the appended row; none while the material table view shows
+    // 名称及属性, and then `view` is the view whose budget is marked modified.
     LineGridForm* form = nullptr;
     MaterialRowsTable* rows = nullptr;
     // The append of a target without `rows` (the material table's pages): the row's index,
     // -1 when there is no table.
     std::function<int(std::unique_ptr<Zc>)> appendRow;
+    fw::ViewBase* view = nullptr;
 
     // Appends the row for every owner (a 0 quantity each), marks the budget modified, and
     // makes it the current row of the grid, which takes the focus. Returns its index.

@@ -10,9 +10,12 @@ namespace {
 struct Real {
     const char* key;
     double Zc::*field;
+    NumberRange range;
 };
-constexpr Real kReals[] = {{"预算单价", &Zc::ysdj}, {"装材系数", &Zc::zcxs}, {"单重", &Zc::dz},
-                           {"原价", &Zc::yj},       {"市场价", &Zc::scj}};
+// Prices and the coefficient may be negative (a deduction); a unit weight may not.
+constexpr Real kReals[] = {{"预算单价", &Zc::ysdj, NumberRange::Signed}, {"装材系数", &Zc::zcxs, NumberRange::Signed},
+                           {"单重", &Zc::dz, NumberRange::NotNegative},  {"原价", &Zc::yj, NumberRange::Signed},
+                           {"市场价", &Zc::scj, NumberRange::Signed}};
 
 }  // namespace
 
@@ -39,7 +42,7 @@ std::optional<EditOutcome> setMaterialCellText(Zc& z, std::string_view key, std:
     if (key == "单位") return storeValue(z.dw, std::string(text));
     if (key == "损耗") return storeLoss(z.sh, text);
     for (const Real& r : kReals)
-        if (key == r.key) return storeFixed(z.*r.field, text, 3);
+        if (key == r.key) return storeFixed(z.*r.field, text, 3, r.range);
     if (key == "加损数量" || key == "总价" || key == "总重" || key == "材差") return EditOutcome::ignored();
     return std::nullopt;
 }

@@ -79,12 +79,12 @@ EditOutcome MaterialRowsTable::setCellText(std::string_view key, int row, std::s
         if (!quantity(row)) return EditOutcome::ignored();
         if (kind_ == MaterialRowsKind::FittingMaterials) {
             double value = 0;
-            outcome = storeFixed(value, text, 3);
+            outcome = storeFixed(value, text, 3, NumberRange::NotNegative);
             if (outcome.isStored()) storeAt(doc_.m_pCurJj->Azcsl, row, value);
         } else {
             // The towers keep these quantities as floats.
             float value = 0;
-            outcome = storeFixed(value, text, 3);
+            outcome = storeFixed(value, text, 3, NumberRange::NotNegative);
             if (outcome.isStored())
                 storeAt(kind_ == MaterialRowsKind::FoundationMaterials ? doc_.m_pCurGt->Ajcsl : doc_.m_pCurGt->Agtsl, row,
                         value);

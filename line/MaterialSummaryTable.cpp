@@ -30,23 +30,24 @@ EditOutcome MaterialSummaryTable::setCellText(std::string_view key, int row, std
     if (!z) return EditOutcome::ignored();
     EditOutcome outcome;
     if (key == "数量") {
-        outcome = storeFixed(z->sl, text, 3);
+        outcome = storeFixed(z->sl, text, 3, NumberRange::Signed);
         if (outcome.isStored()) t->SplitRowQuantity(row);
     } else if (key == "运输类别") {
         outcome = storeValue(z->yslb, GetTransportClassCode(text));
     } else if (std::optional<EditOutcome> shared = setMaterialCellText(*z, key, text)) {
         outcome = *shared;
     }
-    if (!outcome.isStored()) return outcome;
-    // The row's cached price and weight follow its values (the unit project's fees read
-    // them); a value too large to store leaves the cache as it was until 计算 reports it.
-    try {
-        z->CalcWeight();
-        z->CalcAmount();
-    } catch (const AmountOverflow&) {
-    }
-    doc_.SetModifiedFlag();
+    if (outcome.isStored()) changed();
     return outcome;
+}
+
+void MaterialSummaryTable::keepTotals() const {
+    if (Zcb* t = table()) t->KeepTotals();
+}
+
+void MaterialSummaryTable::changed() const {
+    keepTotals();
+    doc_.SetModifiedFlag();
 }
 
 int MaterialSummaryTable::checkState(std::string_view key, int row) const {
@@ -62,7 +63,7 @@ bool MaterialSummaryTable::toggleCheck(std::string_view key, int row) {
     int* flag = !z ? nullptr : key == "甲供" ? &z->jg : key == "计材差" ? &z->ccbj : nullptr;
     if (!flag) return false;
     *flag = *flag ? 0 : 1;
-    doc_.SetModifiedFlag();
+    changed();  // the owner-supplied and price-difference sums follow the flags
     return true;
 }
 
@@ -80,10 +81,13 @@ void MaterialSummaryTable::insertCopyRow(int source) {
     if (!table()) return;
     rows().insertCopy(source, false);
     table()->SplitRowQuantity(source + 1);
+    keepTotals();
 }
 
 void MaterialSummaryTable::removeRow(int index) {
-    if (table()) rows().remove(index);
+    if (!table()) return;
+    rows().remove(index);
+    keepTotals();
 }
 
 void MaterialSummaryTable::removeAllRows() {
@@ -92,12 +96,13 @@ void MaterialSummaryTable::removeAllRows() {
     const bool hadRows = !t->Azc.empty();
     rows().removeAll();
     if (hadRows) t->Adj.clear();
+    keepTotals();
 }
 
 int MaterialSummaryTable::appendRow(std::unique_ptr<Zc> row) {
     if (!table()) return -1;
     const int index = rows().append(std::move(row));
-    doc_.SetModifiedFlag();
+    changed();
     return index;
 }
 
@@ -178,7 +183,7 @@ DropResult MaterialSummaryTable::dropRows(const Zcb& dropped, int dropRow, bool 
         for (std::size_t j = 0; j < target.size(); ++j)
             if (target[j]) target[j]->djsl[static_cast<std::size_t>(at)] = static_cast<float>(dropped.Adj.at(j)->quantity(i));
     }
-    if (k > 0 || move) doc_.SetModifiedFlag();
+    if (k > 0 || move) changed();
     result.dropped = true;
     result.firstRow = k > 0 ? first : -1;
     result.rowCount = k;

@@ -5,7 +5,10 @@
 //
 // Keys: "#", the installed-material columns (line/MaterialColumns.h), "数量" ("%.3f"),
 // "运输类别" (the class's name; a name the list lacks stores 0); check boxes "甲供" and "计材差".
-// Typing 数量 keeps the per-base quantities and sets the manual part to the rest.
+// Typing 数量 keeps the per-base quantities and sets the manual part to the rest. Every change
+// of the rows (edits, flags, row commands, drops, appends) brings the rows' cached prices and
+// weights and the four totals up to date, so the page, the saved budget and an exported table
+// show the same figures; 计算 does the same and reports a sum too large to store.
 //
 // A drop matches the dropped table's per-base columns to this table's by name, not by
 // position: a dropped row's quantity per base goes to the column of the same name (the
@@ -89,6 +92,12 @@ public:
 
 private:
     SharedRows rows() const;
+    // After a change of the table's rows, columns or flags: the cached row prices and weights
+    // and the table's sums follow (Zcb::KeepTotals), so that what is saved and exported is what
+    // the page shows; changed() also marks the document modified.
+    void keepTotals() const;
+    void changed() const;
+
     CVordDoc& doc_;
 };
 

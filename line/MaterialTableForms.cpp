@@ -1,7 +1,6 @@
 #include "line/MaterialTableForms.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -264,7 +263,7 @@ void ZcbDjForm::OnGenerateMaterialTable() {
         std::vector<int> after;
         doc->m_gtList.Agt.forEach([&](const Gt& tower) { after.push_back(tower.scbj); });
         if (before != after) doc->SetModifiedFlag();
-        perBase()->generate(dialog.kind(), dialog.choices().way);
+        perBase()->generate(dialog.kind(), dialog.choices().way, questions());
     }
     BuildGridColumns();
     rowsReplaced();
@@ -448,6 +447,10 @@ ZcbView::ZcbView() : attr_(new ZcbAttrPage), dj_(new ZcbDjPage), hz_(new ZcbHzPa
     AddPage(attr_);
     AddPage(dj_);
     AddPage(hz_);
+    // A click into a page's grid makes that grid's form the active view: 导入 and 导出 still
+    // exchange the table the view shows.
+    dj_->perBaseForm()->forwardImportExportTo(this);
+    hz_->summaryForm()->forwardImportExportTo(this);
 }
 
 const fw::CommandTable& ZcbView::commands() {
@@ -492,7 +495,8 @@ void ZcbView::OnDataExport() {
     request.title = qs(kZcbExportTitle);
     request.filter = qs(kZcbExportFilter);
     request.defaultSuffix = QStringLiteral("zcb");
-    request.initialPath = QDir(qs(g_sysset_MaterialLibDir)).filePath(qs(proposedZcbFileName(table->mc)));
+    request.initialPath = qs(g_sysset_MaterialLibDir);
+    request.proposedName = qs(proposedZcbFileName(table->mc));
     QString path;
     if (!fw::ui().saveFileName(request, path, this)) return;
     // The dialog was a modal step: the table is looked up again.

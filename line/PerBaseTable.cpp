@@ -4,6 +4,7 @@
 #include "model/Amounts.h"
 #include "model/ConcreteMix.h"
 #include "model/Numbers.h"
+#include "model/RecordCopy.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
 
@@ -39,16 +40,25 @@ EditOutcome PerBaseTable::setCellText(std::string_view key, int row, std::string
     if (std::optional<EditOutcome> shared = setMaterialCellText(*z, key, text)) {
         outcome = *shared;
     } else if (key == "数量") {
-        outcome = storeFixed(z->sl, text, 3);
+        outcome = storeFixed(z->sl, text, 3, NumberRange::Signed);
         if (outcome.isStored()) t->SplitRowQuantity(row);
     } else if (key == "临时量") {
-        outcome = storeFixed(z->sgsl, text, 3);
+        outcome = storeFixed(z->sgsl, text, 3, NumberRange::Signed);
         if (outcome.isStored()) t->SumRowQuantity(row);
     } else if (key == "运输类别") {
         outcome = storeValue(z->yslb, GetTransportClassCode(text));
     }
-    if (outcome.isStored()) doc_.SetModifiedFlag();
+    if (outcome.isStored()) changed();
     return outcome;
+}
+
+void PerBaseTable::keepTotals() const {
+    if (Zcb* t = table()) t->KeepTotals();
+}
+
+void PerBaseTable::changed() const {
+    keepTotals();
+    doc_.SetModifiedFlag();
 }
 
 std::vector<std::string> PerBaseTable::baseColumnCaptions() const {
@@ -73,12 +83,12 @@ EditOutcome PerBaseTable::setBaseCellText(int column, int row, std::string_view 
     Dj* d = t ? t->Adj.at(column) : nullptr;
     if (!d || !t->Azc.at(row)) return EditOutcome::ignored();
     float value = static_cast<float>(d->quantity(row));  // a column keeps its quantities as floats
-    EditOutcome outcome = storeFixed(value, text, 3);
+    EditOutcome outcome = storeFixed(value, text, 3, NumberRange::Signed);
     if (!outcome.isStored()) return outcome;
     rows().normalise();
     d->djsl[static_cast<std::size_t>(row)] = value;
     t->SumRowQuantity(row);
-    doc_.SetModifiedFlag();
+    changed();
     return outcome;
 }
 
@@ -90,20 +100,25 @@ void PerBaseTable::insertCopyRow(int source) {
     if (!table()) return;
     rows().insertCopy(source, false);
     table()->SplitRowQuantity(source + 1);  // no per-base quantities: the manual part is the quantity
+    keepTotals();
 }
 
 void PerBaseTable::removeRow(int index) {
-    if (table()) rows().remove(index);
+    if (!table()) return;
+    rows().remove(index);
+    keepTotals();
 }
 
 void PerBaseTable::removeAllRows() {
-    if (table()) rows().removeAll();
+    if (!table()) return;
+    rows().removeAll();
+    keepTotals();
 }
 
 int PerBaseTable::appendRow(std::unique_ptr<Zc> row) {
     if (!table()) return -1;
     const int index = rows().append(std::move(row));
-    doc_.SetModifiedFlag();
+    changed();
     return index;
 }
 
@@ -111,15 +126,62 @@ void PerBaseTable::moveRow(int from, int to) {
     if (table()) rows().move(from, to);
 }
 
-bool PerBaseTable::generate(MaterialTableKind kind, GenerationWay way) {
+std::string regenerateMaterialsQuestion(std::string_view tableName, int rows, int rowsTypedByHand) {
+    std::string text = "重新生成将删除装材表“" + std::string(tableName) + "”现有的 " + formatInt(rows) + " 行，";
+    if (rowsTypedByHand > 0) text += "其中 " + formatInt(rowsTypedByHand) + " 行是手工输入的，重新生成后不会再有。";
+    else text += "其中没有手工输入的行。";
+    return text + "\n确定要重新生成吗？";
+}
+
+namespace {
+
+// The generator of `kind` on `target` with the document's line data and the given towers.
+bool generateInto(MaterialTableKind kind, Zcb& target, GtList& towers, const CVordDoc& doc,
+                  const ConcreteConversion& conversion, GenerationWay way) {
+    switch (kind) {
+    case MaterialTableKind::Foundation: return GenerateFoundationMaterials(target, towers, doc.m_gcInfo, conversion, way);
+    case MaterialTableKind::Tower: return GenerateTowerMaterials(target, towers, doc.m_gcInfo, way);
+    case MaterialTableKind::Stringing: return GenerateStringingMaterials(target, doc.m_gcInfo, false, way);
+    case MaterialTableKind::Fitting: return GenerateFittingMaterials(target, doc.m_jjList, way);
+    }
+    return false;
+}
+
+}  // namespace
+
+int PerBaseTable::rowsNotRegenerated(MaterialTableKind kind, const ConcreteConversion& conversion) const {
+    Zcb scratch;
+    std::unique_ptr<Record> copy = cloneRecord(&doc_.m_gtList);
+    GtList* towers = recordCast<GtList>(copy.get());
+    if (!towers) return 0;
+    try {
+        generateInto(kind, scratch, *towers, doc_, conversion, GenerationWay::Append);
+    } catch (const AmountOverflow&) {
+        // the rows are made; only the sums did not fit
+    }
+    return RowsNotRegenerated(*table(), scratch);
+}
+
+bool PerBaseTable::generate(MaterialTableKind kind, GenerationWay way, LineQuestions& questions) {
     Zcb* t = table();
     if (!t) return false;
+    ConcreteConversion conversion;
+    if (kind == MaterialTableKind::Foundation) {
+        std::optional<ConcreteConversion> asked = doc_.prompter().askConcreteConversion();
+        if (!asked) return false;
+        conversion = *asked;
+    }
+    if (way == GenerationWay::Regenerate && !t->Azc.empty() &&
+        !questions.askOkCancel(regenerateMaterialsQuestion(t->mc, t->Azc.count(), rowsNotRegenerated(kind, conversion)),
+                               "确认"))
+        return false;
     bool changed = false;
-    switch (kind) {
-    case MaterialTableKind::Foundation: changed = doc_.GenerateFoundationMaterials(*t, way); break;
-    case MaterialTableKind::Tower: changed = doc_.GenerateTowerMaterials(*t, way); break;
-    case MaterialTableKind::Stringing: changed = doc_.GenerateStringingMaterials(*t, false, way); break;
-    case MaterialTableKind::Fitting: changed = doc_.GenerateFittingMaterials(*t, way); break;
+    try {
+        changed = generateInto(kind, *t, doc_.m_gtList, doc_, conversion, way);
+    } catch (const AmountOverflow& e) {
+        // The new rows are in place; the sums stay as they were until 计算.
+        questions.showMessage(e.what(), kEditMessageTitle);
+        changed = true;
     }
     if (changed) doc_.SetModifiedFlag();
     return changed;
@@ -201,7 +263,7 @@ void PerBaseTable::applyBaseDetails(const std::vector<const Dj*>& columns, bool 
         group("  沙浆", false);
     }
     t->SumRowQuantity(-1);
-    doc_.SetModifiedFlag();
+    changed();  // the rows' totals follow the new numbers of bases
 }
 
 }  // namespace lumo::line

@@ -15,7 +15,10 @@
 //
 // Row commands keep every column's quantities beside their rows. A copied row keeps its
 // quantity but not the per-base quantities (they are the original's): its manual part takes
-// the whole quantity, so the rule holds for the copy too.
+// the whole quantity, so the rule holds for the copy too. Every change of the rows or columns
+// (edits, row commands, appends, 设置单基名称及数量) brings the rows' cached prices and weights
+// and the table's totals up to date: the saved budget and an exported table hold what the
+// pages show.
 #pragma once
 
 #include <optional>
@@ -46,10 +49,15 @@ MaterialTableKind preselectedKind(int tableType);
 // The separator row above the concrete and mortar rows that 生成基础 makes.
 inline constexpr const char* kBaseConcreteSeparator = " 以下是由材料明细生成的混凝土装材";
 
+// The question before 重新生成 deletes a material table's rows: the table, its rows and how
+// many of them were typed or picked by hand (the regeneration will not bring them back).
+std::string regenerateMaterialsQuestion(std::string_view tableName, int rows, int rowsTypedByHand);
+
 class PerBaseTable : public GridTable, public RowList {
 public:
-    // The per-base columns' width; it is not kept (a rebuild gives 60 again).
-    static constexpr int kBaseColumnWidth = 60;
+    // The per-base columns' width; it is not kept (a rebuild gives it again). 70 pixels
+    // show a quantity of five whole digits ("11200.000") at the grid's font.
+    static constexpr int kBaseColumnWidth = 70;
     // The page's frozen columns, whatever the grid setting says.
     static constexpr int kFrozenColumns = 3;
 
@@ -81,8 +89,12 @@ public:
 
     // 生成材料表 after the generation dialog's OK: the document's generator of `kind` on the
     // current table with the dialog's way (its scope is in the tower types' and fittings'
-    // selection flags). True, with the document marked modified, when it changed the table.
-    bool generate(MaterialTableKind kind, GenerationWay way);
+    // selection flags); foundation materials ask for the concrete conversion first (Cancel
+    // generates nothing). 重新生成 on a table with rows asks before it deletes them, naming
+    // how many of them the regeneration will not bring back (regenerateMaterialsQuestion);
+    // Cancel changes nothing. A sum too large to store is shown through `questions`. True,
+    // with the document marked modified, when the table changed.
+    bool generate(MaterialTableKind kind, GenerationWay way, LineQuestions& questions);
 
     // 设置单基名称及数量 after the details dialog's OK: the table's columns become copies of
     // the dialog's working columns (remarks included). With 生成基础 (`generateFoundation`)
@@ -96,6 +108,15 @@ public:
 private:
     SharedRows rows() const;
     void removeConcreteBlocks();
+    // After a change of the table's rows or columns: the cached row prices and weights and
+    // the table's sums follow (Zcb::KeepTotals), so that what is saved and exported is what
+    // the page shows; changed() also marks the document modified.
+    void keepTotals() const;
+    void changed() const;
+    // The rows of the current table a regeneration of `kind` would not bring back, found by
+    // generating into a scratch table from a copy of the towers (the foundation generator
+    // recomputes their totals): nothing of the budget changes before the answer.
+    int rowsNotRegenerated(MaterialTableKind kind, const ConcreteConversion& conversion) const;
 
     CVordDoc& doc_;
 };

@@ -16,6 +16,8 @@ constexpr double kRadiansPerDegree = 0.017453292222222222;
 CodeList guyConnections() { return {&g_vord_GuyConnectionKeys, &g_vord_GuyConnectionValues}; }
 CodeList transportCodes() { return {&g_vord_TransportClassKeys, &g_vord_TransportClassField1}; }
 
+constexpr const char* kAngleRefusal = "对地角度须在 0 到 90 度之间，请重新输入。";
+
 }  // namespace
 
 double StayWireTable::stayLength(double height, int angleDegrees) {
@@ -71,37 +73,37 @@ EditOutcome StayWireTable::setCellText(std::string_view key, int row, std::strin
         }
         outcome = EditOutcome::stored();
     } else if (key == "拉线单重") {
-        outcome = storeFixed(type->dz, text, 3);
+        outcome = storeFixed(type->dz, text, 3, NumberRange::NotNegative);
     } else if (key == "拉线类型") {
         outcome = storeCode(type->lx, guyConnections(), text);
     } else if (key == "预算单价") {
-        outcome = storeFixed(type->ysdj, text, 3);
+        outcome = storeFixed(type->ysdj, text, 3, NumberRange::Signed);
     } else if (key == "运输类别") {
         outcome = storeCode(type->yslb, transportCodes(), text);
     } else if (key == "换算比例") {
-        outcome = storeFixed(type->hsbl, text, 3);
+        outcome = storeFixed(type->hsbl, text, 3, NumberRange::Signed);
     } else if (key == "换算单位") {
         outcome = storeValue(type->hsdw, std::string(text));
     } else if (key == "拉线截面") {
-        outcome = storeInt(type->jm, text);
+        outcome = storeInt(type->jm, text, NumberRange::NotNegative);
     } else if (key == "拉线高度" || key == "对地角度" || key == "拉线长度" || key == "拉线根数") {
         GtLx* entry = entryAt(row, true);
         if (!entry) return EditOutcome::ignored();
         if (key == "拉线高度") {
-            outcome = storeFixed(entry->gd, text, 1);
+            outcome = storeFixed(entry->gd, text, 1, NumberRange::NotNegative);
             if (outcome.isStored()) entry->cd = stayLength(entry->gd, entry->jd);
         } else if (key == "对地角度") {
             int angle = entry->jd;
-            outcome = storeInt(angle, text);
+            outcome = storeInt(angle, text, NumberRange::NotNegative);
             if (outcome.isStored()) {
-                if (angle > 90 || angle < 0) return EditOutcome::ignored();
+                if (angle > 90) return EditOutcome::refused(kAngleRefusal);
                 entry->jd = angle;
                 entry->cd = stayLength(entry->gd, entry->jd);
             }
         } else if (key == "拉线长度") {
-            outcome = storeFixed(entry->cd, text, 1);
+            outcome = storeFixed(entry->cd, text, 1, NumberRange::NotNegative);
         } else {
-            outcome = storeInt(entry->gs, text);
+            outcome = storeInt(entry->gs, text, NumberRange::NotNegative);
         }
     }
     if (outcome.isStored()) doc_.SetModifiedFlag();

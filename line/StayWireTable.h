@@ -12,7 +12,7 @@
 //   - 拉线名称: a model of [地线型号] fills the section, unit weight and unit price.
 //   - The length is computed from the height and the angle to the ground: height / sin(angle),
 //     0 when the sine is 0 (angle 0). An angle above 90 or below 0 degrees is no stay wire's:
-//     the edit is ignored and nothing changes. A typed length overrides the computed one
+//     it is refused with a message and nothing changes. A typed length overrides the computed one
 //     until the height or the angle is edited again.
 //   - The row commands work on the types and every tower type's entries together; 删除记录
 //     deletes the current row only and asks again when some tower type has a count, height,

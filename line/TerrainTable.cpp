@@ -51,8 +51,8 @@ EditOutcome TerrainTable::setCellText(std::string_view key, int row, std::string
     bool recompute = false;
     if (key == "序号") outcome = storeValue(d->xh, std::string(text));
     else if (key == "名称") outcome = storeValue(d->mc, std::string(text));
-    else if (const Terrain* t = terrainOf(key, "增加系数")) outcome = storeInt(d->*t->coefficient, text), recompute = true;
-    else if (const Terrain* t = terrainOf(key, "比例")) outcome = storeFixed(d->*t->proportion, text, 2), recompute = true;
+    else if (const Terrain* t = terrainOf(key, "增加系数")) outcome = storeInt(d->*t->coefficient, text, NumberRange::Signed), recompute = true;
+    else if (const Terrain* t = terrainOf(key, "比例")) outcome = storeFixed(d->*t->proportion, text, 2, NumberRange::Signed), recompute = true;
     if (!outcome.isStored()) return outcome;
     if (recompute) d->CalcTotal();
     doc_.SetModifiedFlag();

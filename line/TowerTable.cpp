@@ -120,10 +120,11 @@ EditOutcome TowerTable::setCellText(std::string_view key, int row, std::string_v
         if (outcome.isStored() && c->field == &Gt::zlxs) std::tie(t->ghsl, t->ftsl) = ringsAndCapsOf(t->zlxs);
         return marked(outcome);
     }
-    if (const Whole* w = findKey(kWholes, key)) return marked(storeInt(t->*w->field, text));
+    // Every number of a tower type is a count, a size or a weight: none is negative.
+    if (const Whole* w = findKey(kWholes, key)) return marked(storeInt(t->*w->field, text, NumberRange::NotNegative));
     if (const Real* r = findKey(kReals, key)) {
         if (!r->editable) return EditOutcome::ignored();
-        EditOutcome outcome = storeFixed(t->*r->field, text, r->decimals);
+        EditOutcome outcome = storeFixed(t->*r->field, text, r->decimals, NumberRange::NotNegative);
         if (outcome.isStored() && (r->field == &Gt::jdc || r->field == &Gt::ygdz)) updateSteelWeight(*t);
         return marked(outcome);
     }

@@ -103,21 +103,21 @@ EditOutcome TransportTable::setCellText(std::string_view key, int row, std::stri
     }
     if (const Weight* w = weightOf(key)) {
         int value = y->*w->field;
-        EditOutcome read = storeInt(value, text);
+        EditOutcome read = storeInt(value, text, NumberRange::NotNegative);  // a weight
         if (!read.isStored()) return read;
         const int old = y->*w->field;
         return marked(changeAndCalc(*y, [&] { y->*w->field = value; }, [&] { y->*w->field = old; }));
     }
     if (key == "包装系数") {
         double value = y->bzxs;
-        EditOutcome read = storeFixed(value, text, 2);
+        EditOutcome read = storeFixed(value, text, 2, NumberRange::Signed);
         if (!read.isStored()) return read;
         const double old = y->bzxs;
         return marked(changeAndCalc(*y, [&] { y->bzxs = value; }, [&] { y->bzxs = old; }));
     }
     for (const Carrier& c : kCarriers) {
         if (key != c.distanceKey) continue;
-        EditOutcome read = storeFixed(y->*c.distance, text, 3);
+        EditOutcome read = storeFixed(y->*c.distance, text, 3, NumberRange::NotNegative);
         if (read.isStored()) (y->*c.recompute)();
         return marked(read);
     }

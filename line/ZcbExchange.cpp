@@ -3,6 +3,7 @@
 #include "line/RowEngine.h"
 #include "line/SharedRows.h"
 #include "model/Archive.h"
+#include "model/DocumentNames.h"
 #include "model/RecordTransfer.h"
 #include "model/SafeFile.h"
 #include "model/Text.h"
@@ -24,18 +25,7 @@ std::string notATable(std::string_view why) {
 }  // namespace
 
 std::string proposedZcbFileName(std::string_view tableName) {
-    std::string name(trimSpace(tableName));
-    std::string safe;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '/' || name[i] == '\\') {
-            safe += '_';
-        } else if (name.compare(i, 2, "..") == 0) {
-            safe += '_';
-            ++i;
-        } else {
-            safe += name[i];
-        }
-    }
+    const std::string safe = fileNameOf(tableName);
     // Cut to 64 GBK bytes, whole characters only.
     std::string cut;
     std::size_t bytes = 0;

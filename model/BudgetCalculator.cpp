@@ -156,7 +156,7 @@ void BudgetCalculator::CalcProject(int index, bool writeInfo) {
                 project.hj = static_cast<int>(total);
             } else {
                 project.hj = 0;
-                Note(CalcFailure::Kind::Project, "合计", "", AmountOverflow("合计", total).what());
+                Note(CalcFailure::Kind::Project, "合计", "", AmountOverflow("合计", total).what(), calc_outcome::kZero);
             }
         }
     }
@@ -181,7 +181,8 @@ void BudgetCalculator::CalcZxm(zxm& project) {
             try {
                 project.AddItemSums(*item);
             } catch (const AmountOverflow& overflow) {
-                Note(CalcFailure::Kind::Project, "合计", "", overflow.what());
+                // All or nothing: none of the item's amounts went into the project.
+                Note(CalcFailure::Kind::Project, "合计", "", overflow.what(), calc_outcome::kLeftOut);
             }
         }
         PublishItem(*item);
@@ -221,7 +222,7 @@ void BudgetCalculator::CalcItemTree(xm& item) {
             try {
                 addChildSums(item, *child);
             } catch (const AmountOverflow& overflow) {
-                Note(CalcFailure::Kind::Item, "合计", "", overflow.what());
+                Note(CalcFailure::Kind::Item, "合计", "", overflow.what(), calc_outcome::kLeftOut);
             }
         }
         PublishItem(*child);
@@ -237,22 +238,22 @@ void BudgetCalculator::ItemFormula(xm& item, ObjArray<xm>& list, int index, int 
     }
     if (expr_->GetStatus() != Expression::kUnassignedVariable) {
         // fy and the six columns stay 0, as ClearSums left them.
-        Note(CalcFailure::Kind::Item, "计算公式", item.gs, expr_->GetMessage());
+        Note(CalcFailure::Kind::Item, "计算公式", item.gs, expr_->GetMessage(), calc_outcome::kZero);
         return;
     }
     const std::vector<std::string> missing = expr_->GetUnassignedVariables();
     if (!CanResolveInList(missing, list, index, ownerPos)) {
-        Note(CalcFailure::Kind::Item, "计算公式", item.gs, UnassignedMessage(item.gs));
+        Note(CalcFailure::Kind::Item, "计算公式", item.gs, UnassignedMessage(item.gs), calc_outcome::kZero);
         return;
     }
     if (forwardDepth_ >= kMaxForwardDepth) {
         // Noted even inside a forward computation: the items waiting on this one took its 0.
-        Note(CalcFailure::Kind::Item, "计算公式", item.gs, kTooDeep, true);
+        Note(CalcFailure::Kind::Item, "计算公式", item.gs, kTooDeep, calc_outcome::kZero, true);
         return;
     }
     double resolved;
     if (CalcItemsFrom(list, index, ownerPos, resolved)) SetItemTotal(item, resolved);
-    else Note(CalcFailure::Kind::Item, "计算公式", item.gs, UnassignedMessage(item.gs));
+    else Note(CalcFailure::Kind::Item, "计算公式", item.gs, UnassignedMessage(item.gs), calc_outcome::kZero);
 }
 
 void BudgetCalculator::ProjectFormula(zxm& project, int index, const std::string& formula, int& field,
@@ -266,13 +267,13 @@ void BudgetCalculator::ProjectFormula(zxm& project, int index, const std::string
             field = static_cast<int>(rounded);
         } else {
             field = 0;
-            Note(CalcFailure::Kind::Project, label, formula, AmountOverflow("公式的值", rounded).what());
+            Note(CalcFailure::Kind::Project, label, formula, AmountOverflow("公式的值", rounded).what(), calc_outcome::kZero);
         }
         return;
     }
     if (expr_->GetStatus() != Expression::kUnassignedVariable) {
         field = 0;
-        Note(CalcFailure::Kind::Project, label, formula, expr_->GetMessage());
+        Note(CalcFailure::Kind::Project, label, formula, expr_->GetMessage(), calc_outcome::kZero);
         return;
     }
     // The field keeps its summed value; a forward computation may give the total its value.
@@ -281,7 +282,7 @@ void BudgetCalculator::ProjectFormula(zxm& project, int index, const std::string
     if (!CanResolveAfterProject(missing, index)) {
         // nothing later defines what the formula lacks
     } else if (forwardDepth_ >= kMaxForwardDepth) {
-        Note(CalcFailure::Kind::Project, label, formula, kTooDeep, true);
+        Note(CalcFailure::Kind::Project, label, formula, kTooDeep, calc_outcome::kSumOfItems, true);
         return;
     } else {
         double total;
@@ -292,12 +293,13 @@ void BudgetCalculator::ProjectFormula(zxm& project, int index, const std::string
                 resolvedThis = &field == &project.hj;
             } else {
                 project.hj = 0;
-                Note(CalcFailure::Kind::Project, "合计", project.gs, AmountOverflow("公式的值", rounded).what());
+                Note(CalcFailure::Kind::Project, "合计", project.gs, AmountOverflow("公式的值", rounded).what(),
+                     calc_outcome::kZero);
                 return;
             }
         }
     }
-    if (!resolvedThis) Note(CalcFailure::Kind::Project, label, formula, UnassignedMessage(formula));
+    if (!resolvedThis) Note(CalcFailure::Kind::Project, label, formula, UnassignedMessage(formula), calc_outcome::kSumOfItems);
 }
 
 bool BudgetCalculator::CalcItemsFrom(ObjArray<xm>& list, int index, int ownerPos, double& value) {
@@ -338,7 +340,7 @@ void BudgetCalculator::SetItemTotal(xm& item, double value) {
     const long long rounded = roundToInt64(value);
     if (!fitsInt(rounded)) {
         item.fy = 0;
-        Note(CalcFailure::Kind::Item, "计算公式", item.gs, AmountOverflow("公式的值", rounded).what());
+        Note(CalcFailure::Kind::Item, "计算公式", item.gs, AmountOverflow("公式的值", rounded).what(), calc_outcome::kZero);
         return;
     }
     const int total = static_cast<int>(rounded);
@@ -512,9 +514,9 @@ bool BudgetCalculator::Publishable(const std::string& variable, int lo, int hi, 
 // ---------------------------------------------------------------- failures
 
 void BudgetCalculator::Note(CalcFailure::Kind kind, std::string field, std::string formula, std::string message,
-                            bool always) {
+                            const char* outcome, bool always) {
     if (forwardDepth_ > 0 && !always) return;
-    noteFailure(failures_, kind, Owner(), field, formula, message);
+    noteFailure(failures_, kind, Owner(), field, formula, message, outcome);
 }
 
 std::string BudgetCalculator::Owner() const {

@@ -101,7 +101,7 @@ private:
     // meets is computed again, and noted then, when the loop reaches it. A forward
     // computation cut short by the depth bound is noted wherever it happens.
     void Note(CalcFailure::Kind kind, std::string field, std::string formula, std::string message,
-              bool always = false);
+              const char* outcome, bool always = false);
     CalcFailures& FeeFailureList() { return forwardDepth_ == 0 ? failures_ : scratch_; }
     std::string Owner() const;
     std::string UnassignedMessage(const std::string& formula);

@@ -34,6 +34,33 @@ std::string proposeSaveName(std::string_view projectName, std::string_view costT
     return name;
 }
 
+std::string fileNameOf(std::string_view name) {
+    // Room for an extension and the "(1)" a dialog may add.
+    constexpr std::size_t kMaxProposedName = kMaxFileName - 55;
+    const std::string trimmed(trimSpace(name));
+    std::string safe;
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(trimmed[i]);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) {
+            safe += '_';
+        } else if (trimmed.compare(i, 2, "..") == 0) {
+            safe += '_';
+            ++i;
+        } else {
+            safe += trimmed[i];
+        }
+    }
+    std::string cut;
+    for (std::size_t pos = 0; pos < safe.size();) {
+        const std::size_t start = pos;
+        decodeUtf8(safe, pos);
+        if (pos > kMaxProposedName) break;
+        cut.append(safe, start, pos - start);
+    }
+    if (cut == ".") cut = "_";  // the folder itself
+    return cut;
+}
+
 TemplateNameCheck checkTemplateName(std::string_view entered, const std::vector<std::string>& existingNames,
                                     const std::string& templetFolder) {
     TemplateNameCheck result;

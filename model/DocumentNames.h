@@ -17,6 +17,12 @@ namespace lumo {
 std::string proposeSaveName(std::string_view projectName, std::string_view costType, std::string_view title,
                             bool replace);
 
+// A record's name as the file name a file dialog proposes: trimmed, each path separator ("/"
+// or "\\"), each ".." and each control character made "_", and cut to whole characters
+// within the bytes a file name may have (room left for the extension), so that it names a
+// file in the folder the dialog shows and nowhere else.
+std::string fileNameOf(std::string_view name);
+
 // The outcome of checking a template name: the name to use (trimmed) or the message that
 // says why it is refused.
 struct TemplateNameCheck {

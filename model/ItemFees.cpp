@@ -453,8 +453,10 @@ private:
                                                                                       : roundToInt64(ok ? base : 0.0);
             copy.je = store(amount, "金额");
             if (planned.base && !ok) {
+                // The amount is the value its code holds, found ahead or from a fee of the same
+                // code, else 0.
                 noteFailure(failures_, CalcFailure::Kind::Fee, trimSpace(item_.mc), feeField(fee), fee.gs,
-                            kFeeFormulaFailed);
+                            kFeeFormulaFailed, "按 " + formatInt(copy.je) + " 计");
             }
             if (fee.hjx) {
                 fy = copy.je;
@@ -528,7 +530,7 @@ int xm::CalcFees(const FeeSources& sources, CalcFailures& failures) {
         // Nothing half-computed stays behind: the item shows 0 and the list says why.
         ClearSums();
         Aqf.clear();
-        noteFailure(failures, CalcFailure::Kind::Item, trimSpace(mc), "合计", "", overflow.what());
+        noteFailure(failures, CalcFailure::Kind::Item, trimSpace(mc), "合计", "", overflow.what(), calc_outcome::kZero);
         return 0;
     }
 }

@@ -240,4 +240,13 @@ void Zcb::CalcTotals() {
     sbje = newSbje;
 }
 
+bool Zcb::KeepTotals() {
+    try {
+        CalcTotals();
+        return true;
+    } catch (const AmountOverflow&) {
+        return false;
+    }
+}
+
 }  // namespace lumo

@@ -139,6 +139,12 @@ public:
     // Recomputes every row's quantity, then the five sums of the rounded row values. Throws
     // AmountOverflow, leaving the sums as they were, when one does not fit a stored int.
     void CalcTotals();
+    // CalcTotals after a change of the rows or columns made by the estimator: the cached row
+    // prices and weights and the sums stay what the rows give, so that the table's window, the
+    // saved budget, an exported table and the reports hold the same figures. A figure too
+    // large to store is not reported here (计算 and the budget calculation do): false, with the
+    // sums as they were.
+    bool KeepTotals();
 
 private:
     double columnsSum(int row) const;

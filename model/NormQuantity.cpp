@@ -86,7 +86,8 @@ private:
         const std::string_view name = trimSpace(row_.demc);
         if (!owner.empty() && !name.empty()) owner += ' ';
         owner += name;
-        noteFailure(failures_, CalcFailure::Kind::NormRow, owner, kFields[which], formula, expr_.GetMessage());
+        noteFailure(failures_, CalcFailure::Kind::NormRow, owner, kFields[which], formula, expr_.GetMessage(),
+                    which == kQuantity ? calc_outcome::kZero : calc_outcome::kConditionFalse);
     }
 
     void setCommon() {

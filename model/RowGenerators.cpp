@@ -1,5 +1,6 @@
 #include "model/RowGenerators.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -50,12 +51,65 @@ std::unique_ptr<Zc> material(std::string name, const char* unit, int transportCl
     return row;
 }
 
+bool isMarker(const Zc& row) { return row.mc == kRegeneratedRowsMarker; }
+
+// The prices (and material codes) of the rows a regeneration deletes. A regenerated row that
+// comes without a price (接地体, 塔材 A3F, the concrete materials: the generator gives none)
+// takes the price of the row it replaces: the first row of the same material not yet taken,
+// so that two rows of one name priced apart (the cement of the concrete and of the mortar)
+// keep their prices in order; a further row of that material takes the first one's. A price
+// the row brings from the line data (a tower material's, a guy wire's, the wires' of the line
+// information) stays, so that a price changed there takes effect. The code (编码) the
+// estimator gave the material follows the same rule.
+class FormerPrices {
+public:
+    FormerPrices() = default;
+    explicit FormerPrices(const ObjArray<Zc>& rows) {
+        rows.forEach([&](const Zc& row) {
+            if (!isMarker(row)) rows_.push_back({row.mc, row.dw, row.bm, {row.ysdj, row.yj, row.scj}});
+        });
+    }
+
+    void applyTo(Zc& row) {
+        Former* first = nullptr;
+        Former* unused = nullptr;
+        for (Former& f : rows_) {
+            if (f.name != row.mc || f.unit != row.dw) continue;
+            if (!first) first = &f;
+            if (!f.taken) {
+                unused = &f;
+                break;
+            }
+        }
+        Former* from = unused ? unused : first;
+        if (!from) return;
+        from->taken = true;
+        double Zc::*const fields[] = {&Zc::ysdj, &Zc::yj, &Zc::scj};
+        for (std::size_t i = 0; i < 3; ++i)
+            if (row.*fields[i] == 0) row.*fields[i] = from->prices[i];
+        if (row.bm.empty()) row.bm = from->code;
+    }
+
+private:
+    struct Former {
+        std::string name;
+        std::string unit;
+        std::string code;
+        std::array<double, 3> prices;  // budget, original and market price
+        bool taken = false;
+    };
+    std::vector<Former> rows_;
+};
+
 // Appends columns and rows to a material table, keeping every column's quantities one per
-// row: earlier columns get 0 for the new rows, new columns 0 for the earlier rows.
+// row: earlier columns get 0 for the new rows, new columns 0 for the earlier rows. The rows of
+// a regeneration take the prices of the rows they replace.
 class TableAppender {
 public:
     TableAppender(Zcb& table, int type, GenerationWay way) : table_(table) {
         if (way == GenerationWay::Regenerate && (!table.Azc.empty() || !table.Adj.empty())) {
+            former_ = FormerPrices(table.Azc);
+            regenerating_ = true;
             table.Azc.clear();
             table.Adj.clear();
             changed_ = true;
@@ -88,6 +142,7 @@ public:
 
     // A row with one value per new column, in the order the columns were added.
     void addRow(std::unique_ptr<Zc> row, const std::vector<double>& values) {
+        if (regenerating_ && !isMarker(*row)) former_.applyTo(*row);
         std::size_t index = table_.Azc.size();
         table_.Azc.add(std::move(row));
         table_.Adj.forEach([&](Dj& column) {
@@ -107,7 +162,9 @@ public:
 
 private:
     Zcb& table_;
+    FormerPrices former_;
     std::vector<Dj*> newColumns_;
+    bool regenerating_ = false;
     bool hadRows_ = false;
     bool changed_ = false;
 };
@@ -173,9 +230,15 @@ EarthworkResult GenerateEarthwork(const GtList& towers, ObjArray<Tsf>& rows, Gen
         rows.clear();
         result.changed = true;
     }
+    // A soil class is a code of [土质]; without one a pit has no working margin and no slope.
+    auto hasSoil = [](const Gt& t) {
+        return std::any_of(g_vord_SoilField1.begin(), g_vord_SoilField1.end(),
+                           [&](const std::string& code) { return parseInt(code) == t.tz; });
+    };
     towers.Agt.forEach([&](const Gt& t) {
         if (!t.scbj) return;
         ++result.towerTypes;
+        const int before = rows.count();
         t.Ajc.forEach([&](const GtJc& f) {
             auto row = std::make_unique<Tsf>();
             row->mc = namedByTowerOnly(f.fllx) ? t.mc : t.mc + f.jcmc;
@@ -211,6 +274,7 @@ EarthworkResult GenerateEarthwork(const GtList& towers, ObjArray<Tsf>& rows, Gen
             rows.add(std::move(row));
             result.changed = true;
         }
+        if (rows.count() > before && !hasSoil(t)) result.withoutSoil.push_back(t.mc);
     });
     return result;
 }
@@ -433,6 +497,17 @@ bool GenerateFittingMaterials(Zcb& table, const JjList& fittings, GenerationWay 
 
     table.CalcTotals();
     return out.changed();
+}
+
+int RowsNotRegenerated(const Zcb& table, const Zcb& regenerated) {
+    int lost = 0;
+    table.Azc.forEach([&](const Zc& row) {
+        if (isMarker(row)) return;
+        bool again = false;
+        regenerated.Azc.forEach([&](const Zc& made) { again = again || (made.mc == row.mc && made.dw == row.dw); });
+        if (!again) ++lost;
+    });
+    return lost;
 }
 
 }  // namespace lumo

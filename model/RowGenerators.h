@@ -14,6 +14,9 @@
 // counts as 0.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/Prompter.h"
 #include "model/Record.h"
 
@@ -35,12 +38,17 @@ inline constexpr const char* kRegeneratedRowsMarker = "以下是重新生成的�
 struct EarthworkResult {
     int towerTypes = 0;    // the selected tower types whose rows were generated
     bool changed = false;  // rows were deleted or appended
+    // The tower types whose rows were generated without a soil class (土质 not set, or a code
+    // that [土质] lacks): their pits have no working margin and no slope, and no norm row
+    // that depends on the soil takes them. Names in tower-list order.
+    std::vector<std::string> withoutSoil;
 };
 
 // Earthwork rows (土石方): for each tower type whose selection flag is set, one row per
 // foundation and one grounding row when its grounding length, width and depth are all set;
 // each row marked generated and its volumes computed. Regenerating deletes every row first,
-// rows typed by the estimator included.
+// rows typed by the estimator included. The tower types that gave rows without a soil class
+// are named in the result.
 EarthworkResult GenerateEarthwork(const GtList& towers, ObjArray<Tsf>& rows, GenerationWay way);
 
 // Transport rows (运输量): one row per transport class of the system data, with the weights of
@@ -54,9 +62,13 @@ bool GenerateTransport(ObjArray<Zcb>& tables, ObjArray<Ysl>& rows, GenerationWay
 // The four material tables. Each sets the table's type, appends one column per selected source
 // (tower type or fitting) and, when the table already had rows, the marker row, then the
 // material rows; earlier columns hold 0 for the new rows and new columns 0 for the earlier
-// ones. Regenerating empties the table's rows and columns first. The table is recomputed at
-// the end; a sum too large to store throws AmountOverflow with the new rows in place and the
-// sums as they were.
+// ones. Regenerating empties the table's rows and columns first; a regenerated row without a
+// price of its own (budget, original or market price 0) takes the price the row it replaces
+// had (the same name and unit: a material's specification is written in its name, "塔材
+// A3F", "导线 LGJ-240/30"), and its code (编码) when it has none, so that regenerating loses
+// no price the estimator typed. The
+// table is recomputed at the end; a sum too large to store throws AmountOverflow with the new
+// rows in place and the sums as they were.
 
 // 基础材料表: the foundation-material rows of the tower list, rebar, anchor bolts, and the
 // concrete, cap mortar and cushion materials converted with `conversion`. Recomputes the
@@ -72,5 +84,11 @@ bool GenerateTowerMaterials(Zcb& table, const GtList& towers, const GcInfo& gcIn
 bool GenerateStringingMaterials(Zcb& table, const GcInfo& gcInfo, bool higherLosses, GenerationWay way);
 // 附件材料表: one column per selected fitting and the fitting-material rows.
 bool GenerateFittingMaterials(Zcb& table, const JjList& fittings, GenerationWay way);
+
+// The rows of `table` whose material a regeneration giving the rows of `regenerated` would not
+// bring back: rows typed or picked by the estimator, dropped from other tables, or made by
+// another kind of generation. A material is its name and unit; marker rows are not counted,
+// nor the repeated blocks of earlier appending runs (their materials come back once).
+int RowsNotRegenerated(const Zcb& table, const Zcb& regenerated);
 
 }  // namespace lumo

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "model/Archive.h"
+#include "model/ProcessOwner.h"
 #include "model/Text.h"
 
 namespace lumo {
@@ -19,15 +20,76 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kHandOnBlock = 4 * 1024 * 1024;
 
-// Creates a new file with a name of its own in `folder`; the system applies the umask to
+// A temporary file is named after the file it replaces and the process that writes it:
+// ".~lumo-<file name>~<computer>-<process>-<8 hex digits>". Whoever finds one left behind
+// (a save that was killed, a crash) sees whose it is, and the next save of the same file
+// removes it once its writer is known to have ended.
+constexpr std::string_view kTempPrefix = ".~lumo-";
+// Enough of the file's name to recognise it, short enough that the whole name stays within
+// the 255 bytes a file name may have.
+constexpr std::size_t kTempNameBytes = 100;
+
+std::string tempNamePart(const std::string& leaf) {
+    if (leaf.size() <= kTempNameBytes) return leaf;
+    std::size_t cut = kTempNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(leaf[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return leaf.substr(0, cut);
+}
+
+std::string tempHostPart(std::string host) {
+    for (char& c : host)
+        if (c == '/' || c == '~') c = '_';
+    return host.substr(0, 64);
+}
+
+// The file and the writer a temporary file names; false for a name of another form (an
+// older temporary file, which says nothing of its writer and is left alone).
+bool parseTempName(std::string_view leaf, std::string& file, ProcessOwner& writer) {
+    if (leaf.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
+    leaf.remove_prefix(kTempPrefix.size());
+    const std::size_t tilde = leaf.rfind('~');
+    if (tilde == std::string_view::npos || tilde == 0) return false;
+    std::string_view owner = leaf.substr(tilde + 1);
+    const std::size_t randomDash = owner.rfind('-');
+    if (randomDash == std::string_view::npos || owner.size() - randomDash - 1 != 8) return false;
+    const std::size_t pidDash = owner.rfind('-', randomDash - 1);
+    if (pidDash == std::string_view::npos || pidDash == 0 || randomDash == 0) return false;
+    std::string_view pid = owner.substr(pidDash + 1, randomDash - pidDash - 1);
+    if (pid.empty() || pid.size() > 10 || pid.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    file = std::string(leaf.substr(0, tilde));
+    writer.host = std::string(owner.substr(0, pidDash));
+    writer.pid = std::stol(std::string(pid));
+    return true;
+}
+
+// Removes the temporary files of `leaf` in `folder` whose writers have ended. What cannot
+// be read or removed stays: it costs only space.
+void removeStaleTemporaries(const fs::path& folder, const std::string& leaf) {
+    const std::string wanted = tempNamePart(leaf);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::string file;
+        ProcessOwner writer;
+        if (!parseTempName(name, file, writer) || file != wanted) continue;
+        if (isThisProcess(writer) || !hasEnded(writer)) continue;
+        std::error_code ignored;
+        if (fs::is_regular_file(fs::symlink_status(it->path(), ignored))) fs::remove(it->path(), ignored);
+    }
+}
+
+// Creates a new temporary file for `leaf` in `folder`; the system applies the umask to
 // `mode`. Returns the descriptor, or -1 with errno set.
-int createUniqueFile(const fs::path& folder, mode_t mode, std::string& name) {
+int createTemporaryFile(const fs::path& folder, const std::string& leaf, mode_t mode, std::string& name) {
     static const char digits[] = "0123456789abcdef";
+    const ProcessOwner self = thisProcess();
+    const std::string stem = std::string(kTempPrefix) + tempNamePart(leaf) + "~" + tempHostPart(self.host) + "-" +
+                             std::to_string(self.pid) + "-";
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string leaf = ".~lumo-";
-        for (unsigned value = random(), i = 0; i < 8; ++i, value >>= 4) leaf += digits[value & 15];
-        name = (folder / leaf).string();
+        std::string temp = stem;
+        for (unsigned value = random(), i = 0; i < 8; ++i, value >>= 4) temp += digits[value & 15];
+        name = (folder / temp).string();
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -84,7 +146,8 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     // also for root, whom the system lets write anything. (A link that a private copy
     // replaces is not the file it points to.)
     struct stat replaced {};
-    if (::lstat(target_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+    replacing_ = ::lstat(target_.c_str(), &replaced) == 0;
+    if (replacing_ && S_ISREG(replaced.st_mode)) {
         if ((replaced.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) failReadOnly();
         if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
             if (errno == EACCES || errno == EPERM) failReadOnly();
@@ -94,8 +157,10 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
+    const std::string leaf = target.filename().string();
+    removeStaleTemporaries(folder, leaf);
     std::string name;
-    fd_ = createUniqueFile(folder, access == FileAccess::OwnerOnly ? 0600 : 0666, name);
+    fd_ = createTemporaryFile(folder, leaf, access == FileAccess::OwnerOnly ? 0600 : 0666, name);
     if (fd_ < 0) fail(errno);
     temp_ = name;
     // An existing file keeps its permissions.
@@ -112,7 +177,9 @@ void SafeFileWriter::fail(int error) { fail(describeSystemError(error)); }
 void SafeFileWriter::failReadOnly() { fail("文件是只读的。请另存为其他文件，或者先去掉这个文件的只读属性"); }
 
 void SafeFileWriter::fail(const std::string& reason) {
-    throw FileError("保存文件[" + printableText(path_) + "]时发生错误: " + reason + "\n原来的文件没有被改动。");
+    // Only a file that was there can have been kept; of a new one there is nothing to keep.
+    throw FileError("保存文件[" + printableText(path_) + "]时发生错误: " + reason +
+                    (replacing_ ? "\n原来的文件没有被改动。" : "\n文件没有保存。"));
 }
 
 void SafeFileWriter::write(std::string_view bytes) {

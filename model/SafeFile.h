@@ -2,7 +2,9 @@
 //
 // The bytes go to a temporary file in the target's folder, are flushed to the disk, and the
 // temporary file is then renamed over the target in one step: a reader, a crash or a full
-// disk sees either the old file or the new one, never a half-written one.
+// disk sees either the old file or the new one, never a half-written one. The temporary
+// file's name says which file it is for and which process writes it; one that a killed
+// writer left behind is removed by the next save of the same file.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,7 @@ private:
     std::string temp_;
     int fd_ = -1;
     bool committed_ = false;
+    bool replacing_ = false;      // a file of that name was there (and is kept on a failure)
     std::uint64_t written_ = 0;   // bytes written so far
     std::uint64_t handedOn_ = 0;  // bytes whose way to the disk has been started
 };

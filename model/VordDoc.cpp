@@ -319,6 +319,12 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
         if (!chosen || chosen->empty()) return false;
         target = *chosen;
     }
+    if (refuseSaveTarget) {
+        if (const std::string refusal = refuseSaveTarget(target); !refusal.empty()) {
+            prompter().message(refusal);
+            return false;
+        }
+    }
     if (!OnSaveDocument(target)) return false;
     if (replace) SetPathName(target);
     return true;

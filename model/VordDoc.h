@@ -208,6 +208,9 @@ public:
     std::function<void()> commitNotes;
     // Adds a file to the recent-file list (save as template).
     std::function<void(const std::string&)> addToRecentFiles;
+    // Why the budget may not be saved to a file chosen for save as (the file of a budget open
+    // in another window); empty when it may. DoSave shows the reason and saves nothing.
+    std::function<std::string(const std::string&)> refuseSaveTarget;
 
     // The id of grid `gridId` (1 to 20) and the name of its section in Grid.dat.
     static const char* GridSectionName(int gridId);

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "fw/TypedCombo.h"
 #include "model/NormRecords.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
@@ -50,6 +51,7 @@ DeMxPage::DeMxPage(QWidget* parent)
     form->addRow(QStringLiteral("项目编号"), edit(IDC_DEMX_NUMBER));
     form->addRow(QStringLiteral("项目名称"), edit(IDC_DEMX_NAME));
     unit_->setEditable(true);
+    fw::keepTypedText(*unit_);
     addControl(IDC_DEMX_UNIT, unit_);
     connect(unit_, &QComboBox::currentTextChanged, this, [this](const QString& text) { textChanged(IDC_DEMX_UNIT, text); });
     form->addRow(QStringLiteral("单位"), unit_);

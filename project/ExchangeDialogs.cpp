@@ -83,6 +83,7 @@ void ExchangeDialog::onBrowse() {
     request.filter = QString::fromUtf8(summary ? kSummaryFileFilter : kUnitFileFilter);
     request.defaultSuffix = summary ? QStringLiteral("zys") : QStringLiteral("dys");
     request.initialPath = QString::fromStdString(g_sysset_BudgetDir);
+    if (exporting_) request.proposedName = QString::fromStdString(proposedNames[m_nChoice == 1 ? 1 : 0]);
     QString path;
     const bool chosen = exporting_ ? fw::ui().saveFileName(request, path, this) : fw::ui().openFileName(request, path, this);
     if (!chosen) return;

@@ -3,6 +3,7 @@
 // file dialog; 确定 without one says so and opens the file dialog instead of closing.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "fw/DialogBase.h"
@@ -29,6 +30,8 @@ public:
     int m_nChoice = 0;  // export: the scope; import: the position
     int m_nSource = 1;  // EXCHANGE_SUMMARY, EXCHANGE_PROJECT_VIEW or EXCHANGE_ITEM_VIEW
     bool m_bAllowChoice1 = true;
+    // Export: the name the file dialog proposes for each scope, the exported record's own.
+    std::array<std::string, 2> proposedNames;
 
 protected:
     ExchangeDialog(bool exporting, QWidget* parent);

@@ -101,8 +101,8 @@ line::EditOutcome FeeScheduleTable::setCellText(std::string_view key, int row, s
     else if (key == "说明") field = &fee->sm;
     else if (key == "备注") field = &fee->bz;
     if (field) return marked(line::storeValue(*field, std::string(text)));
-    if (key == "安装费率") return marked(line::storeFixed(fee->azfl, text, 3));
-    if (key == "土石费率") return marked(line::storeFixed(fee->tsfl, text, 3));
+    if (key == "安装费率") return marked(line::storeFixed(fee->azfl, text, 3, line::NumberRange::Signed));
+    if (key == "土石费率") return marked(line::storeFixed(fee->tsfl, text, 3, line::NumberRange::Signed));
     if (key == "归类标记") {
         // The total item is always of category 1.
         if (fee->hjx) return marked(line::storeValue(fee->glbj, 1));

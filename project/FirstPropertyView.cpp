@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "fw/CommandIds.h"
+#include "fw/TypedCombo.h"
 #include "fw/UiService.h"
 #include "model/Archive.h"
 #include "model/Numbers.h"
@@ -60,7 +61,10 @@ GcxxPage::GcxxPage(QWidget* parent) : shell::CPropertyViewPage(IDD_GCXX_PAGE, pa
     voltage_->setEditable(true);
     voltage_->addItems({QStringLiteral("10Kv"), QStringLiteral("35Kv"), QStringLiteral("110Kv"),
                         QStringLiteral("220Kv"), QStringLiteral("500Kv")});
-    for (QComboBox* box : {costType_, voltage_}) box->setInsertPolicy(QComboBox::NoInsert);
+    for (QComboBox* box : {costType_, voltage_}) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        fw::keepTypedText(*box);
+    }
     for (const InfoControl& c : projectInfoControls()) {
         QWidget* control = nullptr;
         const InfoField field = c.field;
@@ -360,6 +364,8 @@ void BzsmPage::onRtfExport() {
     request.filter = QString::fromUtf8(kRtfFilter);
     request.defaultSuffix = QStringLiteral("rtf");
     request.initialPath = qs(g_sysset_NotesDir);
+    // The notes are the budget's: they are proposed under the project's name.
+    if (const CVordDoc* doc = budgetOfPage(*this)) request.proposedName = qs(doc->m_docInfo.gcmc);
     QString path;
     if (!fw::ui().saveFileName(request, path, this)) return;
     try {

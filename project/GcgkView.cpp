@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "fw/TypedCombo.h"
+
 namespace lumo::project {
 
 namespace {
@@ -38,6 +40,7 @@ GcgkView::GcgkView(QWidget* parent) : fw::FormView(IDD_GCGK, parent) {
     general->addRow(QStringLiteral("工程名称"), new QLineEdit);
     auto* voltage = new QComboBox;
     voltage->setEditable(true);
+    fw::keepTypedText(*voltage);
     general->addRow(QStringLiteral("电压等级"), voltage);
     addControl(IDC_GCGK_VOLTAGE, voltage);
     auto* circuits = new QHBoxLayout;

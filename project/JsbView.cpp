@@ -133,8 +133,7 @@ void JsbView::onDataExport() {
     request.filter = QString::fromUtf8(list->exportFilter());
     request.defaultSuffix = list->mode() == TableListMode::MaterialTables ? QStringLiteral("zcb") : QStringLiteral("qfb");
     request.initialPath = QString::fromStdString(list->libraryFolder());
-    const std::string name = list->proposedFileName(row);
-    if (!name.empty()) request.initialPath += QLatin1Char('/') + QString::fromStdString(name);
+    request.proposedName = QString::fromStdString(list->proposedFileName(row));
     QString path;
     if (!fw::ui().saveFileName(request, path, this)) return;
     // The dialog was a modal step: the row is looked up again.

@@ -184,7 +184,8 @@ CalcFailures NormRows::refreshQuantities() {
             CalcFailures more = doc_.CalcNormQuantity(*row);
             failures.insert(failures.end(), more.begin(), more.end());
         } catch (const AmountOverflow& e) {
-            noteFailure(failures, CalcFailure::Kind::NormRow, row->deh + " " + row->demc, "数量", row->scgs, e.what());
+            noteFailure(failures, CalcFailure::Kind::NormRow, row->deh + " " + row->demc, "数量", row->scgs, e.what(),
+                        "数量未更新");
         }
         changed = changed || row->sl != before;
     }

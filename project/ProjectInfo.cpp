@@ -1,24 +1,13 @@
 #include "project/ProjectInfo.h"
 
 #include <cmath>
-#include <regex>
 
+#include "model/NumberText.h"
 #include "model/Numbers.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
 
 namespace lumo::project {
-
-namespace {
-
-// The whole text (blanks around it allowed) is one decimal number: sign, digits, an optional
-// fraction and exponent. "12a" or "" is no capacity.
-bool isWholeNumber(std::string_view text) {
-    static const std::regex number(R"(\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*)");
-    return std::regex_match(text.begin(), text.end(), number);
-}
-
-}  // namespace
 
 const std::vector<InfoControl>& projectInfoControls() {
     static const std::vector<InfoControl> controls = {
@@ -64,7 +53,7 @@ std::string ProjectInfoEditor::text(InfoField field) const {
 
 bool ProjectInfoEditor::setText(InfoField field, std::string_view text) {
     if (field == InfoField::Capacity) {
-        if (!isWholeNumber(text)) return false;
+        if (!isNumberText(text)) return false;  // "12a" or "" is no capacity
         const double value = parseDouble(text);
         if (!std::isfinite(value)) return false;  // "1e999": too large for any capacity
         if (doc_.m_docInfo.byqrl == value) return true;

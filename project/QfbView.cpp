@@ -265,8 +265,7 @@ void QfbView::onDataExport() {
     request.filter = QString::fromUtf8(kQfbExportFilter);
     request.defaultSuffix = QStringLiteral("qfb");
     request.initialPath = QString::fromStdString(g_sysset_FeeLibDir);
-    const std::string name = proposedQfbFileName(scheme->mc);
-    if (!name.empty()) request.initialPath += QLatin1Char('/') + qs(name);
+    request.proposedName = qs(proposedQfbFileName(scheme->mc));
     QString path;
     if (!fw::ui().saveFileName(request, path, this)) return;
     // The dialog was a modal step: the schedule is looked up again.

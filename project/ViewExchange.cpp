@@ -30,6 +30,10 @@ void exportFromView(shell::CPropertyView& view, CVordDoc& doc, int source, XmLis
     ExportDlg dialog(&view);
     dialog.m_nSource = source;
     dialog.m_bAllowChoice1 = rowChosen;
+    // The file is proposed under the name of what it holds.
+    if (source == EXCHANGE_PROJECT_VIEW && doc.m_pCurZxm) dialog.proposedNames[0] = doc.m_pCurZxm->mc;
+    if (source != EXCHANGE_PROJECT_VIEW && doc.m_pCurXm) dialog.proposedNames[0] = doc.m_pCurXm->mc;
+    if (rowChosen) dialog.proposedNames[1] = list.controller()->itemAt(list.currentRow())->mc;
     if (dialog.doModal() != fw::IDOK) return;
     // The dialog was a modal step: what to write is read now.
     try {

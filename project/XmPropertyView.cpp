@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "fw/CommandIds.h"
+#include "fw/TypedCombo.h"
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
 #include "project/ExchangeFiles.h"
@@ -58,6 +59,7 @@ XmPage::XmPage(QWidget* parent) : WithCommands(IDD_XM_PAGE, parent) {
     category_ = new QComboBox;
     seqNumber_ = new QComboBox;
     seqNumber_->setEditable(true);
+    fw::keepTypedText(*seqNumber_);
     notSummed_ = new QCheckBox(QStringLiteral("不向上汇总计算"));
     name_ = new QLineEdit;
     formula_ = new QLineEdit;

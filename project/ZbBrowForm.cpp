@@ -4,10 +4,10 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
 #include "fw/DocumentBase.h"
 #include "fw/DocumentWindow.h"
-#include "fw/MenuTable.h"
 #include "fw/RecordDrag.h"
 #include "grid/GridBuild.h"
 #include "grid/VirtualGridCtrl.h"
@@ -20,6 +20,7 @@
 #include "project/ExchangeFiles.h"
 #include "project/FormulaDlg.h"
 #include "res/CommandIds.h"
+#include "res/Resources.h"
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
 #include "shell/GridLayoutDlg.h"
@@ -31,19 +32,6 @@ namespace {
 
 inline constexpr int IDD_ZBBROW_FORM = 284;
 inline constexpr int IDC_ZBBROW_GRID = 1653;
-
-// Menu 295: the row commands, import and export.
-const fw::MenuTable& rowMenu() {
-    static const fw::MenuTable items = {
-        {ID_RECORD_NEW, "新增"},        {ID_RECORD_INSERT_BEFORE, "前插"}, {ID_RECORD_INSERT_AFTER, "后插"},
-        {ID_RECORD_COPY, "复制记录"},   fw::separator(),                   {ID_RECORD_DELETE, "删除记录"},
-        {ID_RECORD_DELETE_ALL, "全部删除"}, fw::separator(),               {ID_RECORD_MOVE_UP, "上移"},
-        {ID_RECORD_MOVE_DOWN, "下移"},  fw::separator(),                   {ID_RECORD_FIRST, "第一行"},
-        {ID_RECORD_PREV, "上一行"},     {ID_RECORD_NEXT, "下一行"},        {ID_RECORD_LAST, "最后一行"},
-        fw::separator(),                {ID_DATA_IMPORT, "导入"},          {ID_DATA_EXPORT, "导出"},
-    };
-    return items;
-}
 
 GridSet& summaryGrid(CVordDoc& doc) { return doc.m_gridSets[std::size_t(kSummaryGridId - 1)]; }
 
@@ -170,7 +158,7 @@ void ZbBrowForm::onGridNotify(grid::NM_VGRID& nm) {
         break;
     case grid::VGN_RCLICK:
         if (std::unique_ptr<QMenu> menu{createRowMenu(this)}) {
-            if (QAction* chosen = menu->exec(QCursor::pos())) router().execute(chosen->data().toInt());
+            if (QAction* chosen = menu->exec(QCursor::pos())) router().execute(fw::CommandBars::commandOf(chosen));
         }
         break;
     default: break;
@@ -178,17 +166,7 @@ void ZbBrowForm::onGridNotify(grid::NM_VGRID& nm) {
 }
 
 QMenu* ZbBrowForm::createRowMenu(QWidget* parent) {
-    auto* menu = new QMenu(parent);
-    for (const fw::MenuItem& item : rowMenu()) {
-        if (item.isSeparator()) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(QString::fromUtf8(item.caption));
-        action->setData(item.id);
-        action->setEnabled(router().query(item.id).isEnabled());
-    }
-    return menu;
+    return res::createGridRowMenu(parent, [this](int id) { return router().query(id).isEnabled(); });
 }
 
 void ZbBrowForm::editFormula(const std::string& key, int row) {
@@ -224,6 +202,9 @@ void ZbBrowForm::onDataExport() {
     endEditing();
     ExportDlg dialog(this);
     dialog.m_nSource = EXCHANGE_SUMMARY;
+    // The whole table is proposed under the project's name, one row under its own.
+    if (doc_) dialog.proposedNames[0] = doc_->m_docInfo.gcmc;
+    if (const zxm* p = table_->projectAt(grid_->GetCurrentRow())) dialog.proposedNames[1] = p->mc;
     if (dialog.doModal() != fw::IDOK) return;
     std::vector<const zxm*> projects;
     if (dialog.m_nChoice == 0) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "fw/CommandIds.h"
+#include "fw/TypedCombo.h"
 #include "model/ProjectRecords.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
@@ -49,6 +50,7 @@ ZxmPage::ZxmPage(QWidget* parent) : WithCommands(IDD_ZXM_PAGE, parent) {
     auto* form = new QFormLayout;
     seqNumber_ = new QComboBox;
     seqNumber_->setEditable(true);
+    fw::keepTypedText(*seqNumber_);
     name_ = new QLineEdit;
     formula_ = new QLineEdit;
     auto* formulaRow = new QHBoxLayout;

@@ -7,12 +7,14 @@
 
 namespace report {
 
-namespace {
-
-QColor colourOf(int windows) {
-    const unsigned c = static_cast<unsigned>(windows);
+QColor toQColor(int windowsColour) {
+    const unsigned c = static_cast<unsigned>(windowsColour);
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
+
+int fromQColor(const QColor& colour) { return colour.red() | (colour.green() << 8) | (colour.blue() << 16); }
+
+namespace {
 
 int qtFlags(unsigned flags) {
     int f = 0;
@@ -75,7 +77,7 @@ void QtReportCanvas::drawText(const DeviceFont& font, int colour, const Rect& r,
         painter_->setFont(c.font);
         painterFont_ = &c.font;
     }
-    painter_->setPen(colourOf(colour));
+    painter_->setPen(toQColor(colour));
     const QRect rect(r.left, r.top, r.width(), r.height());
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     if (flags & TextFlags::WordBreak) {
@@ -92,7 +94,7 @@ void QtReportCanvas::drawText(const DeviceFont& font, int colour, const Rect& r,
 
 void QtReportCanvas::polyline(int penWidth, int colour, const Point* points, int count) {
     if (!painter_ || count < 2) return;
-    QPen pen(colourOf(colour));
+    QPen pen(toQColor(colour));
     pen.setWidth(std::max(1, penWidth));
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -110,7 +112,7 @@ void QtReportCanvas::polyline(int penWidth, int colour, const Point* points, int
 
 void QtReportCanvas::fillRect(const Rect& r, int colour) {
     if (!painter_ || r.width() <= 0 || r.height() <= 0) return;
-    painter_->fillRect(QRect(r.left, r.top, r.width(), r.height()), colourOf(colour));
+    painter_->fillRect(QRect(r.left, r.top, r.width(), r.height()), toQColor(colour));
 }
 
 }  // namespace report

@@ -7,6 +7,7 @@
 // the one whose Chinese text reads back exactly from a PDF.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
@@ -21,6 +22,10 @@ class QPainter;
 namespace report {
 
 constexpr int kLayoutDpi = 600;
+
+// Report colours are Windows colour values, 0x00BBGGRR.
+QColor toQColor(int windowsColour);
+int fromQColor(const QColor& colour);
 
 class QtReportCanvas : public ReportCanvas {
 public:

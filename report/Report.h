@@ -40,9 +40,40 @@ struct PrintObject {
     bool operator==(const PrintObject&) const = default;
 };
 
-// A band of three texts: left, centre and right.
+// A paragraph of a rich text (the notes report's body, a rich-text box): runs of styled
+// text, an alignment (0 left, 1 centre, 2 right).
+struct RichParagraph {
+    struct Run {
+        std::string text;
+        PrintObject style;
+        bool operator==(const Run&) const = default;
+    };
+    int alignment = 0;
+    std::vector<Run> runs;
+    bool operator==(const RichParagraph&) const = default;
+};
+
+// A box of a band drawn where the report designer placed it rather than at the band's left,
+// centre or right: a text (its page macros and expressions filled when the page is drawn),
+// a line from its top left to its bottom right, or rich-text paragraphs. Its place is in
+// hundredths of a millimetre from the band's top left; a text without a width is as wide as
+// it is long, and one without a height as high as its font.
+struct PlacedBox {
+    enum Kind { Text, Line, RichText };
+    int kind = Text;
+    int source = 0;           // its index among the boxes of its band in the template
+    PrintObject style;        // the text and its font (a line's colour)
+    int left = 0, top = 0, width = 0, height = 0;
+    int alignment = 0;        // 0 left, 1 centre, 2 right
+    bool wordWrap = false;
+    std::vector<RichParagraph> paragraphs;
+    bool operator==(const PlacedBox&) const = default;
+};
+
+// A band of three texts, left, centre and right, and the boxes placed in it.
 struct Band {
     PrintObject left, centre, right;
+    std::vector<PlacedBox> placed;
     bool operator==(const Band&) const = default;
 };
 using TableTitle = Band;   // over the table
@@ -52,6 +83,7 @@ using TableFooter = Band;  // under the table ("表注脚")
 // The page header or page footer (both have this layout).
 struct PageBand {
     PrintObject left, centre, right;
+    std::vector<PlacedBox> placed;
     unsigned short spare = 1;  // stored, used by nothing
     int lineColour = 0;
     int lineWidth = 2;         // device units; no separator line when not above 0
@@ -90,17 +122,6 @@ public:
     bool operator==(const TableHeader&) const = default;
 };
 
-// A paragraph of a rich-text body (the notes report): runs of styled text, an alignment
-// (0 left, 1 centre, 2 right).
-struct RichParagraph {
-    struct Run {
-        std::string text;
-        PrintObject style;
-    };
-    int alignment = 0;
-    std::vector<Run> runs;
-};
-
 // The page numbers a job knows while it prints (the framework's print information): the
 // macros that need them stay as they are when none is given.
 struct PrintInfo {
@@ -127,6 +148,18 @@ class PageTextResolver {
 public:
     virtual ~PageTextResolver() = default;
     virtual void resolve(std::string& text, const PrintInfo* info) const = 0;
+};
+
+// Told where a page puts what a person can point at, while the page is drawn (the report
+// designer). Bands are numbered as the engine numbers them: title 0, brow 1, footer 2,
+// page header 3, page footer 4; a band's boxes are the left, centre and right texts (0 to
+// 2) and the placed boxes by their source index.
+class LayoutProbe {
+public:
+    virtual ~LayoutProbe() = default;
+    virtual void bandArea(int band, const Rect& area) = 0;
+    virtual void bandBox(int band, int box, const Rect& rect) = 0;
+    virtual void headerCell(const TableHeader& column, const Rect& cell) = 0;
 };
 
 // The body's cells when they are produced on demand: a report of thousands of pages then
@@ -201,6 +234,8 @@ public:
     // and who resolves the engine's page expressions (not owned; none by default).
     void setClock(const Clock* clock) { clock_ = clock ? clock : &systemClock(); }
     void setPageTextResolver(const PageTextResolver* resolver) { resolver_ = resolver; }
+    // Who is told where the parts of a page land (not owned; none by default).
+    void setLayoutProbe(LayoutProbe* probe) { probe_ = probe; }
 
     // ---- column tree queries (by id: the first column in list order with that id) ----
     int FindColumn(int id) const;  // position or -1
@@ -236,13 +271,22 @@ public:
     // A length of the model in device units (hundredths of a millimetre converted).
     static int MmToDeviceX(const ReportCanvas& dc, int mm);
     static int MmToDeviceY(const ReportCanvas& dc, int mm);
+    // A length in hundredths of a millimetre (a placed box) in device units.
+    static int HundredthsToDeviceX(const ReportCanvas& dc, int hundredths);
+    static int HundredthsToDeviceY(const ReportCanvas& dc, int hundredths);
     // The device font of a style: cell height from points at the device's resolution.
     static DeviceFont MakeFont(const ReportCanvas& dc, const PrintObject& style);
 
 private:
     int sumWidthUnits(int parentId, int from, bool countLeaves) const;
     int drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly, const Band& band,
-                 int spacing, int styleOn, const PrintObject& style);
+                 int bandId, int spacing, int styleOn, const PrintObject& style);
+    // The placed boxes of a band (ReportPlacedBoxes.cpp): the height they reach below the
+    // band's top, and their drawing from the band's top left.
+    int placedHeight(ReportCanvas& dc, const PrintInfo* info, const std::vector<PlacedBox>& boxes) const;
+    void drawPlaced(ReportCanvas& dc, const PrintInfo* info, const std::vector<PlacedBox>& boxes, int bandId,
+                    Point origin) const;
+    Rect placedRect(ReportCanvas& dc, const PrintInfo* info, const PlacedBox& box, Point origin) const;
     void DrawHeaderCells(ReportCanvas& dc, int parentId, int fromPosition, int levels, int rowHeight, int& budget);
     void drawBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area, int bodyTop);
     void drawPageBand(ReportCanvas& dc, const PrintInfo& info, int tableRight, const PageBand& band, bool header);
@@ -268,6 +312,7 @@ private:
     const Clock* clock_;
     const PageTextResolver* resolver_ = nullptr;
     const CellSource* cells_ = nullptr;
+    LayoutProbe* probe_ = nullptr;
 };
 
 // The page count of a body: rows / rows per page, rounded up, at least 1.

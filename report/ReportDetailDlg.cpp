@@ -19,9 +19,11 @@
 #include "fw/Application.h"
 #include "fw/MainFrameBase.h"
 #include "fw/CommandIds.h"
+#include "fw/TypedCombo.h"
 #include "fw/UiService.h"
 #include "model/Numbers.h"
 #include "report/ReportPreviewDialog.h"
+#include "report/QtReportCanvas.h"
 #include "report/ReportPrinting.h"
 #include "report/XlsxExport.h"
 
@@ -30,10 +32,6 @@ namespace report {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-// Colours are kept as 0xBBGGRR.
-QColor toQColor(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-int fromQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 const QString kRepFilter = QStringLiteral("报表格式文件(*.rep)|*.rep|所有文件 (*.*)|*.*||");
 
@@ -61,6 +59,7 @@ ReportDetailDlg::ReportDetailDlg(QWidget* parent) : WithCommands(parent, 127) {
     auto combo = [this](int id) {
         auto* c = new QComboBox(this);
         c->setEditable(true);
+        fw::keepTypedText(*c);
         addControl(id, c);
         return c;
     };

@@ -99,6 +99,11 @@ public:
         }
     }
     std::size_t rowCount() const override { return records_.size(); }
+    // A field's value in the first record, as a cell shows it ("" without records or field).
+    std::string firstRecordText(std::string_view field) const {
+        const int i = indexOf(field);
+        return records_.empty() || i < 0 ? std::string() : valueText(0, i);
+    }
     std::string cellText(std::size_t row, std::size_t column) const override {
         if (row >= records_.size() || column >= leaves_.size()) return {};
         const Leaf& leaf = leaves_[column];
@@ -376,8 +381,10 @@ void ReportObject::clear() {
     parameters_.clear();
     grid_ = DetailGrid();
     hasDetailGrid_ = true;
-    for (auto& band : bands_)
-        for (auto& box : band) box = std::make_unique<Box>(Box::TextBox);
+    for (auto& band : bands_) {
+        band.clear();
+        for (int i = 0; i < kBandSlots; ++i) band.push_back(std::make_unique<Box>(Box::TextBox));
+    }
     pageBandShown[0] = false;
     pageBandShown[1] = true;
     body.reset();
@@ -398,6 +405,25 @@ Parameter* ReportObject::parameterByName(std::string_view name) const {
 Parameter* ReportObject::addParameter(std::string name, FieldType type) {
     parameters_.push_back(std::make_unique<Parameter>(std::move(name), type));
     return parameters_.back().get();
+}
+
+Box* ReportObject::addBandBox(BandId band, int kind) {
+    bands_[band].push_back(std::make_unique<Box>(kind));
+    return bands_[band].back().get();
+}
+
+bool ReportObject::removeBandBox(BandId band, int index) {
+    auto& boxes = bands_[band];
+    if (index < 0 || static_cast<std::size_t>(index) >= boxes.size()) return false;
+    if (index < kBandSlots) boxes[static_cast<std::size_t>(index)] = std::make_unique<Box>(Box::TextBox);
+    else boxes.erase(boxes.begin() + index);
+    return true;
+}
+
+const ColumnTitle* ReportObject::generatedTitle(int layoutColumnId) const {
+    for (const auto& [id, title] : generatedTitles_)
+        if (id == layoutColumnId) return title;
+    return nullptr;
 }
 
 Box* ReportObject::boxByName(std::string_view name) const {
@@ -435,6 +461,65 @@ const ExpressionScope& ReportObject::expressionScope() const {
     return static_cast<const ExpressionResolver&>(*resolver_).scope;
 }
 
+namespace {
+
+// A band box drawn where it was placed.
+PlacedBox placedBox(const Box& box, int source, const ExpressionScope& scope, const RecordCells* cells) {
+    PlacedBox p;
+    p.source = source;
+    p.style = printObject(box.text, box.font);
+    p.left = static_cast<int>(std::lround(std::clamp(box.left, 0.0, 1000.0) * 1000.0));
+    p.top = static_cast<int>(std::lround(std::clamp(box.top, 0.0, 1000.0) * 1000.0));
+    p.width = static_cast<int>(std::lround(std::clamp(box.width, 0.0, 1000.0) * 1000.0));
+    p.height = static_cast<int>(std::lround(std::clamp(box.height, 0.0, 1000.0) * 1000.0));
+    p.alignment = horizontal(box.alignment);
+    p.wordWrap = box.wordWrap != 0;
+    switch (box.kind) {
+    case Box::LineBox: p.kind = PlacedBox::Line; break;
+    case Box::FieldBox: p.style.text = cells ? cells->firstRecordText(box.dataField) : std::string(); break;
+    case Box::RichTextBox: {
+        Report scratch;
+        layoutRichTextBody(scratch, box.rtf, box.font, scope);
+        p.kind = PlacedBox::RichText;
+        p.paragraphs = std::move(scratch.richBody);
+        p.style.text.clear();
+        break;
+    }
+    default: break;
+    }
+    return p;
+}
+
+}  // namespace
+
+// The boxes of the five bands: an unplaced left, centre or right text box keeps its place at
+// the band's left, centre or right; every other box is drawn where it was placed. A field
+// box shows the field of the first record.
+void ReportObject::layoutBands(Report& layout, const ExpressionScope& scope, const RecordCells* cells) const {
+    Band* tableBands[3] = {&layout.title, &layout.brow, &layout.footer};
+    PageBand* pageBands[2] = {&layout.pageHeader, &layout.pageFooter};
+    for (int b = 0; b < BandCount; ++b) {
+        PrintObject* slots[3];
+        std::vector<PlacedBox>* placed;
+        if (b < PageHeaderBand) {
+            slots[0] = &tableBands[b]->left, slots[1] = &tableBands[b]->centre, slots[2] = &tableBands[b]->right;
+            placed = &tableBands[b]->placed;
+        } else {
+            PageBand& band = *pageBands[b - PageHeaderBand];
+            slots[0] = &band.left, slots[1] = &band.centre, slots[2] = &band.right;
+            placed = &band.placed;
+        }
+        const auto& boxes = bands_[b];
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& box = *boxes[i];
+            if (i < kBandSlots && box.width <= 0 && box.kind == Box::TextBox)
+                *slots[i] = printObject(box.text, box.font);
+            else
+                placed->push_back(placedBox(box, static_cast<int>(i), scope, cells));
+        }
+    }
+}
+
 void ReportObject::buildLayout() {
     auto layout = std::make_unique<Report>();
     auto resolver = std::make_unique<ExpressionResolver>();
@@ -445,23 +530,12 @@ void ReportObject::buildLayout() {
     layout->rightMargin = cmToMm(page_.rightMargin, 0);
     layout->topMargin = cmToMm(page_.topMargin, 0);
     layout->bottomMargin = cmToMm(page_.bottomMargin, 0);
-    Band* bands[3] = {&layout->title, &layout->brow, &layout->footer};
-    for (int b = 0; b < 3; ++b) {
-        bands[b]->left = printObject(bands_[b][0]->text, bands_[b][0]->font);
-        bands[b]->centre = printObject(bands_[b][1]->text, bands_[b][1]->font);
-        bands[b]->right = printObject(bands_[b][2]->text, bands_[b][2]->font);
-    }
-    PageBand* pageBands[2] = {&layout->pageHeader, &layout->pageFooter};
-    for (int b = 0; b < 2; ++b) {
-        const auto& boxes = bands_[PageHeaderBand + b];
-        pageBands[b]->left = printObject(boxes[0]->text, boxes[0]->font);
-        pageBands[b]->centre = printObject(boxes[1]->text, boxes[1]->font);
-        pageBands[b]->right = printObject(boxes[2]->text, boxes[2]->font);
-        pageBands[b]->shown = pageBandShown[b] ? 1 : 0;
-    }
+    layout->pageHeader.shown = pageBandShown[0] ? 1 : 0;
+    layout->pageFooter.shown = pageBandShown[1] ? 1 : 0;
 
     generatedRtf_.clear();
     generatedColumns_.clear();
+    generatedTitles_.clear();
     if (body && body->kind == Box::RichTextBox) {
         generatedRtf_ = body->rtf;
         layoutRichTextBody(*layout, generatedRtf_, body->font, resolver->scope);
@@ -475,6 +549,7 @@ void ReportObject::buildLayout() {
             Report& r;
             const DetailGrid& g;
             std::vector<const Column*>& leaves;
+            std::vector<std::pair<int, const ColumnTitle*>>& titles;
             void run(const ColumnTitles& list, int parentId, int depth) {
                 if (depth > 64) return;
                 for (const auto& t : list.items) {
@@ -482,6 +557,7 @@ void ReportObject::buildLayout() {
                     if (t->isGroup) {
                         if (!hasLeaf(t->subTitles, true)) continue;
                         TableHeader* h = r.AddColumn(parentId);
+                        titles.emplace_back(h->id, t.get());
                         h->hasChildren = 1;
                         h->caption = printObject(t->text, t->style.font);
                         h->headerAlignment = horizontal(t->style.alignment);
@@ -492,6 +568,7 @@ void ReportObject::buildLayout() {
                     const Column* c = g.columnByName(t->name);
                     if (!c) continue;
                     TableHeader* h = r.AddColumn(parentId);
+                    titles.emplace_back(h->id, t.get());
                     h->caption = printObject(t->text, c->titleCell.font);
                     h->headerAlignment = horizontal(c->titleCell.alignment);
                     h->headerBackground = c->titleCell.backColour;
@@ -503,7 +580,7 @@ void ReportObject::buildLayout() {
                 }
             }
         };
-        Walk{*layout, grid_, leaves}.run(grid_.titles(), kRootColumnId, 0);
+        Walk{*layout, grid_, leaves, generatedTitles_}.run(grid_.titles(), kRootColumnId, 0);
 
         for (const Column* c : leaves) generatedColumns_.push_back(c->name);
         auto cells = std::make_shared<RecordCells>();
@@ -511,6 +588,8 @@ void ReportObject::buildLayout() {
         layout->setCellSource(cells.get());
         cells_ = std::move(cells);
     }
+    layoutBands(*layout, resolver->scope, layout->cellSource() ? cells_.get() : nullptr);
+
     // The layout reads the resolver (page texts) and the cells: a layout kept by a window
     // keeps them too.
     std::shared_ptr<PageTextResolver> shared = std::move(resolver);

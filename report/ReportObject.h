@@ -9,7 +9,8 @@
 //   Field                  a recordset field: a type, a display mask and the value of the
 //                          record being written (setText, setInteger, setFloat, setBoolean)
 //   Recordset              the fields and the records; append, set the fields, post
-//   Box                    a text, field, line or rich-text box of a band or cell
+//   Box                    a text, field, line or rich-text box of a band or cell; a band
+//                          box with a width is drawn where it was placed
 //   DetailGrid             the table: recordset, columns, column titles, row heights
 //   Column / Cell          a column with its data field, width, title cell and content cell
 //   ColumnTitle(s)         the header tree: leaf titles (one per column) and groups
@@ -62,16 +63,25 @@ public:
     Parameter(std::string name, FieldType type) : name_(std::move(name)), type_(type) {}
     const std::string& name() const { return name_; }
     FieldType type() const { return type_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    void setType(FieldType type) { type_ = type; }
     void setText(std::string text) { value_ = Value::ofText(std::move(text)); }
     void setInteger(long long v) { value_ = Value::ofInteger(v); }
     void setFloat(double v) { value_ = Value::ofFloat(v); }
     const Value& value() const { return value_; }
     std::string text() const { return displayValue(value_, {}); }
+    // The text the template gives the parameter: its value until the data feed sets another.
+    const std::string& defaultText() const { return defaultText_; }
+    void setDefaultText(std::string text) {
+        defaultText_ = std::move(text);
+        setText(defaultText_);
+    }
 
 private:
     std::string name_;
     FieldType type_;
     Value value_;
+    std::string defaultText_;
 };
 
 class Recordset;
@@ -81,6 +91,8 @@ public:
     Field(Recordset& owner, std::string name, FieldType type) : owner_(&owner), name_(std::move(name)), type_(type) {}
     const std::string& name() const { return name_; }
     FieldType type() const { return type_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    void setType(FieldType type) { type_ = type; }
     const std::string& format() const { return format_; }
     void setFormat(std::string mask) { format_ = std::move(mask); }
 
@@ -305,16 +317,24 @@ public:
     Box* boxByName(std::string_view name) const;
     Parameter* addParameter(std::string name, FieldType type);
     const std::vector<std::unique_ptr<Parameter>>& parameters() const { return parameters_; }
+    std::vector<std::unique_ptr<Parameter>>& parameters() { return parameters_; }
 
     DetailGrid* detailGrid() { return hasDetailGrid_ ? &grid_ : nullptr; }
     const DetailGrid* detailGrid() const { return hasDetailGrid_ ? &grid_ : nullptr; }
     void setHasDetailGrid(bool on) { hasDetailGrid_ = on; }
 
-    // Bands: left, centre and right boxes of the title, brow, footer, page header and page
-    // footer; the rich-text body (the notes report).
+    // Bands: the boxes of the title, brow, footer, page header and page footer. Every band has
+    // its left, centre and right box (0 to 2), printed at the band's left, centre and right
+    // unless given a place (a width); the boxes after them are always placed.
     enum BandId { TitleBand, BrowBand, FooterBand, PageHeaderBand, PageFooterBand, BandCount };
-    Box& bandBox(BandId band, int slot) { return *bands_[band][slot]; }
-    const Box& bandBox(BandId band, int slot) const { return *bands_[band][slot]; }
+    static constexpr int kBandSlots = 3;
+    int bandBoxCount(BandId band) const { return static_cast<int>(bands_[band].size()); }
+    Box& bandBox(BandId band, int index) { return *bands_[band][static_cast<std::size_t>(index)]; }
+    const Box& bandBox(BandId band, int index) const { return *bands_[band][static_cast<std::size_t>(index)]; }
+    Box* addBandBox(BandId band, int kind);
+    // Removes a placed box; a left, centre or right box becomes an empty text box again.
+    // False for an index outside the band.
+    bool removeBandBox(BandId band, int index);
     bool pageBandShown[2] = {false, true};  // page header, page footer
     std::unique_ptr<Box> body;              // a rich-text box that takes the place of the grid
 
@@ -342,6 +362,8 @@ public:
     const std::string& generatedRtf() const { return generatedRtf_; }
     // The names of the printed columns of the last generation, left to right.
     const std::vector<std::string>& generatedColumns() const { return generatedColumns_; }
+    // The title a column of the last generation's layout (by its layout id) was made from.
+    const ColumnTitle* generatedTitle(int layoutColumnId) const;
     // The parameters as the last generation left them, for expressions.
     const ExpressionScope& expressionScope() const;
 
@@ -367,11 +389,12 @@ public:
 private:
     friend class TemplateReader;
     void buildLayout();
+    void layoutBands(Report& layout, const ExpressionScope& scope, const RecordCells* cells) const;
 
     std::vector<std::unique_ptr<Parameter>> parameters_;
     DetailGrid grid_;
     bool hasDetailGrid_ = true;
-    std::unique_ptr<Box> bands_[BandCount][3];
+    std::vector<std::unique_ptr<Box>> bands_[BandCount];
     PrinterSettings printer_;
     PageSettings page_;
     std::vector<std::pair<int, ReportEvents*>> sinks_;
@@ -381,6 +404,7 @@ private:
     std::shared_ptr<PageTextResolver> resolver_;
     std::string generatedRtf_;
     std::vector<std::string> generatedColumns_;
+    std::vector<std::pair<int, const ColumnTitle*>> generatedTitles_;
     ReportPrinterHost* host_ = nullptr;
     int revision_ = 0;
 };

@@ -28,6 +28,8 @@ bool hasLineBreak(std::string_view text) { return text.find('\n') != std::string
 
 int Report::MmToDeviceX(const ReportCanvas& dc, int mm) { return mulDiv(static_cast<long long>(mm) * 100, dc.dpiX(), 2540); }
 int Report::MmToDeviceY(const ReportCanvas& dc, int mm) { return mulDiv(static_cast<long long>(mm) * 100, dc.dpiY(), 2540); }
+int Report::HundredthsToDeviceX(const ReportCanvas& dc, int hundredths) { return mulDiv(hundredths, dc.dpiX(), 2540); }
+int Report::HundredthsToDeviceY(const ReportCanvas& dc, int hundredths) { return mulDiv(hundredths, dc.dpiY(), 2540); }
 
 DeviceFont Report::MakeFont(const ReportCanvas& dc, const PrintObject& style) {
     DeviceFont f;
@@ -158,12 +160,13 @@ void Report::drawRichBody(ReportCanvas& dc, const PrintInfo& info, const Rect& a
 }
 
 int Report::drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly, const Band& band,
-                     int spacing, int styleOn, const PrintObject& style) {
+                     int bandId, int spacing, int styleOn, const PrintObject& style) {
     area.top += MmToDeviceY(dc, spacing);
     const PrintObject* texts[3] = {&band.left, &band.centre, &band.right};
     std::string expanded[3];
     DeviceFont fonts[3];
     int colours[3] = {0, 0, 0};
+    int widths[3] = {0, 0, 0};
     int height = 0;
     for (int i = 0; i < 3; ++i) {
         if (texts[i]->text.empty()) continue;
@@ -172,8 +175,11 @@ int Report::drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool m
         const PrintObject& s = styleOn ? style : *texts[i];
         fonts[i] = MakeFont(dc, s);
         colours[i] = s.colour;
-        height = std::max(height, dc.measure(fonts[i], expanded[i]).cy);
+        const TextExtent extent = dc.measure(fonts[i], expanded[i]);
+        widths[i] = extent.cx;
+        height = std::max(height, extent.cy);
     }
+    if (!band.placed.empty()) height = std::max(height, placedHeight(dc, info, band.placed));
     const Rect bandRect{area.left, area.top, area.right, area.top + height};
     area.top += height;
     if (!measureOnly) {
@@ -181,18 +187,29 @@ int Report::drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool m
         for (int i = 0; i < 3; ++i)
             if (!texts[i]->text.empty())
                 dc.drawText(fonts[i], colours[i], bandRect, expanded[i], kSingleLine | align[i]);
+        if (probe_) {
+            probe_->bandArea(bandId, bandRect);
+            for (int i = 0; i < 3; ++i) {
+                if (texts[i]->text.empty()) continue;
+                const int left = i == 0 ? bandRect.left
+                                 : i == 1 ? (bandRect.left + bandRect.right - widths[i]) / 2
+                                          : bandRect.right - widths[i];
+                probe_->bandBox(bandId, i, Rect{left, bandRect.top, left + widths[i], bandRect.bottom});
+            }
+        }
+        drawPlaced(dc, info, band.placed, bandId, Point{bandRect.left, bandRect.top});
     }
     return height;
 }
 
 int Report::DrawTitle(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly) {
-    return drawBand(dc, info, area, measureOnly, title, titleSpacing, titleStyleOn, titleStyle);
+    return drawBand(dc, info, area, measureOnly, title, 0, titleSpacing, titleStyleOn, titleStyle);
 }
 int Report::DrawBrow(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly) {
-    return drawBand(dc, info, area, measureOnly, brow, browSpacing, browStyleOn, browStyle);
+    return drawBand(dc, info, area, measureOnly, brow, 1, browSpacing, browStyleOn, browStyle);
 }
 int Report::DrawFooter(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly) {
-    return drawBand(dc, info, area, measureOnly, footer, footerSpacing, footerStyleOn, footerStyle);
+    return drawBand(dc, info, area, measureOnly, footer, 2, footerSpacing, footerStyleOn, footerStyle);
 }
 
 void Report::DrawHeader(ReportCanvas& dc, Rect& area) {
@@ -229,6 +246,7 @@ void Report::DrawHeaderCells(ReportCanvas& dc, int parentId, int fromPosition, i
             cursorBottom += rowHeight * (levels - GetColumnDepth(c.id) + 1);
         }
         const Rect cell{cursorLeft, cursorTop, cursorRight, cursorBottom};
+        if (probe_) probe_->headerCell(c, cell);
         if (cell.width() > 0) {
             if (c.headerBackground != kWhite)
                 dc.fillRect(Rect{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, c.headerBackground);
@@ -350,13 +368,23 @@ void Report::drawPageBand(ReportCanvas& dc, const PrintInfo& info, int tableRigh
     const unsigned vertical = header ? TextFlags::Bottom : TextFlags::Top;
     const PrintObject* texts[3] = {&band.left, &band.centre, &band.right};
     const unsigned align[3] = {TextFlags::Left, TextFlags::Center, TextFlags::Right};
+    const int bandId = header ? 3 : 4;
+    if (probe_) probe_->bandArea(bandId, area);
     for (int i = 0; i < 3; ++i) {
         if (texts[i]->text.empty()) continue;
         std::string text = texts[i]->text;
         ExpandMacros(text, &info);
-        dc.drawText(MakeFont(dc, *texts[i]), texts[i]->colour, area, text,
+        const DeviceFont font = MakeFont(dc, *texts[i]);
+        dc.drawText(font, texts[i]->colour, area, text,
                     TextFlags::SingleLine | TextFlags::ExternalLeading | vertical | align[i]);
+        if (probe_) {
+            const TextExtent extent = dc.measure(font, text);
+            const int x = i == 0 ? area.left : i == 1 ? (area.left + area.right - extent.cx) / 2 : area.right - extent.cx;
+            const int y = header ? area.bottom - extent.cy : area.top;
+            probe_->bandBox(bandId, i, Rect{x, y, x + extent.cx, y + extent.cy});
+        }
     }
+    drawPlaced(dc, &info, band.placed, bandId, Point{area.left, area.top});
 }
 
 void Report::DrawPageHeader(ReportCanvas& dc, const PrintInfo& info, int tableRight) {

@@ -28,6 +28,7 @@
 #include "model/SystemData.h"
 #include "model/Text.h"
 #include "model/VordDoc.h"
+#include "report/ReportDesignerDialog.h"
 #include "report/ReportPreviewDialog.h"
 #include "shell/FormatRichEdit.h"
 #include "shell/OptionTree.h"
@@ -260,7 +261,7 @@ void ReportPrintDlg::onAddJob() {
 void ReportPrintDlg::onDesigner() {
     controller_->beforeDesigner();
     {
-        ReportDesignerDialog designer(report_, this);
+        ReportDesignerDialog designer(report_, controller_->choice().kind, this);
         designer.doModal();
     }
     controller_->afterDesigner();

@@ -207,12 +207,17 @@ public:
         }
         for (const auto& p : params) {
             Parameter* param = fresh.addParameter(p.stringAt("name"), fieldType(p.intAt("type", 1)));
-            if (p.find("text")) param->setText(p.stringAt("text"));
+            if (p.find("text")) param->setDefaultText(p.stringAt("text"));
         }
         const JsonValue& bands = root["bands"];
         for (int b = 0; b < ReportObject::BandCount; ++b) {
+            // Boxes past the limit are left out, as the program always read what it knew of a band.
             const auto& boxes = bands[kBandKeys[b]].items();
-            for (std::size_t i = 0; i < boxes.size() && i < 3; ++i) readBox(boxes[i], *fresh.bands_[b][i]);
+            const std::size_t count = std::min(boxes.size(), static_cast<std::size_t>(TemplateLimits::kMaxBandBoxes));
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i >= fresh.bands_[b].size()) fresh.bands_[b].push_back(std::make_unique<Box>(Box::TextBox));
+                readBox(boxes[i], *fresh.bands_[b][i]);
+            }
         }
         fresh.pageBandShown[0] = root.boolAt("pageHeaderShown", false);
         fresh.pageBandShown[1] = root.boolAt("pageFooterShown", true);
@@ -254,8 +259,7 @@ public:
         target.parameters_ = std::move(fresh.parameters_);
         target.grid_ = std::move(fresh.grid_);
         target.hasDetailGrid_ = fresh.hasDetailGrid_;
-        for (int b = 0; b < ReportObject::BandCount; ++b)
-            for (int i = 0; i < 3; ++i) target.bands_[b][i] = std::move(fresh.bands_[b][i]);
+        for (int b = 0; b < ReportObject::BandCount; ++b) target.bands_[b] = std::move(fresh.bands_[b]);
         target.pageBandShown[0] = fresh.pageBandShown[0];
         target.pageBandShown[1] = fresh.pageBandShown[1];
         target.body = std::move(fresh.body);
@@ -299,13 +303,15 @@ std::string writeTemplate(const ReportObject& r) {
         JsonValue j = JsonValue::object();
         j.set("name", JsonValue::string(param->name()));
         j.set("type", JsonValue::number(static_cast<int>(param->type())));
+        if (!param->defaultText().empty()) j.set("text", JsonValue::string(param->defaultText()));
         params.push(std::move(j));
     }
     root.set("parameters", std::move(params));
     JsonValue bands = JsonValue::object();
     for (int b = 0; b < ReportObject::BandCount; ++b) {
         JsonValue list = JsonValue::array();
-        for (int i = 0; i < 3; ++i) list.push(boxJson(r.bandBox(static_cast<ReportObject::BandId>(b), i)));
+        const auto band = static_cast<ReportObject::BandId>(b);
+        for (int i = 0; i < r.bandBoxCount(band); ++i) list.push(boxJson(r.bandBox(band, i)));
         bands.set(kBandKeys[b], std::move(list));
     }
     root.set("bands", std::move(bands));

@@ -11,9 +11,11 @@
 //     "page": {"orientation": 2, "paper": "A4", "printer": "",
 //              "leftMargin": 2, "rightMargin": 2, "topMargin": 2, "bottomMargin": 1.5},  cm
 //     "printer": {"copies": 1, "collate": 1, "pageSelection": 1},
-//     "parameters": [{"name": "工程名称", "type": 1}, ...],
+//     "parameters": [{"name": "工程名称", "type": 1, "text": ""}, ...],   text: printed
+//                                         until the data feed sets the parameter
 //     "bands": {"title": [box, box, box], "brow": [...], "footer": [...],
-//               "pageHeader": [...], "pageFooter": [...]},      left, centre, right
+//               "pageHeader": [...], "pageFooter": [...]},      left, centre, right, then
+//                                         the boxes placed where they stand
 //     "pageHeaderShown": false, "pageFooterShown": true,
 //     "body": box,                        a rich-text box printed instead of the grid
 //     "detailGrid": {
@@ -27,6 +29,8 @@
 //   }
 //   box:  {"kind": 8, "name": "", "text": "", "rtf": "", "field": "", "left": 0, "top": 0,
 //          "width": 0, "height": 0, "dock": 0, "alignment": 0, "wordWrap": 0, "font": font}
+//         kinds 4 field, 8 text, 10 line, 12 rich text; in cm from the band's top left. A
+//         band's left, centre or right text box without a width stays at its side.
 //   cell: {"alignment": 33, "backColour": 16777215, "wordWrap": 0, "boxLayout": 0,
 //          "font": font, "boxes": [box, ...]}
 //   font: {"name": "宋体", "size": 10, "bold": false, "italic": false, "underline": false,
@@ -47,6 +51,7 @@ struct TemplateLimits {
     static constexpr int kMaxColumns = 1000;
     static constexpr int kMaxFields = 1000;
     static constexpr int kMaxParameters = 1000;
+    static constexpr int kMaxBandBoxes = 64;
 };
 
 constexpr int kTemplateVersion = 1;

@@ -1,18 +1,14 @@
 #include "report/ReportWidgets.h"
 
 #include <QAction>
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTableView>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "fw/CommandIds.h"
 #include "fw/UiService.h"
-#include "report/ReportCommandIds.h"
 #include "report/XlsxExport.h"
 
 namespace report {
@@ -95,6 +91,7 @@ void PrintViewerWidget::runItem(int kind) {
         fw::FileRequest request;
         request.filter = kind == 4 ? QStringLiteral("PDF文件 (*.pdf)|*.pdf||") : QStringLiteral("Excel文件 (*.xlsx)|*.xlsx||");
         request.defaultSuffix = kind == 4 ? QStringLiteral("pdf") : QStringLiteral("xlsx");
+        request.proposedName = QString::fromStdString(report()->title);
         QString path;
         if (!fw::ui().saveFileName(request, path, this)) return;
         std::string error;
@@ -190,60 +187,6 @@ void DisplayViewerWidget::shown() {
                     table_->setColumnWidth(static_cast<int>(i), static_cast<int>(c->width / 2.54 * logicalDpiX()));
         }
     filling_ = false;
-}
-
-// ------------------------------------------------------------------ designer
-
-ReportDesignerDialog::ReportDesignerDialog(ReportObject& report, QWidget* parent)
-    : fw::DialogBase(parent, IDD_REPORT_DESIGNER) {
-    setWindowTitle(QStringLiteral("报表设计器"));
-    auto* layout = new QVBoxLayout(this);
-    table_ = new QTableWidget(this);
-    table_->setColumnCount(2);
-    table_->setHorizontalHeaderLabels({QStringLiteral("属性"), QStringLiteral("值")});
-    table_->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(table_);
-    addControl(IDC_DESIGNER_TABLE, table_);
-    layout->addWidget(createOkCancel());
-    designer_.setReport(&report);
-    fill();
-    connect(table_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (filling_ || column != 1) return;
-        designer_.setValue(static_cast<std::size_t>(row), table_->item(row, 1)->text().toStdString());
-    });
-    resize(700, 600);
-}
-
-void ReportDesignerDialog::fill() {
-    filling_ = true;
-    const auto& props = designer_.properties();
-    table_->setRowCount(static_cast<int>(props.size()));
-    for (std::size_t i = 0; i < props.size(); ++i) {
-        auto* name = new QTableWidgetItem(QString::fromStdString(props[i].path));
-        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
-        table_->setItem(static_cast<int>(i), 0, name);
-        table_->setItem(static_cast<int>(i), 1, new QTableWidgetItem(QString::fromStdString(props[i].value)));
-    }
-    filling_ = false;
-}
-
-bool ReportDesignerDialog::post() {
-    std::string error;
-    if (designer_.post(error)) {
-        fill();
-        return true;
-    }
-    fw::messageBox(QString::fromStdString("报表格式没有改变：" + error), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
-    return false;
-}
-
-void ReportDesignerDialog::onOk() {
-    if (post()) endDialog(fw::IDOK);
-}
-
-void ReportDesignerDialog::onCancel() {
-    // Closing the designer commits what was edited, as closing its window does.
-    if (post()) endDialog(fw::IDCANCEL);
 }
 
 }  // namespace report

@@ -1,7 +1,6 @@
-// The engine's viewer controls and its designer on Qt, as the report printing dialog hosts
-// them: the print viewer (pages with a toolbar), the display viewer (the rows in a table
-// whose column widths can be dragged) and the designer dialog (the template's property
-// table).
+// The engine's viewer controls on Qt, as the report printing dialog hosts them: the print
+// viewer (pages with a toolbar) and the display viewer (the rows in a table whose column
+// widths can be dragged). The designer is ReportDesignerDialog.h.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -9,17 +8,14 @@
 
 #include <memory>
 
-#include "fw/DialogBase.h"
 #include "report/PreviewNavigator.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPreviewDialog.h"
 #include "report/ReportViewer.h"
-#include "report/TemplateDesigner.h"
 
 class QLabel;
 class QScrollArea;
 class QTableView;
-class QTableWidget;
 class QToolBar;
 
 namespace report {
@@ -79,27 +75,6 @@ protected:
 private:
     LayoutTableModel model_;
     QTableView* table_;
-    bool filling_ = false;
-};
-
-// Dialog 324: the template as a property table; closing it posts the edits into the report
-// object (a value that does not fit is reported and the dialog stays open).
-class ReportDesignerDialog : public fw::DialogBase {
-    Q_OBJECT
-public:
-    explicit ReportDesignerDialog(ReportObject& report, QWidget* parent = nullptr);
-    QTableWidget* table() const { return table_; }
-    TemplateDesigner& designer() { return designer_; }
-    // Commits the table into the report object; false (with a message) when refused.
-    bool post();
-
-    void onOk() override;
-    void onCancel() override;
-
-private:
-    void fill();
-    TemplateDesigner designer_;
-    QTableWidget* table_;
     bool filling_ = false;
 };
 

@@ -182,9 +182,13 @@ bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
     Sheet sheet(book, workbook_add_worksheet(book, nullptr));
     lxw_worksheet* ws = sheet.sheet();
 
-    std::string heading = r.title.centre.text;
+    // The title: the title band's centre text, or the text the designer placed in the band.
+    const PrintObject* title = &r.title.centre;
+    for (const PlacedBox& box : r.title.placed)
+        if (title->text.empty() && box.kind == PlacedBox::Text && !box.style.text.empty()) title = &box.style;
+    std::string heading = title->text;
     r.ExpandMacros(heading, nullptr);
-    sheet.merged(0, 0, 0, static_cast<lxw_col_t>(n - 1), heading, sheet.format(r.title.centre, 1, false), false);
+    sheet.merged(0, 0, 0, static_cast<lxw_col_t>(n - 1), heading, sheet.format(*title, 1, false), false);
     std::string browLeft = r.brow.left.text;
     r.ExpandMacros(browLeft, nullptr);
     if (!browLeft.empty()) sheet.text(1, 0, browLeft, sheet.format(r.brow.left, -1, false));

@@ -40,6 +40,20 @@ inline constexpr int ID_REPORT_PRINT = 32845;     // 打印报表...
 inline constexpr int ID_SAME_SCREEN_MATERIAL = 32846;
 inline constexpr int ID_SAME_SCREEN_FEE = 32849;
 
+// The rich-text editors' commands: the right-button menu of the notes and the format bar.
+inline constexpr int ID_FORMAT_BOLD = 32773;        // 粗体
+inline constexpr int ID_FORMAT_ITALIC = 32775;      // 斜体
+inline constexpr int ID_FORMAT_UNDERLINE = 32776;   // 下划线
+inline constexpr int ID_FORMAT_STRIKEOUT = 32777;   // 删除线
+inline constexpr int ID_FORMAT_COLOR = 32778;       // 文字颜色
+inline constexpr int ID_FORMAT_ALIGN_LEFT = 32780;  // 左对齐
+inline constexpr int ID_FORMAT_ALIGN_CENTER = 32781;  // 居中
+inline constexpr int ID_FORMAT_ALIGN_RIGHT = 32782;   // 右对齐
+inline constexpr int ID_FORMAT_BULLET = 32783;        // 项目符号
+inline constexpr int ID_FORMAT_FONT = 32869;          // 字体...
+inline constexpr int ID_RTF_IMPORT = 32850;           // 导入 RTF
+inline constexpr int ID_RTF_EXPORT = 32851;           // 导出 RTF
+
 // Document commands besides those of model/DocumentCommands.h.
 inline constexpr int ID_VIEW_NORM_EDITOR = 32875;
 

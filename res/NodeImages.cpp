@@ -1,22 +1,16 @@
 #include "res/NodeImages.h"
 
-#include <QPainter>
 #include <QString>
-#include <QSvgRenderer>
 
 #include <array>
+
+#include "res/Drawings.h"
 
 namespace lumo::res {
 
 QImage nodeImage(int index, int size) {
-    if (index < 0 || index >= kNodeImageCount || size <= 0) return {};
-    QSvgRenderer renderer(QStringLiteral(":/nodes/node-%1.svg").arg(index, 2, 10, QLatin1Char('0')));
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
-    return image;
+    if (index < 0 || index >= kNodeImageCount) return {};
+    return drawingImage(QStringLiteral(":/nodes/node-%1.svg").arg(index, 2, 10, QLatin1Char('0')), size);
 }
 
 QIcon nodeIcon(int index) {

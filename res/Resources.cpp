@@ -1,11 +1,14 @@
 #include "res/Resources.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QString>
 
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
 #include "fw/MainFrameBase.h"
 #include "res/CommandIds.h"
+#include "res/CommandImages.h"
 
 namespace lumo::res {
 
@@ -112,6 +115,39 @@ const fw::MenuTable& documentMenu() {
     return menu;
 }
 
+const fw::MenuTable& gridRowMenu() {
+    static const fw::MenuTable items = {
+        {ID_RECORD_NEW, "新增"},
+        {ID_RECORD_INSERT_BEFORE, "前插"},
+        {ID_RECORD_INSERT_AFTER, "后插"},
+        {ID_RECORD_COPY, "复制记录"},
+        separator(),
+        {ID_RECORD_DELETE, "删除记录"},
+        {ID_RECORD_DELETE_ALL, "全部删除"},
+        separator(),
+        {ID_RECORD_MOVE_UP, "上移"},
+        {ID_RECORD_MOVE_DOWN, "下移"},
+        separator(),
+        {ID_RECORD_FIRST, "第一行"},
+        {ID_RECORD_PREV, "上一行"},
+        {ID_RECORD_NEXT, "下一行"},
+        {ID_RECORD_LAST, "最后一行"},
+        separator(),
+        {ID_DATA_IMPORT, "导入"},
+        {ID_DATA_EXPORT, "导出"},
+    };
+    return items;
+}
+
+QMenu* createGridRowMenu(QWidget* parent, const std::function<bool(int id)>& enabled) {
+    QMenu* menu = fw::createPopupMenu(gridRowMenu(), parent, &commandIcon);
+    for (QAction* a : menu->actions())
+        if (const int id = fw::CommandBars::commandOf(a)) a->setEnabled(enabled(id));
+    return menu;
+}
+
+const fw::MenuTable& commandCategories() { return documentMenu(); }
+
 const fw::ToolbarTable& standardToolbar() {
     static const fw::ToolbarTable bar = {
         "常用工具栏(&N)",
@@ -119,7 +155,8 @@ const fw::ToolbarTable& standardToolbar() {
          ID_APPLY_NORM, ID_SELECT_MATERIAL, ID_VIEW_NORM_EDITOR, 0,                                          //
          ID_VIEW_TREE, ID_SAME_SCREEN_FEE, ID_SAME_SCREEN_MATERIAL, 0,                                       //
          ID_TABS_VERTICAL, ID_TABS_HORIZONTAL, ID_TABS_MERGE, 0,                                             //
-         fw::ID_APP_ABOUT}};
+         fw::ID_APP_ABOUT},
+        kStandardToolbarId};
     return bar;
 }
 
@@ -129,7 +166,8 @@ const fw::ToolbarTable& maintenanceToolbar() {
         {ID_RECORD_FIRST, ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST, ID_RECORD_MOVE_UP, ID_RECORD_MOVE_DOWN, 0,  //
          ID_RECORD_NEW, ID_RECORD_INSERT_BEFORE, ID_RECORD_INSERT_AFTER, ID_RECORD_COPY, ID_RECORD_DELETE, 0,       //
          ID_DATA_IMPORT, ID_DATA_EXPORT, 0,                                                                      //
-         ID_RECORD_DELETE_ALL}};
+         ID_RECORD_DELETE_ALL},
+        kMaintenanceToolbarId};
     return bar;
 }
 
@@ -222,6 +260,9 @@ const fw::StringTable& commandStrings() {
 void loadMainFrame(fw::MainFrameBase& frame) {
     frame.setAppTitle(QString::fromUtf8(kMainTitle));
     frame.setStrings(&commandStrings());
+    frame.commandBars().setImages(&commandIcon);
+    frame.commandBars().addMenuBar(kMainMenuId, "菜单栏（未打开预算时）", &mainMenu());
+    frame.commandBars().addMenuBar(kDocumentTemplateId, "菜单栏（预算窗口）", &documentMenu());
     frame.setDefaultMenu(&mainMenu());
     frame.commandBars().addToolBar(standardToolbar());
     frame.commandBars().addToolBar(maintenanceToolbar());

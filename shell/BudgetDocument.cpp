@@ -82,6 +82,7 @@ BudgetDocument::BudgetDocument() {
     doc_.addToRecentFiles = [](const std::string& path) {
         if (fw::Application* app = fw::Application::instance()) app->addToRecentFiles(qs(path));
     };
+    doc_.refuseSaveTarget = [this](const std::string& path) { return saveTargetRefusal(qs(path)).toStdString(); };
     connect(this, &fw::DocumentBase::modifiedChanged, this, [this](bool modified) { doc_.SetModifiedFlag(modified); });
 }
 
@@ -89,6 +90,7 @@ BudgetDocument::~BudgetDocument() {
     // The hooks name this object; the CVordDoc goes after it.
     doc_.commitNotes = nullptr;
     doc_.addToRecentFiles = nullptr;
+    doc_.refuseSaveTarget = nullptr;
 }
 
 const fw::CommandTable& BudgetDocument::commands() {

@@ -1,7 +1,9 @@
 #include "shell/BudgetWindowLogic.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "model/Numbers.h"
 #include "model/Text.h"
 #include "model/VordDoc.h"
 
@@ -42,6 +44,15 @@ std::string failureKindText(CalcFailure::Kind kind) {
     case CalcFailure::Kind::NormRow: return "定额";
     }
     return {};
+}
+
+std::string failureSummary(const CalcFailures& failures) {
+    std::string text = "有 " + formatInt(static_cast<long long>(failures.size())) + " 处公式或合计未能计算，";
+    const bool alike = std::all_of(failures.begin(), failures.end(),
+                                   [&](const CalcFailure& f) { return f.outcome == failures.front().outcome; });
+    if (!failures.empty() && alike && !failures.front().outcome.empty()) text += "均" + failures.front().outcome + "。";
+    else text += "各处如何计入见“处理”一栏。";
+    return text + "双击一行转到该项目，改正后再计算。";
 }
 
 namespace {

@@ -66,6 +66,11 @@ CommandLook normEditorLook(const LowerPaneState& state);
 // The kind as the list shows it: 工程, 项目, 取费, 定额.
 std::string failureKindText(CalcFailure::Kind kind);
 
+// The line above the list: how many failed and what was counted instead; when every failure
+// was counted alike it says so ("有 2 处公式或合计未能计算，均按 0 计。"), else it points to
+// the list's column 处理.
+std::string failureSummary(const CalcFailures& failures);
+
 // The project or item a failure belongs to, found by its owner path ("工程 / 单位工程 /
 // 子目", trimmed names); null when the path names nothing in the document (a norm row's
 // failure, or a record renamed or deleted since). With equal names the first one in document

@@ -23,9 +23,9 @@ CalcFailuresDlg::CalcFailuresDlg(CChildFrame& frame)
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
-    list_->setColumnCount(5);
+    list_->setColumnCount(6);
     list_->setHeaderLabels({QStringLiteral("类别"), QStringLiteral("位置"), QStringLiteral("项"), QStringLiteral("公式"),
-                            QStringLiteral("原因")});
+                            QStringLiteral("处理"), QStringLiteral("原因")});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setAllColumnsShowFocus(true);
@@ -53,15 +53,15 @@ void CalcFailuresDlg::setFailures(CalcFailures failures) {
         auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(failureKindText(f.kind)),
                                                      QString::fromStdString(f.owner), QString::fromStdString(f.field),
                                                      QString::fromStdString(f.formula),
+                                                     QString::fromStdString(f.outcome),
                                                      QString::fromStdString(f.message)});
         // A long path, formula or reason is cut to the column: the whole text on hovering.
         for (int c = 1; c < list_->columnCount(); ++c) item->setToolTip(c, item->text(c));
         items.append(item);
     }
     list_->addTopLevelItems(items);
-    for (int c = 0; c < 4; ++c) list_->resizeColumnToContents(c);
-    summary_->setText(QStringLiteral("有 %1 处公式或合计未能计算，其值未更新。双击一行转到该项目，改正后再计算。")
-                          .arg(failures_.size()));
+    for (int c = 0; c < 5; ++c) list_->resizeColumnToContents(c);  // the reason takes what is left
+    summary_->setText(QString::fromStdString(failureSummary(failures_)));
 }
 
 bool CalcFailuresDlg::choose(int row) {

@@ -1,6 +1,7 @@
 // The list of what a calculation (计算) could not compute: each failed formula or total too
 // large to store, with its kind, where it is (the project and items down to it), which field,
-// the formula and why. Choosing a line selects its project or item in the tree, which shows
+// the formula, what the calculation counted instead (处理: "按 0 计" ...) and why. Choosing
+// a line selects its project or item in the tree, which shows
 // it. The list stays open beside the budget window until closed; the next calculation
 // fills it anew.
 #pragma once

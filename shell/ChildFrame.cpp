@@ -26,6 +26,11 @@ namespace {
 // The size a docking pane opens at: its width when docked at the side, its height at the bottom.
 constexpr QSize kPaneSize(200, 190);
 
+// The tree column's width when a budget window opens: wide enough for the labels of the
+// upper branches ("一、架空输电线路本体工程" and the unit projects under it) at the program's
+// font, so that the estimator reads where he is without dragging the splitter.
+constexpr int kTreeWidth = 300;
+
 const fw::ViewFactory& printViewFactory() {
     static const fw::ViewFactory factory = fw::ViewFactory::of<CVordView>();
     return factory;
@@ -33,7 +38,7 @@ const fw::ViewFactory& printViewFactory() {
 
 }  // namespace
 
-CChildFrame::CChildFrame(fw::DocumentBase* document) : WithCommands(document) {}
+CChildFrame::CChildFrame(fw::DocumentBase* document) : WithCommands(document), treeWidth_(kTreeWidth) {}
 
 CChildFrame::~CChildFrame() = default;
 
@@ -79,7 +84,7 @@ bool CChildFrame::onCreateClient(const fw::ViewContext& context, const fw::ViewF
     main_ = new FlatSplitterWnd(true);
     dockHost_->setCentralWidget(main_);
     setClient(dockHost_);
-    if (!main_->createView(0, 0, fw::ViewFactory::of<HTreeView>(), QSize(200, 100), &context)) return false;
+    if (!main_->createView(0, 0, fw::ViewFactory::of<HTreeView>(), QSize(kTreeWidth, 100), &context)) return false;
     if (!main_->createView(0, 1, view.isValid() ? view : printViewFactory(), QSize(100, 100), &context)) return false;
     main_->recalcLayout();
 

@@ -133,7 +133,7 @@ private:
     QMainWindow* dockHost_ = nullptr;
     FlatSplitterWnd* main_ = nullptr;
     QPointer<FlatSplitterWnd> nested_;
-    TreeColumnToggle treeWidth_{200};
+    TreeColumnToggle treeWidth_;
     QPointer<CalcFailuresDlg> failures_;
 };
 

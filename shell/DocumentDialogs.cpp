@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "fw/CommandIds.h"
+#include "fw/TypedCombo.h"
 #include "fw/UiService.h"
 #include "model/DocumentNames.h"
 #include "model/ProgramFolder.h"
@@ -66,10 +67,12 @@ NewDocDlg::NewDocDlg(QWidget* parent) : WithCommands(parent, IDD_NEW_DOC) {
     add("检索编号", IDC_SEARCH_NUMBER, new QLineEdit);
     auto* voltage = new QComboBox;
     voltage->setEditable(true);
+    fw::keepTypedText(*voltage);
     voltage->addItems({"10KV", "35KV", "110KV", "220KV", "500KV"});
     add("电压等级", IDC_VOLTAGE, voltage);
     auto* cost = new QComboBox;
     cost->setEditable(true);
+    fw::keepTypedText(*cost);
     cost->addItems({"概", "预", "结", "决", "估"});
     auto* costRow = new QWidget;
     auto* costLayout = new QHBoxLayout(costRow);

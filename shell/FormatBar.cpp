@@ -10,6 +10,7 @@
 #include "fw/CommandBars.h"
 #include "fw/CommandTarget.h"
 #include "res/CommandIds.h"
+#include "res/CommandImages.h"
 #include "shell/FlatComboBox.h"
 #include "shell/RichEditMenu.h"
 
@@ -75,7 +76,7 @@ FormatBar::FormatBar(FormatBarOwner& owner, fw::CommandTarget* commands, QWidget
         } else if (id == ID_FORMAT_FONTSIZE) {
             addWidget(fontSize_);
         } else {
-            QAction* a = addAction(captionOf(id));
+            QAction* a = addAction(res::commandIcon(id), captionOf(id));
             a->setProperty(kCommandProperty, id);
             connect(a, &QAction::triggered, this, [this, id] {
                 if (commands_) commands_->sendCommand(id);

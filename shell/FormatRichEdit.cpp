@@ -7,19 +7,17 @@
 #include <functional>
 #include <memory>
 
+#include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
 #include "fw/UiService.h"
 #include "model/Text.h"
+#include "res/CommandImages.h"
 #include "shell/RichEditMenu.h"
 #include "shell/RichTextFormat.h"
 #include "shell/RtfCodec.h"
 #include "shell/RtfTextDocument.h"
 
 namespace lumo {
-
-namespace {
-const char* const kCommandProperty = "lumoCommand";
-}
 
 CFormatRichEdit::CFormatRichEdit(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(true);
@@ -101,26 +99,9 @@ bool CFormatRichEdit::IsAlignCentre() const { return selectionParaFormat().align
 bool CFormatRichEdit::IsAlignRight() const { return selectionParaFormat().alignment == PFA_RIGHT; }
 bool CFormatRichEdit::IsBullet() const { return selectionParaFormat().numbering == PFN_BULLET; }
 
-namespace {
-
-void addItems(QMenu* menu, const std::vector<fw::MenuItem>& items) {
-    for (const fw::MenuItem& item : items) {
-        if (item.isSeparator()) {
-            menu->addSeparator();
-        } else if (item.isPopup()) {
-            addItems(menu->addMenu(QString::fromStdString(item.caption)), item.items);
-        } else {
-            QAction* a = menu->addAction(QString::fromStdString(item.caption));
-            a->setProperty(kCommandProperty, item.id);
-        }
-    }
-}
-
-}  // namespace
-
 QMenu* CFormatRichEdit::createPopupMenu(QWidget* parent) {
-    auto* menu = new QMenu(parent);
-    addItems(menu, richEditMenu().items);
+    // The images of the commands, as on the format bar.
+    QMenu* menu = fw::createPopupMenu(richEditMenu().items, parent, &res::commandIcon);
     const bool selection = textCursor().hasSelection();
     const CharFormatRecord cf = selectionCharFormat();
     const ParaFormatRecord pf = selectionParaFormat();
@@ -130,7 +111,7 @@ QMenu* CFormatRichEdit::createPopupMenu(QWidget* parent) {
                 update(a->menu());
                 continue;
             }
-            const int id = a->property(kCommandProperty).toInt();
+            const int id = fw::CommandBars::commandOf(a);
             auto check = [a](bool on) {
                 a->setCheckable(true);
                 a->setChecked(on);
@@ -160,7 +141,7 @@ void CFormatRichEdit::contextMenuEvent(QContextMenuEvent* event) {
     setFocus(Qt::MouseFocusReason);
     std::unique_ptr<QMenu> menu(createPopupMenu(this));
     QAction* chosen = menu->exec(event->globalPos());
-    if (chosen) runMenuCommand(chosen->property(kCommandProperty).toInt());
+    if (chosen) runMenuCommand(fw::CommandBars::commandOf(chosen));
     event->accept();
 }
 
@@ -216,10 +197,13 @@ void CFormatRichEdit::runMenuCommand(int id) {
     }
 }
 
+QColor CFormatRichEdit::textColour(const CharFormatRecord& format) const {
+    return format.has(CFM_COLOR) && !format.on(CFE_AUTOCOLOR) ? QColor(static_cast<QRgb>(0xFF000000u | format.colour))
+                                                              : palette().color(QPalette::Text);
+}
+
 void CFormatRichEdit::onColour() {
-    const CharFormatRecord now = selectionCharFormat();
-    QColor colour = now.has(CFM_COLOR) && !now.on(CFE_AUTOCOLOR) ? QColor(static_cast<QRgb>(0xFF000000u | now.colour))
-                                                                  : palette().color(QPalette::Text);
+    QColor colour = textColour(selectionCharFormat());
     if (!fw::ui().chooseColor(colour, this)) return;
     CharFormatRecord change;
     change.mask = CFM_COLOR;
@@ -238,9 +222,12 @@ void CFormatRichEdit::onFont() {
     font.setItalic(now.on(CFE_ITALIC));
     font.setUnderline(now.on(CFE_UNDERLINE));
     font.setStrikeOut(now.on(CFE_STRIKEOUT));
-    if (!fw::ui().chooseFont(font, this)) return;
+    // The dialog shows the effects, the text colour among them, and applies them all.
+    QColor colour = textColour(now);
+    if (!fw::ui().chooseFont(font, colour, this)) return;
     CharFormatRecord change;
-    change.mask = CFM_FACE | CFM_CHARSET | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+    change.mask = CFM_FACE | CFM_CHARSET | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_COLOR;
+    change.colour = colour.rgb() & 0xFFFFFFu;
     change.faceName = font.family().toStdString();
     change.charset = GB2312_CHARSET;
     change.heightTwips = static_cast<int>(font.pointSizeF() * 20 + 0.5);

@@ -64,6 +64,8 @@ private:
     void load(const std::string& bytes);
     void onFont();
     void onColour();
+    // The text colour of a format: its own, or the editor's for the automatic colour.
+    QColor textColour(const CharFormatRecord& format) const;
 
     // Whether the next italic and underline commands set (1) or clear (0) the effect.
     int italicSwitch_ = 1;

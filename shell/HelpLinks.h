@@ -4,8 +4,9 @@
 
 namespace lumo::shell {
 
-// The manual, a file in the program folder.
-inline constexpr const char* kManualFile = "Lumo2005电气安装.chm";
+// The operating manual, below the program folder: an HTML page with its pictures, which
+// every desktop opens with its web browser.
+inline constexpr const char* kManualFile = "manual/index.html";
 inline constexpr const char* kHomePage = "https://lumo.example.com/";
 inline constexpr const char* kSupportMail = "mailto:support@lumo.example.com";
 inline constexpr const char* kSalesMail = "mailto:sales@lumo.example.com";

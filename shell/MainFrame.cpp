@@ -31,8 +31,10 @@ namespace {
 
 CMainFrame* g_frame = nullptr;
 
-// The profile key of the toolbar layout.
+// The profile keys of the toolbars' places and of what the toolbars and menus hold when
+// customised.
 const char* const kLayoutKey = "CommandBars/State";
+const char* const kContentKey = "CommandBars/Layout";
 
 QColor rgb(std::uint32_t value) { return QColor::fromRgb(QRgb(value)); }
 
@@ -87,6 +89,8 @@ const fw::CommandTable& CMainFrame::commands() {
     static const fw::CommandTable table = handlers()
                                               .onRange(ID_THEME_OFFICE2000, ID_THEME_NATIVEXP, &CMainFrame::onTheme)
                                               .onUpdateRange(ID_THEME_OFFICE2000, ID_THEME_NATIVEXP, &CMainFrame::onUpdateTheme)
+                                              .onRange(ID_TABS_VERTICAL, ID_TABS_MERGE, &CMainFrame::onTabs)
+                                              .onUpdateRange(ID_TABS_VERTICAL, ID_TABS_MERGE, &CMainFrame::onUpdateTabs)
                                               .on(ID_HELP_MANUAL, &CMainFrame::onHelpManual)
                                               .on(ID_HELP_HOME_PAGE, &CMainFrame::onHelpHomePage)
                                               .on(ID_HELP_MAIL, &CMainFrame::onHelpMail)
@@ -105,7 +109,7 @@ bool CMainFrame::create() {
     switcherHolder_ = new QToolBar(QStringLiteral("文件切换"), this);
     switcherHolder_->setObjectName(QStringLiteral("文件切换"));
     switcherHolder_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
-    switcher_ = new SwitcherBar(mdiArea(), switcherHolder_);
+    switcher_ = new SwitcherBar(tabClient(), switcherHolder_);
     switcher_->setWindowIcon(QApplication::windowIcon());
     switcherHolder_->addWidget(switcher_);
     addToolBarBreak(Qt::TopToolBarArea);
@@ -115,6 +119,11 @@ bool CMainFrame::create() {
     if (fw::Application* app = fw::Application::instance()) {
         const QByteArray saved = app->settings().value(QString::fromLatin1(kLayoutKey)).toByteArray();
         if (!saved.isEmpty()) restoreState(saved);
+        const QString content = app->settings().value(QString::fromLatin1(kContentKey)).toString();
+        if (!commandBars().setLayoutText(content.toStdString()))
+            fw::ui().messageBox(QStringLiteral("保存的工具栏和菜单设置无法读取，现在按程序原来的样子显示。\n"
+                                               "可以用“查看 - 自定义”重新设置。"),
+                                QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
     }
 
     // The stored theme; a name the program does not know keeps the theme it starts with.
@@ -152,6 +161,35 @@ void CMainFrame::onUpdateTheme(fw::CommandState& state) {
     state.setCheck(themeFromCommand(state.id()) == theme_ ? 1 : 0);
 }
 
+namespace {
+
+// The tab client's command behind 垂直 and 水平.
+int tabClientCommand(int id) {
+    return id == ID_TABS_VERTICAL ? fw::ID_TABGROUP_NEW_VERTICAL : fw::ID_TABGROUP_NEW_HORIZONTAL;
+}
+
+}  // namespace
+
+void CMainFrame::onTabs(int id) {
+    if (id != ID_TABS_MERGE) {
+        executeCommand(tabClientCommand(id));
+        return;
+    }
+    // 合并: the active window into the group before its own, or the one after when its
+    // group is the first.
+    executeCommand(router().query(fw::ID_TABGROUP_MOVE_PREVIOUS).isEnabled() ? fw::ID_TABGROUP_MOVE_PREVIOUS
+                                                                             : fw::ID_TABGROUP_MOVE_NEXT);
+}
+
+void CMainFrame::onUpdateTabs(fw::CommandState& state) {
+    if (state.id() != ID_TABS_MERGE) {
+        state.enable(router().query(tabClientCommand(state.id())).isEnabled());
+        return;
+    }
+    state.enable(router().query(fw::ID_TABGROUP_MOVE_PREVIOUS).isEnabled() ||
+                 router().query(fw::ID_TABGROUP_MOVE_NEXT).isEnabled());
+}
+
 void CMainFrame::onUpdateAlways(fw::CommandState& state) { state.enable(); }
 
 void CMainFrame::openLink(const QString& address, const QString& what) {
@@ -161,10 +199,11 @@ void CMainFrame::openLink(const QString& address, const QString& what) {
 }
 
 void CMainFrame::onHelpManual() {
-    const QString manual = QString::fromStdString(dataReadPath(kManualFile));
+    // The manual ships with the program: it is looked for in the program folder only.
+    const QString manual = QFileInfo(QString::fromStdString(appPath(kManualFile))).absoluteFilePath();
     if (!QFileInfo(manual).isFile()) {
-        fw::ui().messageBox(QStringLiteral("找不到操作手册：%1").arg(manual), QString(), fw::Buttons::Ok,
-                            fw::Icon::Warning, this);
+        fw::ui().messageBox(QStringLiteral("找不到操作手册。程序在这里查找它：\n%1\n请重新安装 LUMO，把操作手册装回这个位置。").arg(manual),
+                            QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
         return;
     }
     openLink(QUrl::fromLocalFile(manual).toString(), QStringLiteral("操作手册"));
@@ -193,18 +232,30 @@ QList<QToolBar*> CMainFrame::toolBars() const {
 void CMainFrame::resetToolBars() {
     restoreState(firstLayout_);
     for (QToolBar* bar : toolBars()) bar->show();
+    commandBars().setLayout(commandBars().shippedLayout());
+    saveCommandBars();
+}
+
+void CMainFrame::saveCommandBars() {
+    fw::Application* app = fw::Application::instance();
+    if (!app) return;
+    app->settings().setValue(QString::fromLatin1(kLayoutKey), saveState());
+    const std::string content = commandBars().layoutText();
+    if (content.empty())
+        app->settings().remove(QString::fromLatin1(kContentKey));
+    else
+        app->settings().setValue(QString::fromLatin1(kContentKey), QString::fromStdString(content));
+    app->settings().sync();
 }
 
 void CMainFrame::onCustomize() {
-    CustomizeDlg dialog(toolBars(), [this] { resetToolBars(); }, this);
-    dialog.doModal();
+    CustomizeDlg dialog(toolBars(), commandBars(), res::commandCategories(), [this] { resetToolBars(); }, this);
+    if (dialog.doModal() == fw::IDOK) saveCommandBars();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     fw::MainFrameBase::closeEvent(event);
-    if (!event->isAccepted()) return;
-    if (fw::Application* app = fw::Application::instance())
-        app->settings().setValue(QString::fromLatin1(kLayoutKey), saveState());
+    if (event->isAccepted()) saveCommandBars();
 }
 
 }  // namespace lumo::shell

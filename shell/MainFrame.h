@@ -1,6 +1,7 @@
 // The program's main window: the menus and toolbars of the program's resources, the tabbed
 // budget windows, the window switch bar, the status bar, and the frame's own commands:
-// the interface themes, help, the welcome picture, About and the toolbar customisation.
+// the interface themes, the tab groups, help, the welcome picture, About and the
+// customisation of the toolbars and menus.
 #pragma once
 
 #include <QByteArray>
@@ -38,6 +39,9 @@ public:
     // Command handlers.
     void onTheme(int id);
     void onUpdateTheme(fw::CommandState& state);
+    // 垂直, 水平 and 合并: the tab client's commands for the groups of the tabs.
+    void onTabs(int id);
+    void onUpdateTabs(fw::CommandState& state);
     void onHelpManual();
     void onHelpHomePage();
     void onHelpMail();
@@ -48,8 +52,10 @@ public:
 
     // The toolbars that customisation shows and hides.
     QList<QToolBar*> toolBars() const;
-    // Puts the toolbars back as the program first lays them out.
+    // Puts the toolbars and menus back as the program first lays them out and fills them.
     void resetToolBars();
+    // Keeps the toolbars' places and what the toolbars and menus hold in the profile.
+    void saveCommandBars();
 
     static const fw::CommandTable& commands();
 

@@ -70,6 +70,13 @@ std::string_view nodeFormat(int type) {
     return info ? info->format : "";
 }
 
+int recordTypeOfFormat(std::string_view format) {
+    if (format.empty()) return -1;
+    for (const NodeTypeInfo& info : kTypes)
+        if (isRecordType(info.type) && format == info.format) return info.type;
+    return -1;
+}
+
 std::string projectLabel(const zxm& project) { return labelOf(project.xh, "、", !project.gs.empty(), project.mc); }
 
 std::string itemLabel(const xm& item) { return labelOf(item.xh, " ", !item.gs.empty(), item.mc); }

@@ -86,6 +86,9 @@ const NodeTypeInfo* nodeTypeInfo(int type);
 ShowOperation showOperationFor(int type);
 // The transfer format of a drag of a node of the type ("Lumo_zxm"...); empty for none.
 std::string_view nodeFormat(int type);
+// The type of a record node whose drag carries `format` (for "Lumo_xm" the first item type);
+// -1 for a format no record node is dragged under.
+int recordTypeOfFormat(std::string_view format);
 
 inline bool isItemType(int type) { return type >= NODE_XM_NOT_SUMMED && type <= NODE_XM_CATEGORY3 && type % 2 == 0; }
 inline bool isProjectType(int type) { return type == NODE_ZXM || type == NODE_ZXM_EXCLUDED; }

@@ -1,5 +1,6 @@
 #include "shell/PropertyGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -11,8 +12,11 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
+
+#include "grid/GridPainter.h"
 
 namespace lumo::shell {
 
@@ -261,12 +265,12 @@ bool PropertyGrid::startEdit() {
         combo->setEditable(item->kind() == PropertyKind::EditableList);
         combo->setInsertPolicy(QComboBox::NoInsert);
         for (const std::string& option : item->options()) combo->addItem(toQt(option));
+        // The list starts on the value, so that Down gives the entry after it.
+        combo->setCurrentIndex(combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive));
         if (combo->isEditable()) {
             combo->setEditText(value);
             combo->lineEdit()->selectAll();
             combo->lineEdit()->installEventFilter(this);
-        } else {
-            combo->setCurrentIndex(combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive));
         }
         // A choice from the drop list is an answer in itself.
         connect(combo, &QComboBox::activated, this, [this] { commitEdit(); });
@@ -349,10 +353,14 @@ bool PropertyGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::FocusOut) {
         // Leaving the editor commits, as a move to another control or window would; the
-        // combo box's own drop list is part of the editor.
+        // combo box's own drop list is part of the editor. The list is a window of its own:
+        // a window manager that activates it takes the focus there for another reason than
+        // the popup's, and that is no leaving either.
         const auto* focus = static_cast<QFocusEvent*>(event);
         const QWidget* now = QApplication::focusWidget();
-        const bool inside = now && (now == editor || editor->isAncestorOf(now));
+        const QWidget* dropList = combo ? combo->view()->window() : nullptr;
+        const bool inside = now && (now == editor || editor->isAncestorOf(now) ||
+                                    (dropList && (now == dropList || dropList->isAncestorOf(now))));
         if (focus->reason() != Qt::PopupFocusReason && !inside) commitEdit();
     }
     return false;
@@ -594,7 +602,7 @@ void PropertyGrid::paintItem(QPainter& p, const Row& row, const QRect& r, bool c
     p.drawLine(split, r.top(), split, r.bottom());
 
     if (editItem_ == &item) return;  // the editor covers the value
-    QRect value(split + 1, r.top(), r.right() - split, r.height() - 1);
+    const QRect value = valueTextRect(item);
     if (const CheckBoxItem* box = item.checkBox()) {
         QStyleOptionButton option;
         option.initFrom(this);
@@ -602,14 +610,49 @@ void PropertyGrid::paintItem(QPainter& p, const Row& row, const QRect& r, bool c
         option.state = (item.isReadOnly() ? QStyle::State_None : QStyle::State_Enabled) |
                        (box->GetCheck() ? QStyle::State_On : QStyle::State_Off);
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, this);
-        value.setLeft(value.left() + kBoxTextOffset);
-    } else {
-        value.setLeft(value.left() + kTextPadding);
     }
-    if (item.isEditable() && item.kind() == PropertyKind::Button && current) value.setRight(value.right() - rowHeight());
     p.setPen(pal.color(item.isReadOnly() ? QPalette::Disabled : QPalette::Active, QPalette::Text));
-    p.drawText(value, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               fontMetrics().elidedText(toQt(item.value()), Qt::ElideRight, value.width()));
+    p.drawText(value, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownValue(item));
+}
+
+QString PropertyGrid::shownValue(const PropertyGridItem& item) const {
+    // As a grid cell shows it: a number that does not fit is "###", never a part of it.
+    return grid::GridPainter::fitText(toQt(item.value()), fontMetrics(), valueTextRect(item).width(), grid::kAlignLeft,
+                                      true);
+}
+
+QRect PropertyGrid::valueTextRect(const PropertyGridItem& item) const {
+    QRect value = valueRect(item);
+    if (value.isEmpty()) return value;
+    value.setLeft(value.left() + (item.checkBox() ? kBoxTextOffset : kTextPadding));
+    if (item.isEditable() && item.kind() == PropertyKind::Button && model_.selectedItem() == &item)
+        value.setRight(value.right() - rowHeight());
+    return value;
+}
+
+bool PropertyGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // A value or caption that does not fit shows whole in the tip.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int row = rowAt(help->pos().y());
+        const PropertyGridItem* item = row >= 0 ? rows_[std::size_t(row)].item : nullptr;
+        QString tip;
+        if (item && item != editItem_) {
+            const bool onValue = help->pos().x() > captionWidth();
+            const QString text = toQt(onValue ? item->value() : item->caption());
+            const int room = onValue ? valueTextRect(*item).width()
+                                     : captionWidth() - kGutter - 2 * kTextPadding;
+            if (fontMetrics().horizontalAdvance(text) > room) tip = text;
+        }
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 }  // namespace lumo::shell

@@ -55,6 +55,9 @@ public:
     QRect rowRect(const PropertyGridCategory& category) const;
     QRect valueRect(const PropertyGridItem& item) const;
     QRect checkBoxRect(const PropertyGridItem& item) const;
+    // The value as the grid shows it in the room it has: a number that does not fit is
+    // "###" (the tip shows it whole), a text that does not fit ends with "…".
+    QString shownValue(const PropertyGridItem& item) const;
 
     QSize sizeHint() const override;
 
@@ -75,6 +78,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     class Listener;
@@ -100,6 +104,8 @@ private:
     void closeEditor();
     void paintCategory(QPainter& p, const Row& row, const QRect& r, bool current) const;
     void paintItem(QPainter& p, const Row& row, const QRect& r, bool current) const;
+    // Where an item's value text stands.
+    QRect valueTextRect(const PropertyGridItem& item) const;
 
     PropertyGridModel model_;
     std::unique_ptr<Listener> listener_;

@@ -1,5 +1,5 @@
-// The commands of the rich-text editors and of the format bar, the editor's right-button
-// menu (menu 312) and the report parameters that a note can name as placeholders.
+// The rich-text editor's right-button menu (menu 312), the format bar's toolbar (129) and
+// the report parameters that a note can name as placeholders.
 #pragma once
 
 #include <array>
@@ -7,21 +7,9 @@
 #include <string_view>
 
 #include "fw/MenuTable.h"
+#include "res/CommandIds.h"  // the commands of the editors and the format bar
 
 namespace lumo {
-
-inline constexpr int ID_FORMAT_BOLD = 32773;        // 粗体
-inline constexpr int ID_FORMAT_ITALIC = 32775;      // 斜体
-inline constexpr int ID_FORMAT_UNDERLINE = 32776;   // 下划线
-inline constexpr int ID_FORMAT_STRIKEOUT = 32777;   // 删除线
-inline constexpr int ID_FORMAT_COLOR = 32778;       // 文字颜色
-inline constexpr int ID_FORMAT_ALIGN_LEFT = 32780;  // 左对齐
-inline constexpr int ID_FORMAT_ALIGN_CENTER = 32781;  // 居中
-inline constexpr int ID_FORMAT_ALIGN_RIGHT = 32782;   // 右对齐
-inline constexpr int ID_FORMAT_BULLET = 32783;        // 项目符号
-inline constexpr int ID_FORMAT_FONT = 32869;          // 字体...
-inline constexpr int ID_RTF_IMPORT = 32850;           // 导入 RTF
-inline constexpr int ID_RTF_EXPORT = 32851;           // 导出 RTF
 
 // A report parameter that the notes may name as "[#name#]"; the report fills it in.
 struct MacroField {

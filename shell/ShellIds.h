@@ -13,7 +13,7 @@ inline constexpr int IDD_DOC_PASSWORD = 318;   // 文档密码设置
 inline constexpr int IDD_DEFAULT_LIBS = 319;   // 默认库设置
 inline constexpr int IDD_WELCOME = 329;        // the welcome picture
 inline constexpr int IDD_TEMPLET_SAVE = 356;   // 另存为模板
-inline constexpr int IDD_CUSTOMIZE = 357;      // 自定义: the toolbars shown
+inline constexpr int IDD_CUSTOMIZE = 357;      // 自定义: the toolbars shown and what they hold
 inline constexpr int IDD_CONCRETE = 354;       // 混凝土换算参数
 inline constexpr int IDD_GRID_LAYOUT = 337;    // 表格布局设置
 
@@ -59,6 +59,13 @@ inline constexpr int IDC_LINK_WEB = 1634;
 // Customise: one check box per toolbar from here on, and the reset button.
 inline constexpr int IDC_TOOLBAR_FIRST = 1900;
 inline constexpr int IDC_TOOLBAR_RESET = 1899;
+// Customise, the commands page: the categories, their commands, the bars with their items,
+// and the buttons 开始一组 and 删除.
+inline constexpr int IDC_CUSTOMIZE_CATEGORIES = 1890;
+inline constexpr int IDC_CUSTOMIZE_COMMANDS = 1891;
+inline constexpr int IDC_CUSTOMIZE_BARS = 1892;
+inline constexpr int IDC_CUSTOMIZE_GROUP = 1893;
+inline constexpr int IDC_CUSTOMIZE_REMOVE = 1894;
 
 // The window switch bar and its drop button.
 inline constexpr int ID_SWITCHER_BAR = 88;

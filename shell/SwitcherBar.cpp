@@ -1,7 +1,6 @@
 #include "shell/SwitcherBar.h"
 
 #include <QFileInfo>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -10,6 +9,7 @@
 
 #include "fw/DocumentBase.h"
 #include "fw/DocumentWindow.h"
+#include "fw/TabWorkspace.h"
 #include "fw/ViewBase.h"
 #include "shell/LinkStatic.h"
 #include "shell/ShellIds.h"
@@ -107,17 +107,18 @@ void SwitcherButton::leaveEvent(QEvent* event) {
 
 // ---------------------------------------------------------------- the bar
 
-SwitcherBar::SwitcherBar(QMdiArea* mdi, QWidget* parent) : QWidget(parent), mdi_(mdi), more_(new CHoverButton(this)) {
+SwitcherBar::SwitcherBar(fw::TabWorkspace* tabs, QWidget* parent)
+    : QWidget(parent), tabs_(tabs), more_(new CHoverButton(this)) {
     setObjectName(QStringLiteral("SwitcherBar"));
     setWindowTitle(QStringLiteral("文件切换"));
     more_->hide();
     connect(more_, &QAbstractButton::released, this, &SwitcherBar::showMore);
-    if (mdi_) connect(mdi_, &QMdiArea::subWindowActivated, this, &SwitcherBar::followActiveWindow);
+    if (tabs_) connect(tabs_, &fw::TabWorkspace::subWindowActivated, this, &SwitcherBar::followActiveWindow);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 SwitcherBar::~SwitcherBar() {
-    if (mdi_) disconnect(mdi_, nullptr, this, nullptr);
+    if (tabs_) disconnect(tabs_, nullptr, this, nullptr);
 }
 
 QSize SwitcherBar::sizeHint() const { return {400, SwitcherLayout::kTop + SwitcherLayout::kHeight + 2}; }

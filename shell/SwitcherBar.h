@@ -11,13 +11,13 @@
 
 #include "shell/SwitcherLayout.h"
 
-class QMdiArea;
 class QMdiSubWindow;
 
 #include "fw/ViewBase.h"
 
 namespace fw {
 class DocumentWindow;
+class TabWorkspace;
 }  // namespace fw
 
 namespace lumo::shell {
@@ -61,8 +61,8 @@ private:
 class SwitcherBar : public QWidget {
     Q_OBJECT
 public:
-    // `mdi` is the main frame's tabbed area, whose active window the bar follows.
-    SwitcherBar(QMdiArea* mdi, QWidget* parent = nullptr);
+    // `tabs` is the main frame's tabbed area, whose active window the bar follows.
+    SwitcherBar(fw::TabWorkspace* tabs, QWidget* parent = nullptr);
     ~SwitcherBar() override;
 
     // A button for the budget window that shows `view`; false when it has one already.
@@ -90,7 +90,7 @@ private:
     void followActiveWindow(QMdiSubWindow* sub);
     int indexOf(const fw::ViewBase* view) const;
 
-    QPointer<QMdiArea> mdi_;
+    QPointer<fw::TabWorkspace> tabs_;
     CHoverButton* more_;
     std::vector<SwitcherButton*> buttons_;
     SwitcherLayout layout_;

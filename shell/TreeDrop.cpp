@@ -72,6 +72,10 @@ TreeDropEffect dragOverEffect(const NavTree& tree, const TreeNode* target, std::
         if (isItemType(target->image()) && NavTree::IsChildNode(dragged, target)) return TreeDropEffect::Copy;
         return TreeDropEffect::Move;
     }
+    // A node no tree of this process drags comes from the tree of another running copy of the
+    // program: its format says what it is, and it is taken as from another tree, a copy.
+    if (const int type = recordTypeOfFormat(format); type >= 0)
+        return tree.CanDropNode(type, nullptr, target) ? TreeDropEffect::Copy : TreeDropEffect::None;
     return tree.CanDropData(format, target, state.draggedNode()) ? TreeDropEffect::Copy : TreeDropEffect::None;
 }
 
@@ -340,6 +344,7 @@ TreeDropOutcome dropMaterialRows(TreeNode* target, std::string_view format, std:
         }
     }
     if (table->Azc.count() == first) return out;
+    table->KeepTotals();  // the table's totals count the new rows, as its window shows them
     announce(notify, ChangeHint::changed(table));
     out.changed = true;
     out.rowsTarget = target;

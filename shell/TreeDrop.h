@@ -74,7 +74,9 @@ private:
 // What a drag over `target` of `tree` would do with data whose first tree format is
 // `format`, given the drag state: none when the rules refuse; a move for a node dragged in
 // the same tree (a copy when the target is an item directly under the dragged node); a
-// copy for a node from another tree and for grid rows.
+// copy for a node from another tree and for grid rows. A node of a format that no tree of
+// this process drags comes from another running copy of the program (its drag state is
+// that process's): it counts as a node from another tree.
 TreeDropEffect dragOverEffect(const NavTree& tree, const TreeNode* target, std::string_view format,
                               const TreeDragState& state);
 

@@ -1,16 +1,27 @@
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTabBar>
 #include <QUrl>
+
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "fw/CommandIds.h"
 #include "fw/RecentFileList.h"
+#include "fw/TabWorkspace.h"
 #include "fw/tests/Toys.h"
+#include "model/DocumentLock.h"
+#include "model/ProgramFolder.h"
+#include "model/tests/OtherProcess.h"
 
 namespace fw::test {
 namespace {
@@ -39,7 +50,7 @@ TEST_F(DocumentTest, NewDocumentsAreNumberedAndShownInATab) {
     EXPECT_EQ(second->title(), QStringLiteral("电力造价文件2"));
     EXPECT_FALSE(first->isModified());
     EXPECT_EQ(windowCount(), 2);
-    EXPECT_EQ(frame().mdiArea()->viewMode(), QMdiArea::TabbedView);
+    EXPECT_EQ(frame().tabClient()->groupAreas().front()->viewMode(), QMdiArea::TabbedView);
     EXPECT_EQ(frame().activeDocumentWindow(), second->windows().front());
     EXPECT_EQ(frame().windowTitle(), QStringLiteral("LUMO2006电力造价 - 电力造价文件2"));
 }
@@ -190,6 +201,161 @@ TEST_F(DocumentTest, FilesDroppedOnTheFrameAreOpened) {
     QApplication::sendEvent(&frame(), &drop);
     EXPECT_EQ(windowCount(), 2);
     EXPECT_EQ(app().recentFiles().paths(), (QStringList{b, a}));
+}
+
+// File dialogs start where the person's files are: the folder last used for that kind of
+// file, else the folder of the document in front, else a default folder the person set, else
+// the documents folder; never the program's folder (read-only once installed). They propose
+// the record's own name, made a plain file name.
+TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName) {
+    const QString program = QString::fromStdString(lumo::GetAppDir());
+    ASSERT_FALSE(program.isEmpty());
+    FileRequest unitFile;
+    unitFile.filter = QStringLiteral("单位预算交换文件 (*.dys)|*.dys|所有文件 (*.*)|*.*||");
+    unitFile.initialPath = program + QStringLiteral("/预算");  // as [系统目录] gives it
+    unitFile.proposedName = QStringLiteral(" ../基础/土方..工程 ");
+    const QString proposed = QStringLiteral("__基础_土方_工程");
+    FileRequest summaryFile = unitFile;
+    summaryFile.filter = QStringLiteral("总表预算交换文件 (*.zys)|*.zys||");
+    summaryFile.proposedName.clear();
+    auto startOf = [&](const FileRequest& request, bool save = true) {
+        QString chosen;
+        save ? fw::ui().saveFileName(request, chosen) : fw::ui().openFileName(request, chosen);
+        return ui.shown.back().startPath;
+    };
+    const QString here = QFileInfo(path(QStringLiteral("x"))).absolutePath();
+    auto folder = [&](const QString& name) {
+        QDir(here).mkpath(name);
+        return QDir(here).filePath(name);
+    };
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+
+    EXPECT_EQ(startOf(unitFile), QDir(documents).filePath(proposed));
+    EXPECT_EQ(startOf(summaryFile, false), documents);
+
+    // The budget in front.
+    const QString budget = writeFile(QStringLiteral("线路.lmo"), "budget");
+    DocumentBase* d = app().openDocumentFile(budget);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(startOf(unitFile), QDir(here).filePath(proposed));
+
+    // The folder last used for .dys files, and only for them.
+    const QString exports = folder(QStringLiteral("导出"));
+    ui.answerFile(QDir(exports).filePath(QStringLiteral("甲.dys")));
+    startOf(unitFile);
+    EXPECT_EQ(startOf(unitFile, false), QDir(exports).filePath(proposed));
+    EXPECT_EQ(startOf(summaryFile), here);
+    // Gone, it is passed over.
+    QDir(exports).removeRecursively();
+    EXPECT_EQ(startOf(unitFile), QDir(here).filePath(proposed));
+
+    // No budget in front: a default folder the person set, but never the program's.
+    d->onCloseDocument();
+    flushDeletes();
+    FileRequest fromDefault = summaryFile;
+    fromDefault.initialPath = folder(QStringLiteral("缺省"));
+    EXPECT_EQ(startOf(fromDefault), fromDefault.initialPath);
+    ui.answerFile(QDir(program).filePath(QStringLiteral("a.zys")));
+    startOf(summaryFile, false);
+    EXPECT_EQ(startOf(summaryFile), documents);
+}
+
+// Saved as over the file of another open document, two windows would carry one name and
+// closing the older one with 是 would write over the newer save: refused, naming the window.
+TEST_F(DocumentTest, SavingOverTheFileOfAnotherOpenDocumentIsRefused) {
+    const QString a = writeFile(QStringLiteral("a.lmo"), "A");
+    const QString b = writeFile(QStringLiteral("b.lmo"), "B");
+    DocumentBase* first = app().openDocumentFile(a);
+    auto* second = static_cast<TextDocument*>(app().openDocumentFile(b));
+    ASSERT_TRUE(first && second);
+    second->text = "B2";
+    for (bool replace : {true, false}) {
+        ui.answerFile(a);
+        EXPECT_FALSE(second->doSave(QString(), replace));
+        ASSERT_FALSE(ui.messages().isEmpty());
+        EXPECT_TRUE(ui.messages().back().contains(first->windows().front()->windowTitle())) << ui.messages().back().toStdString();
+        EXPECT_EQ(readFile(a), QStringLiteral("A"));
+        EXPECT_EQ(second->pathName(), b);
+    }
+    EXPECT_EQ(ui.messages().size(), 2);
+    // Its own file and a free one are no one else's.
+    EXPECT_TRUE(second->doSave(b, true));
+    ui.answerFile(path(QStringLiteral("c.lmo")));
+    EXPECT_TRUE(second->doSave(QString(), true));
+    EXPECT_EQ(readFile(path(QStringLiteral("c.lmo"))), QStringLiteral("B2"));
+}
+
+// An open document keeps a lock beside its file (model/DocumentLock.h). Another copy of the
+// program that has the file open is named with who and since when; 取消 opens nothing,
+// 仍然打开 opens it. A lock left by a copy that has ended (a crash) is passed over.
+TEST_F(DocumentTest, AFileThatAnotherCopyOfTheProgramHasOpenOpensOnlyWhenWanted) {
+    const QString file = writeFile(QStringLiteral("线路.lmo"), "budget");
+    const std::string lock = lumo::lockFileOf(file.toStdString());
+    const lumo::ProcessOwner self = lumo::thisProcess();  // read before the other process is made
+    lumo::localTimeText();
+    auto openElsewhere = [&] {
+        return std::make_unique<lumo::testing::OtherProcess>([&] { (new lumo::DocumentLock)->hold(file.toStdString()); });
+    };
+    const auto other = openElsewhere();
+    ASSERT_GT(other->pid(), 0);
+    const std::optional<lumo::LockHolder> holder = lumo::otherLockHolder(file.toStdString());
+    ASSERT_TRUE(holder);
+
+    ui.answer(IDCANCEL);
+    EXPECT_EQ(app().openDocumentFile(file), nullptr);
+    EXPECT_EQ(windowCount(), 0);
+    ASSERT_EQ(ui.messages().size(), 1);
+    for (const QString& part : {QStringLiteral("线路.lmo"), QString::fromStdString(self.user), QString::fromStdString(self.host),
+                                QString::number(other->pid()), QString::fromStdString(holder->since)})
+        EXPECT_TRUE(ui.messages()[0].contains(part)) << part.toStdString() << ui.messages()[0].toStdString();
+
+    ui.answer(IDOK);
+    DocumentBase* d = app().openDocumentFile(file);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(lumo::otherLockHolder(file.toStdString())) << "the lock names who opened it last";
+    d->onCloseDocument();
+    flushDeletes();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(lock)));
+
+    const auto crashed = openElsewhere();
+    crashed->kill();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(lock)));
+    d = app().openDocumentFile(file);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(ui.messages().size(), 2) << "no question for a copy that has ended";
+    EXPECT_TRUE(ui.scriptUsed());
+
+    // Saved under another name, the lock goes with the document.
+    ui.answerFile(path(QStringLiteral("另存.lmo")));
+    ASSERT_TRUE(frame().executeCommand(ID_FILE_SAVE_AS));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(lock)));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(lumo::lockFileOf(path(QStringLiteral("另存.lmo")).toStdString()))));
+}
+
+// Something dragged over the tab of another document and held there for a moment brings that
+// document forward, so that the drop can be made in its window. Nothing drops on the tab.
+TEST_F(DocumentTest, ADragHeldOverATabBringsItsDocumentForward) {
+    DocumentBase* first = documents().openDocumentFile(QString());
+    DocumentBase* second = documents().openDocumentFile(QString());
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(frame().activeDocumentWindow(), second->windows().front());
+    auto* tabs = frame().tabClient()->groupAreas().front()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    QMimeData mime;
+    mime.setData(QStringLiteral("application/x-lumo-Lumo_xm"), QByteArray("xm", 2));
+    const QPoint overFirst = tabs->tabRect(0).center();
+    QDragEnterEvent enter(overFirst, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tabs, &enter);
+    QDragMoveEvent move(overFirst, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tabs, &move);
+    EXPECT_FALSE(move.isAccepted());
+    for (int waited = 0; waited < 100 && frame().activeDocumentWindow() != first->windows().front(); ++waited)
+        spinEventLoop(50);
+    EXPECT_EQ(frame().activeDocumentWindow(), first->windows().front());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(tabs, &leave);
 }
 
 TEST_F(DocumentTest, ClosingTheFrameAsksForEveryModifiedDocument) {

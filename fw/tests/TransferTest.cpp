@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTabBar>
 #include <QUrl>
 #include <QWidget>
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fw/TabDragActivation.h"
 #include "fw/Transfer.h"
 #include "fw/tests/QtTestEnvironment.h"
 
@@ -98,6 +100,87 @@ TEST_F(TransferTest, AWidgetPassesQtsDropEventsToItsTarget) {
     QDragEnterEvent refused(QPoint(5, 6), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&grid, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+// A drop where the target last said no (the no-entry cursor showed) is not carried out,
+// whatever action the window system hands over with it, and the target forgets the drag as
+// when it leaves, so that no highlight stays behind. Records that enter over a spot the
+// target refuses still get to a spot further on that takes them.
+TEST_F(TransferTest, ARefusalHoldsOnlyWhereTheTargetRefuses) {
+    // Takes items on its left half only.
+    struct LeftHalf : ItemTarget {
+        DropEffect dragOver(const TransferData& data, QPoint pos, Qt::KeyboardModifiers keys, DropEffects allowed) override {
+            return pos.x() < 50 ? ItemTarget::dragOver(data, pos, keys, allowed) : DropEffect::None;
+        }
+    } target;
+    QWidget tree;
+    tree.resize(100, 20);
+    acceptDrops(&tree, &target);
+    std::unique_ptr<QMimeData> mime(toMimeData(itemPayload()));
+    const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(5, 6), both, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tree, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(80, 6), both, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tree, &move);
+    EXPECT_FALSE(move.isAccepted());
+    // The drop comes all the same, with the drag's own action.
+    QDropEvent drop(QPointF(80, 6), both, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&tree, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_TRUE(target.received.empty());
+    EXPECT_EQ(target.leaves, 1);
+
+    // Records that enter over the refusing half still reach the half that takes them.
+    QDragEnterEvent refused(QPoint(80, 6), both, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tree, &refused);
+    QDragMoveEvent refusedMove(QPoint(80, 6), both, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tree, &refusedMove);
+    EXPECT_FALSE(refusedMove.isAccepted());
+    QDragMoveEvent taken(QPoint(5, 6), both, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tree, &taken);
+    EXPECT_TRUE(taken.isAccepted());
+    QDropEvent dropped(QPointF(5, 6), both, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    dropped.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&tree, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    EXPECT_EQ(target.received.size(), 1u);
+}
+
+// The tab a drag rests on comes forward once the moment has passed; a drag that leaves
+// before brings nothing forward. Files dragged over the bar may be dropped (the window opens
+// them), records may not.
+TEST_F(TransferTest, ATabComesForwardWhenADragRestsOnIt) {
+    QTabBar bar;
+    for (const char* name : {"甲", "乙", "丙"}) bar.addTab(QString::fromUtf8(name));
+    bar.resize(400, 30);
+    bar.show();
+    new TabDragActivation(&bar, 20);
+    std::unique_ptr<QMimeData> records(toMimeData(itemPayload()));
+    auto dragOver = [&](QEvent::Type type, int tab, const QMimeData* data) {
+        QDragMoveEvent e(bar.tabRect(tab).center(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                         Qt::NoModifier, type);
+        QApplication::sendEvent(&bar, &e);
+        return e.isAccepted();
+    };
+    dragOver(QEvent::DragEnter, 1, records.get());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&bar, &leave);
+    spinEventLoop(200);
+    EXPECT_EQ(bar.currentIndex(), 0);
+
+    dragOver(QEvent::DragEnter, 1, records.get());
+    EXPECT_FALSE(dragOver(QEvent::DragMove, 2, records.get()));
+    for (int waited = 0; waited < 100 && bar.currentIndex() != 2; ++waited) spinEventLoop(20);
+    EXPECT_EQ(bar.currentIndex(), 2);
+    QApplication::sendEvent(&bar, &leave);
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/线路.lmo"))});
+    dragOver(QEvent::DragEnter, 0, &files);
+    EXPECT_TRUE(dragOver(QEvent::DragMove, 0, &files));
+    QApplication::sendEvent(&bar, &leave);
 }
 
 TEST_F(TransferTest, TheConnectionEndsWithTheTargetOrTheWidgetWhicheverGoesFirst) {

@@ -1,9 +1,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -16,6 +20,7 @@
 #include "fw/Application.h"
 #include "fw/CommandIds.h"
 #include "fw/MainFrameBase.h"
+#include "fw/QtChineseTexts.h"
 #include "fw/QtUiService.h"
 #include "fw/ScriptedUiService.h"
 #include "fw/UiPrompter.h"
@@ -33,7 +38,7 @@ TEST(ScriptedUi, AnswersInOrderAndRecordsEveryText) {
     EXPECT_EQ(messageBox(QStringLiteral("该项目没有设置对应的装材表"), QStringLiteral("提示"), Buttons::OkCancel, Icon::Question),
               IDOK);
     QString path;
-    FileRequest request{QString(), QStringLiteral("装置性材料表 (*.zcb)|*.zcb||"), QStringLiteral("zcb"), QString()};
+    FileRequest request{QString(), QStringLiteral("装置性材料表 (*.zcb)|*.zcb||"), QStringLiteral("zcb"), QString(), QString()};
     EXPECT_TRUE(ui.saveFileName(request, path));
     EXPECT_EQ(path, QStringLiteral("/tmp/x.zcb"));
     EXPECT_EQ(messageBox(QStringLiteral("确定删除?"), QStringLiteral("确认删除"), Buttons::YesNo), IDNO);
@@ -119,6 +124,27 @@ TEST(UiPrompterTest, TheModelsMessagesReachTheService) {
     EXPECT_EQ(ui.shown.back().title, QStringLiteral("另存副本为"));
     EXPECT_FALSE(model.askNewDocument().has_value()) << "the shell's dialogs answer that";
     EXPECT_TRUE(ui.scriptUsed());
+}
+
+// Qt's own texts speak Chinese whatever the locale: the buttons of its dialogs and the
+// question a save dialog asks before it replaces a file.
+TEST(QtChineseTextsTest, QtsDialogsAndButtonsSpeakChinese) {
+    const char* replace = "%1 already exists.\nDo you want to replace it?";
+    {
+        const QtChineseTexts texts;
+        ASSERT_TRUE(texts.loaded()) << "Qt's translations (qt6-translations-l10n) are missing";
+        EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
+        QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        EXPECT_TRUE(buttons.button(QDialogButtonBox::Save)->text().startsWith(QStringLiteral("保存")));
+        const QString question = QCoreApplication::translate("QFileDialog", replace).arg(QStringLiteral("线路.lmo"));
+        EXPECT_TRUE(question.contains(QStringLiteral("线路.lmo")) && question.contains(QStringLiteral("替换"))) << question.toStdString();
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog.labelText(QFileDialog::Reject), QStringLiteral("取消"));
+    }
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", replace), QString::fromUtf8(replace));
 }
 
 TEST(QtUi, NothingModalWaitsOnTheOffscreenPlatform) {

@@ -186,6 +186,43 @@ TEST(GridClipboardTest, APasteOrDeleteEndsAtTheFirstValueTheOwnerRefuses) {
     }
 }
 
+// A cell whose value can only be chosen (a "list" column: read-only with a drop list)
+// takes a pasted entry of its list as a pick; other text is refused with the grid's word,
+// and the paste ends there as at any refusal. An empty field leaves such a cell alone.
+TEST(GridClipboardTest, APastedEntryOfAListCellsListIsTakenAsAPickAnyOtherTextIsRefused) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> stored;  // columns 1 to 3 of row 0 afterwards
+        bool refused;
+    };
+    const Case cases[] = {
+        {"建筑工程\t安装工程\tx", {"建筑工程", "安装工程", "x"}, false},
+        {"建筑\t安装工程\tx", {"t01", "t02", "t03"}, true},
+        {"\t安装工程\tx", {"t01", "安装工程", "x"}, false},
+        {"其他费用\t建筑工程\tx", {"其他费用", "建筑工程", "x"}, false},  // the owner's list, not the column's
+    };
+    for (const Case& c : cases) {
+        Sheet s;
+        for (int col : {1, 2}) {
+            s.grid.GetColumn(col)->SetEditStyle(VGES_PICKLIST);
+            s.grid.GetColumn(col)->SetReadOnly(true);
+            s.grid.GetColumn(col)->SetPickList({"建筑工程", "安装工程"});
+        }
+        s.owner.answer = [&, answer = s.owner.answer](NM_VGRID& nm) {
+            if (nm.hdr.code == VGN_GETEDITLIST && nm.col == 1) nm.list.push_back("其他费用");
+            answer(nm);
+        };
+        s.grid.SetCurrentCell({0, 2});
+        s.grid.PasteText({1, 0}, c.text);
+        EXPECT_EQ((std::vector<std::string>{s.texts[{1, 0}], s.texts[{2, 0}], s.texts[{3, 0}]}), c.stored) << c.text;
+        EXPECT_EQ(s.view.messages.size(), c.refused ? 1u : 0u) << c.text;
+        if (c.refused) {
+            EXPECT_EQ(s.view.messages[0], notAChoiceMessage("建筑"));
+            EXPECT_EQ(s.grid.GetCurrentCell(), (GridCell{1, 0}));
+        }
+    }
+}
+
 TEST(GridClipboardTest, SelectAllTakesEveryCellRightOfTheFixedColumns) {
     Sheet s;
     s.grid.SetFixedCount(1);

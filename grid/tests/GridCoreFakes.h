@@ -55,6 +55,8 @@ public:
         tips.push_back({rect, text, hover});
     }
     void hideTitleTip() override { ++tipHides; }
+    std::vector<std::string> messages;
+    void showMessage(const std::string& text) override { messages.push_back(text); }
 };
 
 // What one notification asked.

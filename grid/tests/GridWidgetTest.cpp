@@ -43,19 +43,25 @@ TEST(GridWidgetTest, TheFontAndHeightsOfTheGridSettingsFitEachOther) {
     EXPECT_LE(line + 4, kGridHeaderHeight);
 }
 
-TEST(GridWidgetTest, ACutAmountShowsThatItWasCut) {
+TEST(GridWidgetTest, ANumberThatDoesNotFitShowsHashesAndNeverAnotherNumber) {
     const QFontMetrics metrics(gridFont());
-    const QString amount = QStringLiteral("1234567890");
-    const int width = metrics.horizontalAdvance(amount) / 2;
-    for (int alignment : {kAlignRight, kAlignCenter}) {
-        const QString shown = GridPainter::fitText(amount, metrics, width, alignment, true);
-        EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
-        EXPECT_TRUE(amount.endsWith(shown.mid(1))) << shown.toStdString();
+    // 1230.000, 4800.000 and 0.000 cut to their last digits all read "…0.000".
+    for (const char* number : {"1230.000", "4800.000", "-12345678", "1e5"}) {
+        const QString amount = QString::fromLatin1(number);
+        const int width = metrics.horizontalAdvance(amount) - 1;
+        for (int alignment : {kAlignLeft, kAlignRight, kAlignCenter})
+            EXPECT_EQ(GridPainter::fitText(amount, metrics, width, alignment, true), QStringLiteral("###")) << number;
+        EXPECT_EQ(GridPainter::fitText(amount, metrics, width + 1, kAlignRight, true), amount);
     }
+    // Text is cut as text: the end of a right-aligned one stays, a left-aligned one ends
+    // with an ellipsis (or is plainly clipped without it).
+    const QString unit = QStringLiteral("t·km 35kV");
+    const QString right = GridPainter::fitText(unit, metrics, metrics.horizontalAdvance(unit) / 2, kAlignRight, true);
+    EXPECT_TRUE(right.startsWith(QChar(0x2026))) << right.toStdString();
     const QString name = QStringLiteral("杆塔型式组立形式");
+    const int width = metrics.horizontalAdvance(name) / 2;
     EXPECT_TRUE(GridPainter::fitText(name, metrics, width, kAlignLeft, true).endsWith(QChar(0x2026)));
     EXPECT_EQ(GridPainter::fitText(name, metrics, width, kAlignLeft, false), name);  // plainly clipped
-    EXPECT_EQ(GridPainter::fitText(amount, metrics, 1000, kAlignRight, true), amount);
 }
 
 TEST(GridWidgetTest, ASelectedCellNeverAsksForColoursAndAnOtherAsksTwice) {

@@ -2,6 +2,8 @@
 // the loss rule and the coded columns.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "line/CellText.h"
 #include "model/SystemData.h"
 
@@ -32,22 +34,73 @@ TEST(CellText, EditsRoundTripTheShownFormat) {
         int decimals;  // -1: an integer column
         double stored;
     } cases[] = {
-        {"1.23456", 3, 1.235}, {"3.7", -1, 3},  {"-3.7", -1, -3}, {"", 3, 0},
+        {"1.23456", 3, 1.235}, {"3.0", -1, 3},  {"-3", -1, -3}, {"", 3, 0},
         {"  ", -1, 0},         {"33.333", 2, 33.33}, {"0.456", 2, 0.46}, {"35kV", -1, 35},
-        {".5", 1, 0.5},        {"+2e1", 3, 20},
+        {".5", 1, 0.5},        {"+2e1", 3, 20},       {"1e3", -1, 1000},  {"-1.5", 3, -1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         if (c.decimals < 0) {
             int field = 99;
-            EXPECT_TRUE(storeInt(field, c.typed).isStored());
+            EXPECT_TRUE(storeInt(field, c.typed, NumberRange::Signed).isStored());
             EXPECT_EQ(field, c.stored);
         } else {
             double field = 99;
-            EXPECT_TRUE(storeFixed(field, c.typed, c.decimals).isStored());
+            EXPECT_TRUE(storeFixed(field, c.typed, c.decimals, NumberRange::Signed).isStored());
             EXPECT_DOUBLE_EQ(field, c.stored);
         }
     }
+}
+
+TEST(CellText, FractionsInWholeNumbersAndNegativeSizesAreRefusedWithTheReason) {
+    // A whole-number field took the whole part of a fraction (3.7 became 3), and a count or a
+    // length took a negative number; both are refused now, saying why, and the field keeps 7.
+    struct Case {
+        const char* typed;
+        int decimals;  // -1: an integer field
+        NumberRange range;
+        const char* refusal;  // empty: stored
+    } cases[] = {
+        {"3.7", -1, NumberRange::Signed, "“3.7”不是整数，请输入整数。"},
+        {"-3.7", -1, NumberRange::Signed, "“-3.7”不是整数，请输入整数。"},
+        {"0.5", -1, NumberRange::NotNegative, "“0.5”不是整数，请输入整数。"},
+        {"-5", -1, NumberRange::NotNegative, "“-5”是负数，请输入 0 或正数。"},
+        {" -5 ", -1, NumberRange::NotNegative, "“-5”是负数，请输入 0 或正数。"},
+        {"-12.5", 1, NumberRange::NotNegative, "“-12.5”是负数，请输入 0 或正数。"},
+        {"-0.001", 3, NumberRange::NotNegative, "“-0.001”是负数，请输入 0 或正数。"},
+        {"-0.0004", 3, NumberRange::NotNegative, ""},  // 0.000 as stored: not negative
+        {"-5", -1, NumberRange::Signed, ""},
+        {"-12.5", 1, NumberRange::Signed, ""},
+        {"0", -1, NumberRange::NotNegative, ""},
+        {"", 3, NumberRange::NotNegative, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditOutcome outcome;
+        double kept = 0;
+        if (c.decimals < 0) {
+            int field = 7;
+            outcome = storeInt(field, c.typed, c.range);
+            kept = field;
+        } else {
+            double field = 7;
+            outcome = storeFixed(field, c.typed, c.decimals, c.range);
+            kept = field;
+            if (outcome.isStored() && field == 0) {
+                EXPECT_FALSE(std::signbit(field));  // never shown as "-0.000"
+            }
+        }
+        if (*c.refusal) {
+            EXPECT_TRUE(outcome.isRefused());
+            EXPECT_EQ(outcome.message, c.refusal);
+            EXPECT_EQ(kept, 7);
+        } else {
+            EXPECT_TRUE(outcome.isStored());
+        }
+    }
+    float single = 7.5f;
+    EXPECT_EQ(storeFixed(single, "-1", 3, NumberRange::NotNegative).message, "“-1”是负数，请输入 0 或正数。");
+    EXPECT_EQ(single, 7.5f);
 }
 
 TEST(CellText, TextThatIsNoNumberIsRefusedAndTheOldValueStays) {
@@ -56,9 +109,9 @@ TEST(CellText, TextThatIsNoNumberIsRefusedAndTheOldValueStays) {
         double real = 7.5;
         int whole = 7;
         float single = 7.5f;
-        EditOutcome a = storeFixed(real, typed, 3);
-        EditOutcome b = storeInt(whole, typed);
-        EditOutcome c = storeFixed(single, typed, 3);
+        EditOutcome a = storeFixed(real, typed, 3, NumberRange::Signed);
+        EditOutcome b = storeInt(whole, typed, NumberRange::Signed);
+        EditOutcome c = storeFixed(single, typed, 3, NumberRange::Signed);
         EXPECT_TRUE(a.isRefused());
         EXPECT_FALSE(a.message.empty());
         EXPECT_TRUE(c.isRefused());
@@ -68,7 +121,7 @@ TEST(CellText, TextThatIsNoNumberIsRefusedAndTheOldValueStays) {
         EXPECT_EQ(whole, 7);
     }
     double field = 1;
-    EXPECT_EQ(storeFixed(field, "abc", 3).message, "“abc”不是数字，请输入数字。");
+    EXPECT_EQ(storeFixed(field, "abc", 3, NumberRange::Signed).message, "“abc”不是数字，请输入数字。");
 }
 
 TEST(CellText, ANumberTheFieldCannotHoldIsRefusedNotCut) {
@@ -76,26 +129,26 @@ TEST(CellText, ANumberTheFieldCannotHoldIsRefusedNotCut) {
     for (const char* typed : {"2147483648", "-2147483649", "99999999999", "99999999999999999999999"}) {
         SCOPED_TRACE(typed);
         int whole = 7;
-        const EditOutcome outcome = storeInt(whole, typed);
+        const EditOutcome outcome = storeInt(whole, typed, NumberRange::Signed);
         EXPECT_TRUE(outcome.isRefused());
         EXPECT_EQ(outcome.message, "“" + std::string(typed) + "”太大了，请输入一个较小的数。");
         EXPECT_EQ(whole, 7);
     }
     int whole = 0;
-    EXPECT_TRUE(storeInt(whole, "2147483647").isStored());
+    EXPECT_TRUE(storeInt(whole, "2147483647", NumberRange::Signed).isStored());
     EXPECT_EQ(whole, 2147483647);
-    EXPECT_TRUE(storeInt(whole, "-2147483648").isStored());
+    EXPECT_TRUE(storeInt(whole, "-2147483648", NumberRange::Signed).isStored());
     EXPECT_EQ(whole, -2147483647 - 1);
 
     // A float field: beyond its range the number became infinity.
     for (const char* typed : {"1e39", "-4e38"}) {
         SCOPED_TRACE(typed);
         float single = 7.5f;
-        EXPECT_TRUE(storeFixed(single, typed, 3).isRefused());
+        EXPECT_TRUE(storeFixed(single, typed, 3, NumberRange::Signed).isRefused());
         EXPECT_EQ(single, 7.5f);
     }
     float single = 0;
-    EXPECT_TRUE(storeFixed(single, "3e38", 3).isStored());
+    EXPECT_TRUE(storeFixed(single, "3e38", 3, NumberRange::Signed).isStored());
     EXPECT_FLOAT_EQ(single, 3e38f);
 }
 

@@ -392,6 +392,21 @@ TEST_F(LineFormWidgets, LineInformationStoresThroughItsRules) {
     EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("地线长度大于导线长度")));
     EXPECT_DOUBLE_EQ(doc->m_gcInfo.dixcd, wire);
     EXPECT_EQ(groundWire->value(), QStringLiteral("%1").arg(wire, 0, 'f', 3).toStdString());
+
+    // A crossing count that is negative, too large or a fraction: refused with the reason,
+    // and the item shows the count it kept.
+    shell::PropertyGridItem* lowVoltage = model.findItemById(roles.itemOfRole("跨越低压"));
+    ASSERT_NE(lowVoltage, nullptr);
+    EXPECT_TRUE(model.editValue(*lowVoltage, "2"));
+    for (const char* typed : {"-5", "99999999999", "3.7"}) {
+        SCOPED_TRACE(typed);
+        const qsizetype shown = ui.messages().size();
+        EXPECT_TRUE(model.editValue(*lowVoltage, typed));
+        ASSERT_EQ(ui.messages().size(), shown + 1);
+        EXPECT_TRUE(ui.messages().last().contains(QString::fromUtf8(typed)));
+        EXPECT_EQ(doc->m_gcInfo.kydy, 2);
+        EXPECT_EQ(lowVoltage->value(), "2");
+    }
 }
 
 }  // namespace

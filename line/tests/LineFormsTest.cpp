@@ -10,6 +10,7 @@
 #include "line/LineQuestions.h"
 #include "line/TerrainTable.h"
 #include "line/TransportTable.h"
+#include "line/tests/RefusedEdits.h"
 #include "model/Numbers.h"
 #include "model/ScriptedPrompter.h"
 #include "model/SystemData.h"
@@ -140,6 +141,32 @@ TEST_F(LineForms, RegeneratingEarthworkAsksBeforeRowsTypedByHandGo) {
     EXPECT_EQ(questions.questionCount(), 2);
 }
 
+TEST_F(LineForms, EarthworkGenerationNamesTheTowerTypesWithoutASoilClassInOneWarning) {
+    for (auto [name, soil] : {std::pair{"ZM1", 0}, std::pair{"J1", 1}, std::pair{"ZM2", 0}}) {
+        auto tower = std::make_unique<Gt>();
+        tower->mc = name;
+        tower->js = 2;
+        tower->tz = soil;
+        tower->jdc = 10;  // a grounding row each
+        tower->scbj = 1;
+        doc.m_gtList.Agt.add(std::move(tower));
+    }
+    EarthworkTable earthwork(doc);
+    EXPECT_TRUE(earthwork.generate(GenerationWay::Append, questions));
+    EXPECT_EQ(earthwork.rowCount(), 3);  // generated all the same
+    ASSERT_EQ(questions.shown.size(), 1u);
+    EXPECT_FALSE(questions.shown[0].question);
+    EXPECT_EQ(questions.shown[0].text,
+              "以下杆塔类型没有设置土质：ZM1、ZM2。\n它们的基坑已按无操作裕度、无放坡计算，也不会套入按土质区分"
+              "的定额。请在杆塔列表中设置土质后重新生成。");
+
+    // With every soil set nothing is said.
+    doc.m_gtList.Agt.forEach([](Gt& t) { t.tz = 2; });
+    questions.shown.clear();
+    EXPECT_TRUE(earthwork.generate(GenerationWay::Append, questions));
+    EXPECT_TRUE(questions.shown.empty());
+}
+
 TEST_F(LineForms, TransportWeightsPackingAndDistances) {
     TransportTable transport(doc);
     RowEngine engine(transport, questions, &doc);
@@ -180,6 +207,27 @@ TEST_F(LineForms, TransportWeightsPackingAndDistances) {
     EXPECT_EQ(transport.cellText("船舶运距", 0), "");
 }
 
+TEST_F(LineForms, EarthworkAndTransportRefuseNegativeSizesAndFractionalCounts) {
+    EarthworkTable earthwork(doc);
+    TransportTable transport(doc);
+    TerrainTable terrain(doc);
+    for (RowList* rows : std::initializer_list<RowList*>{&earthwork, &transport})
+        RowEngine(*rows, questions, &doc).run(RowCommand::New, {-1});
+    doc.m_aDxxs.add(std::make_unique<Dxxs>());
+    test::expectRefused({
+        {&earthwork, "深", "2.5", "-2.5", "“-2.5”是负数，请输入 0 或正数。"},
+        {&earthwork, "冻土厚", "0.3", "-0.3", "“-0.3”是负数，请输入 0 或正数。"},
+        {&earthwork, "基数", "7", "7.5", "“7.5”不是整数，请输入整数。"},
+        {&earthwork, "每基坑数", "4", "-4", "“-4”是负数，请输入 0 或正数。"},
+        {&transport, "杆塔工程", "800", "-800", "“-800”是负数，请输入 0 或正数。"},
+        {&transport, "杆塔工程", "800", "800.5", "“800.5”不是整数，请输入整数。"},
+        {&transport, "汽车运距", "12", "-12", "“-12”是负数，请输入 0 或正数。"},
+        {&terrain, "增加系数丘陵", "20", "20.5", "“20.5”不是整数，请输入整数。"},
+    });
+    // A percentage keeps its sign.
+    EXPECT_TRUE(terrain.setCellText("增加系数丘陵", 0, "-10").isStored());
+}
+
 // The rules of the line information form in the order an estimator meets them.
 class LineInformation : public LineForms {
 protected:
@@ -195,6 +243,7 @@ protected:
             {"3", "地线长度", "地线长度", ""},        {"3", "地线根数", "地线根数", "list"},
             {"3", "回路数", "回路数", "list"},        {"9", "无分类", "线路长度", ""},
             {"1", "未知", "没有的作用", ""},          {"1", "塔材代用", "塔材代用", ""},
+            {"3", "跨越低压线(处)", "跨越低压", ""},  {"3", "跨越弱电线(处)", "跨越弱电", ""},
         };
         for (const auto& [category, caption, role, kind] : items) {
             g_grid_XlPropertyGridItemKeys.push_back(category);
@@ -309,6 +358,35 @@ TEST_F(LineInformation, VoltageModelsChecksAndMarking) {
         EXPECT_EQ(refused.refresh, std::vector<int>{item("电压")});
         EXPECT_EQ(questions.shown.size(), shown + 1);
     }
+
+    // Counts, lengths and weights refuse a negative number and counts a fraction, with the
+    // grids' messages; the item shows the value it kept. A unit price may be negative.
+    type("跨越低压", "3");
+    type("跨越弱电", "2");
+    type("地线单重", "0.4");
+    struct Refusal {
+        const char* role;
+        const char* typed;
+        const char* message;
+    } refusals[] = {
+        {"跨越弱电", "-5", "“-5”是负数，请输入 0 或正数。"},
+        {"跨越低压", "99999999999", "“99999999999”太大了，请输入一个较小的数。"},
+        {"跨越低压", "3.7", "“3.7”不是整数，请输入整数。"},
+        {"线路长度", "-12", "“-12”是负数，请输入 0 或正数。"},
+        {"地线单重", "-0.4", "“-0.4”是负数，请输入 0 或正数。"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.typed);
+        const std::string kept = shown(r.role);
+        LineInfoChange refused = type(r.role, r.typed);
+        EXPECT_EQ(questions.shown.back().text, r.message);
+        EXPECT_EQ(refused.refresh, std::vector<int>{item(r.role)});
+        EXPECT_EQ(shown(r.role), kept);
+    }
+    EXPECT_EQ(doc.m_gcInfo.kydy, 3);
+    EXPECT_EQ(doc.m_gcInfo.kyrd, 2);
+    type("地线单价", "-6.5");
+    EXPECT_EQ(doc.m_gcInfo.dixdj, -6.5);
 
     LineInfoChange c = type("地线型号", "GJ-50");
     EXPECT_EQ(doc.m_gcInfo.dixjm, 50);

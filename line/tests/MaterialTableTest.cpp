@@ -11,6 +11,7 @@
 #include "line/MaterialSummaryTable.h"
 #include "line/PerBaseTable.h"
 #include "line/ZcbExchange.h"
+#include "model/Archive.h"
 #include "model/ScriptedPrompter.h"
 #include "model/SystemData.h"
 #include "model/Text.h"
@@ -210,8 +211,12 @@ TEST_F(MaterialTables, SummaryEditsCalculateAndDeleteAll) {
     EXPECT_EQ(table->Azc.at(0)->sgsl, 7);
     page.setCellText("预算单价", 0, "3");
     EXPECT_EQ(table->Azc.at(0)->zj, 30);  // the cached price follows the edit
-    EXPECT_EQ(page.totals().price, 0);     // the totals wait for 计算
-    table->Adj.at(0)->djsl[0] = 2.5f;
+    EXPECT_EQ(page.totals().price, 30);    // and so do the totals that are saved
+    // A quantity and a price of a material table may be negative: a deduction.
+    EXPECT_TRUE(page.setCellText("预算单价", 0, "-3").isStored());
+    EXPECT_EQ(page.totals().price, -30);
+    page.setCellText("预算单价", 0, "3");
+    table->Adj.at(0)->djsl[0] = 2.5f;  // changed behind the page: 计算 catches up
     EXPECT_TRUE(page.calculate(questions));
     EXPECT_EQ(page.cellText("数量", 0), "12.000");
     EXPECT_EQ(page.totals().price, 36);
@@ -257,14 +262,92 @@ TEST_F(MaterialTables, GenerationChoicesAreStoredOnlyOnOk) {
     // Generating tower materials twice into one table keeps the first rows.
     GenerationChoices::forMaterialKind(doc, MaterialTableKind::Tower).apply(doc);
     PerBaseTable page(doc);
-    EXPECT_TRUE(page.generate(MaterialTableKind::Tower, GenerationWay::Append));
+    EXPECT_TRUE(page.generate(MaterialTableKind::Tower, GenerationWay::Append, questions));
     const int first = table->Azc.count();
-    page.generate(MaterialTableKind::Tower, GenerationWay::Append);
+    page.generate(MaterialTableKind::Tower, GenerationWay::Append, questions);
     EXPECT_EQ(table->Azc.at(first)->mc, kRegeneratedRowsMarker);
     EXPECT_EQ(table->Adj.count(), 2);
-    page.generate(MaterialTableKind::Tower, GenerationWay::Regenerate);
+    EXPECT_EQ(questions.questionCount(), 0);  // appending deletes nothing: no question
+    questions.answer(true);
+    page.generate(MaterialTableKind::Tower, GenerationWay::Regenerate, questions);
+    // Two generated blocks and their marker: nothing typed by hand is lost.
+    EXPECT_EQ(questions.shown.back().text, "重新生成将删除装材表“表”现有的 " + std::to_string(2 * first + 1) +
+                                               " 行，其中没有手工输入的行。\n确定要重新生成吗？");
     EXPECT_EQ(table->Azc.count(), first);
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(MaterialTables, RegeneratingAsksFirstNamingTheRowsTypedByHandAndKeepsPrices) {
+    auto t = std::make_unique<Gt>();
+    t->mc = "ZM1";
+    t->js = 5;
+    t->a3f = 1000;
+    t->scbj = 1;
+    doc.m_gtList.Agt.add(std::move(t));
+    table->mc = "杆塔材料";
+    PerBaseTable page(doc);
+    ASSERT_TRUE(page.generate(MaterialTableKind::Tower, GenerationWay::Regenerate, questions));  // empty: no question
+    EXPECT_EQ(questions.questionCount(), 0);
+    // 接地体, 塔材 A3F, 16Mn, 螺栓, 代用: the estimator prices A3F and adds two rows of his own.
+    const int generated = table->Azc.count();
+    int a3f = -1;
+    for (int r = 0; r < generated; ++r)
+        if (table->Azc.at(r)->mc == "塔材 A3F") a3f = r;
+    ASSERT_GE(a3f, 0);
+    page.setCellText("预算单价", a3f, "7.35");
+    page.appendRow(row("螺栓 M16"));
+    RowEngine(page, questions, &doc).run(RowCommand::New, {-1});
+    doc.SetModifiedFlag(false);
+
+    questions.answer(false);
+    EXPECT_FALSE(page.generate(MaterialTableKind::Tower, GenerationWay::Regenerate, questions));
+    ASSERT_EQ(questions.questionCount(), 1);
+    EXPECT_EQ(questions.shown.back().text, "重新生成将删除装材表“杆塔材料”现有的 " + std::to_string(generated + 2) +
+                                               " 行，其中 2 行是手工输入的，重新生成后不会再有。\n确定要重新生成吗？");
+    EXPECT_EQ(table->Azc.count(), generated + 2);  // Cancel: nothing changed
+    EXPECT_FALSE(doc.IsModified());
+
+    questions.answer(true);
+    EXPECT_TRUE(page.generate(MaterialTableKind::Tower, GenerationWay::Regenerate, questions));
+    EXPECT_EQ(table->Azc.count(), generated);
+    // The A3F row keeps its price: 5 x 1000 kg + 0.5 % = 5025 kg x 7.35 = 36933.75.
+    EXPECT_EQ(page.cellText("预算单价", a3f), "7.350");
+    EXPECT_EQ(page.cellText("总价", a3f), "36934");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(MaterialTables, NewNumbersOfBasesReachTheSavedAndExportedTotals) {
+    table->Azc.add(row("塔材"));
+    table->Azc.at(0)->ysdj = 7.5;
+    table->Adj.add(column("ZM1", 7, {100.0f}));
+    table->CalcTotals();
+    ASSERT_EQ(table->zcje, 5250);  // 7 x 100 kg x 7.5
+
+    // 设置单基名称及数量: 基数 7 -> 8. Counts refuse negatives and fractions.
+    BaseDetails details(*table);
+    EXPECT_EQ(details.setCellText("数量", 0, "-8").message, "“-8”是负数，请输入 0 或正数。");
+    EXPECT_EQ(details.setCellText("数量", 0, "7.5").message, "“7.5”不是整数，请输入整数。");
+    ASSERT_TRUE(details.setCellText("数量", 0, "8").isStored());
+    PerBaseTable page(doc);
+    page.applyBaseDetails(details.columns(), false, std::nullopt);
+    EXPECT_EQ(page.cellText("总价", 0), "6000");  // 8 x 100 kg x 7.5: what the page shows
+    EXPECT_EQ(MaterialSummaryTable(doc).totals().price, 6000);
+
+    // The saved budget holds the same figures.
+    Archive out = Archive::forStoring();
+    doc.Serialize(out);
+    CVordDoc saved;
+    Archive in = Archive::forLoading(out.bytes());
+    saved.Serialize(in);
+    ASSERT_EQ(saved.m_aZcb.count(), 1);
+    EXPECT_EQ(saved.m_aZcb.at(0)->Azc.at(0)->zj, 6000);
+    EXPECT_EQ(saved.m_aZcb.at(0)->zcje, 6000);
+    // And so does the exported table.
+    std::string error;
+    std::unique_ptr<Zcb> exported = decodeZcb(encodeZcb(*table), &error);
+    ASSERT_TRUE(exported) << error;
+    EXPECT_EQ(exported->Azc.at(0)->zj, 6000);
+    EXPECT_EQ(exported->zcje, 6000);
 }
 
 // ---------------------------------------------------------------- the .zcb file

@@ -516,6 +516,36 @@ TEST_F(MaterialTableWidgets, GenerationDialogPreselectsTheKindAndDetailsConvertC
     EXPECT_TRUE(modified());
 }
 
+TEST_F(MaterialTableWidgets, RegeneratingATableAsksFirstAndCancelKeepsItsRows) {
+    shell::TreeNode* node = perBaseTableNode();
+    ASSERT_NE(node, nullptr);
+    Zcb* table = node->recordAs<Zcb>();
+    table->lx = 3;  // tower materials: no conversion dialog comes before the question
+    ZcbView* view = showTable(node);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetActivePage(1));
+    ZcbDjForm* form = view->perBase()->perBaseForm();
+    const int rows = table->Azc.count();
+    ASSERT_GT(rows, 0);
+
+    bool regenerate = false;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        regenerate = d.controlAs<QRadioButton>(IDC_CLBSET_REGENERATE)->isChecked();
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    ui.answer(fw::IDCANCEL);
+    ASSERT_TRUE(form->router().execute(IDC_ZCBDJ_GENERATE));
+    EXPECT_TRUE(regenerate);  // preselected
+    EXPECT_TRUE(ui.scriptUsed());
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().last().startsWith(QStringLiteral("重新生成将删除装材表“%1”现有的 %2 行，")
+                                                    .arg(QString::fromStdString(table->mc))
+                                                    .arg(rows)));
+    EXPECT_EQ(table->Azc.count(), rows);  // Cancel: the rows stay
+    EXPECT_EQ(form->grid()->GetRowCount(), rows);
+}
+
 TEST_F(MaterialTableWidgets, EnterInTheDetailsDialogIsItsOkAndAddsNoRow) {
     shell::TreeNode* node = perBaseTableNode();
     ASSERT_NE(node, nullptr);
@@ -576,20 +606,49 @@ TEST_F(MaterialTableWidgets, TheNameRenamesTheNodeAndThePaneAppendsToTheGridPage
     doc->m_bItemNodeSelected = false;
     view->RefreshPages();
 
-    EXPECT_FALSE(materialTarget(view).has_value());  // 名称及属性 takes no material
-    for (int page : {1, 2}) {
+    // The pane appends to the table shown whichever tab is on top; a grid page on top
+    // shows the row as its current one, the others show it when they come on top.
+    for (int page : {0, 1, 2}) {
         ASSERT_TRUE(view->SetActivePage(page));
         const std::optional<MaterialTarget> target = materialTarget(view);
         ASSERT_TRUE(target.has_value()) << page;
         const int rows = table->Azc.count();
         auto material = std::make_unique<Zc>();
         material->mc = "拉线盘";
+        frame->budget()->setModifiedFlag(false);
         EXPECT_EQ(target->append(std::move(material)), rows);
+        EXPECT_TRUE(modified()) << page;
         EXPECT_EQ(table->Azc.at(rows)->mc, "拉线盘");
         table->Adj.forEach([&](const Dj& d) { EXPECT_EQ(d.djsl.size(), static_cast<std::size_t>(rows + 1)); });
+        if (page == 0) {
+            ASSERT_TRUE(view->SetActivePage(2));
+            EXPECT_EQ(view->activeGridForm()->grid()->GetRowCount(), rows + 1);
+            continue;
+        }
         CVirtualGridCtrl* grid = view->activeGridForm()->grid();
         EXPECT_EQ(grid->GetRowCount(), rows + 1);
         EXPECT_EQ(grid->GetCurrentRow(), rows);
+    }
+}
+
+// A click into a grid page makes its form the active view; 导出 from the menu still
+// exports the table the view shows, from every tab.
+TEST_F(MaterialTableWidgets, ExportRunsFromEveryTabOfTheTableView) {
+    ZcbView* view = showTable(perBaseTableNode());
+    ASSERT_NE(view, nullptr);
+    frame->activate();
+    for (int page : {0, 1, 2}) {
+        ASSERT_TRUE(view->SetActivePage(page));
+        QWidget* control = page == 0 ? static_cast<QWidget*>(view->attributes()->remarksEdit())
+                                     : view->activeGridForm()->grid();
+        control->setFocus();
+        QApplication::processEvents();
+        if (page > 0) EXPECT_EQ(frame->activeView(), view->activeGridForm()) << page;
+        const QString file = dir.filePath(QStringLiteral("导出%1.zcb").arg(page));
+        ui.answerFile(file);
+        EXPECT_TRUE(shell::CMainFrame::instance()->router().query(ID_DATA_EXPORT).isEnabled()) << page;
+        EXPECT_TRUE(shell::CMainFrame::instance()->executeCommand(ID_DATA_EXPORT)) << page;
+        EXPECT_TRUE(QFile::exists(file)) << page;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "line/MaterialRowsTable.h"
 #include "line/StayWireTable.h"
 #include "line/TowerTable.h"
+#include "line/tests/RefusedEdits.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
 
@@ -250,7 +251,7 @@ TEST_F(TowerData, StayWireLengths) {
     stays.setCellText("拉线高度", 0, "10");
     stays.setCellText("对地角度", 0, "30");
     EXPECT_EQ(stays.cellText("拉线长度", 0), "20.0");
-    stays.setCellText("对地角度", 0, "91");  // ignored
+    EXPECT_TRUE(stays.setCellText("对地角度", 0, "91").isRefused());
     EXPECT_EQ(stays.cellText("对地角度", 0), "30");
     EXPECT_EQ(stays.cellText("拉线长度", 0), "20.0");
     stays.setCellText("拉线长度", 0, "25");
@@ -265,13 +266,49 @@ TEST_F(TowerData, StayWireLengths) {
     EXPECT_EQ(tower(0)->Alx.size(), 0u);
 }
 
+TEST_F(TowerData, EveryTowerWindowRefusesNegativeSizesAndFractionalCounts) {
+    towerRows.run(RowCommand::New, {-1});
+    FoundationTable foundations(doc);
+    StayWireTable stays(doc);
+    MaterialRowsTable materials(doc, MaterialRowsKind::TowerMaterials);
+    doc.m_jjList.Ajjzc.add(std::make_unique<Zc>());
+    FittingTable fittings(doc);
+    for (RowList* rows : std::initializer_list<RowList*>{&foundations, &stays, &materials, &fittings})
+        RowEngine(*rows, questions, &doc).run(RowCommand::New, {-1});
+
+    const std::string negative = "是负数，请输入 0 或正数。";
+    const std::string fraction = "不是整数，请输入整数。";
+    test::expectRefused({
+        {&towers, "全高", "30.5", "-5", "“-5”" + negative},
+        {&towers, "基数", "7", "3.7", "“3.7”" + fraction},
+        {&towers, "基数", "7", "-1", "“-1”" + negative},
+        {&towers, "接地长", "10", "-0.5", "“-0.5”" + negative},
+        {&towers, "A3F", "1230", "-1230", "“-1230”" + negative},
+        {&foundations, "基坑深", "2.8", "-2.8", "“-2.8”" + negative},
+        {&foundations, "混凝土方量", "3.2", "-3.2", "“-3.2”" + negative},
+        {&foundations, "基坑数量", "4", "2.5", "“2.5”" + fraction},
+        {&stays, "拉线单重", "0.35", "-0.35", "“-0.35”" + negative},
+        {&stays, "拉线高度", "12", "-12", "“-12”" + negative},
+        {&stays, "拉线根数", "4", "-4", "“-4”" + negative},
+        {&stays, "对地角度", "45", "95", "对地角度须在 0 到 90 度之间，请重新输入。"},
+        {&materials, "数量", "12.5", "-12.5", "“-12.5”" + negative},
+        {&materials, "单重", "0.8", "-0.8", "“-0.8”" + negative},
+        {&fittings, "数量", "6", "3.7", "“3.7”" + fraction},
+    });
+    // Prices may be negative: a deduction.
+    EXPECT_TRUE(stays.setCellText("预算单价", 0, "-2.5").isStored());
+    EXPECT_EQ(stays.cellText("预算单价", 0), "-2.500");
+    EXPECT_TRUE(materials.setCellText("预算单价", 0, "-7.35").isStored());
+    EXPECT_EQ(materials.cellText("预算单价", 0), "-7.350");
+}
+
 TEST_F(TowerData, FittingsKeepTheirUnitAndQuantitiesWhenCopied) {
     doc.m_jjList.Ajjzc.add(std::make_unique<Zc>());
     FittingTable fittings(doc);
     RowEngine engine(fittings, questions, &doc);
     engine.run(RowCommand::New, {-1});
     fittings.setCellText("单位", 0, "串");
-    fittings.setCellText("数量", 0, "3.7");
+    fittings.setCellText("数量", 0, "3");
     EXPECT_EQ(fittings.cellText("数量", 0), "3");
     doc.m_jjList.Ajj.at(0)->Azcsl = {0.5};
     engine.run(RowCommand::Copy, {0});

@@ -223,15 +223,18 @@ TEST(BudgetCalculator, FailedProjectFormulas) {
     EXPECT_EQ(p.hj, 40);  // no total formula: the four columns
     EXPECT_EQ(total.hj, 9);
     ASSERT_EQ(failures.size(), 3u);
+    // Each says what was counted instead: a name nothing defines leaves the project's sum of
+    // its items (40, 9); any other failure gives 0.
     const struct {
         const char* owner;
         const char* field;
         const char* formula;
         const char* message;
+        const char* outcome;
     } expected[] = {
-        {"P", "建筑", "NOPE*2", "存在没有付值的变量：NOPE"},
-        {"P", "安装", "1/0", "Divisor is zero!"},
-        {"P2", "合计", "NOPE2+1", "存在没有付值的变量：NOPE2"},
+        {"P", "建筑", "NOPE*2", "存在没有付值的变量：NOPE", "按所含各项之和计"},
+        {"P", "安装", "1/0", "Divisor is zero!", "按 0 计"},
+        {"P2", "合计", "NOPE2+1", "存在没有付值的变量：NOPE2", "按所含各项之和计"},
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -240,6 +243,7 @@ TEST(BudgetCalculator, FailedProjectFormulas) {
         EXPECT_EQ(failures[i].field, expected[i].field);
         EXPECT_EQ(failures[i].formula, expected[i].formula);
         EXPECT_EQ(failures[i].message, expected[i].message);
+        EXPECT_EQ(failures[i].outcome, expected[i].outcome);
     }
 }
 
@@ -277,6 +281,7 @@ TEST(BudgetCalculator, ChainOfItemsResolvesAhead) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].owner, "P / E");
     EXPECT_EQ(failures[0].kind, CalcFailure::Kind::Item);
+    EXPECT_EQ(failures[0].outcome, "按 0 计");  // its fy is 0, whatever it held before
 }
 
 // Thirty items and thirty projects wait on names nothing defines: each keeps its value and
@@ -357,8 +362,10 @@ TEST(BudgetCalculator, TotalsTooLargeAreListed) {
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_EQ(failures[0].owner, "P / B");
     EXPECT_NE(failures[0].message.find("4000000000"), std::string::npos);
+    EXPECT_EQ(failures[0].outcome, "未计入上级合计");
     EXPECT_EQ(failures[1].owner, "P / C");
     EXPECT_NE(failures[1].message.find("3000000000"), std::string::npos);
+    EXPECT_EQ(failures[1].outcome, "按 0 计");
 }
 
 // A fee formula failure names the item by its path.
@@ -385,6 +392,9 @@ TEST(BudgetCalculator, FeeFailuresNameTheItemsPath) {
     EXPECT_EQ(failures[0].owner, "P / B / B1");
     EXPECT_EQ(failures[0].field, "直接费 (ZJF)");
     EXPECT_EQ(failures[0].formula, "DERG*(");
+    // The fee's amount is 0, and so the item's (its only fee gives the total): 50 was lost.
+    EXPECT_EQ(failures[0].outcome, "按 0 计");
+    EXPECT_EQ(p.Axm.items.at(0)->Axm.items.at(0)->fy, 0);
 }
 
 }  // namespace

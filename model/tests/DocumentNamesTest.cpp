@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "model/DocumentNames.h"
@@ -29,6 +31,30 @@ TEST(DocumentNamesTest, ProposedSaveName) {
         SCOPED_TRACE(c.project);
         EXPECT_EQ(proposeSaveName(c.project, c.costType, c.title, c.replace), c.proposal);
     }
+}
+
+// A record's name proposed as a file name names a file in the dialog's folder and nowhere else.
+TEST(DocumentNamesTest, FileNameOfARecord) {
+    const struct {
+        std::string name;
+        std::string file;
+    } cases[] = {
+        {"35kV线路本体工程", "35kV线路本体工程"},
+        {"  基础工程 ", "基础工程"},
+        {"../../etc/passwd", "____etc_passwd"},
+        {"a\\b/c", "a_b_c"},
+        {"..", "_"},
+        {".", "_"},
+        {"第一\n第二\t", "第一_第二"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fileNameOf(c.name), c.file) << c.name;
+    // A long name is cut at a whole character, with room for the extension.
+    const std::string longName(300, 'x');
+    EXPECT_EQ(fileNameOf(longName).size(), 200u);
+    std::string chinese;
+    for (int i = 0; i < 100; ++i) chinese += "线";  // 3 bytes each
+    EXPECT_EQ(fileNameOf(chinese).size(), 198u);
 }
 
 TEST(DocumentNamesTest, TemplateNames) {

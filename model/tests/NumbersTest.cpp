@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/NumberText.h"
 #include "model/Numbers.h"
 
 namespace lumo {
@@ -73,6 +74,13 @@ TEST(NumbersTest, TellsWhetherATextStartsWithANumber) {
         EXPECT_TRUE(startsWithNumber(yes)) << '"' << yes << '"';
     for (const char* no : {"", " ", "abc", "-", "+", ".", "-.", ".e5", "e5", "inf", "nan", "kV35"})
         EXPECT_FALSE(startsWithNumber(no)) << '"' << no << '"';
+}
+
+TEST(NumbersTest, TellsWhetherATextIsOneNumber) {
+    for (const char* yes : {"0", " 12 ", "-3", "+.5", "5.", "1230.000", "-0.000", "1e5", "2.5E-3", "\t7\n"})
+        EXPECT_TRUE(isNumberText(yes)) << '"' << yes << '"';
+    for (const char* no : {"", " ", "-", ".", "1.2.3", "35kV", "12a", "1e", "1e+", "e5", "inf", "nan", "1 2", "…0.000"})
+        EXPECT_FALSE(isNumberText(no)) << '"' << no << '"';
 }
 
 TEST(NumbersTest, WholeYuanRoundingMatchesFormatThenAtoi) {

@@ -136,6 +136,39 @@ TEST_F(RowGenerators, EarthworkRowsFromFoundationsAndGrounding) {
     EXPECT_EQ(rows.at(2)->tz, 2);
 }
 
+TEST_F(RowGenerators, EarthworkNamesTheTowerTypesGeneratedWithoutASoilClass) {
+    // 坚土 (code 2): working margin 0.2, slope 0.35 for pits deeper than 2 m up to 3.5 m.
+    g_vord_SoilKeys = {"普通土", "坚土"};
+    g_vord_SoilField1 = {"1", "2"};
+    g_vord_SoilField2 = {"0.2", "0.2"};
+    g_vord_SoilField3 = {"0.30", "0.25"};
+    g_vord_SoilField4 = {"0.45", "0.35"};
+    g_vord_SoilField5 = {"0.60", "0.50"};
+    g_vord_CalcTypeField2 = {"h*(a*b+(a+a1)*(b+b1)+a1*b1)/6", "l*w*h"};
+    towers.Agt.at(1)->tz = 0;  // J1: no soil
+    Gt* z2 = towers.Agt.at(2);
+    z2->scbj = 1, z2->tz = 9;  // a code [土质] lacks
+    Gt* bare = addTower("空杆", 1, 47);  // no foundation, no grounding: no rows, not named
+    bare->tz = 0;
+
+    ObjArray<Tsf> rows;
+    EarthworkResult result = GenerateEarthwork(towers, rows, GenerationWay::Regenerate);
+    EXPECT_EQ(result.withoutSoil, (std::vector<std::string>{"J1", "Z2"}));
+
+    // ZM1's 2 x 2 x 3 pit in 坚土: a = b = 2 + 2 x 0.2 = 2.4, a1 = b1 = 2.4 + 2 x 3 x 0.35 = 4.5,
+    // 3 x (2.4 x 2.4 + 6.9 x 6.9 + 4.5 x 4.5) / 6 = 36.81. Z2's pit of the same size without a
+    // soil class is the bare 2 x 2 x 2 = 8: no margin, no slope.
+    ASSERT_GE(rows.count(), 1);
+    EXPECT_EQ(rows.at(0)->mc, "ZM1");
+    EXPECT_NEAR(rows.at(0)->mkfl, 36.81, 1e-9);
+    const Tsf* z2Pit = nullptr;
+    rows.forEach([&](const Tsf& r) {
+        if (r.mc == "Z2" && !z2Pit) z2Pit = &r;
+    });
+    ASSERT_NE(z2Pit, nullptr);
+    EXPECT_NEAR(z2Pit->mkfl, 8, 1e-9);
+}
+
 TEST_F(RowGenerators, EarthworkAppendsAfterTheRowsThereAre) {
     ObjArray<Tsf> rows;
     rows.add(std::make_unique<Tsf>())->mc = "手工录入";
@@ -402,6 +435,72 @@ TEST_F(RowGenerators, TowerMaterials) {
     });
     EXPECT_EQ(table.Azc.count(), 7);
     EXPECT_EQ(table.Azc.at(1)->ysdj, 6);
+}
+
+// The first row of a name in a table (null when none).
+Zc* rowNamed(Zcb& table, const std::string& name, int skip = 0) {
+    for (int i = 0; i < table.Azc.count(); ++i)
+        if (Zc* row = table.Azc.at(i); row && row->mc == name && skip-- == 0) return row;
+    return nullptr;
+}
+
+TEST_F(RowGenerators, RegeneratedRowsKeepThePricesTheEstimatorGave) {
+    Zcb table;
+    GenerateTowerMaterials(table, towers, gc, GenerationWay::Regenerate);
+    // The estimator prices the rows the generator left without a price, and adds a row.
+    rowNamed(table, "接地体")->ysdj = 5.2;
+    Zc* a3f = rowNamed(table, "塔材 A3F");
+    a3f->ysdj = 7.35, a3f->yj = 7, a3f->scj = 7.6, a3f->bm = "0201001";
+    table.Azc.add(std::make_unique<Zc>())->mc = "手工录入";
+    table.AddRowToColumns();
+    // A price the line data gives (the guy wire's 6) is changed there.
+    towers.Alx.at(0)->ysdj = 6.8;
+
+    ASSERT_TRUE(GenerateTowerMaterials(table, towers, gc, GenerationWay::Regenerate));
+    EXPECT_EQ(rowNamed(table, "手工录入"), nullptr);
+    // 接地体: 5 x 12.5 = 62.5 kg, + 8 % = 67.5 kg, x 5.2 = 351.
+    ASSERT_NE(rowNamed(table, "接地体"), nullptr);
+    EXPECT_EQ(rowNamed(table, "接地体")->ysdj, 5.2);
+    EXPECT_EQ(rowNamed(table, "接地体")->zj, 351);
+    // 塔材 A3F: 5 x 1000 + 2 x 300 = 5600 kg, + 0.5 % = 5628 kg, x 7.35 = 41365.8.
+    a3f = rowNamed(table, "塔材 A3F");
+    ASSERT_NE(a3f, nullptr);
+    EXPECT_EQ(a3f->ysdj, 7.35);
+    EXPECT_EQ(a3f->yj, 7);
+    EXPECT_EQ(a3f->scj, 7.6);
+    EXPECT_EQ(a3f->bm, "0201001");
+    EXPECT_EQ(a3f->zj, 41366);
+    EXPECT_EQ(rowNamed(table, "GJ-50")->ysdj, 6.8);     // the line data's price stays
+    EXPECT_EQ(rowNamed(table, "塔材 16Mn")->ysdj, 0);   // never priced
+    EXPECT_EQ(table.zcje, 351 + 41366 + rowNamed(table, "GJ-50")->zj);
+}
+
+TEST_F(RowGenerators, RowsOfOneNamePricedApartKeepTheirPricesInOrder) {
+    // Cement of the concrete, of the caps and of the cushions: three rows "水泥" kg.
+    Zcb table;
+    GenerateFoundationMaterials(table, towers, gc, {}, GenerationWay::Regenerate);
+    const double prices[] = {0.45, 0.40, 0.42};
+    for (int k = 0; k < 3; ++k) {
+        Zc* cement = rowNamed(table, "水泥", k);
+        ASSERT_NE(cement, nullptr) << k;
+        cement->ysdj = prices[k];
+    }
+    ASSERT_EQ(rowNamed(table, "水泥", 3), nullptr);
+    GenerateFoundationMaterials(table, towers, gc, {}, GenerationWay::Regenerate);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(rowNamed(table, "水泥", k)->ysdj, prices[k]) << k;
+}
+
+TEST_F(RowGenerators, RowsARegenerationWouldNotBringBack) {
+    Zcb table;
+    GenerateTowerMaterials(table, towers, gc, GenerationWay::Regenerate);  // 7 rows
+    table.Azc.add(std::make_unique<Zc>())->mc = "手工录入";
+    Zc* picked = table.Azc.add(std::make_unique<Zc>());
+    picked->mc = "接地体", picked->dw = "t";  // another unit: another material
+    GenerateTowerMaterials(table, towers, gc, GenerationWay::Append);  // the marker and the 7 again
+    Zcb regenerated;
+    GenerateTowerMaterials(regenerated, towers, gc, GenerationWay::Regenerate);
+    EXPECT_EQ(RowsNotRegenerated(table, regenerated), 2);
+    EXPECT_EQ(RowsNotRegenerated(regenerated, regenerated), 0);
 }
 
 TEST_F(RowGenerators, TowerMaterialsWithoutTowers) {

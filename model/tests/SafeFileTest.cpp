@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <memory>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -6,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "model/Archive.h"
+#include "model/ProcessOwner.h"
 #include "model/SafeFile.h"
+#include "model/tests/OtherProcess.h"
 #include "model/tests/TempFolder.h"
 
 namespace lumo {
@@ -63,8 +67,11 @@ TEST(SafeFileTest, FollowsASymbolicLinkExceptForPrivateCopies) {
 }
 
 // A failure, whatever its cause, names the file, says why and leaves the old file as it was.
+// The message says the old file was kept only where there was one; of a new file it says
+// only that it was not saved.
+enum class Old { Kept, None };
 void expectFailureKeeps(const TempFolder& dir, const std::string& target, std::string_view bytes,
-                        const std::string& reason, const std::vector<std::string>& entries) {
+                        const std::string& reason, const std::vector<std::string>& entries, Old old = Old::Kept) {
     try {
         writeFileSafely(target, bytes);
         ADD_FAILURE() << "the write should have failed";
@@ -72,7 +79,11 @@ void expectFailureKeeps(const TempFolder& dir, const std::string& target, std::s
         std::string message = e.what();
         EXPECT_NE(message.find(target), std::string::npos) << message;
         EXPECT_NE(message.find(reason), std::string::npos) << message;
-        EXPECT_NE(message.find("原来的文件没有被改动"), std::string::npos) << message;
+        const bool saysKept = message.find("原来的文件没有被改动") != std::string::npos;
+        EXPECT_EQ(saysKept, old == Old::Kept) << message;
+        if (old == Old::None) {
+            EXPECT_NE(message.find("文件没有保存"), std::string::npos) << message;
+        }
     }
     EXPECT_EQ(dir.entries(), entries);
 }
@@ -84,9 +95,9 @@ TEST(SafeFileTest, FailuresKeepTheOldFile) {
     std::filesystem::create_directory(dir.path() / "folder");
     std::vector<std::string> all = {"budget.lmo", "folder", "notafolder"};
 
-    expectFailureKeeps(dir, dir.file("notafolder/budget.lmo"), "new", "路径中有一项不是文件夹", all);
-    expectFailureKeeps(dir, dir.file("missing/budget.lmo"), "new", "文件夹不存在", all);
-    expectFailureKeeps(dir, dir.file("folder"), "new", "目标是一个文件夹", all);
+    expectFailureKeeps(dir, dir.file("notafolder/budget.lmo"), "new", "路径中有一项不是文件夹", all, Old::None);
+    expectFailureKeeps(dir, dir.file("missing/budget.lmo"), "new", "文件夹不存在", all, Old::None);
+    expectFailureKeeps(dir, dir.file("folder"), "new", "目标是一个文件夹", all, Old::None);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder"));
 
     // A disk that fills up in the middle of the write: the file size limit stops the write
@@ -98,6 +109,7 @@ TEST(SafeFileTest, FailuresKeepTheOldFile) {
     small.rlim_cur = 8;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     expectFailureKeeps(dir, dir.file("budget.lmo"), std::string(100, 'n'), "文件太大", all);
+    expectFailureKeeps(dir, dir.file("new.lmo"), std::string(100, 'n'), "文件太大", all, Old::None);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(readFile(dir.file("budget.lmo")), "the last good budget");
@@ -121,6 +133,60 @@ TEST(SafeFileTest, ReadOnlyFileIsNotReplaced) {
     writeFileSafely(dir.file("link.lmo"), "private", FileAccess::OwnerOnly);
     EXPECT_EQ(readFile(dir.file("link.lmo")), "private");
     EXPECT_EQ(readFile(path), "protected");
+}
+
+// Another process that starts saving `target` and stops half-way, its temporary file written.
+std::unique_ptr<testing::OtherProcess> startSaveInOtherProcess(const std::string& target) {
+    return std::make_unique<testing::OtherProcess>([&target] {
+        auto* writer = new SafeFileWriter(target);  // never committed, never destroyed
+        writer->write("half a budget");
+    });
+}
+
+std::vector<std::string> temporaries(const TempFolder& dir) {
+    std::vector<std::string> names;
+    for (const std::string& name : dir.entries())
+        if (name.rfind(".~lumo-", 0) == 0) names.push_back(name);
+    return names;
+}
+
+// A save that was killed leaves its temporary file. Its name says which file it was for and
+// which process wrote it, and the next save of that file removes it, but not the temporary
+// of a writer still running nor that of another file.
+TEST(SafeFileTest, TheNextSaveRemovesTheTemporaryThatAKilledSaveOfTheSameFileLeft) {
+    TempFolder dir;
+    const std::string budget = dir.file("预算.lmo");
+    writeFile(budget, "the last good budget");
+    const auto killed = startSaveInOtherProcess(budget);
+    const auto otherFile = startSaveInOtherProcess(dir.file("其他.lmo"));
+    const auto running = startSaveInOtherProcess(budget);
+    ASSERT_GT(killed->pid(), 0);
+    ASSERT_GT(otherFile->pid(), 0);
+    ASSERT_GT(running->pid(), 0);
+    killed->kill();
+    otherFile->kill();
+
+    const std::string host = thisProcess().host;
+    auto writtenBy = [&](const std::string& file, const std::unique_ptr<testing::OtherProcess>& writer) {
+        const pid_t pid = writer->pid();
+        const std::string stem = ".~lumo-" + file + "~" + host + "-" + std::to_string(pid) + "-";
+        for (const std::string& name : temporaries(dir))
+            if (name.rfind(stem, 0) == 0 && name.size() == stem.size() + 8) return name;
+        return std::string();
+    };
+    const std::string left = writtenBy("预算.lmo", killed);
+    const std::string kept = writtenBy("预算.lmo", running);
+    const std::string other = writtenBy("其他.lmo", otherFile);
+    ASSERT_FALSE(left.empty()) << ::testing::PrintToString(dir.entries());
+    ASSERT_FALSE(kept.empty());
+    ASSERT_FALSE(other.empty());
+    EXPECT_EQ(readFile(dir.file(left)), "half a budget");
+
+    writeFileSafely(budget, "saved again");
+    EXPECT_EQ(readFile(budget), "saved again");
+    std::vector<std::string> expected = {kept, other};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(temporaries(dir), expected);
 }
 
 TEST(SafeFileTest, ReadOnlyFolderKeepsTheOldFile) {

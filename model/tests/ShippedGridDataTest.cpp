@@ -302,6 +302,23 @@ TEST_F(ShippedGridDataTest, EachGridCarriesTheKeysItsWindowRecognises) {
     }
 }
 
+// The tower list's weights are kilograms: the steel typed per tower ("塔材 A3F" rows are
+// generated in kg from it), and the tower weight summed from it and from the material rows
+// (kg per unit times their quantities), which the towers report prints as 单基重量(kg).
+TEST_F(ShippedGridDataTest, TheTowerListsWeightsSayKilograms) {
+    const StringList k = keys("杆塔Grid"), v = values("杆塔Grid");
+    const std::set<std::string> weights = {"杆塔重量", "A3F", "16Mn", "螺栓"};
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        const std::string key = GetCsvField(v[i], 5);
+        if (!weights.count(key)) continue;
+        seen.insert(key);
+        EXPECT_NE(k[i].find("(kg)"), std::string::npos) << k[i];
+        EXPECT_EQ(k[i].find("(t)"), std::string::npos) << k[i];
+    }
+    EXPECT_EQ(seen, weights);
+}
+
 TEST_F(ShippedGridDataTest, PerBaseGridCaptionsHaveNoHeaderGroups) {
     // The per-base page shows layout captions whole, so a "|" would be printed as it stands.
     for (const std::string& caption : keys("ZcdjGrid")) EXPECT_EQ(caption.find('|'), std::string::npos) << caption;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -541,6 +542,40 @@ TEST_F(RootView, AStationBudgetEditsItsCapacityAndRefusesText) {
     emit capacity->editingFinished();
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(ui.messages().back(), "请输入一个数字。");
+}
+
+// Showing never changes a record: the focus passing through the combo boxes leaves a value
+// that differs from an entry only in case ("10KV" chosen when the budget was made, the list
+// saying "10Kv"); what the person types is stored as typed.
+TEST_F(RootView, PassingTheFocusThroughTheFieldsChangesNoValue) {
+    doc->m_nDocType = 1;
+    doc->m_docInfo.dydj = "10KV";
+    doc->m_docInfo.zjlx = "概";
+    FirstPropertyView* view = showRoot();
+    ASSERT_NE(view, nullptr);
+    GcxxPage& page = view->infoPage();
+    auto* voltage = page.controlAs<QComboBox>(IDC_INFO_VOLTAGE);
+    auto* costType = page.controlAs<QComboBox>(IDC_INFO_COST_TYPE);
+    auto* capacity = page.controlAs<QLineEdit>(IDC_INFO_CAPACITY);
+    frame->activate();
+    QApplication::setActiveWindow(frame->window());
+    for (QWidget* w : {static_cast<QWidget*>(voltage), static_cast<QWidget*>(costType),
+                       static_cast<QWidget*>(capacity), static_cast<QWidget*>(voltage), static_cast<QWidget*>(capacity)}) {
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(voltage->currentText(), QStringLiteral("10KV"));
+    EXPECT_EQ(doc->m_docInfo.dydj, "10KV");
+    EXPECT_EQ(doc->m_docInfo.zjlx, "概");
+    EXPECT_FALSE(modified());
+
+    voltage->setFocus(Qt::TabFocusReason);
+    voltage->lineEdit()->selectAll();
+    QTest::keyClicks(voltage->lineEdit(), QStringLiteral("35kv"));
+    capacity->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(doc->m_docInfo.dydj, "35kv");
+    EXPECT_TRUE(modified());
 }
 
 TEST_F(RootView, NotesSurviveASwitchAndKeepTheirBytesUntilEdited) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "report/ReportObject.h"
 #include "report/ReportTemplate.h"
 #include "report/tests/RecordingCanvas.h"
@@ -87,6 +90,58 @@ TEST(ReportObject, GeneratedLayoutFromTheDefaultTemplate) {
     dc.ops.clear();
     r.layout()->DrawPage(dc, info);
     EXPECT_EQ(dc.with("text")[1].substr(dc.with("text")[1].rfind(' ') + 1), "工程名称：某110kV线路工程");
+}
+
+TEST(ReportObject, BoxesPlacedInABandPrintWhereTheyStand) {
+    ReportObject r;
+    ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(2)));
+    struct Place {
+        int kind;
+        double left, top, width, height;  // cm from the band's top left
+        const char* content;              // text, field or rich text
+        const char* drawn;                // what the page shows of it
+    } places[] = {
+        {Box::TextBox, 1, 0.5, 5, 0.6, "[#工程名称#]", "text (%d,%d,%d,%d) h35 f548 某110kV线路工程"},
+        {Box::FieldBox, 8, 0, 3, 0.5, "名称", "text (%d,%d,%d,%d) h35 f548 项目1"},  // the first record's
+        {Box::LineBox, 0, 1.5, 10, 0, "", "line w2 %d,%d %d,%d"},
+        {Box::RichTextBox, 0, 2, 10, 1, "说明文字", "text (%d,%d,%d,%d) h35 f528 说明文字"},
+    };
+    for (const Place& p : places) {
+        Box* b = r.addBandBox(ReportObject::TitleBand, p.kind);
+        b->left = p.left, b->top = p.top, b->width = p.width, b->height = p.height;
+        (p.kind == Box::FieldBox ? b->dataField : p.kind == Box::RichTextBox ? b->rtf : b->text) = p.content;
+    }
+    // The template keeps them: its text reads back to the same boxes.
+    ReportObject reread;
+    ASSERT_TRUE(reread.loadTemplateText(r.templateText()));
+    EXPECT_EQ(reread.templateText(), r.templateText());
+    EXPECT_EQ(reread.bandBoxCount(ReportObject::TitleBand), 7);
+
+    FeedSink sink(r);
+    r.connectEvents(&sink);
+    r.generate();
+    RecordingCanvas dc(2970, 2100);  // 254 dpi: a centimetre is 100 units
+    PrintInfo info;
+    r.layout()->BeginPrinting(dc, info);
+    dc.ops.clear();
+    r.layout()->DrawPage(dc, info);
+    const int left = r.layout()->leftMargin * 10, top = (r.layout()->topMargin + r.layout()->titleSpacing) * 10;
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.content);
+        const int x = left + static_cast<int>(p.left * 100), y = top + static_cast<int>(p.top * 100);
+        char expected[200];
+        std::snprintf(expected, sizeof expected, p.drawn, x, y, x + static_cast<int>(p.width * 100),
+                      p.kind == Box::RichTextBox ? y + 35 : y + static_cast<int>(p.height * 100));  // one line
+        EXPECT_NE(std::find(dc.ops.begin(), dc.ops.end(), expected), dc.ops.end()) << expected;
+    }
+    // The band reaches down to its lowest box: the brow's first text starts below 3 cm.
+    const auto brow = std::find_if(dc.ops.begin(), dc.ops.end(), [](const std::string& op) {
+        return op.find("工程名称：某110kV线路工程") != std::string::npos;
+    });
+    ASSERT_NE(brow, dc.ops.end());
+    int l = 0, t = 0;
+    std::sscanf(brow->c_str(), "text (%d,%d", &l, &t);
+    EXPECT_EQ(t, top + 300 + r.layout()->browSpacing * 10) << *brow;
 }
 
 TEST(ReportObject, PageNumberBoxCountsFromThePageParameter) {

@@ -14,13 +14,18 @@
 
 #include "fw/CommandIds.h"
 #include "fw/ScriptedUiService.h"
+#include "model/Numbers.h"
 #include "model/ProgramFolder.h"
 #include "model/Text.h"
 #include "model/VordDoc.h"
 #include "model/tests/TempFolder.h"
+#include "report/ReportCommandIds.h"
 #include "report/ReportDataKind.h"
+#include "report/ReportDesignerDialog.h"
 #include "report/ReportPrintDlg.h"
+#include "report/ReportTemplate.h"
 #include "report/tests/FeedFixture.h"
+#include "report/tests/RecordingCanvas.h"
 #include "shell/FormatRichEdit.h"
 #include "shell/OptionTree.h"
 
@@ -295,14 +300,24 @@ TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
     ReportPrintDlg dialog(b.doc);
     dialog.prepareModal();
     emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
+    const std::string before = dialog.report().templateText();
     bool stoppedWhileDesigning = false;
-    ui.answerDialog([&](fw::DialogBase& designer) {
+    ui.answerDialog([&](fw::DialogBase& d) {
         stoppedWhileDesigning = !dialog.printViewer()->running() && !dialog.displayViewer()->running();
-        EXPECT_NE(dynamic_cast<ReportDesignerDialog*>(&designer), nullptr);
-        return fw::IDCANCEL;
+        auto& designer = dynamic_cast<ReportDesignerDialog&>(d);
+        // 取消 asks first when something changed: Cancel keeps the designer open, OK closes it
+        // and leaves the report as it was.
+        designer.clickButton(ID_DESIGNER_ADD_PARAMETER);
+        designer.clickButton(IDC_DESIGNER_DISCARD);
+        EXPECT_FALSE(designer.hasEnded());
+        designer.clickButton(IDC_DESIGNER_DISCARD);
+        EXPECT_TRUE(designer.hasEnded());
+        return designer.endResult();
     });
+    ui.answer(fw::IDCANCEL).answer(fw::IDOK);
     dialog.clickButton(ReportPrintDlg::kDesigner);
     EXPECT_TRUE(stoppedWhileDesigning);
+    EXPECT_EQ(dialog.report().templateText(), before);
     EXPECT_TRUE(dialog.printViewer()->running());
     ui.answerDialog([](fw::DialogBase& preview) {
         EXPECT_NE(dynamic_cast<ReportPreviewDialog*>(&preview), nullptr);
@@ -310,6 +325,98 @@ TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
     });
     dialog.clickButton(ReportPrintDlg::kPreview);
     EXPECT_TRUE(ui.scriptUsed());
+    dialog.clickButton(fw::IDCANCEL);
+}
+
+// The texts page 1 of a laid-out report draws in the column whose title reads `title`,
+// top to bottom, the title first.
+std::vector<std::string> columnOnPage(Report& layout, const std::string& title) {
+    testing::RecordingCanvas dc(2970, 2100);
+    PrintInfo info;
+    layout.BeginPrinting(dc, info);
+    dc.ops.clear();
+    layout.DrawPage(dc, info);
+    struct Text {
+        int left, right;
+        std::string text;
+    };
+    std::vector<Text> texts;
+    for (const std::string& op : dc.with("text (")) {
+        int l = 0, t = 0, r = 0, b = 0;
+        std::sscanf(op.c_str(), "text (%d,%d,%d,%d)", &l, &t, &r, &b);
+        const std::size_t flags = op.find(" f");
+        texts.push_back({l, r, op.substr(op.find(' ', flags + 1) + 1)});
+    }
+    std::vector<std::string> column;
+    for (const Text& head : texts)
+        if (head.text == title) {
+            for (const Text& cell : texts)
+                if (cell.left >= head.left && cell.right <= head.right) column.push_back(cell.text);
+            break;
+        }
+    return column;
+}
+
+TEST(ReportPrintDlg, AFieldAndAColumnAddedInTheDesignerPrintTheFieldsValues) {
+    SampleBudget b;
+    const int towers = b.entryOfKind(RDK_TOWERS);
+    ASSERT_GE(towers, 0);
+    // The entry's template lacks the field 全线基数 and its column.
+    ReportObject lacking;
+    ASSERT_TRUE(lacking.loadTemplateText(defaultTemplateText(RDK_TOWERS)));
+    DetailGrid& grid = *lacking.detailGrid();
+    for (int i = 1; i <= grid.columnCount(); ++i)
+        if (grid.column(i)->dataField == "全线基数") grid.removeColumn(i);
+    for (int i = 1; i <= grid.recordset().fieldCount(); ++i)
+        if (grid.recordset().field(i)->name() == "全线基数") grid.recordset().removeField(i);
+    b.doc.m_aReports.at(towers)->mbwb = lacking.templateText();
+    std::vector<std::string> counts{"全线基数"};
+    // The field's mask "#" leaves a count of 0 empty.
+    b.doc.m_gtList.Agt.forEach([&](const lumo::Gt& tower) {
+        if (tower.js) counts.push_back(lumo::formatInt(tower.js));
+    });
+    ASSERT_GT(counts.size(), 2u);
+
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(towers));
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().back().contains(QStringLiteral("缺少字段：全线基数"))) << ui.messages().back().toStdString();
+
+    ui.answerDialog([&](fw::DialogBase& d) {
+        auto& designer = dynamic_cast<ReportDesignerDialog&>(d);
+        EXPECT_TRUE(designer.selectNode(QStringLiteral("字段（11） 缺少：全线基数")));
+        designer.clickButton(ID_DESIGNER_ADD_FIELD);
+        EXPECT_TRUE(designer.selectNode(QStringLiteral("全线基数（整数）")));
+        designer.clickButton(ID_DESIGNER_ADD_COLUMN);
+        // Under the group of the foundation's columns, through the inspector.
+        auto* group = qobject_cast<QComboBox*>(designer.editorFor("group"));
+        EXPECT_NE(group, nullptr);
+        if (!group) return fw::IDCANCEL;
+        group->setCurrentText(QStringLiteral("基础（每基）"));
+        emit group->activated(group->currentIndex());
+        auto* title = qobject_cast<QLineEdit*>(designer.editorFor("title"));
+        EXPECT_EQ(title ? title->text() : QString(), QStringLiteral("全线基数"));
+        designer.clickButton(fw::IDCANCEL);  // the window closes, the edits go into the report
+        EXPECT_TRUE(designer.hasEnded());
+        return designer.endResult();
+    });
+    const int told = static_cast<int>(ui.messages().size());
+    dialog.clickButton(ReportPrintDlg::kDesigner);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(static_cast<int>(ui.messages().size()), told);  // nothing lacks any more
+    ASSERT_NE(dialog.report().layout(), nullptr);
+    EXPECT_EQ(columnOnPage(*dialog.report().layout(), "全线基数"), counts);
+    EXPECT_EQ(dialog.report().generatedColumns().back(), "备注");
+
+    // Loading another entry writes the edited template into the towers entry.
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_EARTHWORK)));
+    ReportObject stored;
+    ASSERT_TRUE(stored.loadTemplateText(b.doc.m_aReports.at(towers)->mbwb));
+    EXPECT_EQ(stored.detailGrid()->columnByName("全线基数")->dataField, "全线基数");
+    EXPECT_TRUE(b.doc.IsModified());
     dialog.clickButton(fw::IDCANCEL);
 }
 

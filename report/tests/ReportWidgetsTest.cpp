@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTableView>
-#include <QTableWidget>
 
 #include "fw/CommandIds.h"
 #include "fw/ScriptedUiService.h"
@@ -145,25 +144,6 @@ TEST_F(ReportWidgets, DisplayViewerShowsRowsAndKeepsDraggedWidthsUntilCommitted)
     EXPECT_NE(report.detailGrid()->columnByName("杆塔形式")->width, 5.08);
     EXPECT_TRUE(viewer.commitLayoutEdits());
     EXPECT_NEAR(report.detailGrid()->columnByName("杆塔形式")->width, 5.08, 0.01);
-}
-
-TEST_F(ReportWidgets, DesignerPostsItsTableWhenClosed) {
-    ReportObject report;
-    ASSERT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
-    ReportDesignerDialog dialog(report);
-    const int row = dialog.designer().find("bands.title[1].text");
-    ASSERT_GE(row, 0);
-    const int width = dialog.designer().find("detailGrid.columns[0].width");
-    dialog.table()->item(width, 1)->setText(QStringLiteral("宽"));
-    dialog.clickButton(fw::IDCANCEL);  // refused: the dialog stays open with a message
-    EXPECT_FALSE(dialog.hasEnded());
-    ASSERT_EQ(ui.messages().size(), 1);
-    dialog.table()->item(width, 1)->setText(QStringLiteral("1.5"));
-    dialog.table()->item(row, 1)->setText(QStringLiteral("杆塔一览表"));
-    dialog.clickButton(fw::IDCANCEL);
-    EXPECT_TRUE(dialog.hasEnded());
-    EXPECT_EQ(report.bandBox(ReportObject::TitleBand, 1).text, "杆塔一览表");
-    EXPECT_EQ(report.detailGrid()->column(1)->width, 1.5);
 }
 
 }  // namespace

@@ -101,5 +101,25 @@ TEST(XlsxExport, WorkbookReadsBackWithMergesStringsAndColumns) {
     EXPECT_EQ(out, expected);
 }
 
+TEST(XlsxExport, ATitleTheDesignerPlacedIsTheHeading) {
+    Report r;
+    PlacedBox title;
+    title.style.text = "杆塔明细表";
+    title.style.bold = 1;
+    title.left = 5000;
+    r.title.placed.push_back(title);
+    r.AddColumn(kRootColumnId)->widthUnits = 2;
+    lumo::testing::TempFolder folder;
+    const std::string path = folder.file("placed.xlsx");
+    std::string error;
+    ASSERT_TRUE(exportToXlsx(r, path, error)) << error;
+    const std::string out = readBack(path,
+                                     "import sys, openpyxl\n"
+                                     "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                     "print(ws[\"A1\"].value, ws[\"A1\"].font.b)\n");
+    if (out.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    EXPECT_EQ(out, "杆塔明细表 True\n");
+}
+
 }  // namespace
 }  // namespace report

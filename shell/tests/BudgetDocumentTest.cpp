@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "fw/TabWorkspace.h"
+
 #include "fw/CommandIds.h"
 #include "fw/DocumentWindow.h"
 #include "fw/PendingInput.h"
@@ -62,7 +64,7 @@ TEST_F(BudgetDocumentTest, ANewBudgetFromTheShippedTemplateSavedProtectedAndReop
     EXPECT_FALSE(doc.ZXMArray.empty());  // the template's project breakdown
     EXPECT_FALSE(doc.m_aQfb.empty());    // and its fee schedule
     EXPECT_EQ(doc.m_docInfo.gcmc, "新建电力概预算");
-    EXPECT_EQ(app->frame()->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(app->frame()->tabClient()->subWindowList().size(), 1);
     ASSERT_EQ(app->frame()->switcherBar().count(), 1);
     EXPECT_EQ(app->frame()->switcherBar().button(0)->caption(), budget->title());
     EXPECT_FALSE(budget->isModified());
@@ -216,6 +218,36 @@ TEST_F(BudgetDocumentTest, AnEditThatMarkedOnlyTheBudgetIsAskedAboutOnClosing) {
     auto* reopened = dynamic_cast<BudgetDocument*>(app->openDocumentFile(copy));
     ASSERT_NE(reopened, nullptr) << ui.messages().join('\n').toStdString();
     EXPECT_FALSE(reopened->isModified());
+}
+
+// 另存为 onto the file of a budget open in another window is refused with a message that
+// names that window: two tabs with one name, and the older one's save would undo the newer.
+TEST_F(BudgetDocumentTest, SaveAsOntoTheFileOfABudgetOpenInAnotherWindowIsRefused) {
+    const QString first = sampleCopy();
+    ASSERT_FALSE(first.isEmpty());
+    const QString second = dir.filePath(QStringLiteral("第二.lmo"));
+    ASSERT_TRUE(QFile::copy(first, second));
+    QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
+    start();
+    auto* older = dynamic_cast<BudgetDocument*>(app->openDocumentFile(first));
+    auto* newer = dynamic_cast<BudgetDocument*>(app->openDocumentFile(second));
+    ASSERT_TRUE(older && newer) << ui.messages().join('\n').toStdString();
+    newer->vordDoc().m_docInfo.gcmc = "第二个工程";
+    newer->setModifiedFlag(true);
+    auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(first);
+
+    ui.answerFile(first);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE_AS);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].contains(older->windows().front()->windowTitle())) << ui.messages()[0].toStdString();
+    EXPECT_EQ(bytesOf(first), before);
+    EXPECT_EQ(newer->pathName(), QFileInfo(second).absoluteFilePath());
+    EXPECT_TRUE(newer->isModified());
+    EXPECT_TRUE(ui.scriptUsed());
 }
 
 // A cell still being edited when the program is closed: its owner stores it and marks only

@@ -54,15 +54,15 @@ TEST(CalcFailures, EachFailureFindsTheRecordItBelongsTo) {
     xm* dig = body->Axm.items.at(0)->Axm.items.at(0);
     using K = CalcFailure::Kind;
     const std::pair<CalcFailure, Record*> cases[] = {
-        {{K::Project, "本体工程", "合计", "A+", "语法错误"}, body},
-        {{K::Project, "本体工程 / 基础", "合计", "", "too large"}, body},
-        {{K::Item, "本体工程 / 基础 / 开挖", "计算公式", "X", "m"}, dig},
-        {{K::Fee, "本体工程 / 基础 / 开挖", "直接费", "AZF*", "m"}, dig},
-        {{K::Item, "本体工程 / 独有", "计算公式", "X", "m"}, twinItem},  // the second project of that name
-        {{K::Item, "A / B / C", "计算公式", "X", "m"}, odd->Axm.items.at(0)},
-        {{K::Item, "本体工程 / 没有", "计算公式", "X", "m"}, nullptr},
-        {{K::NormRow, "YX1-1 人工挖土", "数量", "L*", "m"}, nullptr},
-        {{K::Item, "", "计算公式", "X", "m"}, nullptr},
+        {{K::Project, "本体工程", "合计", "A+", "语法错误", ""}, body},
+        {{K::Project, "本体工程 / 基础", "合计", "", "too large", ""}, body},
+        {{K::Item, "本体工程 / 基础 / 开挖", "计算公式", "X", "m", ""}, dig},
+        {{K::Fee, "本体工程 / 基础 / 开挖", "直接费", "AZF*", "m", ""}, dig},
+        {{K::Item, "本体工程 / 独有", "计算公式", "X", "m", ""}, twinItem},  // the second project of that name
+        {{K::Item, "A / B / C", "计算公式", "X", "m", ""}, odd->Axm.items.at(0)},
+        {{K::Item, "本体工程 / 没有", "计算公式", "X", "m", ""}, nullptr},
+        {{K::NormRow, "YX1-1 人工挖土", "数量", "L*", "m", ""}, nullptr},
+        {{K::Item, "", "计算公式", "X", "m", ""}, nullptr},
     };
     for (const auto& [failure, owner] : cases) EXPECT_EQ(findFailureOwner(doc, failure), owner) << failure.owner;
 }
@@ -83,6 +83,15 @@ TEST(CalcFailures, TheCalculationsOwnPathsLeadBack) {
     }
     EXPECT_EQ(found, 2);
     EXPECT_EQ(failureKindText(CalcFailure::Kind::Fee), "取费");
+}
+
+TEST(CalcFailures, TheSummarySaysWhatWasCountedInstead) {
+    using K = CalcFailure::Kind;
+    const CalcFailure zero{K::Item, "P / A", "计算公式", "X", "m", "按 0 计"};
+    const CalcFailure sum{K::Project, "P", "建筑", "Y", "m", "按所含各项之和计"};
+    EXPECT_EQ(failureSummary({zero, zero}), "有 2 处公式或合计未能计算，均按 0 计。双击一行转到该项目，改正后再计算。");
+    EXPECT_EQ(failureSummary({zero, sum, zero}),
+              "有 3 处公式或合计未能计算，各处如何计入见“处理”一栏。双击一行转到该项目，改正后再计算。");
 }
 
 TEST(ControlSplitter, LimitsOfADrag) {

@@ -309,7 +309,8 @@ TEST_F(BudgetWindowTest, CalculateListsTheFailuresAndJumpsToTheirItems) {
     EXPECT_EQ(line->text(1), QStringLiteral("本体工程 / 基础 / 回填"));
     EXPECT_EQ(line->text(2), QStringLiteral("计算公式"));
     EXPECT_EQ(line->text(3), QStringLiteral("没有的名字*2"));
-    EXPECT_FALSE(line->text(4).isEmpty());
+    EXPECT_EQ(line->text(4), QStringLiteral("按 0 计"));  // a failed item formula gives 0, not the old value
+    EXPECT_FALSE(line->text(5).isEmpty());
     EXPECT_FALSE(f->budget()->isModified());
 
     ASSERT_TRUE(list->choose(0));

@@ -175,20 +175,38 @@ TEST(FormatRichEditTest, ColourAndFontGoThroughTheDialogs) {
     edit.runMenuCommand(ID_FORMAT_COLOR);
     EXPECT_EQ(edit.selectionCharFormat().colour, 0x123456u);
 
+    // The font dialog starts from the text colour and applies the one chosen in it.
     QFont font("Arial");
     font.setPointSize(20);
     font.setBold(true);
-    ui.answerFont(font);
+    ui.answerFont(font, QColor(0xAA, 0x00, 0x11));
     edit.runMenuCommand(ID_FORMAT_FONT);
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("#123456"));
     const CharFormatRecord f = edit.selectionCharFormat();
     EXPECT_EQ(f.faceName, "Arial");
     EXPECT_EQ(f.heightTwips, 400);
     EXPECT_TRUE(f.on(CFE_BOLD));
-    EXPECT_EQ(f.colour, 0x123456u);  // the font dialog leaves the colour
+    EXPECT_EQ(f.colour, 0xAA0011u);
+    EXPECT_FALSE(f.on(CFE_AUTOCOLOR));
     ui.cancelFont();
     edit.runMenuCommand(ID_FORMAT_FONT);
     EXPECT_EQ(edit.selectionCharFormat().heightTwips, 400);
+    EXPECT_EQ(edit.selectionCharFormat().colour, 0xAA0011u);
     EXPECT_TRUE(ui.scriptUsed());
+}
+
+TEST(FormatRichEditTest, TheFontDialogOfTextInTheAutomaticColourStartsFromTheEditorsColour) {
+    CFormatRichEdit edit;
+    edit.setPlainText("abc");
+    select(edit, 0, 3);
+    ASSERT_TRUE(edit.selectionCharFormat().on(CFE_AUTOCOLOR));
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ui.answerFont(QFont("Arial"));  // the colour as it was offered
+    edit.runMenuCommand(ID_FORMAT_FONT);
+    const QColor offered = edit.palette().color(QPalette::Text);
+    EXPECT_EQ(ui.shown.back().title, offered.name());
+    EXPECT_EQ(edit.selectionCharFormat().colour, offered.rgb() & 0xFFFFFFu);
 }
 
 }  // namespace

@@ -1,17 +1,27 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
 
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
 #include "fw/DocumentWindow.h"
 #include "fw/Printing.h"
+#include "fw/TabWorkspace.h"
 #include "model/SettingsFile.h"
 #include "res/CommandIds.h"
+#include "res/Resources.h"
 #include "shell/FrameDialogs.h"
 #include "shell/LinkStatic.h"
 #include "shell/MainFrame.h"
@@ -42,6 +52,51 @@ protected:
     bool checked(int id) {
         app->frame()->updateCommandUi();
         return app->frame()->commandBars().action(id)->isChecked();
+    }
+    bool enabled(int id) {
+        app->frame()->updateCommandUi();
+        return app->frame()->commandBars().action(id)->isEnabled();
+    }
+    // A new budget from the shipped template, in a tab of its own.
+    fw::DocumentWindow* newBudget() {
+        ui.answerDialog([](fw::DialogBase& d) {
+            d.clickButton(fw::IDOK);
+            return d.endResult();
+        });
+        app->frame()->executeCommand(fw::ID_FILE_NEW);
+        return app->frame()->activeDocumentWindow();
+    }
+    // The program started again on the same profile and user's data folder.
+    void restart() {
+        app.reset();
+        fw::test::flushDeletes();
+        ClearSystemData();
+        start();
+    }
+    // Runs 自定义 with a script that works its commands page; OK ends it.
+    void customise(const std::function<void(CustomizeDlg&)>& work) {
+        ui.answerDialog([work](fw::DialogBase& d) {
+            work(static_cast<CustomizeDlg&>(d));
+            d.clickButton(fw::IDOK);
+            return d.endResult();
+        });
+        app->frame()->executeCommand(ID_CUSTOMIZE);
+    }
+    static int categoryNamed(const CustomizeDlg& dialog, const std::string& name) {
+        for (std::size_t i = 0; i < dialog.categories().size(); ++i)
+            if (dialog.categories()[i].name == name) return int(i);
+        return -1;
+    }
+    static int entryOf(const CustomizeDlg& dialog, int category, int id) {
+        const auto& items = dialog.categories().at(std::size_t(category)).items;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].id == id) return int(i);
+        return -1;
+    }
+    std::vector<int> toolbarCommands(int id) {
+        std::vector<int> ids;
+        for (QAction* a : app->frame()->commandBars().toolBar(id)->actions()) ids.push_back(fw::CommandBars::commandOf(a));
+        return ids;
     }
 };
 
@@ -82,7 +137,8 @@ TEST_F(MainFrameTest, HelpCommandsSayWhenNothingCanBeOpened) {
     app->frame()->executeCommand(ID_HELP_MAIL);
     const QStringList messages = noHandler.messages();
     ASSERT_EQ(messages.size(), 3);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("找不到操作手册")));
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("没有能打开操作手册的程序")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("manual/index.html")));
     EXPECT_TRUE(messages[1].contains(QStringLiteral("https://")));
     EXPECT_TRUE(messages[2].contains(QStringLiteral("mailto:")));
 
@@ -95,6 +151,38 @@ TEST_F(MainFrameTest, HelpCommandsSayWhenNothingCanBeOpened) {
     });
     app->frame()->executeCommand(fw::ID_APP_ABOUT);
     EXPECT_TRUE(noHandler.messages().back().startsWith(QStringLiteral("Unable to open hyperlink:")));
+}
+
+TEST_F(MainFrameTest, TheManualBesideTheProgramIsHandedToTheDesktopWithAllItsPictures) {
+    start();
+    app->frame()->executeCommand(ID_HELP_MANUAL);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_TRUE(ui.shown.back().kind == fw::ScriptedUiService::Kind::Link);
+    const QString manual = QString::fromStdString(appPath("manual/index.html"));
+    EXPECT_EQ(ui.shown.back().text, QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath()).toString());
+    // Every picture the page shows is there beside it.
+    QFile page(manual);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const QRegularExpression picture(QStringLiteral("src=\"(images/[^\"]+\\.png)\""));
+    int pictures = 0;
+    for (auto it = picture.globalMatch(html); it.hasNext(); ++pictures) {
+        const QString file = QFileInfo(manual).dir().filePath(it.next().captured(1));
+        EXPECT_TRUE(QImage(file).width() >= 200) << file.toStdString();
+    }
+    EXPECT_GE(pictures, 20);
+}
+
+TEST_F(MainFrameTest, AMissingManualSaysWhereItWasLookedFor) {
+    start();
+    const QByteArray home = qgetenv("LUMO_HOME");
+    QTemporaryDir elsewhere;
+    qputenv("LUMO_HOME", elsewhere.path().toLocal8Bit());
+    app->frame()->executeCommand(ID_HELP_MANUAL);
+    qputenv("LUMO_HOME", home);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().back().startsWith(QStringLiteral("找不到操作手册")));
+    EXPECT_TRUE(ui.messages().back().contains(elsewhere.filePath(QStringLiteral("manual/index.html"))));
 }
 
 TEST_F(MainFrameTest, AnOpenedLinkIsVisitedAndHandedOverAsAUrl) {
@@ -131,6 +219,123 @@ TEST_F(MainFrameTest, CustomisationHidesAToolbarAndResetShowsItAgain) {
     EXPECT_FALSE(maintenance->isHidden());
 }
 
+TEST_F(MainFrameTest, BudgetTabsSplitIntoGroupsAndMergeBack) {
+    start();
+    fw::DocumentWindow* first = newBudget();
+    EXPECT_FALSE(enabled(ID_TABS_VERTICAL)) << "one tab cannot leave its group";
+    fw::DocumentWindow* second = newBudget();
+    ASSERT_NE(first, second);
+    EXPECT_TRUE(enabled(ID_TABS_VERTICAL));
+    EXPECT_TRUE(enabled(ID_TABS_HORIZONTAL));
+    EXPECT_FALSE(enabled(ID_TABS_MERGE));
+
+    // 垂直: the active budget in a new group beside the first.
+    fw::TabWorkspace* tabs = app->frame()->tabClient();
+    app->frame()->executeCommand(ID_TABS_VERTICAL);
+    ASSERT_EQ(tabs->groupAreas().size(), 2);
+    EXPECT_EQ(tabs->groupAreas()[0]->subWindowList(), QList<QMdiSubWindow*>{first->subWindow()});
+    EXPECT_EQ(tabs->groupAreas()[1]->subWindowList(), QList<QMdiSubWindow*>{second->subWindow()});
+    EXPECT_EQ(tabs->groups().split(), fw::TabGroups::Split::SideBySide);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), second);
+    EXPECT_FALSE(enabled(ID_TABS_VERTICAL));
+    EXPECT_FALSE(enabled(ID_TABS_HORIZONTAL));
+    EXPECT_TRUE(enabled(ID_TABS_MERGE));
+
+    // The first budget chosen on the switch bar: its group is the active one, and 合并
+    // sends it to the group after it, the only other.
+    app->frame()->switcherBar().activate(0);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), first);
+    EXPECT_EQ(tabs->groups().activeGroup(), 0);
+    app->frame()->executeCommand(ID_TABS_MERGE);
+    ASSERT_EQ(tabs->groupAreas().size(), 1);
+    EXPECT_EQ(tabs->subWindowList().size(), 2);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), first);
+    EXPECT_FALSE(enabled(ID_TABS_MERGE));
+
+    // 水平: one above the other; closing the budget alone in its group takes the group away.
+    app->frame()->executeCommand(ID_TABS_HORIZONTAL);
+    ASSERT_EQ(tabs->groupAreas().size(), 2);
+    EXPECT_EQ(tabs->groups().split(), fw::TabGroups::Split::Stacked);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), first);
+    app->frame()->executeCommand(fw::ID_FILE_CLOSE);
+    fw::test::flushDeletes();
+    EXPECT_EQ(tabs->groupAreas().size(), 1);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), second);
+    EXPECT_EQ(app->frame()->switcherBar().count(), 1);
+}
+
+TEST_F(MainFrameTest, ACommandDraggedOntoAToolbarOrIntoAMenuStaysAfterARestart) {
+    start();
+    customise([](CustomizeDlg& d) {
+        const int tools = categoryNamed(d, "工具");
+        ASSERT_GE(tools, 0);
+        EXPECT_TRUE(d.dropEntry(tools, entryOf(d, tools, ID_CALCULATE), res::kMaintenanceToolbarId, {0}));
+        // A new menu at the end of the menu bar of the budget windows, with 关于 in it.
+        const int newMenu = categoryNamed(d, fw::kNewMenuTitle);
+        EXPECT_TRUE(d.dropEntry(newMenu, 0, fw::menuBarKey(res::kDocumentTemplateId), {7}));
+        const int all = categoryNamed(d, fw::kAllCommandsTitle);
+        EXPECT_TRUE(d.dropEntry(all, entryOf(d, all, fw::ID_APP_ABOUT), fw::menuBarKey(res::kDocumentTemplateId), {7, 0}));
+        // The tree shows what the toolbar now holds.
+        EXPECT_EQ(d.treeItem(res::kMaintenanceToolbarId, {0})->text(0), QStringLiteral("计算"));
+    });
+    EXPECT_EQ(toolbarCommands(res::kMaintenanceToolbarId).front(), ID_CALCULATE);
+
+    restart();
+    EXPECT_EQ(toolbarCommands(res::kMaintenanceToolbarId).front(), ID_CALCULATE);
+    newBudget();
+    const QList<QAction*> menus = app->frame()->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 8);
+    EXPECT_EQ(menus.back()->text(), QStringLiteral("新菜单"));
+    ASSERT_EQ(menus.back()->menu()->actions().size(), 1);
+    EXPECT_EQ(fw::CommandBars::commandOf(menus.back()->menu()->actions().front()), fw::ID_APP_ABOUT);
+
+    // 重置: as shipped, now and after the next start.
+    ui.answerDialog([](fw::DialogBase& d) {
+        d.clickButton(IDC_TOOLBAR_RESET);
+        d.clickButton(fw::IDCANCEL);
+        return d.endResult();
+    });
+    app->frame()->executeCommand(ID_CUSTOMIZE);
+    EXPECT_EQ(toolbarCommands(res::kMaintenanceToolbarId).front(), ID_RECORD_FIRST);
+    EXPECT_EQ(app->frame()->menuBar()->actions().size(), 7);
+    restart();
+    EXPECT_EQ(toolbarCommands(res::kMaintenanceToolbarId).front(), ID_RECORD_FIRST);
+}
+
+TEST_F(MainFrameTest, ItemsDraggedWithinTheBarsOrBackOntoTheCommandsListMoveOrGo) {
+    start();
+    customise([](CustomizeDlg& d) {
+        const int bar = res::kStandardToolbarId;
+        // 打开 (second) dragged before 新建 (first), 保存 dropped on the commands list.
+        EXPECT_TRUE(d.dropBarItem(bar, {1}, bar, {0}));
+        EXPECT_EQ(d.layout().itemAt(bar, {0})->id, fw::ID_FILE_OPEN);
+        EXPECT_TRUE(d.removeBarItem(bar, {2}));
+        EXPECT_EQ(d.layout().itemAt(bar, {2})->id, ID_CALCULATE);
+        // A command cannot stand on a menu bar by itself.
+        EXPECT_FALSE(d.dropBarItem(bar, {0}, fw::menuBarKey(res::kMainMenuId), {0}));
+        // 开始一组 before 计算.
+        d.barTree()->setCurrentItem(d.treeItem(bar, {2}));
+        d.updateCommandUi();
+        d.clickButton(IDC_CUSTOMIZE_GROUP);
+        EXPECT_TRUE(d.layout().itemAt(bar, {2})->isSeparator());
+    });
+    const std::vector<int> ids = toolbarCommands(res::kStandardToolbarId);
+    ASSERT_GE(ids.size(), 4u);
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 4),
+              (std::vector<int>{fw::ID_FILE_OPEN, fw::ID_FILE_NEW, 0, ID_CALCULATE}));
+}
+
+TEST_F(MainFrameTest, ADamagedCustomisationInTheProfileSaysSoAndKeepsTheShippedBars) {
+    {
+        QSettings profile(dir.filePath("profile.ini"), QSettings::IniFormat);
+        profile.setValue(QStringLiteral("CommandBars/Layout"), QStringLiteral("{\"bars\":[{\"bar\":289,\"items\":7}]}"));
+    }
+    start();
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().back().startsWith(QStringLiteral("保存的工具栏和菜单设置无法读取")));
+    EXPECT_EQ(toolbarCommands(res::kMaintenanceToolbarId).front(), ID_RECORD_FIRST);
+}
+
 TEST_F(MainFrameTest, TheSwitchBarFollowsTheActiveWindow) {
     start();
     for (int i = 0; i < 2; ++i) {
@@ -148,7 +353,7 @@ TEST_F(MainFrameTest, TheSwitchBarFollowsTheActiveWindow) {
     EXPECT_EQ(bar.button(0)->state(), SwitcherButton::Active);
     EXPECT_EQ(bar.button(1)->state(), SwitcherButton::Normal);
     // A tab chosen another way moves the pressed button too.
-    app->frame()->mdiArea()->setActiveSubWindow(bar.button(1)->window()->subWindow());
+    app->frame()->tabClient()->setActiveSubWindow(bar.button(1)->window()->subWindow());
     EXPECT_EQ(bar.layout().active(), 1);
     EXPECT_EQ(bar.button(1)->state(), SwitcherButton::Active);
 }

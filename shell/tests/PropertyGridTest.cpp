@@ -1,8 +1,11 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -181,6 +184,86 @@ TEST_F(PropertyGridTest, AListTakesAChoiceButNoTyping) {
     key(Qt::Key_Return);
     EXPECT_EQ(conductor.value(), "LGJ-999");
     EXPECT_EQ(changed.size(), 2u);
+}
+
+// The drop list is a window of its own: a window manager that activates it moves the
+// focus there (for another reason than the popup's). The editor stays open with its list,
+// from a click on the arrow, Alt+Down or F4, for both list kinds.
+TEST_F(PropertyGridTest, TheDropListStaysOpenWhenItsWindowTakesTheFocus) {
+    for (PropertyGridItem* item : {&circuits, &conductor}) {
+        for (int way = 0; way < 3; ++way) {
+            item->select();
+            if (way == 0) {
+                click(grid->valueRect(*item).center());
+                ASSERT_NE(comboEditor(), nullptr);
+                QStyleOptionComboBox option;
+                option.initFrom(comboEditor());
+                option.editable = comboEditor()->isEditable();
+                const QRect arrow = comboEditor()->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                           QStyle::SC_ComboBoxArrow, comboEditor());
+                QTest::mouseClick(comboEditor(), Qt::LeftButton, {}, arrow.center());
+            } else {
+                key(way == 1 ? Qt::Key_Down : Qt::Key_F4, way == 1 ? Qt::AltModifier : Qt::NoModifier);
+            }
+            QComboBox* combo = comboEditor();
+            ASSERT_NE(combo, nullptr) << way;
+            ASSERT_TRUE(combo->view()->isVisible()) << way;
+            // What the window manager does when it activates the list's window.
+            QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+            combo->view()->setFocus(Qt::PopupFocusReason);
+            QApplication::sendEvent(combo->isEditable() ? static_cast<QWidget*>(combo->lineEdit()) : combo, &out);
+            EXPECT_TRUE(grid->isEditing()) << way;
+            EXPECT_TRUE(combo->view()->isVisible()) << way;
+            combo->hidePopup();
+            grid->cancelEdit();
+        }
+    }
+    EXPECT_TRUE(changed.empty());
+}
+
+// Both list kinds open their list on the value they hold: Down gives the entry after it,
+// with F2, F4 or Alt+Down alike.
+TEST_F(PropertyGridTest, AListStartsOnItsValue) {
+    PropertyGridItem& voltage = line.addItem(7, "电压等级(kV)", PropertyKind::EditableList);
+    voltage.setOptions({"10", "20", "35", "66"});
+    struct Case {
+        PropertyGridItem* item;
+        const char* from;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* next;
+    };
+    const Case cases[] = {
+        {&voltage, "35", Qt::Key_F2, Qt::NoModifier, "66"},
+        {&voltage, "20", Qt::Key_F4, Qt::NoModifier, "35"},
+        {&circuits, "单回路", Qt::Key_Down, Qt::AltModifier, "双回路"},
+    };
+    for (const Case& c : cases) {
+        c.item->setValue(c.from);
+        c.item->select();
+        key(c.key, c.modifiers);
+        QComboBox* combo = comboEditor();
+        ASSERT_NE(combo, nullptr) << c.from;
+        EXPECT_EQ(combo->currentText().toStdString(), c.from);
+        EXPECT_EQ(combo->currentIndex(), combo->findText(QString::fromUtf8(c.from))) << c.from;
+        combo->hidePopup();
+        QTest::keyClick(combo->isEditable() ? static_cast<QWidget*>(combo->lineEdit()) : combo, Qt::Key_Down);
+        grid->commitEdit();
+        EXPECT_EQ(c.item->value(), c.next) << c.from;
+    }
+}
+
+// A number too long for the value column shows as "###", never as a part of it; a text
+// ends with "…"; the tip shows either whole.
+TEST_F(PropertyGridTest, ANumberThatDoesNotFitShowsHashes) {
+    grid->setGeometry(0, 0, 150, 400);
+    QApplication::processEvents();
+    length.setValue("1234567890.123");
+    total.setValue("架空输电线路本体工程架空输电线路本体工程");
+    railway.setValue("3");
+    EXPECT_EQ(grid->shownValue(length), QStringLiteral("###"));
+    EXPECT_TRUE(grid->shownValue(total).endsWith(QChar(0x2026)));
+    EXPECT_EQ(grid->shownValue(railway), QStringLiteral("3"));
 }
 
 TEST_F(PropertyGridTest, ACheckItemTogglesByClickAndBySpace) {

@@ -290,6 +290,44 @@ TEST_F(TreeDropTest, MaterialRowsBringTheirQuantitiesPerBase) {
                   "MY_ZCARRAY Drop failed\n");
 }
 
+// A node dragged from the tree of another running copy of the program: no drag state of this
+// process tells of it, its format says what it is. It is taken as a node from another window,
+// by the same rules: a copy that takes this budget's new ids.
+TEST_F(TreeDropTest, ANodeFromAnotherRunningCopyIsCopiedAsFromAnotherWindow) {
+    const TreeDragState none;
+    using E = TreeDropEffect;
+    TreeNode* target = otherTree.estimateNode()->child(0);
+    const struct {
+        TreeNode* over;
+        const char* format;
+        E effect;
+    } cases[] = {
+        {target, "Lumo_xm", E::Copy},
+        {target->child(0), "Lumo_xm", E::Copy},
+        {otherTree.zcbListNode(), "Lumo_xm", E::None},
+        {otherTree.estimateNode(), "Lumo_zxm", E::Copy},
+        {otherTree.zcbListNode(), "Lumo_clb", E::Copy},
+        {otherTree.qfbListNode()->child(0), "Lumo_qfb", E::Copy},
+        {otherTree.qfbListNode(), "Lumo_zxm", E::None},
+        {otherTree.towersNode(), "Lumo_gt", E::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dragOverEffect(otherTree, c.over, c.format, none), c.effect) << c.format << " " << c.over->text();
+    EXPECT_EQ(dropEffectFor(otherTree, target, none), E::Copy);
+
+    const xm* sent = doc.ZXMArray.at(0)->Axm.items.at(0);
+    const int nextId = other.m_nNextXmId;
+    const TreeDropOutcome out =
+        drop(target, "Lumo_xm", bytesOf(*sent), dropEffectFor(otherTree, target, none), nullptr, &other, &otherTree);
+    ASSERT_TRUE(out.changed) << out.message;
+    const xm* placed = out.placed ? out.placed->recordAs<xm>() : nullptr;
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->mc, sent->mc);
+    EXPECT_EQ(placed->id, nextId);
+    EXPECT_EQ(other.ZXMArray.at(0)->Axm.items.indexOf(placed), other.ZXMArray.at(0)->Axm.GetSize() - 1);
+    EXPECT_TRUE(other.IsModified());
+}
+
 TEST_F(TreeDropTest, FormatsThatCarryNothingHereChangeNothing) {
     for (const char* format : {"Lumo_gt", "Lumo_tsfb", "Lumo_zlyslb", "Lumo_dxxs"})
         expectRefused(tree.towersNode(), format, "", TreeDropEffect::Copy, nullptr, "");

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages LUMO needs to build, test and run, when any is missing.
 # Sourced by run.sh and test.sh; usage: lumo_install_packages [extra packages...]
+# libx11-dev: the lamps of the lock keys (the keyboard extension of libX11). adwaita-icon-theme:
+# the icon theme the GNOME desktop gives Qt programs, whose images of the standard actions the
+# toolbars show there (elsewhere the program's own drawings stand in).
 lumo_install_packages() {
   local wanted=(
     build-essential cmake ninja-build pkg-config
     clang lld libclang-rt-14-dev
     libgtest-dev libgmock-dev libssl-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+    qt6-translations-l10n
+    libx11-dev
+    adwaita-icon-theme
     libxlsxwriter-dev
     fonts-noto-cjk fonts-droid-fallback
     "$@"

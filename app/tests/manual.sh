@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# 操作手册 of an installed LUMO: the build installed into a folder of its own, the installed
+# lumo started on a real X server, Help > 操作手册 chosen with the keyboard, and the desktop's
+# opener (a stand-in xdg-open that notes what it was given) gets the installed manual.
+# Usage: manual.sh path/to/build-folder
+# Exits 77 (skipped) when xvfb-run or xdotool is missing.
+set -u
+build=$1
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+
+mkdir -p "$work/opener"
+cat > "$work/opener/xdg-open" <<OPENER
+#!/bin/sh
+echo "\$1" >> "$work/opened"
+OPENER
+chmod +x "$work/opener/xdg-open"
+
+cat > "$work/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -u
+work=$1
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
+export QT_QPA_PLATFORM=xcb PATH="$work/opener:$PATH"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset LUMO_HOME  # the installed program finds its data in share/lumo
+
+fail() { echo "manual: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
+waitfor() { for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
+
+"$work/prefix/bin/lumo" >"$work/lumo.log" 2>&1 &
+pid=$!
+frame=$(timeout 30 xdotool search --sync --onlyvisible --name '^LUMO2006电力造价$' | head -1)
+[ -n "$frame" ] || fail "the main frame did not show"
+xdotool windowfocus --sync "$frame"
+xdotool key --clearmodifiers alt+h
+sleep 0.3
+xdotool key Return  # the first item: 操作手册
+waitfor test -s "$work/opened" || fail "nothing was opened"
+expected="file://$work/prefix/share/lumo/manual/index.html"
+opened=$(head -1 "$work/opened")
+[ "$opened" = "$expected" ] || fail "opened $opened, not $expected"
+[ -f "$work/prefix/share/lumo/manual/images/main-frame.png" ] || fail "the manual's pictures are not installed"
+kill "$pid"
+echo "manual: 操作手册 opened $opened"
+DRIVE
+chmod +x "$work/drive.sh"
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$work"

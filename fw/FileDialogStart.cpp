@@ -1,0 +1,112 @@
+#include "fw/FileDialogStart.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include "fw/Application.h"
+#include "fw/DocumentBase.h"
+#include "fw/DocumentWindow.h"
+#include "fw/MainFrameBase.h"
+#include "fw/UiService.h"
+#include "model/DocumentNames.h"
+#include "model/ProgramFolder.h"
+
+namespace fw {
+
+namespace {
+
+QString settingsKey(const QString& kind) {
+    return QStringLiteral("FileDialogs/") + (kind.isEmpty() ? QStringLiteral("any") : kind);
+}
+
+// Without an application (tools, some tests) the folders are kept for the run only.
+QHash<QString, QString>& foldersOfThisRun() {
+    static QHash<QString, QString> folders;
+    return folders;
+}
+
+QString lastFolder(const QString& kind) {
+    if (Application* app = Application::instance()) return app->settings().value(settingsKey(kind)).toString();
+    return foldersOfThisRun().value(kind);
+}
+
+// The folder as the dialog gets it when it may start there; empty when not.
+QString usable(const QString& folder) {
+    if (folder.isEmpty()) return QString();
+    const QFileInfo info(folder);
+    if (!info.isDir() || isInProgramFolder(folder)) return QString();
+    return info.absoluteFilePath();
+}
+
+// The folder of the budget in front.
+QString activeDocumentFolder() {
+    Application* app = Application::instance();
+    MainFrameBase* frame = app ? app->mainFrame() : nullptr;
+    DocumentWindow* window = frame ? frame->activeDocumentWindow() : nullptr;
+    DocumentBase* document = window ? window->document() : nullptr;
+    if (!document || document->pathName().isEmpty()) return QString();
+    return QFileInfo(document->pathName()).absolutePath();
+}
+
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
+}
+
+QString canonical(const QString& folder) {
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    return path.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : path;
+}
+
+}  // namespace
+
+bool isInProgramFolder(const QString& folder) {
+    const QString path = canonical(folder);
+    QStringList programFolders{QString::fromStdString(lumo::GetAppDir())};
+    if (QCoreApplication::instance()) programFolders.append(QCoreApplication::applicationDirPath());
+    for (const QString& program : programFolders) {
+        if (program.isEmpty()) continue;
+        const QString root = canonical(program);
+        if (path == root || path.startsWith(root + QLatin1Char('/'))) return true;
+    }
+    return false;
+}
+
+QString fileKindOf(const FileRequest& request) {
+    QString suffix = request.defaultSuffix;
+    if (suffix.isEmpty()) {
+        // "总表预算交换文件 (*.zys)|*.zys|所有文件 (*.*)|*.*||": the first pattern.
+        const QStringList parts = request.filter.split(QLatin1Char('|'));
+        const QString pattern = parts.size() > 1 ? parts[1].section(QLatin1Char(';'), 0, 0).trimmed() : QString();
+        if (pattern.startsWith(QStringLiteral("*.")) && pattern != QStringLiteral("*.*")) suffix = pattern.mid(2);
+    }
+    if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+    return suffix.toLower();
+}
+
+QString fileDialogStartPath(const FileRequest& request) {
+    QString folder = usable(lastFolder(fileKindOf(request)));
+    if (folder.isEmpty()) folder = usable(activeDocumentFolder());
+    if (folder.isEmpty()) folder = usable(request.initialPath);
+    if (folder.isEmpty()) folder = documentsFolder();
+    const QString name = QString::fromStdString(lumo::fileNameOf(request.proposedName.toStdString()));
+    return name.isEmpty() ? folder : QDir(folder).filePath(name);
+}
+
+void rememberFileFolder(const FileRequest& request, const QString& chosenPath) {
+    if (chosenPath.isEmpty()) return;
+    const QString folder = QFileInfo(chosenPath).absolutePath();
+    const QString kind = fileKindOf(request);
+    if (Application* app = Application::instance())
+        app->settings().setValue(settingsKey(kind), folder);
+    else
+        foldersOfThisRun().insert(kind, folder);
+}
+
+}  // namespace fw

@@ -1,0 +1,32 @@
+// Where a file dialog starts and what name it proposes, decided once for every dialog of the
+// program.
+//
+// A dialog starts in the folder last used for that kind of file (the profile keeps it), else
+// in the folder of the budget in front, else in the folder the caller suggests (a default
+// folder the user set in the system data), else in the user's documents folder. It never
+// starts in the program's own folder, which an installed program may not write and which
+// holds nothing of the user's. The proposed name is the record's own name, made a plain file
+// name (model/DocumentNames.h fileNameOf).
+#pragma once
+
+#include <QString>
+
+namespace fw {
+
+struct FileRequest;
+
+// The kind of file a request is for: its default suffix, else the extension of the first
+// pattern of its filter ("zys"), lower case; empty when neither says.
+QString fileKindOf(const FileRequest& request);
+
+// The path the dialog is given: the start folder, followed by the proposed name when there
+// is one.
+QString fileDialogStartPath(const FileRequest& request);
+
+// Remembers the folder of `chosenPath` as the last one used for the request's kind of file.
+void rememberFileFolder(const FileRequest& request, const QString& chosenPath);
+
+// Whether `folder` is the program's folder or lies inside it.
+bool isInProgramFolder(const QString& folder);
+
+}  // namespace fw

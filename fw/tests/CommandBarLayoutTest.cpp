@@ -1,0 +1,145 @@
+// The customised toolbars and menus: the edits that are allowed and those that change
+// nothing, the categories of the commands page, and the profile's text.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "fw/CommandBarLayout.h"
+#include "fw/CommandIds.h"
+
+namespace fw {
+namespace {
+
+constexpr int kToolbar = toolbarKey(289);
+constexpr int kMenuBar = menuBarKey(999);
+
+CommandBarLayout shipped() {
+    return CommandBarLayout({
+        {kToolbar, "维护工具栏(&E)", false, {{10, "第一行"}, {11, "上一行"}, separator(), {12, "新增"}}},
+        {kMenuBar, "菜单栏", true,
+         {popup("文件(&F)", {{20, "新建(&N)"}, {ID_FILE_MRU_FIRST, "最近文件"}, separator(), {21, "退出(&X)"}}),
+          popup("记录(&R)", {{10, "第一行"}, {12, "新增"}, popup("导入导出", {{30, "导入"}})})}},
+    });
+}
+
+std::vector<int> idsOf(const std::vector<MenuItem>& items) {
+    std::vector<int> ids;
+    for (const MenuItem& item : items) ids.push_back(item.isPopup() ? -1 : item.id);
+    return ids;
+}
+
+TEST(CommandBarLayout, EditsThatFitTheirPlace) {
+    CommandBarLayout layout = shipped();
+    // A command at the start of the toolbar, and into a menu inside a menu.
+    EXPECT_TRUE(layout.insert(kToolbar, {0}, MenuItem(21, "退出")));
+    EXPECT_TRUE(layout.insert(kMenuBar, {1, 2, 1}, MenuItem(20, "新建")));
+    EXPECT_EQ(idsOf(layout.bar(kToolbar)->items), (std::vector<int>{21, 10, 11, 0, 12}));
+    EXPECT_EQ(idsOf(layout.itemAt(kMenuBar, {1, 2})->items), (std::vector<int>{30, 20}));
+    // A new menu on the toolbar and a command in it.
+    EXPECT_TRUE(layout.insert(kToolbar, {5}, popup(kNewMenuTitle, {})));
+    EXPECT_TRUE(layout.insert(kToolbar, {5, 0}, MenuItem(11, "上一行")));
+    EXPECT_TRUE(layout.rename(kToolbar, {5}, "我的菜单"));
+    EXPECT_EQ(layout.itemAt(kToolbar, {5})->caption, "我的菜单");
+    // Moved within its list: the place is the one before it left.
+    ItemPath landed;
+    EXPECT_TRUE(layout.move(kToolbar, {0}, kToolbar, {3}, &landed));
+    EXPECT_EQ(landed, (ItemPath{2}));
+    EXPECT_EQ(idsOf(layout.bar(kToolbar)->items), (std::vector<int>{10, 11, 21, 0, 12, -1}));
+    // From a menu onto the toolbar, and a separator toggled before an item.
+    EXPECT_TRUE(layout.move(kMenuBar, {0, 0}, kToolbar, {0}));
+    EXPECT_EQ(idsOf(layout.itemAt(kMenuBar, {0})->items), (std::vector<int>{ID_FILE_MRU_FIRST, 0, 21}));
+    EXPECT_TRUE(layout.toggleGroup(kToolbar, {1}));
+    EXPECT_EQ(idsOf(layout.bar(kToolbar)->items), (std::vector<int>{20, 0, 10, 11, 21, 0, 12, -1}));
+    EXPECT_TRUE(layout.toggleGroup(kToolbar, {2}));
+    EXPECT_EQ(idsOf(layout.bar(kToolbar)->items), (std::vector<int>{20, 10, 11, 21, 0, 12, -1}));
+    EXPECT_TRUE(layout.remove(kToolbar, {6}));
+    EXPECT_EQ(idsOf(layout.bar(kToolbar)->items), (std::vector<int>{20, 10, 11, 21, 0, 12}));
+}
+
+TEST(CommandBarLayout, EditsOutOfPlaceChangeNothing) {
+    const CommandBarLayout before = shipped();
+    const struct {
+        const char* what;
+        std::function<bool(CommandBarLayout&)> edit;
+    } cases[] = {
+        {"a command straight on a menu bar", [](auto& l) { return l.insert(kMenuBar, {0}, MenuItem(10, "x")); }},
+        {"past the end", [](auto& l) { return l.insert(kToolbar, {5}, MenuItem(10, "x")); }},
+        {"through a command", [](auto& l) { return l.insert(kToolbar, {0, 0}, MenuItem(10, "x")); }},
+        {"into an unknown bar", [](auto& l) { return l.insert(7, {0}, MenuItem(10, "x")); }},
+        {"nowhere", [](auto& l) { return l.insert(kToolbar, {}, MenuItem(10, "x")); }},
+        {"too deep",
+         [](auto& l) { return l.insert(kMenuBar, {1, 2, 0}, popup("a", {popup("b", {popup("c", {{10, "x"}})})})); }},
+        {"a menu into itself", [](auto& l) { return l.move(kMenuBar, {1}, kMenuBar, {1, 2, 0}); }},
+        {"a missing item", [](auto& l) { return l.remove(kToolbar, {4}); }},
+        {"a group before the first item", [](auto& l) { return l.toggleGroup(kToolbar, {0}); }},
+        {"a group between the menus of a menu bar", [](auto& l) { return l.toggleGroup(kMenuBar, {1}); }},
+        {"a command renamed", [](auto& l) { return l.rename(kToolbar, {0}, "x"); }},
+        {"a menu without a name", [](auto& l) { return l.rename(kMenuBar, {0}, ""); }},
+    };
+    for (const auto& c : cases) {
+        CommandBarLayout layout = before;
+        EXPECT_FALSE(c.edit(layout)) << c.what;
+        EXPECT_TRUE(layout == before) << c.what;
+    }
+}
+
+TEST(CommandBarLayout, TheCategoriesOfTheCommandsPage) {
+    const std::vector<CommandCategory> categories = commandCategories(shipped().bar(kMenuBar)->items);
+    ASSERT_EQ(categories.size(), 5u);
+    EXPECT_EQ(categories[0].name, "文件");
+    EXPECT_EQ(idsOf(categories[0].items), (std::vector<int>{20, 21})) << "the recent files are no command";
+    EXPECT_EQ(categories[1].name, "记录");
+    EXPECT_EQ(idsOf(categories[1].items), (std::vector<int>{10, 12, 30}));
+    EXPECT_EQ(categories[2].name, kAllCommandsTitle);
+    EXPECT_EQ(idsOf(categories[2].items), (std::vector<int>{20, 21, 10, 12, 30}));
+    EXPECT_EQ(categories[3].name, kBuiltInMenusTitle);
+    ASSERT_EQ(categories[3].items.size(), 2u);
+    EXPECT_EQ(categories[3].items[1].caption, "记录(&R)");
+    EXPECT_EQ(categories[4].name, kNewMenuTitle);
+    ASSERT_EQ(categories[4].items.size(), 1u);
+    EXPECT_TRUE(categories[4].items[0].isPopup());
+    EXPECT_TRUE(categories[4].items[0].items.empty());
+}
+
+TEST(CommandBarLayout, TheProfileKeepsOnlyWhatDiffersAndReadsItBack) {
+    const CommandBarLayout original = shipped();
+    EXPECT_EQ(original.toText(original), "");
+    CommandBarLayout layout = original;
+    ASSERT_TRUE(layout.insert(kToolbar, {4}, popup("我的菜单", {{21, "退出(&X)"}})));
+    const std::string text = layout.toText(original);
+    EXPECT_EQ(text.find("\"bar\":-999"), std::string::npos) << "the menu bar is as shipped: " << text;
+
+    auto known = [](int id) { return id != 21; };  // a command this program no longer has
+    auto caption = [](int id) { return "命令" + std::to_string(id); };
+    const std::optional<CommandBarLayout> read = CommandBarLayout::fromText(text, original, known, caption);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(sameItems(read->bar(kMenuBar)->items, original.bar(kMenuBar)->items));
+    const std::vector<MenuItem>& bar = read->bar(kToolbar)->items;
+    ASSERT_EQ(bar.size(), 5u);
+    EXPECT_EQ(bar[0].caption, "命令10");
+    EXPECT_EQ(bar[4].caption, "我的菜单");
+    EXPECT_TRUE(bar[4].items.empty()) << "the unknown command is left out";
+}
+
+TEST(CommandBarLayout, ADamagedProfileIsRefusedWhole) {
+    const CommandBarLayout original = shipped();
+    auto known = [](int) { return true; };
+    auto caption = [](int) { return std::string("x"); };
+    std::string deep = R"({"bars":[{"bar":289,"items":[)";
+    for (int i = 0; i < 10; ++i) deep += R"({"menu":"m","items":[)";
+    for (int i = 0; i < 10; ++i) deep += "]}";
+    for (std::string text : {std::string("{"), std::string("[1,2]"), std::string(R"({"bars":{}})"),
+                             std::string(R"({"bars":[{"bar":289,"items":[{"id":"x"}]}]})"),
+                             std::string(R"({"bars":[{"bar":289,"items":[{"menu":"","items":[]}]}]})"), deep + "]}]}"}) {
+        EXPECT_FALSE(CommandBarLayout::fromText(text, original, known, caption).has_value()) << text;
+    }
+    // A bar the program does not have is passed over; a command on a menu bar is dropped.
+    const auto read = CommandBarLayout::fromText(R"({"bars":[{"bar":5,"items":[]},{"bar":-999,"items":[{"id":10}]}]})",
+                                                 original, known, caption);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(read->bar(kMenuBar)->items.empty());
+    EXPECT_TRUE(sameItems(read->bar(kToolbar)->items, original.bar(kToolbar)->items));
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,32 @@
+// Who a file left beside a budget belongs to: the user, the computer and the process that
+// wrote it. A lock of an open budget and the temporary file of a save carry it, so that
+// another copy of the program can say who has the budget open, and can tell a file whose
+// writer ended without cleaning up from one that is still in use.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumo {
+
+struct ProcessOwner {
+    std::string user;  // login name
+    std::string host;  // computer name
+    long pid = 0;      // process number on that computer
+};
+
+// This process.
+ProcessOwner thisProcess();
+
+// Whether `owner` is this process.
+bool isThisProcess(const ProcessOwner& owner);
+
+// Whether the process is known to have ended: it ran on this computer and no process of its
+// number runs now. A process of another computer (a budget in a shared folder) is never
+// taken for ended, since nothing here can see it.
+bool hasEnded(const ProcessOwner& owner);
+
+// The local time as "2024-05-01 09:30", as the program shows when something happened.
+std::string localTimeText();
+
+}  // namespace lumo

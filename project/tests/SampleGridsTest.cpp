@@ -1,0 +1,140 @@
+// Every grid of the shipped sample budget, as the estimator meets it: each node of the tree
+// shown, each tab of its views on top, with the norm editor pane open. A number that does
+// not fit its column shows as "###"; the shipped column widths must let every number of
+// the sample show, and the tree must show the labels of its upper branches whole.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTreeView>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "grid/GridColumns.h"
+#include "grid/GridLook.h"
+#include "grid/GridPainter.h"
+#include "grid/VirtualGridCtrl.h"
+#include "line/LineViews.h"
+#include "model/NumberText.h"
+#include "project/ProjectViews.h"
+#include "shell/ChildFrame.h"
+#include "shell/HTreeView.h"
+#include "shell/PropertyGrid.h"
+#include "shell/PropertyView.h"
+#include "shell/ShellIds.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace lumo::project {
+namespace {
+
+class SampleGrids : public shell::test::SampleBudgetWindow {
+protected:
+    void SetUp() override {
+        openSample([] {
+            registerProjectViews();
+            line::registerLineViews();
+        });
+    }
+
+    // The numbers of every shown grid that do not fit their columns.
+    void checkShownGrids(const std::string& where) {
+        for (grid::CVirtualGridCtrl* g : frame->findChildren<grid::CVirtualGridCtrl*>()) {
+            if (!g->isVisible() || !seen_.insert(g).second) continue;
+            grid::GridControl& c = g->control();
+            const QFontMetrics metrics(grid::gridFont());
+            for (int col = c.GetFixedCount(); col < c.GetColumns()->GetCount(); ++col) {
+                const grid::CGridColumn* column = c.GetColumn(col);
+                if (column->GetVisibleWidth() == 0) continue;
+                for (int row = 0; row < c.GetRowCount(); ++row) {
+                    const std::string text = c.GetCellText({col, row});
+                    if (!isNumberText(text)) continue;
+                    const int room = column->GetVisibleWidth() - c.m_nGridLineWidth -
+                                     c.GetTextIndent({col, row}).x - c.m_nTextIndentRight;
+                    if (grid::GridPainter::fitText(QString::fromStdString(text), metrics, room,
+                                                   column->GetAlignment(), true) == QStringLiteral("###"))
+                        cut_.insert(where + " / " + g->parentWidget()->metaObject()->className() + " / " +
+                                    "column " + std::to_string(col) + ": " + text + " needs " +
+                                    std::to_string(metrics.horizontalAdvance(QString::fromStdString(text)) +
+                                                   column->GetVisibleWidth() - room) +
+                                    " of " + std::to_string(column->GetVisibleWidth()));
+                }
+            }
+        }
+        for (shell::PropertyGrid* g : frame->findChildren<shell::PropertyGrid*>()) {
+            if (!g->isVisible()) continue;
+            for (std::size_t k = 0; k < g->model().categoryCount(); ++k) {
+                shell::PropertyGridCategory& category = g->model().category(k);
+                for (std::size_t i = 0; i < category.itemCount(); ++i)
+                    if (g->shownValue(category.item(i)) == QStringLiteral("###"))
+                        cut_.insert(where + " / property " + category.item(i).caption() + ": " +
+                                    category.item(i).value());
+            }
+        }
+    }
+
+    void showEveryTab(const std::string& where) {
+        for (fw::ViewBase* view : {frame->GetUpperView(), frame->GetLowerView()}) {
+            auto* tabs = dynamic_cast<shell::CPropertyView*>(view);
+            if (!tabs) continue;
+            for (int page = 0; page < tabs->GetPageCount(); ++page) {
+                if (!tabs->SetActivePage(page)) continue;
+                QApplication::processEvents();
+                seen_.clear();
+                checkShownGrids(where + " [" + std::to_string(page) + "]");
+            }
+        }
+        seen_.clear();
+        checkShownGrids(where);
+    }
+
+    void visit(shell::TreeNode* node, const std::string& path) {
+        tree()->SelectNode(node);
+        QApplication::processEvents();
+        showEveryTab(path);
+        for (int i = 0; i < node->childCount(); ++i) visit(node->child(i), path + "/" + node->child(i)->text());
+    }
+
+    std::set<QObject*> seen_;
+    std::set<std::string> cut_;
+};
+
+TEST_F(SampleGrids, EveryNumberOfTheSampleFitsItsColumn) {
+    frame->resize(1400, 900);
+    frame->showPane(shell::IDP_NORM_EDITOR, true);
+    visit(tree()->rootNode(), tree()->rootNode()->text());
+    std::string all;
+    for (const std::string& c : cut_) all += c + "\n";
+    EXPECT_TRUE(cut_.empty()) << cut_.size() << " numbers show as ###:\n" << all;
+}
+
+// The root, its groups, the extended unit projects and their unit projects; the sub-items
+// below them may need the column dragged wider.
+TEST_F(SampleGrids, TheTreeShowsTheLabelsOfItsUpperBranchesWhole) {
+    QTreeView* view = tree()->treeWidget();
+    view->expandToDepth(3);
+    QApplication::processEvents();
+    const int width = view->viewport()->width();
+    std::vector<std::string> cut;
+    std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        for (int row = 0; row < view->model()->rowCount(parent); ++row) {
+            const QModelIndex index = view->model()->index(row, 0, parent);
+            const QString text = index.data().toString();
+            // The label starts after the icon; the text needs its width and a small margin.
+            const QRect r = view->visualRect(index);
+            const int right = r.left() + view->iconSize().width() + 8 + view->fontMetrics().horizontalAdvance(text);
+            if (right > width) cut.push_back(text.toStdString());
+            if (depth < 4) walk(index, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 1);
+    std::string all;
+    for (const std::string& c : cut) all += c + "\n";
+    EXPECT_TRUE(cut.empty()) << "cut in a tree " << width << " pixels wide:\n" << all;
+}
+
+}  // namespace
+}  // namespace lumo::project

@@ -1,0 +1,279 @@
+// The main frame on a real X server (tools/setup/xvfb-test.sh runs this program under Xvfb):
+// what the estimator sees of the image toolbars, the tab groups, the customisation, the
+// lock-key lamps and the font dialog. Set LUMO_SCREENSHOTS to a folder to keep a picture of
+// each screen.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <QtGui/qguiapplication_platform.h>
+
+#include "fw/CommandBars.h"
+#include "fw/CommandIds.h"
+#include "fw/DocumentWindow.h"
+#include "fw/FontDialog.h"
+#include "fw/KeyboardLocks.h"
+#include "fw/QtUiService.h"
+#include "fw/TabWorkspace.h"
+#include "res/CommandIds.h"
+#include "res/Resources.h"
+#include "shell/FormatRichEdit.h"
+#include "shell/FrameDialogs.h"
+#include "shell/ShellIds.h"
+#include "shell/tests/ShellTestSupport.h"
+
+// Last: the X headers define names (None, FocusIn, Status) that Qt's headers use.
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+namespace lumo::shell::test {
+namespace {
+
+// Spins the event loop until `done` holds, for at most `ms` milliseconds (a window that never
+// comes fails the test instead of hanging it).
+bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        fw::test::spinEventLoop(20);
+    }
+    return true;
+}
+
+// Runs `work` inside the next modal dialog's own event loop, once it shows.
+void whenModalShows(std::function<void(QWidget*)> work) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, work] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        work(dialog);
+    });
+    timer->start();
+}
+
+void keepScreenshot(const QString& name) {
+    const QString folder = qEnvironmentVariable("LUMO_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    fw::test::spinEventLoop(100);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+Display* x11Display() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+class OnScreen : public StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    }
+    // The program at the size of a 1280-pixel screen, with `budgets` copies of the sample
+    // budget open.
+    void startAt1280(int budgets) {
+        QStringList files;
+        for (int i = 0; i < budgets; ++i) {
+            const QString copy = dir.filePath(QStringLiteral("示例%1.lmo").arg(i));
+            if (!QFile::exists(copy)) {
+                if (sample_.isEmpty()) sample_ = sampleCopy();
+                QFile::copy(sample_, copy);
+            }
+            files.append(copy);
+        }
+        start(files);
+        app->frame()->setGeometry(0, 0, 1280, 760);
+        ASSERT_TRUE(waitUntil([&] { return app->frame()->isVisible() && int(app->frame()->documentWindows().size()) == budgets; }))
+            << ui.messages().join('\n').toStdString();
+        fw::test::spinEventLoop(200);
+    }
+    fw::QtUiService screen;
+    QString sample_;
+};
+
+TEST_F(OnScreen, TheImageToolbarsFitTheWindowAt1280Pixels) {
+    startAt1280(1);
+    keepScreenshot(QStringLiteral("main-frame-1280"));
+    const int width = app->frame()->width();
+    for (int id : {res::kStandardToolbarId, res::kMaintenanceToolbarId}) {
+        QToolBar* bar = app->frame()->commandBars().toolBar(id);
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_LE(bar->geometry().right(), width);
+        // No command is pushed off into the toolbar's overflow button.
+        for (QToolButton* more : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(more->isVisible()) << bar->windowTitle().toStdString();
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) continue;
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->isVisible()) << a->toolTip().toStdString();
+            EXPECT_LE(button->width(), 40) << "an image, not a word: " << a->toolTip().toStdString();
+            // The image is drawn: the button holds colours other than its background.
+            const QImage drawn = button->grab().toImage();
+            const QRgb background = drawn.pixel(1, 1);
+            int other = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) other += drawn.pixel(x, y) != background;
+            EXPECT_GT(other, 20) << a->toolTip().toStdString();
+        }
+    }
+}
+
+TEST_F(OnScreen, BudgetTabsSplitSideBySideAndMergeBack) {
+    startAt1280(2);
+    fw::TabWorkspace* tabs = app->frame()->tabClient();
+    app->frame()->executeCommand(ID_TABS_VERTICAL);
+    ASSERT_EQ(tabs->groupAreas().size(), 2);
+    fw::test::spinEventLoop(200);
+    keepScreenshot(QStringLiteral("tab-groups"));
+    QMdiArea* left = tabs->groupAreas()[0];
+    QMdiArea* right = tabs->groupAreas()[1];
+    EXPECT_LT(left->geometry().right(), right->geometry().left());
+    EXPECT_EQ(left->geometry().top(), right->geometry().top());
+    for (QMdiArea* area : {left, right}) {
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        EXPECT_TRUE(area->subWindowList().front()->isVisible());
+        EXPECT_TRUE(area->subWindowList().front()->isMaximized()) << "a tab fills its group";
+        EXPECT_GT(area->width(), 400);
+    }
+    app->frame()->executeCommand(ID_TABS_MERGE);
+    fw::test::flushDeletes();
+    ASSERT_EQ(tabs->groupAreas().size(), 1);
+    EXPECT_EQ(tabs->groupAreas()[0]->subWindowList().size(), 2);
+    EXPECT_GT(tabs->groupAreas()[0]->width(), 1000);
+    for (QMdiSubWindow* sub : tabs->groupAreas()[0]->subWindowList()) {
+        tabs->setActiveSubWindow(sub);
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_TRUE(sub->isMaximized()) << "a tab fills its group";
+    }
+}
+
+TEST_F(OnScreen, ACommandDraggedInCustomiseIsOnTheToolbarAfterARestart) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    startAt1280(0);
+    fw::UiScope real(screen);
+    bool dropped = false;
+    whenModalShows([&](QWidget* shown) {
+        auto* dialog = qobject_cast<CustomizeDlg*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        shown->move(100, 100);
+        shown->findChild<QTabWidget*>()->setCurrentIndex(1);  // 命令
+        dialog->categoryList()->setCurrentItem(dialog->categoryList()->findItems(QStringLiteral("工具"), Qt::MatchExactly).front());
+        fw::test::spinEventLoop(200);
+        QListWidget* commands = dialog->commandList();
+        QListWidgetItem* calculate = commands->findItems(QStringLiteral("计算"), Qt::MatchExactly).front();
+        const QPoint from = commands->viewport()->mapToGlobal(commands->visualItemRect(calculate).center());
+        QTreeWidget* tree = dialog->barTree();
+        QTreeWidgetItem* firstRow = dialog->treeItem(res::kMaintenanceToolbarId, {0});
+        tree->scrollToItem(firstRow);
+        fw::test::spinEventLoop(100);
+        const QRect target = tree->visualItemRect(firstRow);
+        const QPoint to = tree->viewport()->mapToGlobal(QPoint(target.center().x(), target.top() + 3));
+        // A real drag: the pointer pressed on 计算, carried over the tree, let go above 第一行.
+        QProcess::startDetached(xdotool, {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                                          QStringLiteral("mousedown"), QStringLiteral("1"),
+                                          QStringLiteral("mousemove"), QString::number(from.x() + 15), QString::number(from.y()),
+                                          QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                          QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y() + 4),
+                                          QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                          QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y()),
+                                          QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                          QStringLiteral("mouseup"), QStringLiteral("1")});
+        dropped = waitUntil([&] {
+            const fw::MenuItem* first = dialog->layout().itemAt(res::kMaintenanceToolbarId, {0});
+            return first && first->id == ID_CALCULATE;
+        });
+        keepScreenshot(QStringLiteral("customise"));
+        dialog->clickButton(dropped ? fw::IDOK : fw::IDCANCEL);
+    });
+    app->frame()->executeCommand(ID_CUSTOMIZE);
+    ASSERT_TRUE(dropped);
+    auto firstCommand = [&] {
+        return fw::CommandBars::commandOf(app->frame()->commandBars().toolBar(res::kMaintenanceToolbarId)->actions().front());
+    };
+    EXPECT_EQ(firstCommand(), ID_CALCULATE);
+
+    app.reset();
+    fw::test::flushDeletes();
+    ClearSystemData();
+    startAt1280(1);
+    EXPECT_EQ(firstCommand(), ID_CALCULATE);
+    QToolBar* bar = app->frame()->commandBars().toolBar(res::kMaintenanceToolbarId);
+    EXPECT_TRUE(bar->widgetForAction(bar->actions().front())->isVisible());
+    keepScreenshot(QStringLiteral("customised-toolbar"));
+}
+
+TEST_F(OnScreen, TheLockPanesShowTheKeyboardsLamps) {
+    Display* display = x11Display();
+    ASSERT_NE(display, nullptr);
+    startAt1280(0);
+    const unsigned numLock = XkbKeysymToModifiers(display, XK_Num_Lock);
+    auto lock = [&](unsigned mask, bool on) {
+        XkbLockModifiers(display, XkbUseCoreKbd, mask, on ? mask : 0);
+        XSync(display, False);
+    };
+    auto panes = [&] {
+        app->frame()->updateCommandUi();
+        QStringList texts;
+        for (QLabel* label : app->frame()->statusBar()->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) texts.append(label->text());
+        return texts;
+    };
+    lock(LockMask | numLock, false);
+    ASSERT_TRUE(fw::keyboardLocks().has_value()) << "the X server reports its lamps";
+    EXPECT_TRUE(panes().isEmpty());
+    lock(LockMask, true);
+    EXPECT_TRUE(waitUntil([&] { return panes() == QStringList{QStringLiteral("大写")}; })) << panes().join(' ').toStdString();
+    lock(numLock, true);
+    EXPECT_TRUE(waitUntil([&] { return panes() == (QStringList{QStringLiteral("大写"), QStringLiteral("数字")}); }));
+    keepScreenshot(QStringLiteral("lock-panes"));
+    lock(LockMask | numLock, false);
+    EXPECT_TRUE(waitUntil([&] { return panes().isEmpty(); }));
+}
+
+TEST_F(OnScreen, TheNotesFontDialogStartsFromAndAppliesTheTextColour) {
+    fw::UiScope real(screen);
+    CFormatRichEdit edit;
+    edit.setPlainText(QStringLiteral("说明"));
+    edit.resize(300, 200);
+    edit.show();
+    edit.selectAll();
+    CharFormatRecord blue;
+    blue.mask = CFM_COLOR;
+    blue.colour = 0x0000FF;
+    edit.applyCharFormat(blue);
+    QColor offered;
+    whenModalShows([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QLatin1String(fw::kFontDialogName));
+        auto* colours = dialog->findChild<QComboBox*>(QLatin1String(fw::kFontColourBoxName));
+        ASSERT_NE(colours, nullptr);
+        EXPECT_TRUE(colours->isVisible());
+        offered = colours->currentData().value<QColor>();
+        keepScreenshot(QStringLiteral("font-dialog"));
+        colours->setCurrentIndex(colours->findText(QStringLiteral("红色")));
+        dialog->findChild<QDialogButtonBox*>()->buttons().front()->click();  // 确定
+    });
+    edit.runMenuCommand(ID_FORMAT_FONT);
+    EXPECT_EQ(offered, QColor(0x00, 0x00, 0xFF));
+    EXPECT_EQ(edit.selectionCharFormat().colour, 0xFF0000u);
+}
+
+}  // namespace
+}  // namespace lumo::shell::test
