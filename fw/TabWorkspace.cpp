@@ -40,7 +40,9 @@ TabWorkspace::TabWorkspace(QWidget* parent) : QWidget(parent), splitter_(new QSp
 }
 
 TabWorkspace::~TabWorkspace() {
-    // The windows still open go with the areas; nothing is left to follow.
+    // The windows still open go with the areas; nothing is left to follow. The focus moves
+    // while the widgets below go, after this object has stopped being a workspace.
+    disconnect(qApp, nullptr, this, nullptr);
     for (QMdiArea* area : areas_) {
         disconnect(area, nullptr, this, nullptr);
         for (QMdiSubWindow* sub : area->subWindowList()) disconnect(sub, nullptr, this, nullptr);

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include "fw/CommandTarget.h"
@@ -71,7 +70,9 @@ private:
     TabGroups model_;
     QSplitter* splitter_;
     QList<QMdiArea*> areas_;
-    QPointer<QMdiSubWindow> announced_;
+    // Only compared, never followed: a window is announced gone while it is being destroyed,
+    // when it is no longer a QMdiSubWindow.
+    const QObject* announced_ = nullptr;
     bool rearranging_ = false;
 };
 

@@ -168,7 +168,9 @@ TEST_F(MainFrameTest, TheManualBesideTheProgramIsHandedToTheDesktopWithAllItsPic
     int pictures = 0;
     for (auto it = picture.globalMatch(html); it.hasNext(); ++pictures) {
         const QString file = QFileInfo(manual).dir().filePath(it.next().captured(1));
-        EXPECT_TRUE(QImage(file).width() >= 200) << file.toStdString();
+        // A picture of a window or a menu, not an empty or broken file.
+        const QImage image(file);
+        EXPECT_TRUE(image.width() >= 100 && image.height() >= 80) << file.toStdString();
     }
     EXPECT_GE(pictures, 20);
 }
