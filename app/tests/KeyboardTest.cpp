@@ -22,6 +22,7 @@
 
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
+#include "fw/TabWorkspace.h"
 #include "fw/tests/RealDialog.h"
 #include "grid/VirtualGridCtrl.h"
 #include "line/LineViews.h"
@@ -291,6 +292,19 @@ TEST_F(Keyboard, WindowKeysCloseAndCycleTheBudgetWindows) {
     press(Qt::Key_F6, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == there; })) << nameOf(focus());
 
+    // With the windows in two tab groups side by side, the keys go from group to group.
+    app->frame()->executeCommand(fw::ID_TABGROUP_NEW_VERTICAL);
+    ASSERT_EQ(app->frame()->tabClient()->groupAreas().size(), 2);
+    ASSERT_EQ(app->frame()->activeDocumentWindow(), other);
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), frame);
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), other);
+    press(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), frame);
+    press(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), other);
+
     // Ctrl+F4 closes the active window, asking first about a modified budget.
     other->document()->setModifiedFlag(true);
     ui.answer(fw::IDCANCEL);
@@ -302,6 +316,8 @@ TEST_F(Keyboard, WindowKeysCloseAndCycleTheBudgetWindows) {
     fw::test::flushDeletes();
     EXPECT_EQ(app->frame()->documentWindows().size(), 1u);
     EXPECT_EQ(ui.messages().size(), 2);
+    // The window left in front has the keyboard again, where it had it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == tree()->treeWidget(); })) << nameOf(focus());
     // Ctrl+W, the tab's own key, still closes the last one.
     press(Qt::Key_W, Qt::ControlModifier);
     fw::test::flushDeletes();
