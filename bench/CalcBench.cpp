@@ -9,10 +9,12 @@
 //     50 schedules of 12 short fees; some items and projects take their amount from a formula
 //     over earlier or later ones;
 //   - each of them twice over ("template/2", "budget/2"), and "undefined/1": budget/1 where 30
-//     item formulas and 30 fee formulas name variables that nothing defines.
+//     item formulas and 30 fee formulas name variables that nothing defines;
+//   - the document bench's realistic budget, a budget as a file holds it, once, twice and four
+//     times over ("file/1", "file/2", "file/4"), calculated through the document.
 // Goals: template/1 under 0.2 s on one core and template/2 at most 2.2 times template/1;
 // budget/1 under 0.5 s, budget/2 at most 2.3 times it; undefined/1 of the same order as
-// budget/1. Every budget is generated before anything is timed; each figure is the median
+// budget/1; file/2 at most 2.2 times file/1 and file/4 at most 4.4 times, all without a failure. Every budget is generated before anything is timed; each figure is the median
 // of the repetitions (CPU time of the calculating thread), which run in random order.
 //
 // Build and run (Debian: apt-get install libbenchmark-dev):
@@ -40,6 +42,8 @@
 #include "model/ProjectInfoRecords.h"
 #include "model/ProjectRecords.h"
 #include "model/Text.h"
+#include "model/VordDoc.h"
+#include "model/tests/SampleBudget.h"
 
 namespace {
 
@@ -55,9 +59,23 @@ struct GeneratedBudget {
     ObjArray<Zcb> tables;
     ObjArray<Dxxs> terrain;
     docinfo info;
+    std::unique_ptr<CVordDoc> doc;  // a budget as a file holds it, calculated whole (the rest is unused)
 
-    CalcFailures calc() { return BudgetCalculator({projects, schemes, tables, terrain, info}).CalcBudget(); }
+    CalcFailures calc() {
+        if (doc) return doc->CalcBudget();
+        return BudgetCalculator({projects, schemes, tables, terrain, info}).CalcBudget();
+    }
+    double total() const { return doc ? doc->m_docInfo.hj : info.hj; }
 };
+
+// The document bench's realistic budget times `scale`: 100,000 norm rows of six consumption
+// lines each in 2,000 unit projects, 1,000 tower types, each project's total a formula.
+std::unique_ptr<GeneratedBudget> fileBudget(int scale) {
+    auto b = std::make_unique<GeneratedBudget>();
+    b->doc = std::make_unique<CVordDoc>();
+    lumo::testing::fillSampleBudget(*b->doc, {100000 * scale, 1000 * scale, 6, true});
+    return b;
+}
 
 std::string itemName(int g) { return "单位工程" + formatInt(g); }
 std::string projectName(int p) { return "工程" + formatInt(p); }
@@ -316,7 +334,7 @@ void runBudget(benchmark::State& state, GeneratedBudget* budget) {
     std::size_t failures = 0;
     for (auto _ : state) failures = budget->calc().size();
     state.counters["failures"] = static_cast<double>(failures);
-    state.counters["total"] = budget->info.hj;
+    state.counters["total"] = budget->total();
 }
 
 int countRows(const ObjArray<xm>& items) {
@@ -351,13 +369,17 @@ int main(int argc, char** argv) {
         {"budget/1", [] { return plainBudget(1, false); }},
         {"budget/2", [] { return plainBudget(2, false); }},
         {"undefined/1", [] { return plainBudget(1, true); }},
+        {"file/1", [] { return fileBudget(1); }},
+        {"file/2", [] { return fileBudget(2); }},
+        {"file/4", [] { return fileBudget(4); }},
     };
     for (const auto& [name, make] : makers)
         if (selected(argc, argv, name)) all[name] = make();
+    std::map<std::string, std::size_t> failures;
     for (auto& [name, budget] : all) {
         // Recalculation is what is timed: a budget opened from a file holds its computed fee
         // rows, which the calculation refills.
-        budget->calc();
+        failures[name] = budget->calc().size();
         benchmark::RegisterBenchmark(name.c_str(), runBudget, budget.get())->Unit(benchmark::kMillisecond);
     }
 
@@ -375,9 +397,13 @@ int main(int argc, char** argv) {
         all["template/1"]->projects.forEach([&rows](const zxm& p) { rows += countRows(p.Axm.items); });
         std::printf("(template/1 has %d norm rows; the repetitions of all sizes ran in random order)\n", rows);
     }
-    for (const char* name : {"template/1", "template/2", "budget/1", "budget/2", "undefined/1"})
-        std::printf("  %-12s %s   wall clock %s\n", name, formatSpread(cpu(name), 1e3, "ms").c_str(),
-                    formatSpread(collector.real(name), 1e3, "ms").c_str());
+    for (const char* name :
+         {"template/1", "template/2", "budget/1", "budget/2", "undefined/1", "file/1", "file/2", "file/4"}) {
+        if (!all.count(name)) continue;
+        std::printf("  %-12s %s   wall clock %s   %zu failures, total %.0f\n", name,
+                    formatSpread(cpu(name), 1e3, "ms").c_str(), formatSpread(collector.real(name), 1e3, "ms").c_str(),
+                    failures[name], all[name]->total());
+    }
     std::printf("\n");
     auto goal = [](const char* what, double value, double limit, const char* unit) {
         std::printf("  %-34s %8.3f%s (goal: at most %.1f%s)  %s\n", what, value, unit, limit, unit,
@@ -391,5 +417,10 @@ int main(int argc, char** argv) {
     if (b1.valid() && b2.valid()) goal("budget/2 / budget/1", b2.median / b1.median, 2.3, "x");
     if (b1.valid() && u1.valid())
         std::printf("  %-34s %8.3fx (goal: the same order)\n", "undefined/1 / budget/1", u1.median / b1.median);
+    const auto f1 = cpu("file/1"), f2 = cpu("file/2"), f4 = cpu("file/4");
+    if (f1.valid() && f2.valid()) goal("file/2 / file/1", f2.median / f1.median, 2.2, "x");
+    if (f1.valid() && f4.valid()) goal("file/4 / file/1", f4.median / f1.median, 4.4, "x");
+    for (const char* name : {"file/1", "file/2", "file/4"})
+        if (all.count(name) && failures[name] != 0) std::printf("  %-34s NOT MET: %zu failures\n", name, failures[name]);
     return 0;
 }

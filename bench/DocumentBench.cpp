@@ -4,18 +4,21 @@
 //   - "realistic": every norm row with six consumption lines, its number, name, unit and
 //     notes differing from row to row, as an estimator's budget has them;
 //   - "plain": rows without consumption lines, all of the same name (the earlier benchmark).
-// Goals, for the realistic budget: save (with fsync) at least 250 MB/s, load at least
-// 250 MB/s, and a peak memory of at most eight times the file size while it is loaded or
-// saved.
+// Goals, for the realistic budget: save (with fsync) at least 250 MB/s and at least 0.8 times
+// the pace of dd writing the same bytes with fsync ("synced_write", measured in the same run),
+// load at least 250 MB/s, and a peak memory of at most eight times the file size while it is
+// loaded or saved. The realistic budget is also calculated once, and its failures printed
+// (none expected: calc_bench times its calculation).
 //
 // Build and run (Debian: apt-get install libbenchmark-dev libmuparser-dev):
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON -DLUMO_GUI=OFF
 //   cmake --build build/bench --target document_bench
 //   taskset -c 0 build/bench/bin/document_bench [--benchmark_filter=...]
 // The files go to the system's temporary folder (TMPDIR); a save is flushed to the disk
-// (fsync) as every save of the program is, the plain write is not. A load is timed until the
-// budget is in memory; deleting it again is timed apart ("close"). Every figure is the
+// (fsync) as every save of the program is, and so is the synced write; the plain write is
+// not. A load is timed until the budget is in memory; deleting it again is timed apart ("close"). Every figure is the
 // median of repetitions run in random order (see bench/BenchStats.h), wall clock.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -192,6 +196,27 @@ void storeBudget(benchmark::State& state, const Budget* b) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
 }
 
+// The reference for a save: the same bytes written as dd writes them (blocks of 1 MB into a
+// new file) and flushed to the disk (fsync), as `dd bs=1M conv=fsync` does.
+void plainWriteSynced(benchmark::State& state, const Budget* b) {
+    const std::string target = (fs::path(folder()) / "synced.bin").string();
+    constexpr std::size_t kBlock = 1024 * 1024;
+    for (auto _ : state) {
+        ::unlink(target.c_str());
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool ok = fd >= 0;
+        for (std::size_t at = 0; ok && at < b->bytes.size();) {
+            const ssize_t n = ::write(fd, b->bytes.data() + at, std::min(kBlock, b->bytes.size() - at));
+            ok = n > 0;
+            if (ok) at += static_cast<std::size_t>(n);
+        }
+        ok = ok && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!ok) state.SkipWithError("write");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
+}
+
 void plainWrite(benchmark::State& state, const Budget* b) {
     std::string target = (fs::path(folder()) / "written.bin").string();
     for (auto _ : state) {
@@ -218,6 +243,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("store/" + n).c_str(), storeBudget, b)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("plain_read/" + n).c_str(), plainRead, b)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("plain_write/" + n).c_str(), plainWrite, b)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("synced_write/" + n).c_str(), plainWriteSynced, b)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     lumo::bench::Arguments args(argc, argv, 5);
     benchmark::Initialize(&args.argc(), args.argv());
@@ -228,7 +254,7 @@ int main(int argc, char** argv) {
     const double mb = 1e6;
     std::printf("\nMB/s (10^6 bytes per second of wall clock), median [lowest - highest] of the repetitions;\n"
                 "\"load\" ends with the budget in memory and \"close\" deletes a loaded budget (the file's\n"
-                "size over the time taken); the save is flushed to the disk, the plain write is not;\n"
+                "size over the time taken); the save and the synced write are flushed to the disk, the plain write is not;\n"
                 "\"store\" is the archive alone, into memory. \"by CPU time\" divides by the thread's CPU time instead: on a shared\n"
                 "machine it moves less than the wall clock, but leaves out the wait for the disk.\n");
     for (const auto& [name, b] : budgets) {
@@ -245,13 +271,27 @@ int main(int argc, char** argv) {
             lumo::bench::Spread t = collector.cpu(run + "/" + n);
             return t.valid() ? size / t.median / mb : -1.0;
         };
-        for (const char* run : {"load", "close", "plain_read", "save", "store", "plain_write"}) {
+        for (const char* run : {"load", "close", "plain_read", "save", "synced_write", "store", "plain_write"}) {
             const auto r = rate(run);
             if (!r.valid()) continue;
             const bool goal = n == "realistic" && (std::string(run) == "load" || std::string(run) == "save");
             std::printf("  %-12s %8.1f [%.1f - %.1f]  by CPU time %8.1f%s\n", run, r.median, r.low, r.high,
                         cpuRate(run),
                         !goal ? "" : r.median >= 250 ? "   goal >= 250: met" : "   goal >= 250: NOT MET");
+        }
+        // The save beside dd's write of the same bytes, both with fsync: the time dd takes over
+        // the time the save takes.
+        const auto save = collector.real("save/" + n), synced = collector.real("synced_write/" + n);
+        if (save.valid() && synced.valid()) {
+            const double ratio = synced.median / save.median;
+            std::printf("  save / synced write: %.2f x the synced write's pace%s\n", ratio,
+                        n != "realistic" ? "" : ratio >= 0.8 ? "   goal >= 0.8: met" : "   goal >= 0.8: NOT MET");
+        }
+        if (n == "realistic") {
+            lumo::CVordDoc doc;
+            doc.LoadFile(b->path);
+            const std::size_t failures = doc.CalcBudget().size();
+            std::printf("  calculated: %zu failures, total %.0f\n", failures, static_cast<double>(doc.m_docInfo.hj));
         }
         const Peak peak = measurePeak(*b);
         if (peak.loadBytes >= 0) {

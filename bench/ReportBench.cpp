@@ -1,15 +1,20 @@
 // The report engine on long reports: a generated norm budget (the installation budget
 // report, 18 columns) of 5,000 and 10,000 pages, fed through the engine's events, laid out
 // and written to PDF; the preview's first page of a 10-page and of a 5,000-page report; and
-// the data feed of 5,000 pages (events and layout) on its own.
-// Goals: at least 100 pages per second to PDF on one core, linear in pages (10,000 pages
-// at most 2.3 times 5,000); the preview's first page under 0.5 s whatever the length.
+// the data feed of 5,000 pages (events and layout) on its own. Beside them every report of
+// the sample budget to PDF, and the hostile report format files of the fuzz corpus
+// (fuzz/corpus/rep_file/hostile-*.rep), each read, laid out with the printing font's
+// measures and its first and last page drawn.
+// Goals: at least 100 pages per second to PDF on one core, for the long report and for the
+// sample budget's reports, linear in pages (10,000 pages at most 2.3 times 5,000); the
+// preview's first page under 0.5 s whatever the length; each hostile layout under 0.1 s.
 // The figures are printed at the end.
 //
 // Build and run (Debian: apt-get install libbenchmark-dev):
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON
 //   cmake --build build/bench --target report_bench
-//   QT_QPA_PLATFORM=offscreen taskset -c 0 build/bench/bin/report_bench
+//   QT_QPA_PLATFORM=offscreen LUMO_HOME=build/bench/bin taskset -c 0 build/bench/bin/report_bench
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -20,10 +25,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "model/Archive.h"
 #include "model/Numbers.h"
+#include "model/ProgramFolder.h"
+#include "report/QtReportCanvas.h"
+#include "report/RepFile.h"
 #include "report/ReportObject.h"
 #include "report/ReportOutput.h"
 #include "report/ReportTemplate.h"
+#include "report/tests/FeedFixture.h"
+#include "report/tests/FeedRun.h"
 
 namespace {
 
@@ -112,6 +123,64 @@ void previewFirstPage(benchmark::State& state) {
     }
 }
 
+// Every report entry of the sample budget, generated from its own template and written to
+// PDF, as an estimator prints them one after another.
+void samplePdf(benchmark::State& state) {
+    report::testing::loadShippedSystemData();
+    lumo::CVordDoc doc;
+    try {
+        doc.LoadFile(lumo::appPath("examples/35kV示例线路工程.lmo"));
+    } catch (const std::exception& e) {
+        state.SkipWithError((std::string("the sample budget: ") + e.what() + " (set LUMO_HOME to the program folder)").c_str());
+        return;
+    }
+    int pages = 0;
+    for (auto _ : state) {
+        pages = 0;
+        for (int i = 0; i < doc.m_aReports.count(); ++i) {
+            const lumo::PrintList& entry = *doc.m_aReports.at(i);
+            ReportObject report;
+            std::string message, error;
+            report.loadTemplateOrDefault(entry.mbwb, entry.bbxh, message);
+            const ReportPrintChoice choice = report::testing::sampleChoiceOf(doc, entry.bbxh);  // the sink keeps a reference
+            ReportEventSink sink(report, &doc, choice);
+            report.connectEvents(&sink);
+            report.generate();
+            pages += ReportPages(*report.layout(), pageSizeOf(report)).pageCount();
+            if (!exportPdf(*report.layout(), pageSizeOf(report), scratchPdf(), QStringLiteral("bench"), error))
+                state.SkipWithError(error.c_str());
+        }
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+    std::filesystem::remove(scratchPdf());
+}
+
+// A hostile report format file: read, laid out on A4 with the printing font's measures
+// (no painter: what a page costs before it is painted), its first and last page drawn;
+// two rows of data, as the fuzz target gives it.
+void hostileLayout(benchmark::State& state, const std::string& path) {
+    std::unique_ptr<Report> r;
+    try {
+        r = readRepFile(path);
+    } catch (const std::exception& e) {
+        state.SkipWithError((path + ": " + e.what()).c_str());
+        return;
+    }
+    r->dataRows = {{"a", "b"}, {"c"}};
+    int pages = 0;
+    for (auto _ : state) {
+        QtReportCanvas canvas(nullptr, 4961, 7016);  // A4 at 600 dpi
+        PrintInfo info;
+        r->BeginPrinting(canvas, info);
+        r->DrawPage(canvas, info);
+        info.currentPage = info.maxPage;
+        r->DrawPage(canvas, info);
+        pages = info.maxPage;
+    }
+    state.counters["pages"] = pages;
+}
+
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -133,6 +202,16 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("feed/5000", feed)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("preview/10", previewFirstPage)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("preview/5000", previewFirstPage)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("sample/pdf", samplePdf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    std::vector<std::filesystem::path> hostile;
+    for (const auto& entry : std::filesystem::directory_iterator(LUMO_REP_CORPUS))
+        if (entry.path().filename().string().rfind("hostile-", 0) == 0) hostile.push_back(entry.path());
+    std::sort(hostile.begin(), hostile.end());
+    for (const auto& path : hostile)
+        benchmark::RegisterBenchmark(("hostile/" + path.stem().string()).c_str(), hostileLayout, path.string())
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -151,6 +230,12 @@ int main(int argc, char** argv) {
                     two / one <= 2.3 ? "met" : "NOT MET");
     if (const double s = get(reporter.seconds, "feed/5000"); s > 0)
         std::printf("feed/5000:    %.3f s to write the records of 5,000 pages and lay them out (the data feed's part)\n", s);
+    if (const double r = get(reporter.rates, "sample/pdf"); r > 0)
+        std::printf("sample/pdf:   %.0f pages/s, every report of the sample budget (goal: at least 100)  %s\n", r,
+                    r >= 100 ? "met" : "NOT MET");
+    for (const auto& [name, s] : reporter.seconds)
+        if (name.rfind("hostile/", 0) == 0)
+            std::printf("%-30s %.3f s (goal: under 0.1 s)  %s\n", name.c_str(), s, s < 0.1 ? "met" : "NOT MET");
     for (const char* name : {"preview/10", "preview/5000"}) {
         const double s = get(reporter.seconds, name);
         if (s > 0) std::printf("%-13s %.3f s to the first page (goal: under 0.5 s)  %s\n", name, s, s < 0.5 ? "met" : "NOT MET");

@@ -35,9 +35,21 @@ int MaterialTarget::append(std::unique_ptr<Zc> row) const {
     return index;
 }
 
+namespace {
+
+// A target whose grid shows the table the rows go into.
+MaterialTarget rowsTarget(LineGridForm* form, MaterialRowsTable* rows) {
+    MaterialTarget target;
+    target.form = form;
+    target.rows = rows;
+    return target;
+}
+
+}  // namespace
+
 std::optional<MaterialTarget> materialTarget(fw::ViewBase* view) {
     if (auto* fittingMaterials = qobject_cast<ZcView*>(view))
-        if (MaterialRowsTable* rows = fittingMaterials->materials()) return MaterialTarget{fittingMaterials, rows};
+        if (MaterialRowsTable* rows = fittingMaterials->materials()) return rowsTarget(fittingMaterials, rows);
     if (auto* tables = qobject_cast<ZcbView*>(view)) {
         if (tables->activeGridForm() == tables->perBase()->perBaseForm()) {
             PerBaseTable* rows = tables->perBase()->perBaseForm()->perBase();
@@ -65,7 +77,7 @@ std::optional<MaterialTarget> materialTarget(fw::ViewBase* view) {
     LineGridPage* page = towers->activeMaterialPage();
     auto* rows = page ? static_cast<MaterialRowsTable*>(page->form()->table()) : nullptr;
     if (!rows) return std::nullopt;
-    return MaterialTarget{page->form(), rows};
+    return rowsTarget(page->form(), rows);
 }
 
 }  // namespace lumo::line

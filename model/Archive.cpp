@@ -25,7 +25,6 @@ constexpr std::uint16_t kBigObjectTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000u;
 constexpr std::size_t kMaxClassName = 64;  // a stored class name of this length or more is refused
 constexpr std::size_t kReadBlock = 64 * 1024;
-constexpr std::size_t kWriteBlock = 64 * 1024;
 
 }  // namespace
 
@@ -34,24 +33,75 @@ Archive::Archive(Archive&&) noexcept = default;
 Archive& Archive::operator=(Archive&&) noexcept = default;
 Archive::~Archive() = default;
 
+Archive::Output& Archive::Output::operator=(Output&& other) noexcept {
+    const std::size_t at = other.used();
+    const std::size_t until = other.end ? static_cast<std::size_t>(other.end - other.bytes.data()) : 0;
+    const bool placed = other.put != nullptr;
+    bytes = std::move(other.bytes);
+    put = placed ? bytes.data() + at : nullptr;
+    end = placed ? bytes.data() + until : nullptr;
+    other.put = other.end = nullptr;
+    return *this;
+}
+
 Archive Archive::forStoring() {
     Archive ar(Mode::Storing);
-    ar.out_.reserve(4096);
+    ar.out_.bytes.resize(4096);
+    ar.out_.put = ar.out_.bytes.data();
+    ar.out_.end = ar.out_.put + ar.out_.bytes.size();
+    return ar;
+}
+
+Archive Archive::forStoringBlocks(BlockSink sink, std::size_t blockSize) {
+    Archive ar(Mode::Storing);
+    ar.sink_ = std::move(sink);
+    ar.blockSize_ = std::max<std::size_t>(blockSize, 64);
     return ar;
 }
 
 Archive Archive::forStoringTo(Sink sink) {
-    Archive ar(Mode::Storing);
-    ar.out_.reserve(kWriteBlock + kWriteBlock / 4);
-    ar.sink_ = std::move(sink);
-    return ar;
+    return forStoringBlocks([sink = std::move(sink)](std::string& block) { sink(block); });
+}
+
+void Archive::makeRoom(std::size_t n) {
+    std::size_t used = out_.used();
+    std::size_t size;
+    if (sink_) {
+        // The block goes on as it is, and the next one is filled from its start.
+        if (used > 0) {
+            out_.bytes.resize(used);
+            sink_(out_.bytes);
+            used = 0;
+        }
+        size = std::max(blockSize_, n);
+    } else {
+        size = std::max(out_.bytes.size() * 2, used + n);
+    }
+    if (out_.bytes.size() < size) out_.bytes.resize(size);
+    out_.put = out_.bytes.data() + used;
+    out_.end = out_.bytes.data() + out_.bytes.size();
 }
 
 void Archive::flush() {
-    if (sink_ && !out_.empty()) {
-        sink_(out_);
-        out_.clear();
-    }
+    const std::size_t used = out_.used();
+    if (!sink_ || used == 0) return;
+    out_.bytes.resize(used);
+    sink_(out_.bytes);
+    out_.put = out_.end = out_.bytes.data();  // the next write makes room
+}
+
+const std::string& Archive::bytes() {
+    out_.bytes.resize(out_.used());
+    out_.put = out_.end = out_.bytes.data() + out_.bytes.size();  // the next write makes room
+    return out_.bytes;
+}
+
+std::string Archive::takeBytes() {
+    out_.bytes.resize(out_.used());
+    std::string taken = std::move(out_.bytes);
+    out_.bytes.clear();
+    out_.put = out_.end = nullptr;
+    return taken;
 }
 
 Archive Archive::forLoading(std::string_view bytes) {
@@ -211,58 +261,86 @@ std::uint32_t Archive::readCount() {
 
 void Archive::writeBytes(const void* data, std::size_t n) {
     if (mode_ == Mode::Describing) return;
-    out_.append(static_cast<const char*>(data), n);
+    // A long run (a list of numbers) fills the blocks one after another.
+    const char* from = static_cast<const char*>(data);
+    while (n > 0) {
+        room(1);
+        const std::size_t part = std::min(n, static_cast<std::size_t>(out_.end - out_.put));
+        std::memcpy(out_.put, from, part);
+        out_.put += part;
+        from += part;
+        n -= part;
+    }
 }
+
+namespace {
+
+// Writes a number at `out` as the archive stores it, little-endian as in memory.
+template <class T>
+char* put(char* out, T v) {
+    std::memcpy(out, &v, sizeof v);
+    return out + sizeof v;
+}
+
+}  // namespace
 
 void Archive::writeByte(std::uint8_t v) {
     if (mode_ == Mode::Describing) return json_->value(static_cast<int>(v));
-    out_ += static_cast<char>(v);
+    room(1);
+    out_.put = put(out_.put, v);
 }
 
 void Archive::writeWord(std::uint16_t v) {
     if (mode_ == Mode::Describing) return json_->value(static_cast<int>(v));
-    out_.append(reinterpret_cast<const char*>(&v), 2);
+    room(2);
+    out_.put = put(out_.put, v);
 }
 
 void Archive::writeInt(std::int32_t v) {
     if (mode_ == Mode::Describing) return json_->value(v);
-    out_.append(reinterpret_cast<const char*>(&v), 4);
+    room(4);
+    out_.put = put(out_.put, v);
 }
 
 void Archive::writeFloat(float v) {
     if (mode_ == Mode::Describing) return json_->value(v);
-    out_.append(reinterpret_cast<const char*>(&v), 4);
+    room(4);
+    out_.put = put(out_.put, v);
 }
 
 void Archive::writeDouble(double v) {
     if (mode_ == Mode::Describing) return json_->value(v);
-    out_.append(reinterpret_cast<const char*>(&v), 8);
+    room(8);
+    out_.put = put(out_.put, v);
 }
 
 void Archive::writeString(std::string_view utf8) {
     if (mode_ == Mode::Describing) return json_->value(utf8);
-    // The text is converted straight into the output behind a one-byte length; the rare text
-    // of 255 bytes or more then moves to make room for the longer length.
-    const std::size_t at = out_.size();
-    out_ += '\0';
-    appendGbk(out_, utf8);
-    const std::size_t n = out_.size() - at - 1;
+    // No character takes more bytes in GBK than in UTF-8, so the text is converted straight
+    // into the output behind a one-byte length; the rare text of 255 bytes or more then moves
+    // to make room for the longer length.
+    constexpr std::size_t kLongestPrefix = 7;
+    room(kLongestPrefix + utf8.size());
+    char* const text = out_.put + 1;
+    char* const end = writeGbk(text, utf8);
+    const std::size_t n = static_cast<std::size_t>(end - text);
     if (n < 0xFF) {
-        out_[at] = static_cast<char>(n);
+        *out_.put = static_cast<char>(n);
+        out_.put = end;
         return;
     }
-    char prefix[7] = {'\xFF'};
+    char prefix[kLongestPrefix] = {'\xFF'};
     std::size_t prefixLength = 3;
     if (n < 0xFFFE) {
-        auto w = static_cast<std::uint16_t>(n);
-        std::memcpy(prefix + 1, &w, 2);
+        put(prefix + 1, static_cast<std::uint16_t>(n));
     } else {
         prefix[1] = prefix[2] = '\xFF';
-        auto d = static_cast<std::uint32_t>(n);
-        std::memcpy(prefix + 3, &d, 4);
-        prefixLength = 7;
+        put(prefix + 3, static_cast<std::uint32_t>(n));
+        prefixLength = kLongestPrefix;
     }
-    out_.replace(at, 1, prefix, prefixLength);
+    std::memmove(out_.put + prefixLength, text, n);
+    std::memcpy(out_.put, prefix, prefixLength);
+    out_.put += prefixLength + n;
 }
 
 void Archive::writeCount(std::uint32_t n) {
@@ -331,7 +409,6 @@ void Archive::writeObject(const Record* object) {
         throw;
     }
     --depth_;
-    if (sink_ && out_.size() >= kWriteBlock) flush();
 }
 
 std::uint32_t Archive::storedIndexOf(const Record* object) {

@@ -64,8 +64,16 @@ public:
 
     // A storing archive that collects the bytes in memory (see bytes()).
     static Archive forStoring();
-    // A storing archive that hands its bytes to `sink` in blocks of about 64 KB as they are
-    // written, so a large document is never held twice; flush() hands over the rest.
+    // A storing archive that fills blocks of `blockSize` bytes and hands each to `sink` when
+    // it is full, so a large document is never held twice; flush() hands over the rest. The
+    // sink takes the block (its size is the bytes written) and leaves in its place the block
+    // to fill next, which may be the same one; its contents do not matter. A field is never
+    // split between blocks, so a block can end a few bytes short of its size, and a text
+    // longer than a block gets a block of its own size.
+    using BlockSink = std::function<void(std::string& block)>;
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static Archive forStoringBlocks(BlockSink sink, std::size_t blockSize = kBlockSize);
+    // The same with a sink that only looks at the bytes of each block.
     using Sink = std::function<void(std::string_view bytes)>;
     static Archive forStoringTo(Sink sink);
     // A loading archive over bytes that the caller keeps alive while it reads.
@@ -146,9 +154,9 @@ public:
     std::uint64_t remaining() const;
     // Hands the bytes not yet handed over to the sink (storing to a sink).
     void flush();
-    // The stored bytes (storing).
-    const std::string& bytes() const { return out_; }
-    std::string takeBytes() { return std::move(out_); }
+    // The stored bytes (storing in memory). Further writes may move them.
+    const std::string& bytes();
+    std::string takeBytes();
 
     // Describing only: the JSON writer, for file layouts that describe their own headers.
     JsonWriter* json() const { return json_; }
@@ -171,9 +179,24 @@ private:
     Mode mode_;
     int objectSchema_ = -1;
 
-    // storing
-    std::string out_;
-    Sink sink_;
+    // storing: the bytes go to out_.bytes, in memory the whole output, toward a sink one block,
+    // at out_.put; a field is written there once room() has made room for it up to out_.end.
+    struct Output {
+        std::string bytes;
+        char* put = nullptr;
+        char* end = nullptr;
+        Output() = default;
+        Output(Output&& other) noexcept { *this = std::move(other); }
+        Output& operator=(Output&& other) noexcept;  // the places move with the bytes
+        std::size_t used() const { return put ? static_cast<std::size_t>(put - bytes.data()) : 0; }
+    };
+    void room(std::size_t n) {
+        if (static_cast<std::size_t>(out_.end - out_.put) < n) makeRoom(n);
+    }
+    void makeRoom(std::size_t n);
+    Output out_;
+    BlockSink sink_;
+    std::size_t blockSize_ = 0;
     // Index of every class written so far.
     PointerMap<std::uint32_t> storedClasses_;
     // The objects written so far. A save asks once per record whether it met the record before;

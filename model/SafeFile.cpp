@@ -1,5 +1,6 @@
 #include "model/SafeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -220,6 +221,70 @@ void SafeFileWriter::commit() {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+BackgroundFileWriter::BackgroundFileWriter(SafeFileWriter& file, int blocks)
+    : file_(file), blocks_(static_cast<std::size_t>(std::max(blocks, 2))), thread_([this] { run(); }) {}
+
+BackgroundFileWriter::~BackgroundFileWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void BackgroundFileWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stop_ || !full_.empty(); });
+        if (stop_) return;
+        std::string block = std::move(full_.front());
+        full_.pop_front();
+        writing_ = true;
+        if (!failure_) {
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                file_.write(block);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            if (failure) failure_ = failure;
+        }
+        writing_ = false;
+        free_.push_back(std::move(block));
+        changed_.notify_all();
+    }
+}
+
+void BackgroundFileWriter::throwFailure() {
+    if (failure_) std::rethrow_exception(failure_);
+}
+
+void BackgroundFileWriter::hand(std::string& block) {
+    std::unique_lock lock(mutex_);
+    throwFailure();
+    if (made_ == 0) made_ = 1;  // the first block handed over was made by the caller
+    full_.push_back(std::move(block));
+    changed_.notify_all();
+    if (free_.empty() && made_ < blocks_) {
+        ++made_;
+        block = std::string();
+        return;
+    }
+    changed_.wait(lock, [this] { return failure_ || !free_.empty(); });
+    throwFailure();
+    block = std::move(free_.back());
+    free_.pop_back();
+}
+
+void BackgroundFileWriter::finish() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return failure_ || (full_.empty() && !writing_); });
+    throwFailure();
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access) {

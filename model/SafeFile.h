@@ -7,9 +7,15 @@
 // writer left behind is removed by the next save of the same file.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace lumo {
 
@@ -45,6 +51,40 @@ private:
     bool replacing_ = false;      // a file of that name was there (and is kept on a failure)
     std::uint64_t written_ = 0;   // bytes written so far
     std::uint64_t handedOn_ = 0;  // bytes whose way to the disk has been started
+};
+
+// Writes blocks to a SafeFileWriter on a thread of its own, so that the bytes of a large file
+// are made while the ones before them go to the disk. hand() takes a full block and gives back
+// one to fill (its contents do not matter); at most `blocks` are on their way at a time, so a
+// maker faster than the disk waits for it. finish() waits until every block is written. A
+// failed write is thrown (FileError) by the next hand() or by finish(); the blocks after it
+// are not written. Destroyed unfinished (the maker failed), it drops the blocks not written
+// and stops: no commit follows, so the old file stays.
+class BackgroundFileWriter {
+public:
+    explicit BackgroundFileWriter(SafeFileWriter& file, int blocks = 4);
+    ~BackgroundFileWriter();
+    BackgroundFileWriter(const BackgroundFileWriter&) = delete;
+    BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
+
+    void hand(std::string& block);
+    void finish();
+
+private:
+    void run();
+    void throwFailure();  // with the lock held
+
+    SafeFileWriter& file_;
+    const std::size_t blocks_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> full_;   // handed over, in the order they were
+    std::vector<std::string> free_;  // written, to be filled again
+    std::size_t made_ = 0;           // blocks in circulation
+    bool writing_ = false;           // the thread holds a block
+    bool stop_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;  // last: it starts once everything above is set
 };
 
 // Replaces the file at `path` by `bytes`. Throws FileError with a message that names the

@@ -1,6 +1,7 @@
 #include "model/Text.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <iconv.h>
 #include <memory>
@@ -16,16 +17,50 @@ constexpr unsigned kLeadFirst = 0x81, kLeadLast = 0xFE;
 constexpr unsigned kTrailFirst = 0x40, kTrailLast = 0xFE;
 constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
 
+// Writes the UTF-8 form of a code point at `out`; returns the end.
+char* putUtf8(char* out, char32_t cp) {
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// A character of the basic plane in UTF-8: one to three bytes and their count, four bytes
+// in all, so that a conversion copies it whole and keeps `length` of it.
+struct Utf8Form {
+    char bytes[3];
+    unsigned char length;  // 0: no character
+};
+static_assert(sizeof(Utf8Form) == 4);
+
+Utf8Form utf8Form(char32_t cp) {
+    Utf8Form form{};
+    form.length = static_cast<unsigned char>(putUtf8(form.bytes, cp) - form.bytes);
+    return form;
+}
+
 // The two directions of code page 936 as tables, filled once from glibc's converter.
 // Only pairs that survive the trip both ways are kept, so that decoding and re-encoding
 // always gives the original bytes.
 struct GbkTables {
-    std::vector<char32_t> decode;        // double-byte code -> code point, 0 where none
+    std::vector<Utf8Form> decodeUtf8;     // double-byte code -> its character, length 0 where none
     std::vector<std::uint16_t> encodeBmp;  // code point -> double-byte code (or 0x00XX for
                                           // the single byte 0x80), 0 where none
     char32_t single80 = 0;                // what the single byte 0x80 decodes to, if anything
 
-    GbkTables() : decode((kLeadLast - kLeadFirst + 1) * kTrailCount, 0), encodeBmp(0x10000, 0) {
+    GbkTables() : decodeUtf8((kLeadLast - kLeadFirst + 1) * kTrailCount, Utf8Form{}), encodeBmp(0x10000, 0) {
         iconv_t toUcs = iconv_open("UTF-32LE", "CP936");
         iconv_t fromUcs = iconv_open("CP936", "UTF-32LE");
         if (toUcs == reinterpret_cast<iconv_t>(-1) || fromUcs == reinterpret_cast<iconv_t>(-1))
@@ -64,7 +99,7 @@ struct GbkTables {
                 char32_t cp = 0;
                 if (!toCodePoint(seq, 2, cp) || cp < 0x80 || cp > 0xFFFF) continue;
                 if (fromCodePoint(cp, back) != 2 || back[0] != seq[0] || back[1] != seq[1]) continue;
-                decode[(lead - kLeadFirst) * kTrailCount + (trail - kTrailFirst)] = cp;
+                decodeUtf8[(lead - kLeadFirst) * kTrailCount + (trail - kTrailFirst)] = utf8Form(cp);
                 if (encodeBmp[cp] == 0) encodeBmp[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
             }
         }
@@ -164,53 +199,46 @@ std::string printableText(std::string_view utf8) {
 
 namespace {
 
-// Writes the UTF-8 form of a code point at `out`; returns the end.
-char* putUtf8(char* out, char32_t cp) {
-    if (cp < 0x80) {
-        *out++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (cp >> 6));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (cp >> 12));
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (cp >> 18));
-        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
 // A GBK byte becomes at most four bytes of UTF-8 (a byte that stands for itself).
 constexpr std::size_t kMaxUtf8PerGbkByte = 4;
 
 // Writes the UTF-8 form of `gbk` at `out`, which has room for kMaxUtf8PerGbkByte bytes per
 // byte of it; returns the end.
 char* putGbkAsUtf8(char* out, std::string_view gbk) {
-    const GbkTables& t = tables();
-    for (std::size_t i = 0; i < gbk.size();) {
-        unsigned char c = static_cast<unsigned char>(gbk[i]);
+    const auto* const begin = reinterpret_cast<const unsigned char*>(gbk.data());
+    const auto* const end = begin + gbk.size();
+    const GbkTables* t = nullptr;  // looked up at the first byte that needs it
+    for (const unsigned char* p = begin; p != end;) {
+        const unsigned c = *p;
         if (c < 0x80) {
-            *out++ = static_cast<char>(c);
-            ++i;
+            while (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080u) break;
+                std::memcpy(out, &word, 8);
+                p += 8;
+                out += 8;
+            }
+            while (p != end && *p < 0x80) *out++ = static_cast<char>(*p++);
             continue;
         }
-        if (c >= kLeadFirst && c <= kLeadLast && i + 1 < gbk.size()) {
-            unsigned trail = static_cast<unsigned char>(gbk[i + 1]);
+        if (!t) t = &tables();
+        if (c >= kLeadFirst && c <= kLeadLast && end - p >= 2) {
+            const unsigned trail = p[1];
             if (trail >= kTrailFirst && trail <= kTrailLast) {
-                char32_t cp = t.decode[(c - kLeadFirst) * kTrailCount + (trail - kTrailFirst)];
-                if (cp != 0) {
-                    out = putUtf8(out, cp);
-                    i += 2;
+                const Utf8Form& form = t->decodeUtf8[(c - kLeadFirst) * kTrailCount + (trail - kTrailFirst)];
+                if (form.length != 0) {
+                    // Four bytes written, as many kept as the character has: two bytes of GBK
+                    // have room for eight.
+                    std::memcpy(out, &form, 4);
+                    out += form.length;
+                    p += 2;
                     continue;
                 }
             }
         }
-        out = putUtf8(out, c == 0x80 && t.single80 != 0 ? t.single80 : kEscapeBase + c);
-        ++i;
+        out = putUtf8(out, c == 0x80 && t->single80 != 0 ? t->single80 : kEscapeBase + c);
+        ++p;
     }
     return out;
 }
@@ -240,44 +268,54 @@ std::string utf8ToGbk(std::string_view utf8) {
 }
 
 void appendGbk(std::string& out, std::string_view utf8) {
-    if (isAscii(utf8)) {
-        out.append(utf8);
-        return;
-    }
-    const GbkTables& t = tables();
     // No character takes more bytes in GBK than in UTF-8, so the room of the UTF-8 is enough.
     const std::size_t at = out.size();
     out.resize(at + utf8.size());
-    char* o = out.data() + at;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    out.resize(static_cast<std::size_t>(writeGbk(out.data() + at, utf8) - out.data()));
+}
+
+char* writeGbk(char* out, std::string_view utf8) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = begin + utf8.size();
+    const std::uint16_t* encode = nullptr;  // the table, looked up at the first character that needs it
+    for (const unsigned char* p = begin; p != end;) {
+        const unsigned c = *p;
         if (c < 0x80) {
-            *o++ = static_cast<char>(c);
-            ++i;
+            // A run of ASCII, eight bytes at a time while the text lasts: numbers, codes and
+            // formulas are ASCII, and so is much of a name.
+            while (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080u) break;
+                std::memcpy(out, &word, 8);
+                p += 8;
+                out += 8;
+            }
+            while (p != end && *p < 0x80) *out++ = static_cast<char>(*p++);
             continue;
         }
+        if (!encode) encode = tables().encodeBmp.data();
         char32_t cp;
-        if ((c & 0xF0) == 0xE0 && i + 2 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80 &&
-            (static_cast<unsigned char>(utf8[i + 2]) & 0xC0) == 0x80 &&
-            (cp = (c & 0x0Fu) << 12 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6 |
-                  (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu)) >= 0x800 &&
-            !(cp >= 0xD800 && cp <= 0xDFFF)) {
+        if ((c & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
+            (cp = (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)) >= 0x800 && !(cp >= 0xD800 && cp <= 0xDFFF)) {
             // The three-byte form of a Chinese character, decoded here as decodeUtf8 would.
-            i += 3;
+            p += 3;
         } else {
-            cp = decodeUtf8(utf8, i);
+            std::size_t pos = static_cast<std::size_t>(p - begin);
+            cp = decodeUtf8(utf8, pos);
+            p = begin + pos;
         }
         if (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF) {
-            *o++ = static_cast<char>(cp - kEscapeBase);
-        } else if (cp <= 0xFFFF && t.encodeBmp[cp] != 0) {
-            std::uint16_t code = t.encodeBmp[cp];
-            if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
-            *o++ = static_cast<char>(code & 0xFF);
+            *out++ = static_cast<char>(cp - kEscapeBase);
+        } else if (cp <= 0xFFFF && encode[cp] != 0) {
+            const std::uint16_t code = encode[cp];
+            if (code > 0xFF) *out++ = static_cast<char>(code >> 8);
+            *out++ = static_cast<char>(code & 0xFF);
         } else {
-            *o++ = '?';
+            *out++ = '?';
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
 }
 
 std::size_t gbkLength(std::string_view utf8) {

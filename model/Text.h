@@ -20,6 +20,9 @@ std::string gbkToUtf8(std::string_view gbk);
 std::string utf8ToGbk(std::string_view utf8);
 // The same conversion appended to `out`, for writers that convert many texts into one buffer.
 void appendGbk(std::string& out, std::string_view utf8);
+// The same conversion written at `out`, which has room for utf8.size() bytes (no character
+// takes more bytes in GBK than in UTF-8); returns the end of what was written.
+char* writeGbk(char* out, std::string_view utf8);
 
 // The length in GBK bytes of a UTF-8 text (what an archive's length prefix counts).
 std::size_t gbkLength(std::string_view utf8);

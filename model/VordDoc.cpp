@@ -23,6 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The blocks a save fills while the ones before them are written: large enough that handing
+// them over costs nothing, small enough to stay in the processor's cache.
+constexpr std::size_t kSaveBlock = 256 * 1024;
+
 // Answers every question with Cancel and shows nothing: the prompter of a document that
 // has no window, such as a library being read.
 class SilentPrompter : public Prompter {
@@ -120,10 +124,14 @@ std::string CVordDoc::StoreBytes() {
 
 void CVordDoc::WriteTo(SafeFileWriter& file) {
     if (commitNotes) commitNotes();
-    // The archive goes to the file in blocks: a large budget is never held twice in memory.
-    Archive ar = Archive::forStoringTo([&file](std::string_view bytes) { file.write(bytes); });
+    // The archive fills blocks that a thread of their own writes to the file while the next
+    // ones are filled: the save goes at the pace of the slower of the two, and a large budget
+    // is never held twice in memory.
+    BackgroundFileWriter writer(file);
+    Archive ar = Archive::forStoringBlocks([&writer](std::string& block) { writer.hand(block); }, kSaveBlock);
     Serialize(ar);
     ar.flush();
+    writer.finish();
 }
 
 void CVordDoc::LoadBytes(std::string_view bytes) {

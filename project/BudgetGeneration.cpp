@@ -201,6 +201,7 @@ void YsGenProgressDlg::startWork() {
     worker_.start(
         [this] {
             result_ = GenerateNorms(*m_pLibXm, snapshot_->data(), &cancel_, [this](int done) {
+                if (m_onRowDone) m_onRowDone(done);
                 fw::postToUiThread(this, [this, done] { progress_->setValue(done); });
             });
             fw::postToUiThread(this, [this] { workEnded(); });

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "fw/DialogBase.h"
@@ -65,6 +66,9 @@ public:
 
     const xm* m_pLibXm = nullptr;  // the library rows to compute
     CVordDoc* m_pDoc = nullptr;    // the budget whose line data count
+    // Told on the worker thread after each row, before the worker looks at the cancel flag
+    // (a test holds the worker there to cancel at a known row).
+    std::function<void(int done)> m_onRowDone;
 
     // The progress range; the worker starts at the first tick of a 100 ms timer, once the
     // dialog shows.

@@ -1,6 +1,5 @@
 #include "report/BatchPrintForm.h"
 
-#include <cmath>
 #include <utility>
 
 #include "model/Numbers.h"
@@ -12,8 +11,6 @@ namespace {
 
 // A margin in cm as tenths of a millimetre, rounded: 1.55 cm is 15.5 mm, not 15.
 int tenthsOf(double cm) { return lumo::roundToInt(cm * 100.0); }
-
-double cmOf(int tenths) { return tenths / 100.0; }
 
 }  // namespace
 
@@ -38,25 +35,10 @@ void BatchPrintForm::readSettings() {
     copies = m_report.printerSettings().copies;
 }
 
-std::string BatchPrintForm::applyPage() {
-    const std::pair<const char*, int> margins[] = {
-        {"上", topTenths}, {"下", bottomTenths}, {"左", leftTenths}, {"右", rightTenths}};
-    for (const auto& [side, tenths] : margins)
-        if (tenths < 0 || tenths > 1000) return std::string(side) + "边距应在 0 到 100 毫米之间，请重新输入。";
-    PageSettings& page = m_report.pageSettings();
-    page.orientation = landscape ? 2 : 1;
-    page.topMargin = cmOf(topTenths);
-    page.bottomMargin = cmOf(bottomTenths);
-    page.leftMargin = cmOf(leftTenths);
-    page.rightMargin = cmOf(rightTenths);
-    return {};
-}
-
 std::string BatchPrintForm::accept(BatchPrintSettings& settings) {
     if (startPage < 1 || startPage > 1000) return "起始页号应在 1 到 1000 之间，请重新输入。";
     if (totalPages < 0 || totalPages > 1000) return "总页数应在 0 到 1000 之间，请重新输入。";
     if (copies < 1 || copies > 100) return "打印份数应在 1 到 100 之间，请重新输入。";
-    if (std::string error = applyPage(); !error.empty()) return error;
 
     const int mode = fixedTotal ? 1 : 0;
     if (m_doc.m_nBatchStartPage != startPage || m_doc.m_nBatchTotalPages != totalPages ||
@@ -83,13 +65,5 @@ std::string BatchPrintForm::accept(BatchPrintSettings& settings) {
 }
 
 std::string BatchPrintForm::marginText(int tenths) { return lumo::formatShortest(tenths / 10.0); }
-
-bool BatchPrintForm::parseMargin(const std::string& text, int& tenths) {
-    if (!lumo::startsWithNumber(text)) return false;
-    const double mm = lumo::parseDouble(text);
-    if (!std::isfinite(mm) || std::fabs(mm) > 1e6) return false;
-    tenths = lumo::roundToInt(mm * 10.0);
-    return true;
-}
 
 }  // namespace report

@@ -1,8 +1,12 @@
-// The settings of one continuous run as its dialog shows them, without a window: printer and
-// paper, margins, orientation, which pages, copies and the page numbering. Margins are shown
-// in millimetres to a tenth, so a margin read and written back is the margin it was. The
-// numbering is kept in the budget; the rest lives in the report's page and printer settings,
-// which change only on OK (or just before the printer and paper dialogs, which read them).
+// The settings of one continuous run as its dialog shows them, without a window: the printer,
+// which pages, copies and the page numbering. The numbering is kept in the budget; the
+// printer chosen holds for the whole run.
+//
+// Paper, margins and orientation belong to each report: a run loads every job's template
+// with its own page settings, so a portrait 编制说明 and a landscape 总预算表 each print on
+// their page. The dialog shows those of the report now loaded (margins in millimetres to a
+// tenth), greyed, and never writes them: one value for every report would print the
+// landscape tables squeezed onto portrait pages, or the reverse.
 #pragma once
 
 #include <string>
@@ -22,20 +26,16 @@ public:
     // `pageFormats` are the page-number formats offered (the values of [页码]), in order.
     BatchPrintForm(lumo::CVordDoc& doc, ReportObject& report, std::vector<std::string> pageFormats);
 
-    // Reads the page and printer settings of the report again (after the printer or paper
-    // dialog changed them).
+    // Reads the page and printer settings of the report again (after the printer dialog).
     void readSettings();
-    // Writes orientation and margins into the page settings; the text of the first margin
-    // outside 0 to 100 mm instead, changing nothing.
-    std::string applyPage();
-    // OK: applies the page, stores the numbering in the budget, leaves the printer one copy
-    // (the run repeats the jobs itself) and fills `settings`. On a value out of range its
-    // message, with nothing changed.
+    // OK: stores the numbering in the budget, leaves the printer one copy (the run repeats
+    // the jobs itself) and fills `settings`. On a value out of range its message, with
+    // nothing changed. The report's page settings stay as they are.
     std::string accept(BatchPrintSettings& settings);
 
     bool totalEditable() const { return fixedTotal; }
 
-    // What the controls show.
+    // What the controls show; paper, margins and orientation only to be read.
     std::string printerName, paperName;
     int topTenths = 150, bottomTenths = 150, leftTenths = 150, rightTenths = 150;  // 0.1 mm
     bool landscape = false;
@@ -47,9 +47,8 @@ public:
     int copies = 1;
     const std::vector<std::string>& pageFormats() const { return m_formats; }
 
-    // "15.5" for 155 tenths; and back, false when the text is no such number.
+    // "15.5" for 155 tenths.
     static std::string marginText(int tenths);
-    static bool parseMargin(const std::string& text, int& tenths);
 
 private:
     lumo::CVordDoc& m_doc;

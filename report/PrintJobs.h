@@ -78,7 +78,7 @@ struct BatchPrintSettings {
     bool countTotal = true; // count the total pages over the checked jobs
     int copies = 1;
     int pageSelection = 0;  // 0 all pages, 1 odd pages, 2 even pages of the run
-    std::string pageFormat; // the text given to the box 页码
+    std::string pageFormat; // the text given to the box 页码; empty: the box keeps its own
 };
 
 // The numbers one job prints with.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <unordered_map>
 
 #include "model/Numbers.h"
 
@@ -53,97 +54,102 @@ int Report::FindColumn(int id) const {
     return -1;
 }
 
-int Report::GetColumnDepth(int id) const {
-    int pos = FindColumn(id);
-    if (pos < 0) return 1;
-    int depth = 1;
-    int wanted = columns[static_cast<std::size_t>(pos)]->parentId;
-    // Each step looks strictly before the column found last, so the walk ends.
-    while (wanted != kRootColumnId) {
-        int found = -1;
-        for (int i = pos - 1; i >= 0; --i)
-            if (columns[static_cast<std::size_t>(i)]->id == wanted) {
-                found = i;
-                break;
-            }
-        if (found < 0) break;
-        ++depth;
-        pos = found;
-        wanted = columns[static_cast<std::size_t>(pos)]->parentId;
-    }
-    return depth;
-}
-
-int Report::GetHeaderLevels() const {
-    int levels = 0;
-    for (const auto& c : columns) levels = std::max(levels, GetColumnDepth(c->id));
-    return levels;
-}
-
-// The children of a node are the columns after its position that name it as parent; a
-// child always follows its parent, so each step of the recursion starts further on and a
-// damaged list (ids repeated, a column naming itself) cannot loop. `budget` bounds the
-// visits, so repeated ids cannot make the walk explode either: a sound tree visits every
-// column at most once.
-int Report::sumWidthUnits(int parentId, int from, bool countLeaves) const {
-    int budget = static_cast<int>(columns.size());
-    struct Walk {
-        const Report& r;
-        bool leaves;
-        int& budget;
-        long long run(int parent, int start) {
-            long long total = 0;
-            for (std::size_t i = static_cast<std::size_t>(std::max(start, 0)); i < r.columns.size(); ++i) {
-                const TableHeader& c = *r.columns[i];
-                if (c.parentId != parent) continue;
-                if (--budget < 0) return total;
-                if (c.hasChildren) total += run(c.id, static_cast<int>(i) + 1);
-                else total += leaves ? 1 : LayoutWidthUnits(c);
-                total = std::min<long long>(total, std::numeric_limits<int>::max());
-            }
-            return total;
-        }
+ColumnLayout Report::LayoutColumns() const {
+    ColumnLayout out;
+    const std::size_t n = columns.size();
+    out.parent.assign(n, -1);
+    out.depth.assign(n, 1);
+    out.widthUnits.assign(n, 0);
+    out.leafCount.assign(n, 0);
+    // The children of each column (and of the root), left to right, as linked lists.
+    std::vector<int> firstChild(n, -1), lastChild(n, -1), nextSibling(n, -1);
+    int rootFirst = -1, rootLast = -1;
+    const auto append = [&](int& first, int& last, int at) {
+        (last < 0 ? first : nextSibling[static_cast<std::size_t>(last)]) = at;
+        last = at;
     };
-    Walk walk{*this, countLeaves, budget};
-    return static_cast<int>(walk.run(parentId, from));
+    std::unordered_map<int, int> latest;  // id -> its last position so far
+    latest.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TableHeader& c = *columns[i];
+        const int at = static_cast<int>(i);
+        if (c.parentId == kRootColumnId) {
+            append(rootFirst, rootLast, at);
+        } else if (auto it = latest.find(c.parentId); it != latest.end()) {
+            const auto p = static_cast<std::size_t>(it->second);
+            out.parent[i] = it->second;
+            out.depth[i] = out.depth[p] + 1;
+            append(firstChild[p], lastChild[p], at);
+        }
+        latest[c.id] = at;
+        out.levels = std::max(out.levels, out.depth[i]);
+    }
+    // Widths and leaves bottom-up: every child stands after its parent.
+    constexpr long long kMax = std::numeric_limits<int>::max();
+    for (std::size_t i = n; i-- > 0;) {
+        const TableHeader& c = *columns[i];
+        if (!c.hasChildren) {
+            out.widthUnits[i] = LayoutWidthUnits(c);
+            out.leafCount[i] = 1;
+        }
+        const int p = out.parent[i];
+        if (p >= 0 && columns[static_cast<std::size_t>(p)]->hasChildren) {
+            auto& w = out.widthUnits[static_cast<std::size_t>(p)];
+            w = static_cast<int>(std::min<long long>(kMax, static_cast<long long>(w) + out.widthUnits[i]));
+            out.leafCount[static_cast<std::size_t>(p)] += out.leafCount[i];
+        }
+    }
+    // The shown columns depth first, in list order, with an explicit stack of the next
+    // sibling to visit at each level.
+    long long total = 0;
+    std::vector<int> stack{rootFirst};
+    while (!stack.empty()) {
+        const int at = stack.back();
+        if (at < 0) {
+            stack.pop_back();
+            continue;
+        }
+        const auto i = static_cast<std::size_t>(at);
+        stack.back() = nextSibling[i];
+        out.shown.push_back({at, out.depth[i], static_cast<int>(out.leaves.size()), total});
+        if (columns[i]->hasChildren) {
+            stack.push_back(firstChild[i]);
+        } else {
+            out.leaves.push_back(at);
+            total = std::min(kMax, total + out.widthUnits[i]);
+        }
+    }
+    out.totalWidthUnits = static_cast<int>(total);
+    return out;
 }
+
+int Report::GetColumnDepth(int id) const {
+    const int pos = FindColumn(id);
+    return pos < 0 ? 1 : LayoutColumns().depth[static_cast<std::size_t>(pos)];
+}
+
+int Report::GetHeaderLevels() const { return LayoutColumns().levels; }
 
 int Report::GetColumnWidthUnits(int id) const {
-    int pos = FindColumn(id);
-    if (pos < 0) return 0;
-    const TableHeader& c = *columns[static_cast<std::size_t>(pos)];
-    if (!c.hasChildren) return LayoutWidthUnits(c);
-    return sumWidthUnits(id, pos + 1, false);
+    const int pos = FindColumn(id);
+    return pos < 0 ? 0 : LayoutColumns().widthUnits[static_cast<std::size_t>(pos)];
 }
 
-int Report::GetTotalWidthUnits() const { return sumWidthUnits(kRootColumnId, 0, false); }
+int Report::GetTotalWidthUnits() const { return LayoutColumns().totalWidthUnits; }
 
 int Report::GetColumnLeafCount(int id) const {
-    int pos = FindColumn(id);
-    if (pos < 0) return 0;
-    if (!columns[static_cast<std::size_t>(pos)]->hasChildren) return 1;
-    return sumWidthUnits(id, pos + 1, true);
+    const int pos = FindColumn(id);
+    return pos < 0 ? 0 : LayoutColumns().leafCount[static_cast<std::size_t>(pos)];
 }
 
-int Report::GetTotalLeafCount() const { return sumWidthUnits(kRootColumnId, 0, true); }
+int Report::GetTotalLeafCount() const { return static_cast<int>(LayoutColumns().leaves.size()); }
 
-void Report::RebuildLeafColumns() {
+void Report::RebuildLeafColumns() { RebuildLeafColumns(LayoutColumns()); }
+
+void Report::RebuildLeafColumns(const ColumnLayout& layout) {
     leafColumns.clear();
-    int budget = static_cast<int>(columns.size());
-    struct Walk {
-        Report& r;
-        int& budget;
-        void run(int parent, int start) {
-            for (std::size_t i = static_cast<std::size_t>(start); i < r.columns.size(); ++i) {
-                const TableHeader& c = *r.columns[i];
-                if (c.parentId != parent) continue;
-                if (--budget < 0) return;
-                if (c.hasChildren) run(c.id, static_cast<int>(i) + 1);
-                else r.leafColumns.push_back(std::make_unique<TableHeader>(&c));
-            }
-        }
-    };
-    Walk{*this, budget}.run(kRootColumnId, 0);
+    leafColumns.reserve(layout.leaves.size());
+    for (int at : layout.leaves) leafColumns.push_back(std::make_unique<TableHeader>(columns[static_cast<std::size_t>(at)].get()));
 }
 
 std::string Report::GetCellText(int row, int column) const {

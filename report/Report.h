@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/CellText.h"
 #include "report/ReportCanvas.h"
 
 namespace report {
@@ -162,13 +163,85 @@ public:
     virtual void headerCell(const TableHeader& column, const Rect& cell) = 0;
 };
 
+// One value of a body cell as a spreadsheet keeps it: a number with the display mask it is
+// printed with ("0.0000"; empty when printed plainly), or a text. `text` is what prints.
+struct CellValue {
+    bool isNumber = false;
+    double number = 0;
+    std::string mask;
+    std::string text;
+};
+
 // The body's cells when they are produced on demand: a report of thousands of pages then
-// formats only the rows of the pages drawn.
+// formats only the rows of the pages drawn, and for the page breaks only the texts that may
+// wrap.
 class CellSource {
 public:
     virtual ~CellSource() = default;
     virtual std::size_t rowCount() const = 0;
     virtual std::string cellText(std::size_t row, std::size_t column) const = 0;
+    // False for a cell that holds a number or nothing: it never wraps, so it never makes its
+    // row taller and the page breaks need not format it.
+    virtual bool mayWrap(std::size_t row, std::size_t column) const {
+        (void)row, (void)column;
+        return true;
+    }
+    // True for a heading row: it goes to the next page with the row after it rather than
+    // stand alone at the foot of a page.
+    virtual bool keepsWithNext(std::size_t row) const {
+        (void)row;
+        return false;
+    }
+    // The values a cell of `column` stacks, top to bottom: one, or one per box of a cell
+    // that shows several (a quantity per base above the quantity of all bases). The count
+    // is the same on every row.
+    virtual std::size_t valueCount(std::size_t column) const {
+        (void)column;
+        return 1;
+    }
+    virtual CellValue cellValue(std::size_t row, std::size_t column, std::size_t part) const {
+        (void)part;
+        CellValue v;
+        v.text = cellText(row, column);
+        return v;
+    }
+};
+
+// The column tree as one layout sees it, worked out in one pass over the list, bottom-up
+// (Report::LayoutColumns). A column's parent is the nearest column before it with the
+// parent id (the one whose forward search for children finds it first); a column is shown
+// when every column above it is a group. Per position of Report::columns: the parent (-1
+// for a top-level column and for one whose parent is missing), the depth (1 at the top),
+// the width units (a leaf's own, a group's the sum over its children, at most INT_MAX) and
+// the leaf count.
+struct ColumnLayout {
+    // A shown column, in drawing order: every group before its children, children left to
+    // right.
+    struct Shown {
+        int position;
+        int depth;
+        int firstLeaf;        // its first leaf, counted left to right from 0
+        long long leftUnits;  // the width units of the leaves left of it
+    };
+    std::vector<int> parent, depth, widthUnits, leafCount;
+    std::vector<Shown> shown;
+    std::vector<int> leaves;  // the positions of the shown leaves, left to right
+    int levels = 0;           // the largest depth of any column, shown or not
+    int totalWidthUnits = 0;  // of the shown top-level columns, at most INT_MAX
+};
+
+// A cell of a page as the layout places it: the rectangle between its grid lines, the
+// inner rectangle its lines are centred in, and its text set in lines. A page's cells are
+// the layout that every output draws (Report::HeaderCells, Report::BodyCells).
+struct PlacedCell {
+    int row = -1;       // the data row; -1 for a caption of the column header
+    int column = 0;     // the leaf column of a body cell; the position of a header column
+    Rect cell;
+    Rect inner;
+    unsigned align = 0; // TextFlags of the horizontal alignment
+    int colour = 0;
+    int background = kWhite;
+    CellLines text;
 };
 
 class Report {
@@ -238,6 +311,9 @@ public:
     void setLayoutProbe(LayoutProbe* probe) { probe_ = probe; }
 
     // ---- column tree queries (by id: the first column in list order with that id) ----
+    // Each query works out the whole tree once (LayoutColumns), in time linear in the
+    // number of columns; a page or an export asks LayoutColumns itself, once.
+    ColumnLayout LayoutColumns() const;
     int FindColumn(int id) const;  // position or -1
     int GetColumnDepth(int id) const;
     int GetHeaderLevels() const;
@@ -250,6 +326,7 @@ public:
     int GetColumnLeafCount(int id) const;
     int GetTotalLeafCount() const;
     void RebuildLeafColumns();
+    void RebuildLeafColumns(const ColumnLayout& layout);
     std::string GetCellText(int row, int column) const;
     // Appends a column with a fresh id from nextColumnId.
     TableHeader* AddColumn(int parentId);
@@ -277,8 +354,32 @@ public:
     // The device font of a style: cell height from points at the device's resolution.
     static DeviceFont MakeFont(const ReportCanvas& dc, const PrintObject& style);
 
+    // ---- the layout of a page's table, as every output draws it ----
+    // The captions of the column header placed from (left, top): every level at least the
+    // header row height, taller where a caption needs more lines. `height` is set to the
+    // header's height.
+    std::vector<PlacedCell> HeaderCells(ReportCanvas& dc, const ColumnLayout& layout, int left, int top, int& height);
+    // The cells of the data rows of a page from `top` (after BeginPrinting): each row at
+    // least the body row height, taller where a text needs more lines. `bottom` is set to
+    // the bottom of the last row; `rowBottoms`, when given, receives the bottom of each row.
+    std::vector<PlacedCell> BodyCells(ReportCanvas& dc, const PrintInfo& info, int left, int top, int& bottom,
+                                      std::vector<int>* rowBottoms = nullptr);
+    // The first data row of each page (after BeginPrinting).
+    const std::vector<std::size_t>& PageStarts() const { return pageStarts_; }
+
 private:
-    int sumWidthUnits(int parentId, int from, bool countLeaves) const;
+    struct BodyColumn {
+        int x, width;
+        DeviceFont font;
+        int colour;
+        unsigned align;
+    };
+    std::vector<BodyColumn> bodyColumns(const ReportCanvas& dc, int left) const;
+    // The height of a row: its cells' lines with their padding, at least the body row height,
+    // at most the body's height. `cells` receives the cells placed from (0, top) when asked.
+    int rowHeight(ReportCanvas& dc, CellTextFitter& fitter, const std::vector<BodyColumn>& columns, std::size_t row,
+                  bool allCells, int top, std::vector<PlacedCell>* cells);
+    void paginate(ReportCanvas& dc, int left);
     int drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly, const Band& band,
                  int bandId, int spacing, int styleOn, const PrintObject& style);
     // The placed boxes of a band (ReportPlacedBoxes.cpp): the height they reach below the
@@ -287,8 +388,10 @@ private:
     void drawPlaced(ReportCanvas& dc, const PrintInfo* info, const std::vector<PlacedBox>& boxes, int bandId,
                     Point origin) const;
     Rect placedRect(ReportCanvas& dc, const PrintInfo* info, const PlacedBox& box, Point origin) const;
-    void DrawHeaderCells(ReportCanvas& dc, int parentId, int fromPosition, int levels, int rowHeight, int& budget);
-    void drawBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area, int bodyTop);
+    void DrawHeaderCells(ReportCanvas& dc, const std::vector<PlacedCell>& cells);
+    // Draws the body; returns its foot, where the outer frame closes.
+    int drawBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area, int bodyTop);
+    void drawLines(ReportCanvas& dc, const PlacedCell& cell);
     void drawPageBand(ReportCanvas& dc, const PrintInfo& info, int tableRight, const PageBand& band, bool header);
     int layoutRichBody(ReportCanvas& dc, int width, int height);
     void drawRichBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area);
@@ -308,6 +411,7 @@ private:
     };
     std::vector<RichLine> richLines_;
     std::vector<std::size_t> richPageStarts_;  // first line of each page
+    std::vector<std::size_t> pageStarts_;      // first data row of each page
 
     const Clock* clock_;
     const PageTextResolver* resolver_ = nullptr;

@@ -31,6 +31,10 @@ void ReportEventSink::InitReportFields() {
         case RDK_MATERIAL_QUANTITIES:
             BuildMaterialQuantityColumns();
             break;
+        case RDK_SUMMARY:
+            LookUpFields();
+            LabelUnitInvestment();
+            break;
         default:
             LookUpFields();
             break;
@@ -247,9 +251,14 @@ void ReportEventSink::SetBoolean(int slot, bool value) {
     SetField(m_fields[slot], slotName(m_slotNames, slot), Value::ofBoolean(value));
 }
 
-void ReportEventSink::Post() {
+void ReportEventSink::Post() { PostRecord(false); }
+
+void ReportEventSink::PostHeading() { PostRecord(true); }
+
+void ReportEventSink::PostRecord(bool heading) {
     Recordset& records = m_report.detailGrid()->recordset();
     records.append();
+    if (heading) records.keepWithNext();
     for (PendingValue& p : m_pending) {
         switch (p.value.kind) {
         case Value::Kind::Text: p.field->setText(std::move(p.value.text)); break;

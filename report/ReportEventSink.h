@@ -95,6 +95,8 @@ private:
     void BuildFeeSummaryColumns();
     void BuildFeeSummaryGroup(const lumo::xm& item, ColumnTitle* parentGroup);
     void AddFeeSummaryColumn(const lumo::xm& item, ColumnTitle* group);
+    // Kind 1: the caption of the unit investment names its unit.
+    void LabelUnitInvestment();
     void BuildMaterialQuantityColumns();
 
     // ---- event 2: the writers ----
@@ -142,7 +144,10 @@ private:
     void SetBoolean(int slot, bool value);
     void SetField(Field* field, std::string_view name, Value value);
     void Post();
+    // Posts a heading: printed, it stays on the page of the row it heads.
+    void PostHeading();
     void PostEmpty();
+    void PostRecord(bool heading);
 
     // Tells the problem handler, once for each text.
     void Tell(const std::string& message);

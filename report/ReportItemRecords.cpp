@@ -30,7 +30,7 @@ void ReportEventSink::FetchNormBudget() {
         [this](const lumo::xm& item) {
             Set(DEH, item.xh);
             Set(DENAME, item.mc);
-            Post();
+            PostHeading();
         },
         [this](const lumo::xm& item) { WriteNormBudgetRows(item); },
         [this](const lumo::xm& item) { FetchNormBudgetItem(item); });
@@ -41,7 +41,7 @@ void ReportEventSink::FetchNormBudgetItem(const lumo::xm& item) {
     if (m_bChosenLeaf != 1) {
         Set(DEH, item.xh);
         Set(DENAME, item.mc);
-        Post();
+        PostHeading();
     }
     if (m_bChosenLeaf == 1 && !hasNormRows(item)) PostEmpty();
     if (hasChildren(item)) {
@@ -209,7 +209,7 @@ void ReportEventSink::FetchFeeCalc() {
         [this](const lumo::xm& item) {
             Set(F_XH, item.xh);
             Set(F_MC, item.mc);
-            Post();
+            PostHeading();
         },
         [this](const lumo::xm& item) { WriteFeeCalcRows(item); },
         [this](const lumo::xm& item) { FetchFeeCalcItem(item); });
@@ -219,7 +219,7 @@ void ReportEventSink::FetchFeeCalcItem(const lumo::xm& item) {
     if (m_bChosenLeaf != 1) {
         Set(F_XH, item.xh);
         Set(F_MC, item.mc);
-        Post();
+        PostHeading();
     }
     if (hasChildren(item)) {
         item.Axm.items.forEach([this](const lumo::xm& child) { FetchFeeCalcItem(child); });
@@ -264,7 +264,7 @@ void ReportEventSink::FetchItemMaterials() {
         [this](const lumo::xm& item) {
             Set(M_XH, item.xh);
             Set(M_MC, item.mc);
-            Post();
+            PostHeading();
         },
         [this](const lumo::xm& item) { WriteItemMaterialRows(item, false); },
         [this](const lumo::xm& item) { FetchMaterialsOfItem(item); });
@@ -274,7 +274,7 @@ void ReportEventSink::FetchMaterialsOfItem(const lumo::xm& item) {
     if (m_bChosenLeaf != 1) {
         Set(M_XH, item.xh);
         Set(M_MC, item.mc);
-        Post();
+        PostHeading();
     }
     if (m_bChosenLeaf == 1 && !hasNormRows(item)) PostEmpty();
     if (hasChildren(item)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 
 #include "report/RichTextBody.h"
@@ -79,26 +80,41 @@ public:
 // for them, so a long report costs only the rows of the pages drawn.
 class RecordCells : public CellSource {
 public:
-    void take(Recordset& rs, const std::vector<const Column*>& leaves, const ParameterScope& parameters) {
+    void take(Recordset& rs, const std::vector<const Column*>& leaves, const ParameterScope& parameters,
+              const std::map<std::string, std::string, std::less<>>& printedFormats) {
         parameters_ = parameters;
         for (int i = 1; i <= rs.fieldCount(); ++i) {
-            fieldIndex_.emplace(rs.field(i)->name(), i - 1);
-            formats_.push_back(rs.field(i)->format());
+            const std::string& name = rs.field(i)->name();
+            fieldIndex_.emplace(name, i - 1);
+            const auto printed = printedFormats.find(name);
+            formats_.push_back(printed != printedFormats.end() ? printed->second : rs.field(i)->format());
         }
-        records_ = rs.takeRecords();
+        records_ = rs.takeRecords(&headings_);
         for (const Column* c : leaves) {
             Leaf leaf;
             leaf.field = indexOf(c->dataField);
             if (c->contentCell.boxLayout && !c->contentCell.boxes.empty()) {
                 leaf.boxed = true;
-                for (const auto& b : c->contentCell.boxes)
-                    if (b->kind == Box::FieldBox || b->kind == Box::TextBox)
-                        leaf.boxes.push_back(BoxPart{b->kind == Box::FieldBox, indexOf(b->dataField), b->text});
+                for (const auto& b : c->contentCell.boxes) {
+                    // A field box of a field the records lack shows nothing and takes no line.
+                    const bool isField = b->kind == Box::FieldBox;
+                    if (isField && indexOf(b->dataField) < 0) continue;
+                    if (isField || b->kind == Box::TextBox)
+                        leaf.boxes.push_back(BoxPart{isField, indexOf(b->dataField), b->text});
+                }
             }
             leaves_.push_back(std::move(leaf));
         }
     }
     std::size_t rowCount() const override { return records_.size(); }
+    bool mayWrap(std::size_t row, std::size_t column) const override {
+        if (row >= records_.size() || column >= leaves_.size()) return false;
+        const Leaf& leaf = leaves_[column];
+        return leaf.boxed || (leaf.field >= 0 && value(row, leaf.field).kind == Value::Kind::Text);
+    }
+    bool keepsWithNext(std::size_t row) const override {
+        return std::binary_search(headings_.begin(), headings_.end(), row);
+    }
     // A field's value in the first record, as a cell shows it ("" without records or field).
     std::string firstRecordText(std::string_view field) const {
         const int i = indexOf(field);
@@ -110,7 +126,6 @@ public:
         if (!leaf.boxed) return leaf.field >= 0 ? valueText(row, leaf.field) : std::string();
         std::string text;
         for (const BoxPart& part : leaf.boxes) {
-            if (part.isField && part.field < 0) continue;
             if (!text.empty()) text += '\n';
             if (part.isField) {
                 text += valueText(row, part.field);
@@ -120,6 +135,27 @@ public:
             }
         }
         return text;
+    }
+    std::size_t valueCount(std::size_t column) const override {
+        if (column >= leaves_.size() || !leaves_[column].boxed) return 1;
+        return std::max<std::size_t>(1, leaves_[column].boxes.size());
+    }
+    CellValue cellValue(std::size_t row, std::size_t column, std::size_t part) const override {
+        if (row >= records_.size() || column >= leaves_.size()) return {};
+        const Leaf& leaf = leaves_[column];
+        if (!leaf.boxed) return leaf.field >= 0 ? fieldValue(row, leaf.field) : CellValue();
+        if (part >= leaf.boxes.size()) return {};
+        const BoxPart& box = leaf.boxes[part];
+        if (box.isField) return fieldValue(row, box.field);
+        RowScope scope{*this, row};
+        CellValue cell;
+        cell.text = expandExpressions(box.text, scope);
+        if (const auto number = wholeExpressionNumber(box.text, scope)) {
+            cell.isNumber = true;
+            cell.number = number->value;
+            cell.mask = number->mask;
+        }
+        return cell;
     }
 
 private:
@@ -133,16 +169,20 @@ private:
         bool boxed = false;
         std::vector<BoxPart> boxes;
     };
+    // A record's fields as the page shows them: a number rounded to the decimals of its
+    // field's mask, so that a sum or product printed beside it is worked from what the reader
+    // sees (8422.4 × 2 = 16844.8, not the 16844.8008 of the unrounded value).
     class RowScope : public ExpressionScope {
     public:
         RowScope(const RecordCells& c, std::size_t r) : cells(c), row(r) {}
         const Value* lookup(std::string_view name) const override {
             const int i = cells.indexOf(name);
-            if (i >= 0) return &cells.value(row, i);
+            if (i >= 0) return &shown.emplace_back(shownValue(cells.value(row, i), cells.formats_[static_cast<std::size_t>(i)]));
             return cells.parameters_.lookup(name);
         }
         const RecordCells& cells;
         std::size_t row;
+        mutable std::deque<Value> shown;
     };
     int indexOf(std::string_view name) const {
         auto it = fieldIndex_.find(name);
@@ -156,10 +196,22 @@ private:
     std::string valueText(std::size_t row, int field) const {
         return displayValue(value(row, field), formats_[static_cast<std::size_t>(field)]);
     }
+    CellValue fieldValue(std::size_t row, int field) const {
+        const Value& v = value(row, field);
+        CellValue cell;
+        cell.text = valueText(row, field);
+        if ((v.kind == Value::Kind::Integer || v.kind == Value::Kind::Float) && std::isfinite(v.toNumber())) {
+            cell.isNumber = true;
+            cell.number = v.toNumber();
+            cell.mask = formats_[static_cast<std::size_t>(field)];
+        }
+        return cell;
+    }
 
     std::map<std::string, int, std::less<>> fieldIndex_;
     std::vector<std::string> formats_;
     std::vector<std::vector<Value>> records_;
+    std::vector<std::size_t> headings_;  // ascending
     std::vector<Leaf> leaves_;
     ParameterScope parameters_;
 };
@@ -175,13 +227,17 @@ const Value& Field::value() const { return owner_->current_[static_cast<std::siz
 Recordset& Recordset::operator=(Recordset&& other) noexcept {
     fields_ = std::move(other.fields_);
     records_ = std::move(other.records_);
+    headings_ = std::move(other.headings_);
     current_ = std::move(other.current_);
     editing_ = other.editing_;
+    keepWithNext_ = other.keepWithNext_;
     for (auto& f : fields_) f->owner_ = this;
     other.fields_.clear();
     other.records_.clear();
+    other.headings_.clear();
     other.current_.clear();
     other.editing_ = false;
+    other.keepWithNext_ = false;
     return *this;
 }
 
@@ -217,6 +273,7 @@ void Recordset::clearFields() {
     fields_.clear();
     current_.clear();
     records_.clear();
+    headings_.clear();
 }
 
 void Recordset::renumber() {
@@ -227,26 +284,33 @@ void Recordset::append() {
     if (editing_) post();
     std::fill(current_.begin(), current_.end(), Value());
     editing_ = true;
+    keepWithNext_ = false;
 }
 
 void Recordset::post() {
     if (!editing_) return;
+    if (keepWithNext_) headings_.push_back(records_.size());
     // The values move into the record: a long report posts hundreds of thousands of them.
     records_.push_back(std::move(current_));
     current_.assign(fields_.size(), Value());
     editing_ = false;
+    keepWithNext_ = false;
 }
 
-std::vector<std::vector<Value>> Recordset::takeRecords() {
+std::vector<std::vector<Value>> Recordset::takeRecords(std::vector<std::size_t>* headings) {
     post();
     auto records = std::move(records_);
     records_.clear();
+    if (headings) *headings = std::move(headings_);
+    headings_.clear();
     return records;
 }
 
 void Recordset::clearRecords() {
     records_.clear();
+    headings_.clear();
     editing_ = false;
+    keepWithNext_ = false;
     std::fill(current_.begin(), current_.end(), Value());
 }
 
@@ -448,6 +512,8 @@ void ReportObject::disconnectEvents(int cookie) {
 void ReportObject::generate() {
     // A sink may disconnect itself inside an event; walk a copy.
     const auto sinks = sinks_;
+    printedCaptions_.clear();
+    printedFormats_.clear();
     for (const auto& s : sinks) s.second->initializeReport();
     grid_.recordset().clearRecords();
     for (const auto& s : sinks) s.second->fetchRecords();
@@ -549,6 +615,7 @@ void ReportObject::buildLayout() {
             Report& r;
             const DetailGrid& g;
             std::vector<const Column*>& leaves;
+            const std::map<std::string, std::string, std::less<>>& captions;
             std::vector<std::pair<int, const ColumnTitle*>>& titles;
             void run(const ColumnTitles& list, int parentId, int depth) {
                 if (depth > 64) return;
@@ -568,8 +635,9 @@ void ReportObject::buildLayout() {
                     const Column* c = g.columnByName(t->name);
                     if (!c) continue;
                     TableHeader* h = r.AddColumn(parentId);
+                    const auto printed = captions.find(c->name);
                     titles.emplace_back(h->id, t.get());
-                    h->caption = printObject(t->text, c->titleCell.font);
+                    h->caption = printObject(printed != captions.end() ? printed->second : t->text, c->titleCell.font);
                     h->headerAlignment = horizontal(c->titleCell.alignment);
                     h->headerBackground = c->titleCell.backColour;
                     h->cellStyle = printObject(std::string(), c->contentCell.font);
@@ -580,11 +648,11 @@ void ReportObject::buildLayout() {
                 }
             }
         };
-        Walk{*layout, grid_, leaves, generatedTitles_}.run(grid_.titles(), kRootColumnId, 0);
+        Walk{*layout, grid_, leaves, printedCaptions_, generatedTitles_}.run(grid_.titles(), kRootColumnId, 0);
 
         for (const Column* c : leaves) generatedColumns_.push_back(c->name);
         auto cells = std::make_shared<RecordCells>();
-        cells->take(grid_.recordset(), leaves, resolver->scope);
+        cells->take(grid_.recordset(), leaves, resolver->scope, printedFormats_);
         layout->setCellSource(cells.get());
         cells_ = std::move(cells);
     }

@@ -38,6 +38,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -135,11 +136,15 @@ public:
     // ---- records ----
     // Starts a new record with every field unset; post() keeps it.
     void append();
+    // Marks the record being written as a heading: printed, it stays on the page of the
+    // record after it rather than alone at the foot of a page.
+    void keepWithNext() { keepWithNext_ = editing_; }
     void post();
     void clearRecords();
     int recordCount() const { return static_cast<int>(records_.size()); }
-    // Hands the records over (the recordset is then empty); the fields stay.
-    std::vector<std::vector<Value>> takeRecords();
+    // Hands the records over (the recordset is then empty); the fields stay. `headings`,
+    // when given, receives the records marked by keepWithNext.
+    std::vector<std::vector<Value>> takeRecords(std::vector<std::size_t>* headings = nullptr);
     const Value& recordValue(int record, int fieldIndex) const;
 
 private:
@@ -147,8 +152,10 @@ private:
     void renumber();
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<std::vector<Value>> records_;
+    std::vector<std::size_t> headings_;  // ascending
     std::vector<Value> current_;
     bool editing_ = false;
+    bool keepWithNext_ = false;
 };
 
 class Box {
@@ -352,6 +359,11 @@ public:
     // Raises event 1 and event 2 on every connected sink, then lays the report out.
     // Sinks may change the template's fields and columns in event 1.
     void generate();
+    // What a sink sets in event 1 for the generation under way only, leaving the template as
+    // it is: the caption printed over a column (by the column's name) and the mask a field
+    // is printed with.
+    void setPrintedCaption(std::string column, std::string caption) { printedCaptions_[std::move(column)] = std::move(caption); }
+    void setPrintedFormat(std::string field, std::string mask) { printedFormats_[std::move(field)] = std::move(mask); }
     // The layout of the last generation (null before the first).
     Report* layout() const { return layout_.get(); }
     // The layout shared: a window that draws pages keeps the one it laid out alive while a
@@ -399,6 +411,7 @@ private:
     PageSettings page_;
     std::vector<std::pair<int, ReportEvents*>> sinks_;
     int nextCookie_ = 1;
+    std::map<std::string, std::string, std::less<>> printedCaptions_, printedFormats_;
     std::shared_ptr<RecordCells> cells_;  // declared before the layout that points to it
     std::shared_ptr<Report> layout_;
     std::shared_ptr<PageTextResolver> resolver_;

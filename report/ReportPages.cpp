@@ -1,7 +1,13 @@
 // Page rendering of a Report: the metrics of a job, then each page in a fixed order: title
 // and brow bands, column header, body, outer frame, footer band, page header and footer.
+//
+// Every value of a layout may come from a file or the layout editor unchecked: lengths are
+// held to the page, and what is added or multiplied is worked in 64 bits and held to
+// kLimit, so no layout overflows and none visits more rows on a page than the page has
+// device units.
 #include <algorithm>
 #include <climits>
+#include <numeric>
 
 #include "model/Text.h"
 #include "report/Report.h"
@@ -10,19 +16,40 @@ namespace report {
 
 namespace {
 
+// The farthest a position or length of a page goes from the origin, in device units (about
+// 22 m at 600 dpi): sums and products of such values fit in 64 bits, and the result of a
+// sum held to it fits in an int.
+constexpr long long kLimit = INT_MAX / 4;
+
+int held(long long v) { return static_cast<int>(std::clamp(v, -kLimit, kLimit)); }
+
 // MulDiv: a * b / c rounded to the nearest, halves away from zero, as the device
 // conversions of lengths and font sizes do.
 int mulDiv(long long a, long long b, long long c) {
     if (c == 0) return 0;
     long long n = a * b;
     long long q = (n >= 0 ? n + c / 2 : n - c / 2) / c;
-    return static_cast<int>(std::clamp<long long>(q, INT_MIN / 4, INT_MAX / 4));
+    return held(q);
 }
 
-constexpr unsigned kSingleLine = TextFlags::SingleLine | TextFlags::VCenter | TextFlags::ExternalLeading;
-constexpr unsigned kWrapped = TextFlags::WordBreak | TextFlags::ExternalLeading;
+// A length of the layout held to [0, page]: a spacing or height from a file can neither
+// take back room nor push the table off the page.
+int onPage(int length, int page) { return std::clamp(length, 0, std::max(0, page)); }
 
-bool hasLineBreak(std::string_view text) { return text.find('\n') != std::string_view::npos; }
+// The inner padding of a cell, in hundredths of a millimetre: texts keep clear of the grid
+// lines and of the next column's text.
+constexpr int kPaddingX = 60;
+constexpr int kPaddingY = 40;
+
+constexpr unsigned kSingleLine = TextFlags::SingleLine | TextFlags::VCenter | TextFlags::ExternalLeading;
+
+// A cell's padding, no more than leaves it one device unit inside.
+int padding(int wanted, int extent) { return std::clamp(wanted, 0, std::max(0, (extent - 1) / 2)); }
+
+Rect innerRect(const Rect& cell, int padX, int padY) {
+    const int x = padding(padX, cell.width()), y = padding(padY, cell.height());
+    return Rect{cell.left + x, cell.top + y, cell.right - x, cell.bottom - y};
+}
 
 }  // namespace
 
@@ -42,32 +69,41 @@ DeviceFont Report::MakeFont(const ReportCanvas& dc, const PrintObject& style) {
 }
 
 Rect Report::ApplyMargins(const ReportCanvas& dc, Rect rect) const {
-    rect.left += MmToDeviceX(dc, leftMargin);
-    rect.top += MmToDeviceY(dc, topMargin);
-    rect.right -= MmToDeviceX(dc, rightMargin);
-    rect.bottom -= MmToDeviceY(dc, bottomMargin);
+    rect.left = held(static_cast<long long>(rect.left) + MmToDeviceX(dc, leftMargin));
+    rect.top = held(static_cast<long long>(rect.top) + MmToDeviceY(dc, topMargin));
+    rect.right = held(static_cast<long long>(rect.right) - MmToDeviceX(dc, rightMargin));
+    rect.bottom = held(static_cast<long long>(rect.bottom) - MmToDeviceY(dc, bottomMargin));
     return rect;
 }
 
 void Report::BeginPrinting(ReportCanvas& dc, PrintInfo& info) {
     info.drawRect = Rect{0, 0, dc.pageWidth(), dc.pageHeight()};
-    Rect area = ApplyMargins(dc, info.drawRect);
-    int available = area.height() - MmToDeviceY(dc, titleSpacing) - MmToDeviceY(dc, browSpacing) -
-                    MmToDeviceY(dc, headerSpacing) - MmToDeviceY(dc, footerSpacing) -
-                    MmToDeviceY(dc, bottomReserve);
+    const Rect area = ApplyMargins(dc, info.drawRect);
+    const int page = std::max(1, area.height());
+    long long available = area.height();
+    for (int spacing : {titleSpacing, browSpacing, headerSpacing, footerSpacing, bottomReserve})
+        available -= onPage(MmToDeviceY(dc, spacing), page);
     Rect scratch = area;
     available -= DrawTitle(dc, &info, scratch, true);
     available -= DrawBrow(dc, &info, scratch, true);
     available -= DrawFooter(dc, &info, scratch, true);
-    headerLevels = GetHeaderLevels();
-    available -= headerLevels * MmToDeviceY(dc, headerRowHeight);
-    // A row height of zero (a damaged or hand-made layout) would divide by zero, and a page
-    // too small for one row would print nothing: every page holds at least one row.
-    bodyRowHeightDevice = std::max(1, MmToDeviceY(dc, bodyRowHeight));
-    rowsPerPage = std::max(1, available / bodyRowHeightDevice);
-    info.maxPage = pageCountFor(RowCount(), rowsPerPage);
-    RebuildLeafColumns();
-    if (!richBody.empty()) info.maxPage = layoutRichBody(dc, area.width(), std::max(1, available));
+    const ColumnLayout layout = LayoutColumns();
+    headerLevels = layout.levels;
+    unitWidth = layout.totalWidthUnits > 0 ? std::max(0, area.width()) / layout.totalWidthUnits : 0;
+    int headerHeight = 0;
+    HeaderCells(dc, layout, area.left, area.top, headerHeight);
+    available -= headerHeight;
+    // A row of no height (a damaged or hand-made layout) would divide by zero, and a page
+    // too small for one row would print nothing: a row is at least one device unit high and
+    // every page holds at least one row; rows of one unit fill a page with as many rows as
+    // it has units, no more.
+    bodyRowHeightDevice = std::clamp(MmToDeviceY(dc, bodyRowHeight), 1, page);
+    rowsPerPage = static_cast<int>(std::clamp<long long>(available / bodyRowHeightDevice, 1, page));
+    RebuildLeafColumns(layout);
+    paginate(dc, area.left);
+    info.maxPage = static_cast<int>(std::min<std::size_t>(pageStarts_.size(), INT_MAX));
+    if (!richBody.empty())
+        info.maxPage = layoutRichBody(dc, std::max(1, area.width()), static_cast<int>(std::clamp<long long>(available, 1, page)));
 }
 
 // Breaks the rich body into lines of at most `width` and the lines into pages of at most
@@ -82,7 +118,7 @@ int Report::layoutRichBody(ReportCanvas& dc, int width, int height) {
         line.alignment = p.alignment;
         auto finish = [&] {
             if (line.height == 0) line.height = MakeFont(dc, p.runs.empty() ? PrintObject() : p.runs.front().style).height;
-            line.height = line.height * 5 / 4;  // line spacing
+            line.height = held(static_cast<long long>(line.height) * 5 / 4);  // line spacing
             richLines_.push_back(std::move(line));
             line = RichLine();
             line.alignment = p.alignment;
@@ -103,7 +139,7 @@ int Report::layoutRichBody(ReportCanvas& dc, int width, int height) {
                     continue;
                 }
                 const int w = dc.measure(font, ch).cx;
-                if (line.width + piece.width + w > width && (line.width + piece.width) > 0) {
+                if (static_cast<long long>(line.width) + piece.width + w > width && (line.width + piece.width) > 0) {
                     // Carry a Latin word over to the next line when it started on this one.
                     std::string carry;
                     const std::size_t space = piece.text.rfind(' ');
@@ -129,7 +165,7 @@ int Report::layoutRichBody(ReportCanvas& dc, int width, int height) {
         }
         finish();
     }
-    int used = 0;
+    long long used = 0;
     for (std::size_t i = 0; i < richLines_.size(); ++i) {
         if (used > 0 && used + richLines_[i].height > height) {
             richPageStarts_.push_back(i);
@@ -148,20 +184,20 @@ void Report::drawRichBody(ReportCanvas& dc, const PrintInfo& info, const Rect& a
     for (std::size_t i = richPageStarts_[page]; i < end; ++i) {
         const RichLine& line = richLines_[i];
         int x = area.left;
-        if (line.alignment == 1) x += (area.width() - line.width) / 2;
-        else if (line.alignment == 2) x += area.width() - line.width;
+        if (line.alignment == 1) x = held(x + (static_cast<long long>(area.width()) - line.width) / 2);
+        else if (line.alignment == 2) x = held(static_cast<long long>(x) + area.width() - line.width);
         for (const RichLine::Piece& p : line.pieces) {
-            dc.drawText(p.font, p.colour, Rect{x, y, x + p.width + p.font.height, y + line.height}, p.text,
-                        TextFlags::SingleLine | TextFlags::Bottom | TextFlags::ExternalLeading);
-            x += p.width;
+            dc.drawText(p.font, p.colour, Rect{x, y, held(static_cast<long long>(x) + p.width + p.font.height), held(static_cast<long long>(y) + line.height)},
+                        p.text, TextFlags::SingleLine | TextFlags::Bottom | TextFlags::ExternalLeading);
+            x = held(static_cast<long long>(x) + p.width);
         }
-        y += line.height;
+        y = held(static_cast<long long>(y) + line.height);
     }
 }
 
 int Report::drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly, const Band& band,
                      int bandId, int spacing, int styleOn, const PrintObject& style) {
-    area.top += MmToDeviceY(dc, spacing);
+    area.top = held(static_cast<long long>(area.top) + onPage(MmToDeviceY(dc, spacing), dc.pageHeight()));
     const PrintObject* texts[3] = {&band.left, &band.centre, &band.right};
     std::string expanded[3];
     DeviceFont fonts[3];
@@ -179,9 +215,9 @@ int Report::drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool m
         widths[i] = extent.cx;
         height = std::max(height, extent.cy);
     }
-    if (!band.placed.empty()) height = std::max(height, placedHeight(dc, info, band.placed));
-    const Rect bandRect{area.left, area.top, area.right, area.top + height};
-    area.top += height;
+    if (!band.placed.empty()) height = std::max(height, onPage(placedHeight(dc, info, band.placed), dc.pageHeight()));
+    const Rect bandRect{area.left, area.top, area.right, held(static_cast<long long>(area.top) + height)};
+    area.top = bandRect.bottom;
     if (!measureOnly) {
         const unsigned align[3] = {TextFlags::Left, TextFlags::Center, TextFlags::Right};
         for (int i = 0; i < 3; ++i)
@@ -212,123 +248,291 @@ int Report::DrawFooter(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool
     return drawBand(dc, info, area, measureOnly, footer, 2, footerSpacing, footerStyleOn, footerStyle);
 }
 
+// ------------------------------------------------------------------ the column header
+
+std::vector<PlacedCell> Report::HeaderCells(ReportCanvas& dc, const ColumnLayout& layout, int left, int top, int& height) {
+    const int page = std::max(1, dc.pageHeight());
+    const int levels = layout.levels;
+    headerRowHeightDevice = std::clamp(MmToDeviceY(dc, headerRowHeight), 1, page);
+    const int padX = mulDiv(kPaddingX, dc.dpiX(), 2540), padY = mulDiv(kPaddingY, dc.dpiY(), 2540);
+    CellTextFitter fitter(dc);
+    std::vector<PlacedCell> cells;
+    cells.reserve(layout.shown.size());
+    // Every caption set in its width first; then each level takes the header row height or
+    // what the captions starting on it need.
+    std::vector<long long> rows(static_cast<std::size_t>(levels), headerRowHeightDevice);
+    for (const ColumnLayout::Shown& shown : layout.shown) {
+        const auto at = static_cast<std::size_t>(shown.position);
+        const TableHeader& c = *columns[at];
+        const PrintObject& style = headerStyleOn ? headerStyle : c.caption;
+        PlacedCell p;
+        p.column = shown.position;
+        const long long x = left + shown.leftUnits * unitWidth;
+        p.cell.left = held(x);
+        p.cell.right = held(x + static_cast<long long>(layout.widthUnits[at]) * unitWidth);
+        p.align = alignmentFlags(c.headerAlignment);
+        p.colour = style.colour;
+        p.background = c.headerBackground;
+        p.text.font = MakeFont(dc, style);
+        if (p.cell.width() > 0 && !c.caption.text.empty()) {
+            p.text = fitter.fit(p.text.font, c.caption.text, p.cell.width() - 2 * padding(padX, p.cell.width()),
+                                page - 2 * padY);
+            const long long need = static_cast<long long>(p.text.height()) + 2 * padY;
+            if (c.hasChildren) rows[static_cast<std::size_t>(shown.depth - 1)] = std::max(rows[static_cast<std::size_t>(shown.depth - 1)], need);
+        }
+        cells.push_back(std::move(p));
+    }
+    // A leaf's caption spans its level and all below it; what leaves lack goes to the last
+    // level, which every leaf spans.
+    std::vector<long long> above(static_cast<std::size_t>(levels) + 1, 0);  // tops of the levels
+    for (int level = 0; level < levels; ++level)
+        above[static_cast<std::size_t>(level) + 1] = above[static_cast<std::size_t>(level)] + rows[static_cast<std::size_t>(level)];
+    if (levels > 0) {
+        long long lastLevel = rows.back();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const ColumnLayout::Shown& shown = layout.shown[i];
+            if (columns[static_cast<std::size_t>(shown.position)]->hasChildren || cells[i].text.lines.empty()) continue;
+            const long long need = static_cast<long long>(cells[i].text.height()) + 2 * padY;
+            const long long spanned = above[static_cast<std::size_t>(levels) - 1] - above[static_cast<std::size_t>(shown.depth) - 1];
+            lastLevel = std::max(lastLevel, need - spanned);
+        }
+        above.back() = above[static_cast<std::size_t>(levels) - 1] + lastLevel;
+    }
+    height = held(above.back());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const ColumnLayout::Shown& shown = layout.shown[i];
+        PlacedCell& p = cells[i];
+        const bool group = columns[static_cast<std::size_t>(shown.position)]->hasChildren != 0;
+        p.cell.top = held(top + above[static_cast<std::size_t>(shown.depth) - 1]);
+        p.cell.bottom = held(top + (group ? above[static_cast<std::size_t>(shown.depth)] : above.back()));
+        p.inner = innerRect(p.cell, padX, padY);
+    }
+    return cells;
+}
+
 void Report::DrawHeader(ReportCanvas& dc, Rect& area) {
-    area.top += MmToDeviceY(dc, headerSpacing);
-    const int levels = GetHeaderLevels();
-    headerLevels = levels;
-    headerRowHeightDevice = MmToDeviceY(dc, headerRowHeight);
-    const int totalUnits = GetTotalWidthUnits();
-    unitWidth = totalUnits > 0 ? area.width() / totalUnits : 0;
+    area.top = held(static_cast<long long>(area.top) + onPage(MmToDeviceY(dc, headerSpacing), dc.pageHeight()));
+    const ColumnLayout layout = LayoutColumns();
+    headerLevels = layout.levels;
+    const int totalUnits = layout.totalWidthUnits;
+    unitWidth = totalUnits > 0 ? std::max(0, area.width()) / totalUnits : 0;
+    int height = 0;
+    const std::vector<PlacedCell> cells = HeaderCells(dc, layout, area.left, area.top, height);
     cursorLeft = cursorRight = area.left;
     cursorTop = cursorBottom = area.top;
-    const Point frame[3] = {{area.left, area.top + levels * headerRowHeightDevice},
-                            {area.left, area.top},
-                            {area.left + totalUnits * unitWidth, area.top}};
+    const int right = held(area.left + static_cast<long long>(totalUnits) * unitWidth);
+    const Point frame[3] = {{area.left, held(static_cast<long long>(area.top) + height)}, {area.left, area.top}, {right, area.top}};
     dc.polyline(gridLineWidth, lineColour, frame, 3);
-    int budget = static_cast<int>(columns.size());
-    DrawHeaderCells(dc, kRootColumnId, 0, levels, headerRowHeightDevice, budget);
-    area.top += levels * headerRowHeightDevice;
+    DrawHeaderCells(dc, cells);
+    area.top = held(static_cast<long long>(area.top) + height);
 }
 
-void Report::DrawHeaderCells(ReportCanvas& dc, int parentId, int fromPosition, int levels, int rowHeight,
-                             int& budget) {
-    for (std::size_t i = static_cast<std::size_t>(std::max(fromPosition, 0)); i < columns.size(); ++i) {
-        const TableHeader& c = *columns[i];
-        if (c.parentId != parentId) continue;
-        if (--budget < 0) return;  // a damaged tree: see sumWidthUnits
-        const PrintObject& style = headerStyleOn ? headerStyle : c.caption;
-        const DeviceFont font = MakeFont(dc, style);
-        if (c.hasChildren) {
-            cursorRight += GetColumnWidthUnits(c.id) * unitWidth;
-            cursorBottom += rowHeight;
-        } else {
-            cursorRight += LayoutWidthUnits(c) * unitWidth;
-            cursorBottom += rowHeight * (levels - GetColumnDepth(c.id) + 1);
-        }
-        const Rect cell{cursorLeft, cursorTop, cursorRight, cursorBottom};
-        if (probe_) probe_->headerCell(c, cell);
-        if (cell.width() > 0) {
-            if (c.headerBackground != kWhite)
-                dc.fillRect(Rect{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, c.headerBackground);
-            const Point edges[3] = {{cell.left, cell.bottom}, {cell.right, cell.bottom}, {cell.right, cell.top}};
-            dc.polyline(gridLineWidth, lineColour, edges, 3);
-            const unsigned align = alignmentFlags(c.headerAlignment);
-            const TextExtent ext = dc.measure(font, c.caption.text);
-            if (ext.cx > cell.width()) {
-                const int textTop = cell.top + cell.height() / 2 - (ext.cx / cell.width()) * ext.cy;
-                const Rect r = textTop > cell.top ? Rect{cell.left, textTop, cell.right, cell.bottom} : cell;
-                dc.drawText(font, style.colour, r, c.caption.text, kWrapped | align);
-            } else {
-                dc.drawText(font, style.colour, cell, c.caption.text, kSingleLine | align);
-            }
-        }
-        if (c.hasChildren) {
-            const int savedRight = cursorRight, savedTop = cursorTop;
-            cursorTop = cursorBottom;
-            cursorRight = cursorLeft;
-            DrawHeaderCells(dc, c.id, static_cast<int>(i) + 1, levels, rowHeight, budget);
-            cursorLeft = cursorRight = savedRight;
-            cursorTop = cursorBottom = savedTop;
-        } else {
-            cursorLeft = cursorRight;
-            cursorBottom = cursorTop;
-        }
+void Report::DrawHeaderCells(ReportCanvas& dc, const std::vector<PlacedCell>& cells) {
+    for (const PlacedCell& cell : cells) {
+        const Rect& r = cell.cell;
+        if (probe_) probe_->headerCell(*columns[static_cast<std::size_t>(cell.column)], r);
+        if (r.width() <= 0) continue;
+        cursorLeft = r.left, cursorTop = r.top, cursorRight = r.right, cursorBottom = r.bottom;
+        if (cell.background != kWhite) dc.fillRect(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, cell.background);
+        const Point edges[3] = {{r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}};
+        dc.polyline(gridLineWidth, lineColour, edges, 3);
+        drawLines(dc, cell);
     }
 }
 
-void Report::drawBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area, int bodyTop) {
-    const int rowHeight = bodyRowHeightDevice;
-    const long long firstRow = static_cast<long long>(info.currentPage - 1) * rowsPerPage;
-    const long long rows = static_cast<long long>(RowCount());
-    int x = area.left;
-    for (std::size_t col = 0; col < leafColumns.size(); ++col) {
-        const TableHeader& leaf = *leafColumns[col];
-        const int w = LayoutWidthUnits(leaf) * unitWidth;
-        const PrintObject& style = bodyStyleOn ? bodyStyle : leaf.cellStyle;
-        const unsigned align = alignmentFlags(leaf.bodyAlignment);
-        const DeviceFont font = MakeFont(dc, style);
-        if (leaf.bodyBackground != kWhite)
-            dc.fillRect(Rect{x + 1, bodyTop + 1, x + w - 1, bodyTop + rowsPerPage * rowHeight - 1}, leaf.bodyBackground);
-        int y = bodyTop;
-        for (int k = 0; k < rowsPerPage; ++k) {
-            const long long j = firstRow + k;
-            const bool hasRow = j >= 0 && j < rows;
-            if (hasRow) {
-                const std::string text = GetCellText(static_cast<int>(j), static_cast<int>(col));
-                if (!text.empty()) {
-                    const Rect cell{x, y, x + w, y + rowHeight};
-                    if (hasLineBreak(text) || dc.measure(font, text).cx > w)
-                        dc.drawText(font, style.colour, cell, text, kWrapped | align);
-                    else
-                        dc.drawText(font, style.colour, Rect{x + 5, y, x + w - 5, y + rowHeight}, text,
-                                    kSingleLine | align);
-                }
-            }
-            if (hasRow || emptyRowLines) {
-                const Point edges[3] = {{x, y + rowHeight}, {x + w, y + rowHeight}, {x + w, y}};
-                dc.polyline(gridLineWidth, lineColour, edges, 3);
-            }
-            y += rowHeight;
-        }
+// The lines of a cell, one below the other, the block centred in the cell's inner rectangle.
+void Report::drawLines(ReportCanvas& dc, const PlacedCell& cell) {
+    const CellLines& set = cell.text;
+    long long y = cell.inner.top + std::max(0, cell.inner.height() - set.height()) / 2;
+    for (const std::string& line : set.lines) {
+        const int top = held(y), bottom = held(y + set.lineHeight);
+        if (!line.empty())
+            dc.drawText(set.font, cell.colour, Rect{cell.inner.left, top, cell.inner.right, bottom}, line, kSingleLine | cell.align);
+        y += set.lineHeight;
+    }
+}
+
+// ------------------------------------------------------------------ the body
+
+std::vector<Report::BodyColumn> Report::bodyColumns(const ReportCanvas& dc, int left) const {
+    std::vector<BodyColumn> out;
+    out.reserve(leafColumns.size());
+    long long x = left;
+    for (const auto& leaf : leafColumns) {
+        const long long w = static_cast<long long>(LayoutWidthUnits(*leaf)) * unitWidth;
+        const PrintObject& style = bodyStyleOn ? bodyStyle : leaf->cellStyle;
+        out.push_back({held(x), held(w), MakeFont(dc, style), style.colour, alignmentFlags(leaf->bodyAlignment)});
         x += w;
     }
+    return out;
+}
+
+int Report::rowHeight(ReportCanvas& dc, CellTextFitter& fitter, const std::vector<BodyColumn>& columns, std::size_t row,
+                      bool allCells, int top, std::vector<PlacedCell>* cells) {
+    const int nominal = bodyRowHeightDevice;
+    const int body = held(static_cast<long long>(rowsPerPage) * nominal);
+    const int padX = mulDiv(kPaddingX, dc.dpiX(), 2540), padY = mulDiv(kPaddingY, dc.dpiY(), 2540);
+    // Texts that may wrap set the row's height, up to the whole body of a page; numbers are
+    // set in the height the row then has.
+    int height = nominal;
+    std::vector<PlacedCell> numbers;
+    const std::size_t first = cells ? cells->size() : 0;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const BodyColumn& c = columns[k];
+        if (c.width <= 0) continue;
+        if (!allCells && cells_ && !cells_->mayWrap(row, k)) continue;
+        std::string text = GetCellText(static_cast<int>(row), static_cast<int>(k));
+        if (text.empty()) continue;
+        PlacedCell p;
+        p.row = static_cast<int>(row);
+        p.column = static_cast<int>(k);
+        p.cell = Rect{c.x, top, held(static_cast<long long>(c.x) + c.width), top};
+        p.align = c.align;
+        p.colour = c.colour;
+        const int innerWidth = c.width - 2 * padding(padX, c.width);
+        if (isNumberText(text)) {
+            if (!cells) continue;
+            p.text.font = c.font;
+            p.text.lines.push_back(std::move(text));
+            numbers.push_back(std::move(p));
+            continue;
+        }
+        p.text = fitter.fit(c.font, text, innerWidth, body - 2 * padY);
+        height = std::max(height, p.text.height() + 2 * padY);
+        if (cells) cells->push_back(std::move(p));
+    }
+    height = std::min(height, std::max(nominal, body));
+    if (!cells) return height;
+    const int bottom = held(static_cast<long long>(top) + height);
+    for (PlacedCell& p : numbers) {
+        const Rect cell{p.cell.left, top, p.cell.right, bottom};
+        const Rect inner = innerRect(cell, padX, padY);
+        p.text = fitter.fit(p.text.font, p.text.lines.front(), inner.width(), inner.height());
+        cells->push_back(std::move(p));
+    }
+    for (std::size_t i = first; i < cells->size(); ++i) {
+        PlacedCell& p = (*cells)[i];
+        p.cell.top = top;
+        p.cell.bottom = bottom;
+        p.inner = innerRect(p.cell, padX, padY);
+    }
+    return height;
+}
+
+// The first row of each page: as many rows as the body's height holds, and a heading at the
+// foot of a full page goes over with the row it heads.
+void Report::paginate(ReportCanvas& dc, int left) {
+    pageStarts_.assign(1, 0);
+    const std::size_t rows = RowCount();
+    const std::vector<BodyColumn> columns = bodyColumns(dc, left);
+    const long long body = static_cast<long long>(rowsPerPage) * bodyRowHeightDevice;
+    CellTextFitter fitter(dc);
+    std::vector<int> heights;  // of the rows on the page being filled
+    std::size_t start = 0;
+    long long used = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        const int height = rowHeight(dc, fitter, columns, row, false, 0, nullptr);
+        if (used + height > body && row > start) {
+            // A page of nothing but headings keeps them.
+            std::size_t next = row;
+            long long carried = 0;
+            while (next > start && cells_ && cells_->keepsWithNext(next - 1)) {
+                carried += heights[next - 1 - start];
+                --next;
+            }
+            if (next == start || carried + height > body) next = row, carried = 0;
+            heights.erase(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(next - start));
+            pageStarts_.push_back(next);
+            start = next;
+            used = carried;
+        }
+        heights.push_back(height);
+        used += height;
+    }
+}
+
+std::vector<PlacedCell> Report::BodyCells(ReportCanvas& dc, const PrintInfo& info, int left, int top, int& bottom,
+                                          std::vector<int>* rowBottoms) {
+    const std::vector<BodyColumn> columns = bodyColumns(dc, left);
+    const std::size_t rows = RowCount();
+    const auto page = static_cast<std::size_t>(std::max(1, info.currentPage));
+    // The rows of the page as the job broke them; a layout drawn without its job's metrics
+    // takes rows per page.
+    std::size_t first = rows, end = rows;
+    if (pageStarts_.empty()) {
+        first = static_cast<std::size_t>(std::min<unsigned long long>(rows, (page - 1) * static_cast<unsigned long long>(rowsPerPage)));
+    } else if (page <= pageStarts_.size()) {
+        first = std::min(rows, pageStarts_[page - 1]);
+        if (page < pageStarts_.size()) end = std::min(rows, pageStarts_[page]);
+    }
+    const long long limit = top + static_cast<long long>(rowsPerPage) * bodyRowHeightDevice;
+    CellTextFitter fitter(dc);
+    std::vector<PlacedCell> cells;
+    long long y = top;
+    for (std::size_t row = first; row < end; ++row) {
+        const std::size_t before = cells.size();
+        const int height = rowHeight(dc, fitter, columns, row, true, held(y), &cells);
+        if (row > first && y + height > limit) {
+            cells.resize(before);
+            break;
+        }
+        y += height;
+        if (rowBottoms) rowBottoms->push_back(held(y));
+    }
+    bottom = held(y);
+    return cells;
+}
+
+int Report::drawBody(ReportCanvas& dc, const PrintInfo& info, const Rect& area, int bodyTop) {
+    const int bodyBottom = held(bodyTop + static_cast<long long>(rowsPerPage) * bodyRowHeightDevice);
+    const std::vector<BodyColumn> columns = bodyColumns(dc, area.left);
+    for (std::size_t k = 0; k < columns.size() && k < leafColumns.size(); ++k) {
+        const BodyColumn& c = columns[k];
+        const int background = leafColumns[k]->bodyBackground;
+        if (c.width > 0 && background != kWhite)
+            dc.fillRect(Rect{c.x + 1, bodyTop + 1, c.x + c.width - 1, bodyBottom - 1}, background);
+    }
+    int last = bodyTop;
+    std::vector<int> bottoms;
+    const std::vector<PlacedCell> cells = BodyCells(dc, info, area.left, bodyTop, last, &bottoms);
+    for (const PlacedCell& cell : cells) drawLines(dc, cell);
+    // The grid: a line under each row across the table and one at the right of each column,
+    // down to the last row, or, where the rows beyond the data get lines, down to the last of
+    // them that fits: the table then ends on a row line.
+    int gridBottom = last;
+    if (emptyRowLines) {
+        for (long long y = static_cast<long long>(last) + bodyRowHeightDevice; y <= bodyBottom; y += bodyRowHeightDevice)
+            bottoms.push_back(static_cast<int>(y));
+        if (!bottoms.empty()) gridBottom = bottoms.back();
+    }
+    for (int y : bottoms) dc.line(gridLineWidth, lineColour, Point{area.left, y}, Point{area.right, y});
+    if (gridBottom > bodyTop)
+        for (const BodyColumn& c : columns)
+            if (c.width > 0) {
+                const int x = held(static_cast<long long>(c.x) + c.width);
+                dc.line(gridLineWidth, lineColour, Point{x, gridBottom}, Point{x, bodyTop});
+            }
+    return emptyRowLines && gridBottom > bodyTop ? gridBottom : bodyBottom;
 }
 
 void Report::DrawPage(ReportCanvas& dc, const PrintInfo& info) {
     Rect area = ApplyMargins(dc, info.drawRect);
-    const int totalUnits = GetTotalWidthUnits();
-    unitWidth = totalUnits > 0 ? area.width() / totalUnits : 0;
+    const ColumnLayout layout = LayoutColumns();
+    const int totalUnits = layout.totalWidthUnits;
+    unitWidth = totalUnits > 0 ? std::max(0, area.width()) / totalUnits : 0;
     // A table's bands span the table; a text body has no columns, and its bands span the page.
-    if (richBody.empty()) area.right = area.left + unitWidth * totalUnits;
-    if (leafColumns.empty() && totalUnits > 0) RebuildLeafColumns();
-    if (bodyRowHeightDevice < 1) bodyRowHeightDevice = std::max(1, MmToDeviceY(dc, bodyRowHeight));
-    if (rowsPerPage < 1) rowsPerPage = 1;
+    if (richBody.empty()) area.right = held(area.left + static_cast<long long>(unitWidth) * totalUnits);
+    if (leafColumns.empty() && totalUnits > 0) RebuildLeafColumns(layout);
+    const int page = std::max(1, area.height());
+    if (bodyRowHeightDevice < 1) bodyRowHeightDevice = std::clamp(MmToDeviceY(dc, bodyRowHeight), 1, page);
+    rowsPerPage = std::clamp(rowsPerPage, 1, page);
 
     DrawTitle(dc, &info, area, false);
     DrawBrow(dc, &info, area, false);
+    const int headerSpace = onPage(MmToDeviceY(dc, headerSpacing), dc.pageHeight());
     if (!richBody.empty()) {
         // A text body: no header, grid or frame.
-        area.top += MmToDeviceY(dc, headerSpacing);
+        area.top = held(static_cast<long long>(area.top) + headerSpace);
         Rect textArea = ApplyMargins(dc, info.drawRect);
         textArea.top = area.top;
         drawRichBody(dc, info, textArea);
@@ -336,11 +540,10 @@ void Report::DrawPage(ReportCanvas& dc, const PrintInfo& info) {
         DrawPageFooter(dc, info, textArea.right);
         return;
     }
-    const int frameTop = area.top + MmToDeviceY(dc, headerSpacing);
+    const int frameTop = held(static_cast<long long>(area.top) + headerSpace);
     DrawHeader(dc, area);
     const int bodyTop = area.top;
-    drawBody(dc, info, area, bodyTop);
-    area.top = bodyTop + rowsPerPage * bodyRowHeightDevice;
+    area.top = drawBody(dc, info, area, bodyTop);
 
     const Point frame[5] = {{area.left, frameTop}, {area.left, area.top}, {area.right, area.top},
                             {area.right, frameTop}, {area.left, frameTop}};
@@ -357,13 +560,14 @@ void Report::drawPageBand(ReportCanvas& dc, const PrintInfo& info, int tableRigh
     const int top = MmToDeviceY(dc, topMargin);
     const int right = MmToDeviceX(dc, rightMargin);
     const int bottom = MmToDeviceY(dc, bottomMargin);
-    const int rightEdge = band.tableWidth ? tableRight : info.drawRect.right - right;
+    const int rightEdge = band.tableWidth ? tableRight : held(static_cast<long long>(info.drawRect.right) - right);
     Rect area = header ? Rect{left, 0, rightEdge, top}
-                       : Rect{left, info.drawRect.bottom - bottom, rightEdge, info.drawRect.bottom};
+                       : Rect{left, held(static_cast<long long>(info.drawRect.bottom) - bottom), rightEdge, info.drawRect.bottom};
     if (band.separatorLine && band.lineWidth > 0) {
         const int y = header ? top : area.top;
-        dc.line(band.lineWidth, band.lineColour, Point{left, y}, Point{rightEdge, y});
-        if (!header) area.top += band.lineWidth / 2 + 3;
+        const int width = onPage(band.lineWidth, dc.pageHeight());
+        dc.line(width, band.lineColour, Point{left, y}, Point{rightEdge, y});
+        if (!header) area.top = held(static_cast<long long>(area.top) + width / 2 + 3);
     }
     const unsigned vertical = header ? TextFlags::Bottom : TextFlags::Top;
     const PrintObject* texts[3] = {&band.left, &band.centre, &band.right};

@@ -21,17 +21,19 @@ std::string paragraphText(const RichParagraph& p) {
 }  // namespace
 
 Rect Report::placedRect(ReportCanvas& dc, const PrintInfo* info, const PlacedBox& box, Point origin) const {
+    // Places and sizes from a file are held to the page, so the sums below cannot overflow.
+    const int pageWidth = std::max(0, dc.pageWidth()), pageHeight = std::max(0, dc.pageHeight());
     Rect r;
-    r.left = origin.x + HundredthsToDeviceX(dc, std::max(0, box.left));
-    r.top = origin.y + HundredthsToDeviceY(dc, std::max(0, box.top));
-    int width = HundredthsToDeviceX(dc, std::max(0, box.width));
-    int height = HundredthsToDeviceY(dc, std::max(0, box.height));
+    r.left = origin.x + std::min(HundredthsToDeviceX(dc, std::max(0, box.left)), pageWidth);
+    r.top = origin.y + std::min(HundredthsToDeviceY(dc, std::max(0, box.top)), pageHeight);
+    int width = std::min(HundredthsToDeviceX(dc, std::max(0, box.width)), pageWidth);
+    int height = std::min(HundredthsToDeviceY(dc, std::max(0, box.height)), pageHeight);
     if (box.kind == PlacedBox::Text && (width == 0 || height == 0)) {
         std::string text = box.style.text;
         ExpandMacros(text, info);
         const TextExtent extent = dc.measure(MakeFont(dc, box.style), text);
-        if (width == 0) width = extent.cx;
-        if (height == 0) height = extent.cy;
+        if (width == 0) width = std::clamp(extent.cx, 0, pageWidth);
+        if (height == 0) height = std::clamp(extent.cy, 0, pageHeight);
     }
     r.right = r.left + width;
     r.bottom = r.top + height;

@@ -35,7 +35,9 @@ public:
         ReportObject& report = c_.m_report;
         if (Parameter* total = report.parameterByName("总页号")) total->setInteger(numbering.totalPages);
         if (Parameter* base = report.parameterByName("页号")) base->setInteger(numbering.pageBase);
-        if (Box* box = report.boxByName("页码")) box->text = numbering.pageFormat;
+        // Without a page-number format to give (report.dat offers none) a report keeps the
+        // page number of its own template rather than printing none.
+        if (Box* box = report.boxByName("页码"); box && !numbering.pageFormat.empty()) box->text = numbering.pageFormat;
         show();
         report.printerSettings().pageSelection = numbering.printerPages;
         GeneratedJob result = generated();
@@ -381,6 +383,13 @@ void ReportPrintController::setPageNumbers(int startPage, int totalPages, int fo
     m_printViewer.stop();
     m_displayViewer.start();
     m_printViewer.start();
+    // A total of 0 counts the report's own pages: "共Y页" then names the last page number,
+    // never "共0页".
+    if (Parameter* total = m_pSink && m_nTotalPages == 0 ? m_report.parameterByName("总页号") : nullptr) {
+        total->setInteger(m_nStartPage - 1 + m_printViewer.pageCount());
+        m_displayViewer.refresh();
+        m_printViewer.refresh();
+    }
 }
 
 void ReportPrintController::continuousPrint() {

@@ -87,7 +87,8 @@ public:
     void saveReportFormat();   // appends the layout as a new report entry
     void saveReportFile();     // writes the template to a file the estimator names
     // Sets the page-number parameters and the box 页码 (format index into the page formats,
-    // -1 none), then shows the report again.
+    // -1 none), then shows the report again. A total of 0 is the report's own last page
+    // number (start page - 1 + its pages).
     void setPageNumbers(int startPage, int totalPages, int format);
     void clickTab(Tab tab);
     // The printed columns: the leaf titles of the loaded report's table, groups walked depth

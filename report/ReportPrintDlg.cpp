@@ -127,6 +127,7 @@ ReportPrintDlg::ReportPrintDlg(lumo::CVordDoc& doc, QWidget* parent)
     bar->addWidget(new QLabel(QStringLiteral("总页数"), this));
     totalPages_ = new QSpinBox(this);
     totalPages_->setRange(0, 100);
+    totalPages_->setSpecialValueText(QStringLiteral("自动"));  // 0: the report's own pages
     addControl(kTotalPages, totalPages_);
     bar->addWidget(totalPages_);
     bar->addStretch(1);
@@ -567,12 +568,18 @@ BatchPrintDlg::BatchPrintDlg(lumo::CVordDoc& doc, ReportObject& report, std::vec
         control(kPortraitPicture)->setVisible(!on);
     });
     grid->addWidget(orientation, 2, 2, 1, 2);
+    // Each report of the run prints on its own template's page: what is shown is the page of
+    // the report now loaded, not something the run changes.
+    for (int id : {kPaperSetup, kTop, kBottom, kLeft, kRight, kPortrait, kLandscape}) control(id)->setEnabled(false);
+    auto* pageNote = new QLabel(QString::fromUtf8(kPageNote), this);
+    pageNote->setWordWrap(true);
+    grid->addWidget(pageNote, 3, 0, 1, 4);
 
-    grid->addWidget(new QLabel(QStringLiteral("打印页面"), this), 3, 0);
+    grid->addWidget(new QLabel(QStringLiteral("打印页面"), this), 4, 0);
     auto* pages = new QComboBox(this);
     pages->addItems({QStringLiteral("全部页面"), QStringLiteral("奇数页"), QStringLiteral("偶数页")});
     addControl(kPages, pages);
-    grid->addWidget(pages, 3, 1);
+    grid->addWidget(pages, 4, 1);
 
     auto* numbering = new QGroupBox(QStringLiteral("页码设置"), this);
     auto* numberingGrid = new QGridLayout(numbering);
@@ -601,18 +608,16 @@ BatchPrintDlg::BatchPrintDlg(lumo::CVordDoc& doc, ReportObject& report, std::vec
     numberingGrid->addWidget(spin(kStartPage, 1, 1000), 3, 1);
     numberingGrid->addWidget(new QLabel(QStringLiteral("打印份数"), numbering), 4, 0);
     numberingGrid->addWidget(spin(kCopies, 1, 100), 4, 1);
-    grid->addWidget(numbering, 4, 0, 1, 4);
+    grid->addWidget(numbering, 5, 0, 1, 4);
     connect(fixed, &QRadioButton::toggled, total, &QSpinBox::setEnabled);
 
     auto* buttons = createOkCancel();
     buttons->buttons().first()->setText(QStringLiteral("打印"));
-    grid->addWidget(buttons, 5, 0, 1, 4);
+    grid->addWidget(buttons, 6, 0, 1, 4);
 }
 
 const fw::CommandTable& BatchPrintDlg::commands() {
-    static const fw::CommandTable table = handlers()
-                                              .on(kChangePrinter, &BatchPrintDlg::onChangePrinter)
-                                              .on(kPaperSetup, &BatchPrintDlg::onPaperSetup);
+    static const fw::CommandTable table = handlers().on(kChangePrinter, &BatchPrintDlg::onChangePrinter);
     return table;
 }
 
@@ -635,24 +640,13 @@ void BatchPrintDlg::show(const BatchPrintForm& form) {
     controlAs<QSpinBox>(kCopies)->setValue(form.copies);
 }
 
-bool BatchPrintDlg::take() {
-    for (auto [id, tenths] : {std::pair{kTop, &form_.topTenths}, std::pair{kBottom, &form_.bottomTenths},
-                              std::pair{kLeft, &form_.leftTenths}, std::pair{kRight, &form_.rightTenths}}) {
-        auto* e = controlAs<QLineEdit>(id);
-        if (!BatchPrintForm::parseMargin(e->text().toStdString(), *tenths)) {
-            fw::messageBox(QStringLiteral("请输入一个数字。"), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
-            e->setFocus();
-            return false;
-        }
-    }
-    form_.landscape = controlAs<QRadioButton>(kLandscape)->isChecked();
+void BatchPrintDlg::take() {
     form_.pageSelection = controlAs<QComboBox>(kPages)->currentIndex();
     form_.pageFormat = controlAs<QComboBox>(kFormat)->currentIndex();
     form_.fixedTotal = controlAs<QRadioButton>(kFixedTotal)->isChecked();
     form_.totalPages = controlAs<QSpinBox>(kTotal)->value();
     form_.startPage = controlAs<QSpinBox>(kStartPage)->value();
     form_.copies = controlAs<QSpinBox>(kCopies)->value();
-    return true;
 }
 
 bool BatchPrintDlg::onInitDialog() {
@@ -660,26 +654,15 @@ bool BatchPrintDlg::onInitDialog() {
     return true;
 }
 
-// The printer and paper dialogs work on the page settings: the margins and orientation
-// shown go there first, and what the dialog chose comes back.
-void BatchPrintDlg::changePage(bool printer) {
-    if (!take()) return;
-    if (std::string error = form_.applyPage(); !error.empty()) {
-        fw::messageBox(q(error), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
-        return;
-    }
-    if (printer) report_.choosePrinter();
-    else report_.choosePaper();
-    form_.readSettings();
+// The printer chosen holds for the whole run; what else was typed stays.
+void BatchPrintDlg::onChangePrinter() {
+    take();
+    if (report_.choosePrinter()) form_.readSettings();
     show(form_);
 }
 
-void BatchPrintDlg::onChangePrinter() { changePage(true); }
-
-void BatchPrintDlg::onPaperSetup() { changePage(false); }
-
 void BatchPrintDlg::onOk() {
-    if (!take()) return;
+    take();
     if (std::string error = form_.accept(settings_); !error.empty()) {
         fw::messageBox(q(error), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
         return;

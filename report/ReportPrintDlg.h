@@ -192,15 +192,16 @@ public:
     bool onInitDialog() override;
     void onOk() override;
     void onChangePrinter();
-    void onPaperSetup();
 
     static const fw::CommandTable& commands();
 
+    // The caption under the page settings, which each report keeps from its template.
+    static constexpr const char* kPageNote = "连续打印时，每张报表按其模板中的纸张、页边距和方向打印；请在报表设计器中修改。";
+
 private:
     void show(const BatchPrintForm& form);
-    void changePage(bool printer);
-    // The controls into the form; false (with the message shown) for a margin that is no number.
-    bool take();
+    // The controls into the form.
+    void take();
 
     ReportObject& report_;
     BatchPrintForm form_;

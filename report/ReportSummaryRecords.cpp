@@ -17,6 +17,24 @@ enum TotalsSlot { T_XH, T_MC, T_YJ, T_ZJ, T_BZ };
 
 }  // namespace
 
+// The unit investment is yuan per km of line or per kVA of capacity: the shipped caption
+// "单位投资(元)" is printed with the unit, and per kVA, a figure of a few yuan, the template's
+// whole yuan become two decimals. The template stays as it is, and so does a caption or
+// mask the estimator changed.
+void ReportEventSink::LabelUnitInvestment() {
+    const DetailGrid* grid = m_report.detailGrid();
+    if (!grid || !m_pDoc || (m_pDoc->m_nDocType != 0 && m_pDoc->m_nDocType != 1)) return;
+    const bool perKva = m_pDoc->m_nDocType == 1;
+    for (int i = 1; i <= grid->columnCount(); ++i) {
+        const Column* column = grid->column(i);
+        if (column->dataField != "单位投资") continue;
+        if (const ColumnTitle* title = grid->titleOf(column->name); title && title->text == "单位投资(元)")
+            m_report.setPrintedCaption(column->name, perKva ? "单位投资(元/kVA)" : "单位投资(元/km)");
+    }
+    if (const Field* field = m_report.fieldByName("单位投资"); field && perKva && field->format() == "0")
+        m_report.setPrintedFormat("单位投资", "0.00");
+}
+
 void ReportEventSink::FetchSummary() {
     enum { XH, MC, JZ, SB, AZ, QT, HJ, BL, DWTZ };
     const double total = m_pDoc->m_docInfo.hj;  // the document total of the last calculation
@@ -51,7 +69,8 @@ void ReportEventSink::FetchItemTotalsItem(const lumo::xm& item) {
     Set(T_YJ, item.gs);
     Set(T_BZ, item.sm);
     Set(T_ZJ, item.fy);
-    Post();
+    // An item with items under it heads them.
+    PostRecord(feed::hasChildren(item));
     item.Axm.items.forEach([&](const lumo::xm& child) { FetchItemTotalsItem(child); });
 }
 
@@ -94,7 +113,7 @@ void ReportEventSink::FetchItemCostsItem(const lumo::xm& item) {
     Set(C_XJ, item.azl);
     Set(C_QT, item.qtl);
     Set(C_HJ, item.fy);
-    Post();
+    PostRecord(feed::hasChildren(item));
     item.Axm.items.forEach([&](const lumo::xm& child) { FetchItemCostsItem(child); });
 }
 

@@ -7,6 +7,7 @@
 #include "model/Archive.h"
 #include "model/SafeFile.h"
 #include "model/Text.h"
+#include "report/ReportDataKind.h"
 #include "report/ReportObject.h"
 #include "report/ShippedTemplates.h"
 #include "report/TemplateJson.h"
@@ -380,6 +381,25 @@ bool ReportObject::loadTemplateText(std::string_view text, std::string* error) {
     return ok;
 }
 
+namespace {
+
+// The page number that the notes template of earlier budgets carried: the page alone.
+constexpr std::string_view kNotesPageOnly = "第[#{页号}+[#SystemVar(PageNumber)#]#]页";
+
+// Notes of several pages name the last page on every page. A budget keeps the template its
+// notes were made with; where that template still carries the page number it came with,
+// without the total, the notes print the number of today's notes template instead. A page
+// number the estimator set differently stays as it is.
+void numberNotesWithTheTotal(ReportObject& notes) {
+    Box* number = notes.boxByName("页码");
+    if (!number || number->text != kNotesPageOnly) return;
+    ReportObject shipped;
+    if (!shipped.loadTemplateText(defaultTemplateText(RDK_NOTES))) return;
+    if (const Box* current = shipped.boxByName("页码")) number->text = current->text;
+}
+
+}  // namespace
+
 void ReportObject::loadTemplateOrDefault(std::string_view text, int kind, std::string& message) {
     message.clear();
     std::string why;
@@ -390,7 +410,10 @@ void ReportObject::loadTemplateOrDefault(std::string_view text, int kind, std::s
         (void)ok;
         return;
     }
-    if (readTemplate(text, *this, why)) return;
+    if (readTemplate(text, *this, why)) {
+        if (kind == RDK_NOTES) numberNotesWithTheTotal(*this);
+        return;
+    }
     const bool ok = readTemplate(defaultTemplateText(kind), *this, why);
     (void)ok;
     message = "报表模板无法读取：" + why + "\n已改用这种报表的默认模板，请在报表设计器中重新设置格式。";

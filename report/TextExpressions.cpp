@@ -153,11 +153,13 @@ private:
     int depth_ = 0;
 };
 
-// The value of one expression (the text between "[#" and "#]"); nothing when it needs the
-// page numbers and the scope has none.
-std::optional<std::string> evaluate(std::string_view inner, const ExpressionScope& scope) {
-    std::string_view expr = inner;
-    std::string_view mask;
+// One expression (the text between "[#" and "#]") split into what is computed and the mask
+// after its last ":" outside brackets.
+struct SplitExpression {
+    std::string_view expr, mask;
+};
+SplitExpression splitMask(std::string_view inner) {
+    SplitExpression split{inner, {}};
     int depth = 0;
     for (std::size_t i = 0; i < inner.size(); ++i) {
         const char c = inner[i];
@@ -166,12 +168,19 @@ std::optional<std::string> evaluate(std::string_view inner, const ExpressionScop
         else if (c == ':' && depth == 0) {
             const std::string_view rest = inner.substr(i + 1);
             if (rest.find_first_of("#0") != std::string_view::npos) {
-                expr = inner.substr(0, i);
-                mask = rest;
+                split.expr = inner.substr(0, i);
+                split.mask = rest;
             }
         }
     }
-    expr = lumo::trimSpace(expr);
+    split.expr = lumo::trimSpace(split.expr);
+    return split;
+}
+
+// The value of one expression (the text between "[#" and "#]"); nothing when it needs the
+// page numbers and the scope has none.
+std::optional<std::string> evaluate(std::string_view inner, const ExpressionScope& scope) {
+    const auto [expr, mask] = splitMask(inner);
     if (const Value* v = scope.lookup(expr)) return displayValue(*v, mask);
     try {
         const double result = Arithmetic(expr, scope).run();
@@ -224,7 +233,7 @@ std::string formatWithMask(double value, std::string_view mask) {
     std::size_t dot = digits.find('.');
     std::string intPart = digits.substr(0, dot);
     std::string fracPart = dot == std::string::npos ? std::string() : digits.substr(dot);
-    if (intPart == "0" && minWhole == 0) intPart.clear();
+    if (intPart == "0" && minWhole == 0 && fracPart.empty()) intPart.clear();
     while (static_cast<int>(intPart.size()) < minWhole) intPart.insert(intPart.begin(), '0');
     if (grouping && intPart.size() > 3) {
         std::string grouped;
@@ -238,6 +247,26 @@ std::string formatWithMask(double value, std::string_view mask) {
     std::string number = intPart + fracPart;
     if (negative && !number.empty()) number.insert(number.begin(), '-');
     return std::string(prefix) + number + std::string(suffix);
+}
+
+int maskDecimals(std::string_view mask) {
+    const std::size_t first = mask.find_first_of("#0,.");
+    if (first == std::string_view::npos) return -1;
+    const std::size_t last = mask.find_last_of("#0,.");
+    const std::string_view pattern = mask.substr(first, last - first + 1);
+    const std::size_t point = pattern.find('.');
+    if (point == std::string_view::npos) return 0;
+    int decimals = 0;
+    for (char c : pattern.substr(point + 1))
+        if (c == '0' || c == '#') ++decimals;
+    return std::min(decimals, 15);
+}
+
+Value shownValue(const Value& value, std::string_view mask) {
+    if (value.kind != Value::Kind::Float || !std::isfinite(value.number)) return value;
+    const int decimals = mask.empty() ? 6 : maskDecimals(mask);
+    if (decimals < 0) return value;
+    return Value::ofFloat(lumo::roundTo(value.number, decimals));
 }
 
 std::string displayValue(const Value& value, std::string_view mask) {
@@ -269,6 +298,27 @@ std::string expandExpressions(std::string_view text, const ExpressionScope& scop
     }
     out.append(text.substr(pos));
     return out;
+}
+
+std::optional<ExpressionNumber> wholeExpressionNumber(std::string_view text, const ExpressionScope& scope) {
+    if (text.substr(0, kOpen.size()) != kOpen || matchingClose(text, 0) != text.size() - kClose.size()) return std::nullopt;
+    const auto [expr, mask] = splitMask(text.substr(kOpen.size(), text.size() - kOpen.size() - kClose.size()));
+    ExpressionNumber number;
+    number.mask = std::string(mask);
+    if (const Value* v = scope.lookup(expr)) {
+        if (v->kind != Value::Kind::Integer && v->kind != Value::Kind::Float) return std::nullopt;
+        number.value = v->toNumber();
+    } else {
+        try {
+            number.value = Arithmetic(expr, scope).run();
+        } catch (const NeedsPage&) {
+            return std::nullopt;
+        } catch (const Invalid&) {
+            return std::nullopt;
+        }
+    }
+    if (!std::isfinite(number.value)) return std::nullopt;
+    return number;
 }
 
 bool needsPageNumbers(std::string_view text) {

@@ -14,7 +14,9 @@
 //
 // Masks follow the common picture format: "0" a digit always shown, "#" a digit shown when
 // it matters, "," thousands separators, "." the decimal point; other characters before
-// and after are kept. "#" alone shows 0 as nothing, as reports leave zero amounts empty.
+// and after are kept. "#" alone shows 0 as nothing, as reports leave zero amounts empty. A
+// number below 1 keeps its leading zero even where the mask has "#" before the point
+// ("#.##" shows 0.48 as "0.48"): ".48" reads as 48 at a glance.
 #pragma once
 
 #include <optional>
@@ -76,8 +78,17 @@ public:
     }
 };
 
-// A number shown with a mask.
+// A number shown with a mask. The one formatter of every number a report prints: cells,
+// parameters and expressions.
 std::string formatWithMask(double value, std::string_view mask);
+
+// The decimals a mask shows at most (its "0" and "#" after the point); -1 for a text
+// without a picture (the value is then shown with up to six decimals).
+int maskDecimals(std::string_view mask);
+
+// A number as it is shown: rounded (halves away from zero) to the decimals its mask shows,
+// or to six without a mask; other values as they are.
+Value shownValue(const Value& value, std::string_view mask);
 
 // A value as a cell shows it: with the mask when there is one; texts as they stand;
 // integers plainly; floats with up to six decimals; booleans as "√" or nothing.
@@ -86,6 +97,15 @@ std::string displayValue(const Value& value, std::string_view mask);
 // Replaces every expression of a text by its value. Expressions that need the page
 // numbers stay as they stand when the scope has none.
 std::string expandExpressions(std::string_view text, const ExpressionScope& scope);
+
+// The number of a text that is one expression and nothing else ("[#Field0*3:#.####]"),
+// with the mask it is shown with, for a spreadsheet to keep as a number; nothing when the
+// text holds more, or the expression gives a text or no value.
+struct ExpressionNumber {
+    double value = 0;
+    std::string mask;
+};
+std::optional<ExpressionNumber> wholeExpressionNumber(std::string_view text, const ExpressionScope& scope);
 
 // True when the text holds an expression that needs the page numbers.
 bool needsPageNumbers(std::string_view text);

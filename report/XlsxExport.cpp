@@ -3,12 +3,16 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "model/Archive.h"
+#include "model/Numbers.h"
 #include "model/SafeFile.h"
 #include "model/Text.h"
 
@@ -62,10 +66,10 @@ class Sheet {
 public:
     Sheet(lxw_workbook* book, lxw_worksheet* sheet) : book_(book), sheet_(sheet) {}
 
-    // A format for a style, an alignment code (-1: none), and borders.
-    lxw_format* format(const PrintObject& style, int alignment, bool border) {
+    // A format for a style, an alignment code (-1: none), borders and a number format.
+    lxw_format* format(const PrintObject& style, int alignment, bool border, const std::string& numberFormat = {}) {
         const auto key = std::make_tuple(style.fontName, style.fontSize, style.bold != 0, style.italic != 0,
-                                         style.underline != 0, style.colour, alignment, border);
+                                         style.underline != 0, style.colour, alignment, border, numberFormat);
         auto it = formats_.find(key);
         if (it != formats_.end()) return it->second;
         lxw_format* f = workbook_add_format(book_);
@@ -80,6 +84,7 @@ public:
         else if (alignment == 1) format_set_align(f, LXW_ALIGN_CENTER);
         else if (alignment == 2) format_set_align(f, LXW_ALIGN_RIGHT);
         if (border) format_set_border(f, LXW_BORDER_THIN);
+        if (!numberFormat.empty()) format_set_num_format(f, numberFormat.c_str());
         format_set_text_wrap(f);
         formats_.emplace(key, f);
         return f;
@@ -88,6 +93,11 @@ public:
     void text(lxw_row_t row, lxw_col_t col, const std::string& value, lxw_format* f) {
         worksheet_write_string(sheet_, row, col, value.c_str(), f);
         fit(col, value);
+    }
+    // A number, shown as `printed`.
+    void number(lxw_row_t row, lxw_col_t col, double value, const std::string& printed, lxw_format* f) {
+        worksheet_write_number(sheet_, row, col, value, f);
+        fit(col, printed);
     }
     void merged(lxw_row_t r1, lxw_col_t c1, lxw_row_t r2, lxw_col_t c2, const std::string& value, lxw_format* f,
                 bool fitColumn) {
@@ -107,37 +117,94 @@ public:
 private:
     lxw_workbook* book_;
     lxw_worksheet* sheet_;
-    std::map<std::tuple<std::string, int, bool, bool, bool, int, int, bool>, lxw_format*> formats_;
+    std::map<std::tuple<std::string, int, bool, bool, bool, int, int, bool, std::string>, lxw_format*> formats_;
     std::map<lxw_col_t, double> widths_;
 };
 
-// The header cells of one parent, from a column and header row; returns the next column.
-int exportHeaderCells(Report& r, Sheet& sheet, int parentId, int from, int column, int row, int levels, int& budget) {
-    for (std::size_t i = static_cast<std::size_t>(from); i < r.columns.size(); ++i) {
-        const TableHeader& c = *r.columns[i];
-        if (c.parentId != parentId) continue;
-        if (--budget < 0) break;
+// The header cells from `firstRow`, as the page lays them out: a group across the sheet
+// columns of its leaves, a leaf across its own (`spans`, from `starts`) and down to the last
+// header row.
+void exportHeaderCells(Report& r, const ColumnLayout& layout, Sheet& sheet, int firstRow, const std::vector<int>& spans,
+                       const std::vector<int>& starts) {
+    const auto lastRow = static_cast<lxw_row_t>(firstRow + std::max(layout.levels, 1) - 1);
+    for (const ColumnLayout::Shown& shown : layout.shown) {
+        const auto at = static_cast<std::size_t>(shown.position);
+        const auto first = static_cast<std::size_t>(shown.firstLeaf);
+        if (first >= starts.size()) continue;
+        const TableHeader& c = *r.columns[at];
         lxw_format* f = sheet.format(c.caption, c.headerAlignment, true);
+        const auto row = static_cast<lxw_row_t>(firstRow + shown.depth - 1);
+        const auto column = static_cast<lxw_col_t>(starts[first]);
         if (c.hasChildren) {
-            const int leaves = r.GetColumnLeafCount(c.id);
+            const int leaves = layout.leafCount[at];
             if (leaves < 1) continue;
-            sheet.merged(static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), static_cast<lxw_row_t>(row),
-                         static_cast<lxw_col_t>(column + leaves - 1), c.caption.text, f, false);
-            exportHeaderCells(r, sheet, c.id, static_cast<int>(i) + 1, column, row + 1, levels, budget);
-            column += leaves;
+            const std::size_t last = std::min(first + static_cast<std::size_t>(leaves) - 1, starts.size() - 1);
+            const auto end = static_cast<lxw_col_t>(starts[last] + spans[last] - 1);
+            sheet.merged(row, column, row, end, c.caption.text, f, false);
         } else {
+            const int span = spans[first];
             std::string caption = c.caption.text;
             r.ExpandMacros(caption, nullptr);
-            const int depth = r.GetColumnDepth(c.id);
-            sheet.merged(static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                         static_cast<lxw_row_t>(row + levels - depth), static_cast<lxw_col_t>(column), caption, f, true);
-            ++column;
+            sheet.merged(row, column, std::max(row, lastRow), static_cast<lxw_col_t>(starts[first] + span - 1), caption, f,
+                         span == 1);
         }
     }
-    return column;
+}
+
+// A text as a literal of a number format: in quotes, a quote of its own outside them.
+std::string formatLiteral(std::string_view text) {
+    if (text.empty()) return {};
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += "\"\\\"\"";
+        else out += c;
+    }
+    return out + "\"";
 }
 
 }  // namespace
+
+std::optional<SpreadsheetNumber> spreadsheetNumber(std::string_view mask, std::string_view printed) {
+    std::string_view prefix, suffix;
+    std::string whole = "0";
+    if (!mask.empty()) {
+        const std::size_t first = mask.find_first_of("#0,.");
+        if (first == std::string_view::npos) return std::nullopt;
+        const std::size_t last = mask.find_last_of("#0,.");
+        prefix = mask.substr(0, first);
+        suffix = mask.substr(last + 1);
+        const std::string_view pattern = mask.substr(first, last - first + 1);
+        const std::string_view wholeMask = pattern.substr(0, pattern.find('.'));
+        const auto zeros = static_cast<std::size_t>(std::count(wholeMask.begin(), wholeMask.end(), '0'));
+        if (wholeMask.find(',') != std::string_view::npos) whole = zeros > 0 ? "#,##0" : "#,###";
+        else whole = zeros > 0 ? std::string(zeros, '0') : "#";
+    }
+    std::string_view shown = printed;
+    if (shown.size() >= prefix.size() + suffix.size() && shown.substr(0, prefix.size()) == prefix &&
+        shown.substr(shown.size() - suffix.size()) == suffix)
+        shown = shown.substr(prefix.size(), shown.size() - prefix.size() - suffix.size());
+    std::string digits;
+    for (char c : shown)
+        if (c != ',') digits += c;
+    if (!lumo::startsWithNumber(digits)) return std::nullopt;
+    SpreadsheetNumber number;
+    number.value = lumo::parseDouble(digits);
+    if (!std::isfinite(number.value)) return std::nullopt;
+    if (number.value == 0) number.value = 0;  // no "-0"
+    // The decimals as printed: a mask's optional places ("0.###") print only those the value
+    // needs, so the printed text tells how many this number shows.
+    std::size_t decimals = 0;
+    if (const std::size_t point = digits.find('.'); point != std::string::npos)
+        while (point + 1 + decimals < digits.size() && std::isdigit(static_cast<unsigned char>(digits[point + 1 + decimals])))
+            ++decimals;
+    std::string format = whole;
+    if (decimals > 0) format += "." + std::string(std::min<std::size_t>(decimals, 15), '0');
+    const std::string before = formatLiteral(prefix), after = formatLiteral(suffix);
+    // The report prints a minus after the text before the number ("¥-5"); a spreadsheet puts
+    // it first unless the format has a section of its own for negative numbers.
+    number.format = prefix.empty() ? format + after : before + format + after + ";" + before + "-" + format + after;
+    return number;
+}
 
 std::string columnLetters(int column) {
     std::string letters;
@@ -150,17 +217,33 @@ std::string columnLetters(int column) {
 }
 
 bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
-    r.RebuildLeafColumns();
+    // A text body (编制说明) has no table for a sheet to hold; its pages go to a PDF.
+    if (!r.richBody.empty()) {
+        error = "这张报表是文字说明，没有表格，无法导出到电子表格。请用“导出PDF”。";
+        return false;
+    }
+    const ColumnLayout layout = r.LayoutColumns();
+    r.RebuildLeafColumns(layout);
     const int n = static_cast<int>(r.leafColumns.size());
     if (n < 1) {
         error = "报表没有列，无法导出到电子表格。请先添加列。";
         return false;
     }
-    if (n > kMaxColumns) {
+    // The sheet columns of each leaf, and where each starts.
+    const CellSource* cells = r.cellSource();
+    std::vector<int> spans(static_cast<std::size_t>(n), 1), starts(static_cast<std::size_t>(n), 0);
+    long long sheetColumns = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (cells) spans[i] = static_cast<int>(std::clamp<std::size_t>(cells->valueCount(i), 1, kMaxColumns));
+        starts[i] = static_cast<int>(std::min<long long>(sheetColumns, kMaxColumns));
+        sheetColumns += spans[i];
+    }
+    if (sheetColumns > kMaxColumns) {
         error = "报表的列超过了电子表格能容纳的数目，无法导出。";
         return false;
     }
-    const int levels = r.GetHeaderLevels();
+    const int m = static_cast<int>(sheetColumns);
+    const int levels = layout.levels;
     if (r.RowCount() + static_cast<std::size_t>(levels) + 2 > kMaxRows) {
         error = "报表的行超过了电子表格能容纳的数目，无法导出。";
         return false;
@@ -188,24 +271,38 @@ bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
         if (title->text.empty() && box.kind == PlacedBox::Text && !box.style.text.empty()) title = &box.style;
     std::string heading = title->text;
     r.ExpandMacros(heading, nullptr);
-    sheet.merged(0, 0, 0, static_cast<lxw_col_t>(n - 1), heading, sheet.format(*title, 1, false), false);
+    sheet.merged(0, 0, 0, static_cast<lxw_col_t>(m - 1), heading, sheet.format(*title, 1, false), false);
     std::string browLeft = r.brow.left.text;
     r.ExpandMacros(browLeft, nullptr);
     if (!browLeft.empty()) sheet.text(1, 0, browLeft, sheet.format(r.brow.left, -1, false));
     std::string browRight = r.brow.right.text;
     r.ExpandMacros(browRight, nullptr);
-    if (!browRight.empty()) sheet.text(1, static_cast<lxw_col_t>(n - 1), browRight, sheet.format(r.brow.right, 2, false));
+    if (!browRight.empty()) sheet.text(1, static_cast<lxw_col_t>(m - 1), browRight, sheet.format(r.brow.right, 2, false));
 
-    int budget = static_cast<int>(r.columns.size());
-    exportHeaderCells(r, sheet, kRootColumnId, 0, 0, 2, levels, budget);
+    exportHeaderCells(r, layout, sheet, 2, spans, starts);
 
     const auto firstBodyRow = static_cast<lxw_row_t>(levels + 2);
     for (int i = 0; i < n; ++i) {
-        const TableHeader& leaf = *r.leafColumns[static_cast<std::size_t>(i)];
-        lxw_format* f = sheet.format(leaf.cellStyle, leaf.bodyAlignment, true);
+        const auto leafIndex = static_cast<std::size_t>(i);
+        const TableHeader& leaf = *r.leafColumns[leafIndex];
+        lxw_format* textFormat = sheet.format(leaf.cellStyle, leaf.bodyAlignment, true);
         for (std::size_t row = 0; row < r.RowCount(); ++row) {
-            const std::string text = r.GetCellText(static_cast<int>(row), i);
-            sheet.text(firstBodyRow + static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(i), text, f);
+            const auto sheetRow = firstBodyRow + static_cast<lxw_row_t>(row);
+            if (!cells) {
+                sheet.text(sheetRow, static_cast<lxw_col_t>(starts[leafIndex]), r.GetCellText(static_cast<int>(row), i),
+                           textFormat);
+                continue;
+            }
+            for (int part = 0; part < spans[leafIndex]; ++part) {
+                const auto col = static_cast<lxw_col_t>(starts[leafIndex] + part);
+                const CellValue cell = cells->cellValue(row, leafIndex, static_cast<std::size_t>(part));
+                const auto number = cell.isNumber ? spreadsheetNumber(cell.mask, cell.text) : std::nullopt;
+                if (number)
+                    sheet.number(sheetRow, col, number->value, cell.text,
+                                 sheet.format(leaf.cellStyle, leaf.bodyAlignment, true, number->format));
+                else
+                    sheet.text(sheetRow, col, cell.text, textFormat);
+            }
         }
     }
 

@@ -478,8 +478,13 @@ void CChildFrame::OnReportGenerator() {
 }
 
 void CChildFrame::OnCalculate() {
+    if (!GetUpperView()) return;
+    CalculateBudget();
+}
+
+void CChildFrame::CalculateBudget() {
     BudgetDocument* owner = budget();
-    if (!owner || !GetUpperView()) return;
+    if (!owner) return;
     CalcFailures failures;
     {
         fw::WaitCursor wait;
@@ -553,9 +558,17 @@ void CChildFrame::OnPrintReport() {
     // The notes page's working copy goes into the budget before the report dialog prints
     // it, and the page shows what the dialog left there afterwards.
     if (owner->vordDoc().commitNotes) owner->vordDoc().commitNotes();
-    if (FrameCommand run = findFrameCommand(ID_REPORT_PRINT))
+    if (FrameCommand run = findFrameCommand(ID_REPORT_PRINT)) {
+        // Every report prints amounts beside the line data and quantities they come from, so
+        // the budget is calculated first, as 计算 does. A file does not record whether it was
+        // calculated after its last change, and the calculation starts afresh each time, so
+        // an up-to-date budget comes out the same; the sample budget calculates in well under
+        // a millisecond, one of 100,000 norm rows in a fraction of a second. The report
+        // dialog is modal: nothing changes the amounts while it is open, so this one
+        // calculation serves every preview, print, export and continuous run made in it.
+        CalculateBudget();
         run(*this);
-    else
+    } else
         fw::messageBox(QStringLiteral("本版本尚未提供报表打印。"), QStringLiteral("提示"), fw::Buttons::Ok,
                        fw::Icon::Information, this);
     owner->updateAllViews(nullptr, ChangeHint::notes());

@@ -107,6 +107,9 @@ public:
     void OnToggleNormEditor();
     void OnUpdateNormEditor(fw::CommandState& state);
 
+    // 计算: the budget's amounts brought up to date, every view refreshed and the formulas
+    // that failed listed (the list hides when none did). The budget is not marked modified.
+    void CalculateBudget();
     // The list of the formulas the last 计算 could not compute; null until one failed.
     CalcFailuresDlg* calcFailures() const;
     // The view or page of the upper content view that shows rows of `format`.

@@ -2,6 +2,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -58,6 +59,28 @@ public:
     }
 };
 
+// Runs the event loop until what was due when it was called has had its turn: a zero timer
+// (an idle pass), posted work and a tick of a timer of 2 ms started before, each witnessed by
+// one of the same kind queued after it. A question kept up this long has seen each of them
+// come and, if the step holds it back, wait.
+void runWhatIsDue() {
+    bool timer = false, posted = false;
+    int ticks = 0;
+    QTimer::singleShot(0, [&] { timer = true; });
+    QMetaObject::invokeMethod(qApp, [&] { posted = true; }, Qt::QueuedConnection);
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(2);
+    while (!timer || !posted || ticks < 3) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Runs the event loop until `done` (the suite's time-out catches a `done` that never comes).
+template <class Done>
+void runUntil(Done&& done) {
+    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
 class ModalStepTest : public FwTest {
 protected:
     void SetUp() override {
@@ -67,24 +90,24 @@ protected:
         document = app().documentTemplates().front()->openDocumentFile(QString());
         ASSERT_NE(document, nullptr);
         view = static_cast<RowView*>(document->views().front());
-        // The question stays up for a while, as a person takes time to answer.
-        ui.whileShown = [] { spinEventLoop(40); };
+        // The question stays up while timers tick and posted work comes due, as it does
+        // while a person takes time to answer.
+        ui.whileShown = [] { runWhatIsDue(); };
     }
     DocumentBase* document = nullptr;
     RowView* view = nullptr;
 };
 
 TEST_F(ModalStepTest, NoUpdateHandlerAndNoPostedWorkRunsInsideAHandlersQuestion) {
-    spinEventLoop(10);
-    ASSERT_GT(view->updatesAfter, 0) << "the idle pass runs when nothing is modal";
+    runUntil([&] { return view->updatesAfter > 0; });  // the idle pass runs when nothing is modal
     ui.answer(IDNO);
     ASSERT_TRUE(frame().executeCommand(kDeleteRow));
     EXPECT_EQ(view->updatesWhileAsking, 0);
     EXPECT_EQ(view->postedWhileAsking, 0);
     // Both catch up once the question is gone.
     const int before = view->updatesAfter;
-    spinEventLoop(10);
-    EXPECT_GT(view->updatesAfter, before);
+    runUntil([&] { return view->updatesAfter > before && view->postedAfter > 0; });
+    runWhatIsDue();
     EXPECT_EQ(view->postedAfter, 1);
     EXPECT_FALSE(frame().commandBars().action(kDeleteRow)->isEnabled());
 }
@@ -95,14 +118,15 @@ TEST_F(ModalStepTest, WorkForTheDialogInFrontRunsWhileOtherWorkWaits) {
     ui.answerDialog([&](DialogBase& d) {
         postToUiThread(&d, [&] { ++forDialog; });
         postToUiThread(document, [&] { ++forDocument; });
-        spinEventLoop(10);
+        runWhatIsDue();
         EXPECT_EQ(forDialog, 1) << "a worker's progress reaches the dialog that waits for it";
         EXPECT_EQ(forDocument, 0);
         return IDCANCEL;
     });
     ui.whileShown = nullptr;
     dialog.doModal();
-    spinEventLoop(10);
+    runUntil([&] { return forDocument > 0; });
+    runWhatIsDue();
     EXPECT_EQ(forDocument, 1);
 }
 
@@ -116,8 +140,7 @@ TEST_F(ModalStepTest, TheDocumentTimerWaitsWhileAQuestionIsUp) {
     messageBox(QStringLiteral("磁盘已满"));
     asking = false;
     EXPECT_EQ(ticksWhileAsking, 0);
-    spinEventLoop(20);
-    EXPECT_GT(ticks, 0);
+    runUntil([&] { return ticks > 0; });  // and ticks again once it is gone
 }
 
 // A document that asks for its password while it is read and whose save fails with a

@@ -271,9 +271,17 @@ TEST_F(ArchiveTest, StoringToASinkGivesTheSameBytesInBlocks) {
         child->name = "第" + std::to_string(i) + "基杆塔";
         root->children.add(std::move(child));
     }
+    // Texts longer than a small block, with the one-, three- and seven-byte length prefixes.
+    for (std::size_t pieces : {50u, 150u, 35000u}) {
+        auto child = std::make_unique<TestItem>();
+        for (std::size_t k = 0; k < pieces; ++k) child->name += k % 2 ? "塔" : "a\xC3\xA9";
+        root->children.add(std::move(child));
+    }
     Archive whole = Archive::forStoring();
     whole.writeObject(root.get());
 
+    // Through the sink that looks at the bytes, and through blocks of a small size that the
+    // sink swaps for others, as a writer thread does.
     std::vector<std::string> blocks;
     Archive streamed = Archive::forStoringTo([&](std::string_view b) { blocks.emplace_back(b); });
     streamed.writeObject(root.get());
@@ -282,6 +290,23 @@ TEST_F(ArchiveTest, StoringToASinkGivesTheSameBytesInBlocks) {
     std::string joined;
     for (const std::string& b : blocks) joined += b;
     EXPECT_EQ(joined, whole.bytes());
+
+    for (std::size_t blockSize : {64u, 1000u}) {
+        std::string swapped;
+        std::size_t count = 0;
+        std::string spare(3, 'x');  // what the sink hands back holds bytes of its own
+        Archive small = Archive::forStoringBlocks(
+            [&](std::string& block) {
+                swapped += block;
+                ++count;
+                std::swap(block, spare);
+            },
+            blockSize);
+        small.writeObject(root.get());
+        small.flush();
+        EXPECT_GT(count, whole.bytes().size() / blockSize / 2) << blockSize;
+        EXPECT_EQ(swapped, whole.bytes()) << blockSize;
+    }
 }
 
 ArchiveError::Kind readError(const std::string& bytes) {

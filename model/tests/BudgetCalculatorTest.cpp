@@ -1,4 +1,3 @@
-#include <chrono>
 #include <clocale>
 #include <memory>
 #include <string>
@@ -285,7 +284,8 @@ TEST(BudgetCalculator, ChainOfItemsResolvesAhead) {
 }
 
 // Thirty items and thirty projects wait on names nothing defines: each keeps its value and
-// is listed, and the run takes time in proportion to the budget, not 2^30 steps.
+// is listed once. (A run of 2^30 forward steps would not end; calc_bench's undefined/1 holds
+// the time.)
 TEST(BudgetCalculator, FormulasWaitingOnUndefinedNamesFinish) {
     Budget budget;
     for (int i = 0; i < 30; ++i) {
@@ -294,9 +294,7 @@ TEST(BudgetCalculator, FormulasWaitingOnUndefinedNamesFinish) {
         p.Axm.Add(withFormula("I" + n, "U" + n + "+I" + std::to_string(i + 1)));
         p.Axm.Add(leaf("L" + n, 1));
     }
-    const auto start = std::chrono::steady_clock::now();
     const CalcFailures failures = budget.calc();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(failures.size(), 60u);
     for (int i = 0; i < 30; ++i) {
         EXPECT_EQ(budget.projects.at(i)->hj, 1);
@@ -317,8 +315,8 @@ TEST(BudgetCalculator, FailuresShowControlCharactersOfTheFileEscaped) {
     EXPECT_EQ(failures[0].message, "存在没有付值的变量：N\\x1bX");
 }
 
-// An item formula of 128,000 terms (a budget of about 260 KB) is calculated at once: the
-// evaluator takes time in proportion to the formula.
+// An item formula of 128,000 terms (a budget of about 260 KB) is calculated whole, neither
+// cut nor refused.
 TEST(BudgetCalculator, LongItemFormula) {
     Budget budget;
     zxm& p = budget.project("P");
@@ -327,9 +325,7 @@ TEST(BudgetCalculator, LongItemFormula) {
     std::string formula = "A";
     for (int i = 1; i < 128000; ++i) formula += i % 2 ? "+B" : "+A";
     p.Axm.Add(withFormula("S", formula));
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(budget.calc().empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(p.Axm.items.at(2)->fy, 64000 * 3);
 }
 

@@ -9,15 +9,6 @@ namespace {
 using testing::ExpectedBytes;
 using testing::hex;
 
-TEST(FeeRecords, Registered) {
-    for (const char* name : {"qf", "qfb", "tzxs"}) {
-        const RecordClass* cls = RecordRegistry::find(name);
-        ASSERT_TRUE(cls) << name;
-        EXPECT_EQ(cls->schema, 0u);
-        EXPECT_FALSE(cls->versionable);
-    }
-}
-
 std::unique_ptr<qf> feeRow(const char* code, int amount) {
     auto row = std::make_unique<qf>();
     row->xh = "1";

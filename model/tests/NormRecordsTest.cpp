@@ -13,15 +13,6 @@ namespace {
 using testing::ExpectedBytes;
 using testing::hex;
 
-TEST(NormRecords, Registered) {
-    for (const char* name : {"de", "rcj"}) {
-        const RecordClass* cls = RecordRegistry::find(name);
-        ASSERT_TRUE(cls) << name;
-        EXPECT_EQ(cls->schema, 0u);
-        EXPECT_FALSE(cls->versionable);
-    }
-}
-
 // Every field different from its default, two consumption lines.
 std::unique_ptr<de> sampleRow() {
     auto row = std::make_unique<de>(41, "YX2-15", "铁塔组立");

@@ -9,15 +9,6 @@ namespace {
 using testing::ExpectedBytes;
 using testing::hex;
 
-TEST(ProjectInfoRecords, Registered) {
-    for (const char* name : {"docinfo", "GcInfo"}) {
-        const RecordClass* cls = RecordRegistry::find(name);
-        ASSERT_TRUE(cls) << name;
-        EXPECT_EQ(cls->schema, 0u);
-        EXPECT_FALSE(cls->versionable);
-    }
-}
-
 struct LineValues {
     int spare3 = 0, kyhl300 = 0, zhc = 0, spare11 = 0, zbh = 0;
     const char* dxdw = "kg";

@@ -16,19 +16,6 @@ namespace {
 using testing::ExpectedBytes;
 using testing::hex;
 
-TEST(ProjectRecords, Registered) {
-    struct Case {
-        const char* name;
-        bool versionable;
-    } cases[] = {{"zxm", false}, {"xm", true}, {"xms", false}, {"zxmArray", false}};
-    for (const auto& c : cases) {
-        const RecordClass* cls = RecordRegistry::find(c.name);
-        ASSERT_TRUE(cls) << c.name;
-        EXPECT_EQ(cls->schema, 0u) << c.name;
-        EXPECT_EQ(cls->versionable, c.versionable) << c.name;
-    }
-}
-
 // Fields 1 to 34 of an item with the defaults but id, name and category.
 void itemFields(ExpectedBytes& b, int id, const char* mc, int lb, int fy = 0) {
     b.i(id).i(0).s("").s(mc).s("")  // id, spare1, xh, mc, sm

@@ -1,12 +1,35 @@
 #include "model/tests/ReadOnlyFile.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
 namespace lumo::testing {
+
+namespace {
+
+// Whether this thread may write the file at `path`, or create a file in the folder at `path`.
+bool writable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::string probe = path + "/.probe-XXXXXX";
+        int fd = ::mkstemp(probe.data());
+        if (fd < 0) return false;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return true;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
 
 bool runWithFileReadOnly(const std::string& path, const std::function<void()>& body) {
     bool readOnly = false;
@@ -18,11 +41,7 @@ bool runWithFileReadOnly(const std::string& path, const std::function<void()>& b
             data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
             ::syscall(SYS_capset, &header, data);
         }
-        int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::close(fd);
-            return;
-        }
+        if (writable(path)) return;
         readOnly = true;
         body();
     });

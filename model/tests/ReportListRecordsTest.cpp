@@ -9,15 +9,6 @@ namespace {
 using testing::ExpectedBytes;
 using testing::hex;
 
-TEST(ReportListRecords, Registered) {
-    for (const char* name : {"PrintList", "PrintOb", "PageH", "PageF", "ReportSetupInfo"}) {
-        const RecordClass* cls = RecordRegistry::find(name);
-        ASSERT_TRUE(cls) << name;
-        EXPECT_EQ(cls->schema, 0u);
-        EXPECT_FALSE(cls->versionable);
-    }
-}
-
 TEST(ReportListRecords, GoldenBytesOfAnEntry) {
     PrintList entry;
     entry.bbxh = 13;

@@ -11,6 +11,7 @@
 #include "model/ProcessOwner.h"
 #include "model/SafeFile.h"
 #include "model/tests/OtherProcess.h"
+#include "model/tests/ReadOnlyFile.h"
 #include "model/tests/TempFolder.h"
 
 namespace lumo {
@@ -115,6 +116,55 @@ TEST(SafeFileTest, FailuresKeepTheOldFile) {
     EXPECT_EQ(readFile(dir.file("budget.lmo")), "the last good budget");
 }
 
+// Blocks written on the writer's own thread arrive in the order they were handed over; a
+// write that fails there is thrown to the one handing them over, and the old file stays.
+TEST(SafeFileTest, BackgroundWriterKeepsTheOrderAndReportsAFailure) {
+    TempFolder dir;
+    const std::string target = dir.file("budget.lmo");
+    std::string expected;
+    {
+        SafeFileWriter file(target);
+        BackgroundFileWriter writer(file, 2);
+        std::string block;
+        for (int i = 0; i < 300; ++i) {
+            block.assign(1000 + static_cast<std::size_t>(i), static_cast<char>('a' + i % 26));
+            expected += block;
+            writer.hand(block);
+        }
+        writer.finish();
+        file.commit();
+    }
+    EXPECT_EQ(readFile(target), expected);
+
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    int handed = 0;
+    try {
+        SafeFileWriter file(target);
+        BackgroundFileWriter writer(file, 2);
+        std::string block;
+        for (; handed < 100; ++handed) {
+            block.assign(1000, 'n');
+            writer.hand(block);
+        }
+        writer.finish();
+        file.commit();
+    } catch (const FileError& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(message.find("文件太大"), std::string::npos) << message;
+    EXPECT_LT(handed, 100);  // the maker heard of it while it was still handing blocks over
+    EXPECT_EQ(readFile(target), expected);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
+}
+
 // A file without write permission is not replaced, though its folder would allow it, and
 // not by root either; through a link the file it points to counts. A private copy replaces
 // a link, never the file behind it, so the link is no obstacle there.
@@ -189,15 +239,18 @@ TEST(SafeFileTest, TheNextSaveRemovesTheTemporaryThatAKilledSaveOfTheSameFileLef
     EXPECT_EQ(temporaries(dir), expected);
 }
 
+// A folder that may not be written takes no temporary file, so the save fails before it
+// starts; as root too, once the override is dropped as it is for any user.
 TEST(SafeFileTest, ReadOnlyFolderKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
     TempFolder dir;
-    std::filesystem::create_directory(dir.path() / "ro");
-    std::string target = (dir.path() / "ro" / "budget.lmo").string();
+    const std::string target = dir.file("budget.lmo");
     writeFile(target, "old");
-    ::chmod((dir.path() / "ro").c_str(), 0555);
-    EXPECT_THROW(writeFileSafely(target, "new"), FileError);
-    ::chmod((dir.path() / "ro").c_str(), 0755);
+    ::chmod(dir.path().c_str(), 0555);
+    const bool ran = testing::runWithFileReadOnly(dir.path().string(), [&] {
+        expectFailureKeeps(dir, target, "new", "没有写入权限", {"budget.lmo"});
+    });
+    ::chmod(dir.path().c_str(), 0755);
+    if (!ran) GTEST_SKIP() << "this machine cannot make a folder read-only for the test";
     EXPECT_EQ(readFile(target), "old");
 }
 

@@ -22,6 +22,9 @@ inline std::string numbered(const char* stem, int n) { return stem + formatInt(n
 
 // Texts of a norm row that differ from row to row, made of the words a line budget uses.
 struct VariedNormText {
+    // The row's place in the variety, the same for every run; wide enough for 8x the bench's
+    // budget (800,000 rows and more).
+    static int variety(int row) { return static_cast<int>(static_cast<long long>(row) * 7919 % 100003); }
     static const char* pick(const std::initializer_list<const char*>& words, int n) {
         return words.begin()[static_cast<std::size_t>(n) % words.size()];
     }
@@ -92,12 +95,23 @@ inline void fillSampleBudget(CVordDoc& doc, SampleSize size = {}) {
         project->mc = numbered("架空线路本体工程", doc.ZXMArray.count() + 1);
         project->hj = 1234567;
         project->gs = "安装工程费+设备购置费";
+        std::string total;  // the estimator's formula of a varied budget: the sum of its unit projects
         for (int i = 0; i < kItemsPerProject && rows < size.normRows; ++i, ++item) {
             auto unit = std::make_unique<xm>(doc.m_nNextXmId++, numbered("基础工程", item));
+            total += (total.empty() ? "" : "+") + unit->mc;
             unit->xh = formatInt(i + 1);
             unit->qffa = 1;
             unit->zcb = 1;
             unit->fy = 100000 + item;
+            // In a varied budget the norm rows of a unit project with a sub-item are the
+            // sub-item's, as a unit project with sub-items sums them and not rows of its own.
+            std::unique_ptr<xm> sub;
+            if (item % 2 == 0 && size.variedText) {
+                sub = std::make_unique<xm>(doc.m_nNextXmId++, "子项");
+                sub->qffa = unit->qffa;
+                sub->zcb = unit->zcb;
+            }
+            xm& holder = sub ? *sub : *unit;
             for (int r = 0; r < kRowsPerItem && rows < size.normRows; ++r, ++rows) {
                 auto row = std::make_unique<de>(doc.m_nNextDeId++, numbered("YX1-", r), "人力运输 线材");
                 row->dw = "t·km";
@@ -107,7 +121,7 @@ inline void fillSampleBudget(CVordDoc& doc, SampleSize size = {}) {
                 row->jx = 0.5;
                 row->gs = "线路长度*3";
                 if (size.variedText) {
-                    const int n = rows * 7919 % 100003;  // varied, the same for every run
+                    const int n = VariedNormText::variety(rows);
                     row->deh = VariedNormText::number(n);
                     row->demc = VariedNormText::name(n);
                     row->dw = VariedNormText::unit(n);
@@ -128,7 +142,7 @@ inline void fillSampleBudget(CVordDoc& doc, SampleSize size = {}) {
                     line->int1 = k < 2 ? 0 : k < 5 ? 1 : 2;  // labour, material, machine
                     row->Arcj.add(std::move(line));
                 }
-                unit->Ade.add(std::move(row));
+                holder.Ade.add(std::move(row));
             }
             auto fee = std::make_unique<qf>();
             fee->xh = "1";
@@ -136,9 +150,11 @@ inline void fillSampleBudget(CVordDoc& doc, SampleSize size = {}) {
             fee->gs = "AZF";
             fee->je = 5000 + item;
             unit->Aqf.add(std::move(fee));
-            if (item % 2 == 0) unit->Axm.Add(std::make_unique<xm>(doc.m_nNextXmId++, "子项"));
+            if (sub) unit->Axm.Add(std::move(sub));
+            else if (item % 2 == 0) unit->Axm.Add(std::make_unique<xm>(doc.m_nNextXmId++, "子项"));
             project->Axm.Add(std::move(unit));
         }
+        if (size.variedText) project->gs = total;
         doc.ZXMArray.add(std::move(project));
     }
 

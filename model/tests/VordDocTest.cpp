@@ -105,6 +105,35 @@ private:
 
 // ---------------------------------------------------------------- the archive
 
+// The benches' realistic budget is an estimator's budget at every size: its norm numbers are
+// well formed and its prices positive up to the last row of 8x, and it calculates without a
+// failure, each project's formula giving the sum of its unit projects.
+TEST_F(VordDocTest, TheRealisticSampleBudgetIsValidAtEverySize) {
+    using Text = testing::VariedNormText;
+    for (int row : {0, 1, 99999, 271199, 271200, 399999, 799999, 1599999}) {
+        const int n = Text::variety(row);
+        EXPECT_GE(n, 0) << row;
+        const std::string number = Text::number(n);
+        const std::size_t dash = number.find('-');
+        ASSERT_EQ(dash, 3u) << number;
+        EXPECT_GE(parseInt(number.substr(dash + 1)), 1) << number;
+    }
+
+    CVordDoc doc;
+    testing::fillSampleBudget(doc, {2000, 10, 6, true});
+    ASSERT_EQ(doc.ZXMArray.count(), 2);
+    const CalcFailures failures = doc.CalcBudget();
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failures, the first: " << failures.front().message;
+    doc.ZXMArray.forEach([](const zxm& project) {
+        long long sum = 0;
+        project.Axm.items.forEach([&sum](const xm& unit) {
+            EXPECT_GT(unit.fy, 0) << unit.mc;
+            sum += unit.fy;
+        });
+        EXPECT_EQ(project.hj, sum) << project.mc;
+    });
+}
+
 TEST_F(VordDocTest, LoadThenSaveGivesTheSameBytesForEveryKindOfRecord) {
     CVordDoc doc;
     testing::fillSampleBudget(doc);

@@ -1,5 +1,8 @@
 #include "project/LibraryPanes.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,12 +58,13 @@ struct FakeNormPage : NormPageLink {
     void AfterNormApplied() override { ++applied; }
 };
 
-// Spins the event loop until `done` or five seconds have passed.
+// Spins the event loop until `done`. The limit only keeps a deadlock from holding the suite:
+// a loaded machine running the sanitizer build may take seconds for what takes milliseconds.
 template <class Done>
 bool waitFor(Done&& done) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && clock.elapsed() < 120000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 
@@ -292,8 +296,9 @@ TEST_F(BudgetGenerationTest, GeneratesAppendsAndRegenerates) {
     EXPECT_TRUE(ui.messages().contains(QStringLiteral("请选择要生成的单位工程")));
 }
 
+// The worker runs every row, or stops at the row in hand when 取消 is pressed: a latch holds
+// it after its first row until the press, so the stop is seen at row 1 of 3000.
 TEST_F(BudgetGenerationTest, TheWorkerCompletesOrCancelsWithoutDeadlock) {
-    // A library item of many rows, so that a cancel comes while the worker runs.
     xm library;
     for (int i = 0; i < 3000; ++i) {
         auto row = std::make_unique<de>(i, "R", "行");
@@ -303,14 +308,33 @@ TEST_F(BudgetGenerationTest, TheWorkerCompletesOrCancelsWithoutDeadlock) {
     }
     for (bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "completed");
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false, released = false;
         YsGenProgressDlg progress(QStringLiteral("预算自动生成"), true);
         progress.m_pLibXm = &library;
         progress.m_pDoc = &budget;
+        progress.m_onRowDone = [&](int done) {
+            if (!cancel || done != 1) return;
+            std::unique_lock lock(mutex);
+            held = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        };
         ui.answerDialog([&](fw::DialogBase& d) {
             if (cancel) {
-                EXPECT_TRUE(waitFor([&] { return progress.progress()->value() > 0 || d.hasEnded(); }));
+                EXPECT_TRUE(waitFor([&] {
+                    std::lock_guard lock(mutex);
+                    return held;
+                }));
                 d.clickButton(fw::IDCANCEL);
                 EXPECT_TRUE(progress.cancelRequested());
+                EXPECT_FALSE(d.hasEnded()) << "the dialog waits for the worker";
+                {
+                    std::lock_guard lock(mutex);
+                    released = true;
+                }
+                changed.notify_all();
             }
             EXPECT_TRUE(waitFor([&] { return d.hasEnded(); }));
             return d.result();
@@ -319,8 +343,8 @@ TEST_F(BudgetGenerationTest, TheWorkerCompletesOrCancelsWithoutDeadlock) {
         EXPECT_TRUE(progress.finished());
         GeneratedNorms out = progress.takeResult();
         EXPECT_EQ(int(out.rows.size()), out.done) << "every row looked at has a quantity";
-        if (cancel) EXPECT_LE(out.done, 3000);
-        else EXPECT_EQ(out.done, 3000);
+        EXPECT_EQ(out.cancelled, cancel);
+        EXPECT_EQ(out.done, cancel ? 1 : 3000);
     }
     EXPECT_EQ(budget.m_nNextDeId, 900) << "the worker takes no id";
 }

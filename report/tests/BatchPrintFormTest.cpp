@@ -21,7 +21,9 @@ struct FormFixture {
     ReportObject report;
 };
 
-TEST(BatchPrintForm, MarginsRoundTripThroughMillimetres) {
+// Paper, margins and orientation are shown as the loaded report has them and stay its own:
+// OK writes none of them, whatever the form holds.
+TEST(BatchPrintForm, ThePageIsShownAndLeftToEachReport) {
     FormFixture f;
     BatchPrintForm form(f.doc, f.report, {"第{页号}页", "- {页号} -"});
     EXPECT_EQ(form.topTenths, 155);
@@ -29,26 +31,18 @@ TEST(BatchPrintForm, MarginsRoundTripThroughMillimetres) {
     EXPECT_EQ(BatchPrintForm::marginText(form.leftTenths), "20");
     EXPECT_EQ(form.rightTenths, 4);
     EXPECT_TRUE(form.landscape);
+    EXPECT_EQ(form.paperName, "A4");
     EXPECT_EQ(form.copies, 3);
+    form.landscape = false;
+    form.topTenths = 300;
+    form.paperName = "A3";
     BatchPrintSettings settings;
     ASSERT_EQ(form.accept(settings), "");
-    EXPECT_DOUBLE_EQ(f.report.pageSettings().topMargin, 1.55);
-    EXPECT_DOUBLE_EQ(f.report.pageSettings().rightMargin, 0.04);
-    EXPECT_EQ(f.report.pageSettings().orientation, 2);
-
-    struct Case {
-        const char* text;
-        bool ok;
-        int tenths;
-    };
-    for (const Case& c : {Case{"15.5", true, 155}, Case{" 7", true, 70}, Case{"0.04", true, 0}, Case{"0.05", true, 1},
-                          Case{"", false, 0}, Case{"厘米", false, 0}}) {
-        int tenths = -1;
-        EXPECT_EQ(BatchPrintForm::parseMargin(c.text, tenths), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(tenths, c.tenths) << c.text;
-        }
-    }
+    const PageSettings& page = f.report.pageSettings();
+    EXPECT_EQ(page.orientation, 2);
+    EXPECT_DOUBLE_EQ(page.topMargin, 1.55);
+    EXPECT_DOUBLE_EQ(page.rightMargin, 0.04);
+    EXPECT_EQ(page.paperName, "A4");
 }
 
 TEST(BatchPrintForm, OkStoresTheNumberingAndLeavesThePrinterOneCopy) {
@@ -63,7 +57,6 @@ TEST(BatchPrintForm, OkStoresTheNumberingAndLeavesThePrinterOneCopy) {
     form.startPage = 4;
     form.pageFormat = 1;
     form.pageSelection = 1;
-    form.landscape = false;
     BatchPrintSettings settings;
     ASSERT_EQ(form.accept(settings), "");
     EXPECT_EQ(settings.startPage, 4);
@@ -76,30 +69,27 @@ TEST(BatchPrintForm, OkStoresTheNumberingAndLeavesThePrinterOneCopy) {
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_EQ(f.report.printerSettings().copies, 1);
     EXPECT_EQ(f.report.printerSettings().collate, 1);
-    EXPECT_EQ(f.report.pageSettings().orientation, 1);
 }
 
 TEST(BatchPrintForm, RefusedValuesAndCancelChangeNothing) {
     struct Case {
-        int startPage, copies, topTenths;
+        int startPage, copies, totalPages;
         const char* message;
     };
-    for (const Case& c : {Case{0, 1, 150, "起始页号应在 1 到 1000 之间，请重新输入。"},
-                          Case{1, 101, 150, "打印份数应在 1 到 100 之间，请重新输入。"},
-                          Case{1, 1, 1001, "上边距应在 0 到 100 毫米之间，请重新输入。"}}) {
+    for (const Case& c : {Case{0, 1, 0, "起始页号应在 1 到 1000 之间，请重新输入。"},
+                          Case{1, 101, 0, "打印份数应在 1 到 100 之间，请重新输入。"},
+                          Case{1, 1, 1001, "总页数应在 0 到 1000 之间，请重新输入。"}}) {
         FormFixture f;
         BatchPrintForm form(f.doc, f.report, {});
         EXPECT_EQ(form.pageFormat, -1);
         form.startPage = c.startPage;
         form.copies = c.copies;
-        form.topTenths = c.topTenths;
-        form.landscape = false;
+        form.totalPages = c.totalPages;
         BatchPrintSettings settings;
         EXPECT_EQ(form.accept(settings), c.message);
         EXPECT_EQ(f.doc.m_nBatchStartPage, 1);
         EXPECT_FALSE(f.doc.IsModified());
         EXPECT_EQ(f.report.printerSettings().copies, 3);
-        EXPECT_EQ(f.report.pageSettings().orientation, 2);
     }
     // A form left without OK (Cancel) has touched neither the budget nor the report.
     FormFixture f;

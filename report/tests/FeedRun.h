@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "model/Numbers.h"
+#include "model/VordDoc.h"
+#include "report/ReportDataKind.h"
 #include "report/ReportEventSink.h"
 #include "report/ReportObject.h"
 #include "report/ReportTemplate.h"
@@ -78,6 +80,41 @@ inline ReportPrintChoice choiceOf(int kind, int objectId = 0, bool subProject = 
     c.option1 = option1;
     c.option2 = option2;
     return c;
+}
+
+// What an estimator would choose to print a report entry of the sample budget: its first
+// sub-project (kind 4 with both tables appended), its first material table with a
+// material and a column (every column chosen), the first fee schedule for both schemes of
+// kind 13.
+inline ReportPrintChoice sampleChoiceOf(const lumo::CVordDoc& doc, int kind) {
+    ReportPrintChoice choice = choiceOf(kind);
+    switch (printObjectOf(kind)) {
+    case PrintObjectKind::Project:
+    case PrintObjectKind::ProjectOrItem:
+        if (const lumo::zxm* project = doc.ZXMArray.at(0)) {
+            choice.objectId = project->id;
+            choice.subProject = true;
+            choice.objectName = project->mc;
+        }
+        choice.option1 = choice.option2 = 1;
+        break;
+    case PrintObjectKind::MaterialTable: {
+        const lumo::Zcb* table = nullptr;
+        doc.m_aZcb.forEach([&](const lumo::Zcb& t) {
+            if (!table && !t.Azc.empty() && !t.Adj.empty()) table = &t;
+        });
+        if (!table) break;
+        choice.objectId = table->id;
+        choice.objectName = table->mc;
+        for (int c = 0; c < table->Adj.count(); ++c) choice.columnIds.push_back(c);
+        choice.askObject = true;
+        break;
+    }
+    case PrintObjectKind::None:
+        break;
+    }
+    if (kind == RDK_FEE_SUMMARY && doc.m_aQfb.at(0)) choice.option1 = choice.option2 = doc.m_aQfb.at(0)->id;
+    return choice;
 }
 
 }  // namespace report::testing

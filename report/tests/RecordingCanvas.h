@@ -1,6 +1,7 @@
 // A canvas for tests: fixed metrics (every character is `charWidth` device units wide and
-// as high as the font), and every drawing call written down as one line of text, so a
-// page's layout is compared as text.
+// as high as the font; with `widthFollowsFont`, `charWidth` is the width at a font 42 units
+// high, the 12 points of 254 dpi, and other fonts scale it), and every drawing call written
+// down as one line of text, so a page's layout is compared as text.
 #pragma once
 
 #include <string>
@@ -31,7 +32,8 @@ public:
         return n;
     }
     TextExtent measure(const DeviceFont& font, std::string_view text) override {
-        return TextExtent{characters(text) * charWidth, font.height};
+        const int width = widthFollowsFont ? charWidth * font.height / 42 : charWidth;
+        return TextExtent{characters(text) * width, font.height};
     }
     void drawText(const DeviceFont& font, int colour, const Rect& r, std::string_view text, unsigned flags) override {
         (void)colour;
@@ -60,6 +62,7 @@ public:
     }
 
     int charWidth = 10;
+    bool widthFollowsFont = false;
     std::vector<std::string> ops;
 
 private:

@@ -155,6 +155,29 @@ std::string header(const ReportObject& r) {
     return out;
 }
 
+// The summary's unit investment names its unit, and per kVA it keeps two decimals: 7128 yuan
+// over 8 km, over 800 kVA.
+TEST(ReportEventSink, UnitInvestmentCarriesItsUnit) {
+    const struct {
+        int docType;
+        const char *caption, *value;
+    } cases[] = {{0, "单位投资(元/km)", "891"}, {1, "单位投资(元/kVA)", "8.91"}, {2, "单位投资(元)", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.docType);
+        lumo::CVordDoc doc;
+        testing::fillFeedBudget(doc);
+        ASSERT_TRUE(doc.CalcBudget().empty());
+        doc.m_nDocType = c.docType;
+        doc.m_docInfo.byqrl = 800;
+        FeedRun feed(&doc, choiceOf(RDK_SUMMARY));
+        feed.report.connectEvents(feed.sink.get());
+        feed.report.generate();
+        const std::string captions = header(feed.report);
+        EXPECT_EQ(captions.substr(captions.rfind(',') + 1), c.caption);
+        EXPECT_EQ(feed.report.layout()->GetCellText(0, 8), c.value);
+    }
+}
+
 TEST(ReportEventSink, FeeSummaryColumnsFollowTheItemTree) {
     lumo::CVordDoc doc;
     testing::fillFeedBudget(doc);
@@ -209,7 +232,7 @@ TEST(ReportEventSink, MaterialQuantityColumnsAreMadeForAFreshChoiceOnly) {
     EXPECT_EQ(grid.recordset().fieldByName("Field0")->format(), "#.###");
     EXPECT_EQ(grid.recordset().fieldByName("Field2"), nullptr);
     // The row of 钢筋: 0.3 per base of ZM1 over its 2 bases, 0.1 of NJ1.
-    EXPECT_EQ(feed.report.layout()->GetCellText(0, 3), ".3\n.6");  // the masks "#.###" and "#.####"
+    EXPECT_EQ(feed.report.layout()->GetCellText(0, 3), "0.3\n0.6");  // the masks "#.###" and "#.####"
 
     // A print job's stored choice keeps the columns as the template holds them.
     feed.choice.askObject = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "report/ReportDataKind.h"
 #include "report/ReportObject.h"
 #include "report/ReportTemplate.h"
 #include "report/tests/RecordingCanvas.h"
@@ -218,6 +219,10 @@ TEST(ReportObject, BoxLayoutCellsStackTheirTexts) {
         void fetchRecords() override {
             rs->append();
             f->setFloat(2.5);
+            rs->keepWithNext();
+            rs->post();
+            rs->append();
+            f->setFloat(8422.400390625);  // 8422.4 as a stored float holds it
             rs->post();
         }
     } writer;
@@ -225,8 +230,16 @@ TEST(ReportObject, BoxLayoutCellsStackTheirTexts) {
     writer.rs = &g.recordset();
     r.connectEvents(&writer);
     r.generate();
-    ASSERT_EQ(r.layout()->RowCount(), 1u);
+    ASSERT_EQ(r.layout()->RowCount(), 2u);
     EXPECT_EQ(row(*r.layout(), 0).back(), "2.5\n7.5");
+    // The total is worked from the quantity as printed, not from the float's noise
+    // (25267.2012).
+    EXPECT_EQ(row(*r.layout(), 1).back(), "8422.4\n25267.2");
+    // The page breaks see the heading, and measure the boxed cell but not a number.
+    const CellSource& cells = *r.layout()->cellSource();
+    EXPECT_TRUE(cells.keepsWithNext(0));
+    EXPECT_FALSE(cells.keepsWithNext(1));
+    EXPECT_TRUE(cells.mayWrap(0, static_cast<std::size_t>(r.layout()->GetTotalLeafCount() - 1)));
     // The records went over to the layout; the next generation writes them anew.
     EXPECT_EQ(g.recordset().recordCount(), 0);
 }
@@ -318,7 +331,7 @@ TEST(ReportObject, NotesReportPrintsTheRichTextWithItsExpressions) {
     EXPECT_EQ(layout.richBody[0].runs[0].style.bold, 1);
     EXPECT_EQ(paragraphText(layout.richBody[1]), "力工页");
     EXPECT_EQ(layout.richBody[1].runs[0].style.colour, 0x0000FF);  // red as a Windows colour
-    EXPECT_EQ(r.boxByName("页码")->text, "第[#{页号}+[#SystemVar(PageNumber)#]#]页");
+    EXPECT_EQ(r.boxByName("页码")->text, "第[#{页号}+[#SystemVar(PageNumber)#]#]页 共[#{页号}+[#SystemVar(PageCount)#]#]页");
     EXPECT_EQ(r.boxByName("无"), nullptr);
 
     // Notes that are no RTF print as the text they are, one paragraph per line.
@@ -326,6 +339,32 @@ TEST(ReportObject, NotesReportPrintsTheRichTextWithItsExpressions) {
     r.generate();
     ASSERT_EQ(r.layout()->richBody.size(), 2u);
     EXPECT_EQ(paragraphText(r.layout()->richBody[0]), "第一段 某工程");
+}
+
+TEST(ReportObject, NotesOfAnEarlierBudgetNameTheLastPage) {
+    ReportObject stored;
+    ASSERT_TRUE(stored.loadTemplateText(defaultTemplateText(RDK_NOTES)));
+    Box* number = stored.boxByName("页码");
+    ASSERT_NE(number, nullptr);
+    const std::string today = number->text;
+    struct Case {
+        const char* stored;
+        std::string printed;
+    };
+    for (const Case& c : {// as earlier budgets stored it: the page alone
+                          Case{"第[#{页号}+[#SystemVar(PageNumber)#]#]页", today},
+                          // a number the estimator set stays
+                          Case{"- [#{页号}+[#SystemVar(PageNumber)#]#] -", "- [#{页号}+[#SystemVar(PageNumber)#]#] -"},
+                          Case{"第[#SystemVar(PageNumber)#]页", "第[#SystemVar(PageNumber)#]页"}}) {
+        SCOPED_TRACE(c.stored);
+        number->text = c.stored;
+        ReportObject notes;
+        std::string message;
+        notes.loadTemplateOrDefault(stored.templateText(), RDK_NOTES, message);
+        EXPECT_EQ(message, "");
+        ASSERT_NE(notes.boxByName("页码"), nullptr);
+        EXPECT_EQ(notes.boxByName("页码")->text, c.printed);
+    }
 }
 
 }  // namespace

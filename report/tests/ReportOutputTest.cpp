@@ -2,14 +2,14 @@
 
 #include <QPainter>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 
 #include "fw/Printing.h"
 #include "model/Archive.h"
 #include "model/tests/TempFolder.h"
 #include "report/QtReportCanvas.h"
 #include "report/ReportOutput.h"
+#include "report/tests/CommandOutput.h"
 
 namespace report {
 namespace {
@@ -29,18 +29,6 @@ std::unique_ptr<Report> chineseReport(int rows) {
     return r;
 }
 
-std::string pdfText(const std::string& path) {
-    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return {};
-    std::string out;
-    if (FILE* p = popen(("pdftotext -enc UTF-8 '" + path + "' -").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
 TEST(ReportOutput, PdfTextLayerReadsBackExactly) {
     lumo::testing::TempFolder folder;
     auto r = chineseReport(60);
@@ -48,8 +36,7 @@ TEST(ReportOutput, PdfTextLayerReadsBackExactly) {
     std::string error;
     ASSERT_TRUE(exportPdf(*r, PageSizeMm{210, 297}, path, QStringLiteral("安装工程预算表"), error)) << error;
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"预算.pdf"});
-    const std::string text = pdfText(path);
-    if (text.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string text = testing::pdfText(path);
     const int pages = ReportPages(*r, PageSizeMm{210, 297}).pageCount();
     ASSERT_GE(pages, 2);
     const std::string last = "第" + std::to_string(pages) + "页,共" + std::to_string(pages) + "页";

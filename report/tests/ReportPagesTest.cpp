@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 
@@ -135,18 +136,19 @@ TEST(PageDrawing, TwoLevelHeaderLayout) {
     dc.ops.clear();
     r->DrawPage(dc, info);
     // Page area from (200, 200); unit width 1700 / 10 units = 170. Title at 230, 42 high;
-    // brow spacing to 302; header from 312, two rows of 100.
+    // brow spacing to 302; header from 312, two rows of 100. A caption is centred in its
+    // cell less the padding (6 across, 4 down).
     const std::vector<std::string> expected = {
         "text (200,230,1900,272) h42 f549 第1页,共1页",
         "line w2 200,512 200,312 1900,312",
         "line w2 200,512 880,512 880,312",
-        "text (200,312,880,512) h42 f549 名称",
+        "text (206,391,874,433) h42 f549 名称",
         "line w2 880,412 1900,412 1900,312",
-        "text (880,312,1900,412) h42 f549 金额",
+        "text (886,341,1894,383) h42 f549 金额",
         "line w2 880,512 1390,512 1390,412",
-        "text (880,412,1390,512) h42 f549 单价",
+        "text (886,441,1384,483) h42 f549 单价",
         "line w2 1390,512 1900,512 1900,412",
-        "text (1390,412,1900,512) h42 f549 合价",
+        "text (1396,441,1894,483) h42 f549 合价",
         "line w2 200,312 200,2672 1900,2672 1900,312 200,312",
     };
     EXPECT_EQ(dc.ops, expected);
@@ -163,8 +165,10 @@ TEST(PageDrawing, BodyRowsOfAPageAndEmptyRowLines) {
     // Page 2 holds rows 27 to 29; the other 24 rows of the page get their grid lines.
     const auto texts = dc.with("text (");
     EXPECT_EQ(texts.front(), "text (200,230,1900,272) h42 f549 第2页,共2页");
-    EXPECT_EQ(texts[5], "text (205,512,875,592) h42 f548 行27");
+    EXPECT_EQ(texts[5], "text (206,531,874,573) h42 f548 行27");
     EXPECT_EQ(dc.with("line w2 200,").size(), 3u + 27u);  // header, first caption, frame, 27 rows
+    EXPECT_EQ(dc.with("line w2 200,592 1900,592").size(), 1u);  // under row 27, across the table
+    EXPECT_EQ(dc.with("line w2 880,2672 880,512").size(), 1u);  // right of 名称, down to the foot
 
     r->emptyRowLines = 0;
     dc.ops.clear();
@@ -172,18 +176,41 @@ TEST(PageDrawing, BodyRowsOfAPageAndEmptyRowLines) {
     EXPECT_EQ(dc.with("line w2 200,").size(), 3u + 3u);
 }
 
-TEST(PageDrawing, OnlyTextWiderThanItsCellWraps) {
+TEST(PageDrawing, TextWiderThanItsCellWrapsAndItsRowGrows) {
     auto r = twoLevels(0);
     RecordingCanvas dc;
     PrintInfo info;
     r->BeginPrinting(dc, info);
-    // 名称 is 680 wide: 68 characters fit on one line, 69 do not.
-    r->dataRows = {{std::string(68, 'x')}, {std::string(69, 'y')}};
+    // 名称 is 680 wide, 668 inside its padding: 66 characters fit on one line, 67 do not.
+    r->dataRows = {{std::string(66, 'x')}, {std::string(67, 'y')}, {"z"}};
     dc.ops.clear();
     r->DrawPage(dc, info);
     const auto texts = dc.with("text (");
-    EXPECT_EQ(texts[5], "text (205,512,875,592) h42 f548 " + std::string(68, 'x'));
-    EXPECT_EQ(texts[6], "text (200,592,880,672) h42 f528 " + std::string(69, 'y'));
+    EXPECT_EQ(texts[5], "text (206,531,874,573) h42 f548 " + std::string(66, 'x'));
+    // Two lines of 42 and the padding: the second row is 92 high.
+    EXPECT_EQ(texts[6], "text (206,596,874,638) h42 f548 " + std::string(66, 'y'));
+    EXPECT_EQ(texts[7], "text (206,638,874,680) h42 f548 y");
+    EXPECT_EQ(texts[8], "text (206,703,874,745) h42 f548 z");
+    EXPECT_EQ(dc.with("line w2 200,684 1900,684").size(), 1u);
+}
+
+TEST(PageDrawing, NumbersStayWholeOnOneLine) {
+    auto r = twoLevels(0);
+    RecordingCanvas dc;
+    dc.widthFollowsFont = true;
+    PrintInfo info;
+    r->BeginPrinting(dc, info);
+    // 单价 is 510 wide, 498 inside: 49 digits fit at 12 points; 59 are set smaller, on one line
+    // and in the row's height; a text of the same width wraps instead.
+    const std::string fits(49, '1'), wide = "-" + std::string(55, '2') + ".5%";
+    r->dataRows = {{"", fits}, {"", wide}, {"", std::string(60, 'a')}};
+    dc.ops.clear();
+    r->DrawPage(dc, info);
+    const auto texts = dc.with("text (");
+    EXPECT_EQ(texts[5], "text (886,531,1384,573) h42 f548 " + fits);
+    EXPECT_EQ(texts[6], "text (886,614,1384,649) h35 f548 " + wide);
+    EXPECT_EQ(texts[7], "text (886,676,1384,718) h42 f548 " + std::string(49, 'a'));
+    EXPECT_EQ(texts[8], "text (886,718,1384,760) h42 f548 " + std::string(11, 'a'));
 }
 
 // Widths typed in the layout editor or read from a damaged file: a negative width is a
@@ -229,23 +256,122 @@ TEST(PageDrawing, WidthsOutOfRangeKeepTheTableOnThePage) {
     }
 }
 
-TEST(PageDrawing, WideCaptionStartsAboveTheMiddle) {
+TEST(PageDrawing, WideCaptionWrapsAndTheHeaderGrows) {
     Report r;
     TableHeader* c = r.AddColumn(kRootColumnId);
     c->widthUnits = 1;
-    r.headerRowHeight = 30;  // a 300 high cell, 1700 wide
+    r.headerRowHeight = 30;  // a 300 high cell, 1700 wide, 1688 inside its padding
     RecordingCanvas dc;
-    dc.charWidth = 500;      // four characters: 2000 wide, one caption height above the middle (420)
+    dc.charWidth = 500;      // three characters to a line
     c->caption.text = "一二三四";
     PrintInfo info;
     r.BeginPrinting(dc, info);
     dc.ops.clear();
     r.DrawPage(dc, info);
-    EXPECT_EQ(dc.with("text (")[0], "text (200,378,1900,570) h42 f529 一二三四");
-    c->caption.text = std::string(40, 'x');  // 20000: eleven heights, above the top: the whole cell
+    // Two lines, centred in the cell from 270 to 570.
+    EXPECT_EQ(dc.with("text (")[0], "text (206,378,1894,420) h42 f549 一二三");
+    EXPECT_EQ(dc.with("text (")[1], "text (206,420,1894,462) h42 f549 四");
+
+    // Fourteen lines of 42 and the padding: the header is 596 high, and so many fewer rows
+    // fit below it.
+    c->caption.text = std::string(40, 'x');
+    r.BeginPrinting(dc, info);
+    EXPECT_EQ(r.rowsPerPage, (2570 - 100 - 596) / 80);
     dc.ops.clear();
     r.DrawPage(dc, info);
-    EXPECT_EQ(dc.with("text (")[0], "text (200,270,1900,570) h42 f529 " + std::string(40, 'x'));
+    const auto texts = dc.with("text (");
+    ASSERT_EQ(texts.size(), 14u);
+    EXPECT_EQ(texts[0], "text (206,274,1894,316) h42 f549 xxx");
+    EXPECT_EQ(texts[13], "text (206,820,1894,862) h42 f549 x");
+    EXPECT_EQ(dc.with("line w2 200,866 200,270 1900,270").size(), 1u);
+}
+
+// Rows of text that need two lines, with headings among them.
+class HeadedRows : public CellSource {
+public:
+    std::size_t rows = 0;
+    std::vector<std::size_t> headings;
+    std::size_t rowCount() const override { return rows; }
+    std::string cellText(std::size_t row, std::size_t column) const override {
+        if (column != 0) return std::to_string(row);
+        return row % 5 == 4 ? std::string(67, 'w') : "行" + std::to_string(row);
+    }
+    bool mayWrap(std::size_t, std::size_t column) const override { return column == 0; }
+    bool keepsWithNext(std::size_t row) const override {
+        return std::find(headings.begin(), headings.end(), row) != headings.end();
+    }
+};
+
+TEST(PageBreaks, TallRowsAndHeadingsKeptWithTheirRow) {
+    // 27 rows of 80 make the body 2160 high; every fifth row needs two lines (92).
+    struct Case {
+        std::vector<std::size_t> headings;
+        std::vector<std::size_t> starts;
+    };
+    for (const Case& c : {
+             Case{{}, {0, 26, 52}},
+             Case{{25}, {0, 25, 51}},       // a heading at the foot goes over
+             Case{{24, 25}, {0, 24, 50}},   // so do two
+             Case{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25},
+                  {0, 26, 52}},  // a page of nothing but headings keeps them
+         }) {
+        auto r = twoLevels(0);
+        HeadedRows rows;
+        rows.rows = 60;
+        rows.headings = c.headings;
+        r->setCellSource(&rows);
+        RecordingCanvas dc;
+        PrintInfo info;
+        r->BeginPrinting(dc, info);
+        EXPECT_EQ(r->PageStarts(), c.starts);
+        EXPECT_EQ(info.maxPage, static_cast<int>(c.starts.size()));
+        // Page 2 draws exactly its rows.
+        info.currentPage = 2;
+        int bottom = 0;
+        const auto cells = r->BodyCells(dc, info, 200, 512, bottom);
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(cells.front().row, static_cast<int>(c.starts[1]));
+        EXPECT_EQ(cells.back().row, static_cast<int>(c.starts[2]) - 1);
+        EXPECT_LE(bottom, 512 + 2160);
+    }
+}
+
+// Spacings and heights as a damaged or hand-made file may hold them: the layout stays on
+// the page, a row is at least one device unit high and a page never holds more rows than
+// the page area has units (2570 here), whatever the values; nothing overflows.
+TEST(PageMetrics, ValuesFromAFileAreHeldToThePage) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct Case {
+        int spacing, rowHeight;
+    } cases[] = {{-2000000000, 0}, {kMin, kMin}, {kMax, kMax}, {kMin, -1}, {kMax, 0}, {3, kMax}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.spacing) + " " + std::to_string(c.rowHeight));
+        auto r = twoLevels(2);
+        r->titleSpacing = r->browSpacing = r->headerSpacing = r->footerSpacing = r->bottomReserve = c.spacing;
+        r->bodyRowHeight = c.rowHeight;
+        r->headerRowHeight = c.rowHeight;
+        // A box placed in the title band, far out and as large as the file says.
+        PlacedBox box;
+        box.kind = PlacedBox::Line;
+        box.left = box.width = c.spacing;
+        box.top = box.height = c.rowHeight;
+        r->title.placed.push_back(box);
+        RecordingCanvas dc;
+        PrintInfo info;
+        Rect page{0, 0, dc.pageWidth(), dc.pageHeight()};
+        EXPECT_LE(r->DrawTitle(dc, &info, page, true), dc.pageHeight());
+        r->BeginPrinting(dc, info);
+        EXPECT_GE(r->rowsPerPage, 1);
+        EXPECT_LE(r->rowsPerPage, 2570);
+        EXPECT_GE(r->bodyRowHeightDevice, 1);
+        EXPECT_LE(r->bodyRowHeightDevice, 2570);
+        EXPECT_GE(info.maxPage, 1);
+        EXPECT_LE(info.maxPage, 2);
+        info.currentPage = info.maxPage;
+        dc.ops.clear();
+        r->DrawPage(dc, info);
+        EXPECT_LE(dc.ops.size(), 2570u + 20u);
+    }
 }
 
 TEST(PageDrawing, BandsPageHeaderAndFooter) {

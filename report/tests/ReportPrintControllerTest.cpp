@@ -381,6 +381,18 @@ TEST(ReportPrintDialog, ContinuousPrintingNumbersTheJobsThroughTheEngine) {
     EXPECT_TRUE(d.controller.loaded());  // the last job printed stays shown
 }
 
+TEST(ReportPrintDialog, ARunWithoutAPageNumberFormatKeepsTheTemplatesPageNumber) {
+    Dialog d;
+    d.controller.openReport(2);  // 编制说明
+    d.controller.addToPrintList();
+    d.ui.settings.pageFormat = "";  // report.dat offers no format
+    d.controller.continuousPrint();
+    ASSERT_EQ(d.host.prints.size(), 1u);
+    ReportObject notes;
+    ASSERT_TRUE(notes.loadTemplateText(defaultTemplateText(RDK_NOTES)));
+    EXPECT_EQ(d.host.prints[0].pageBox, notes.boxByName("页码")->text);
+}
+
 // A run loads each job to count its pages and again for every copy: a job whose template
 // cannot be read, or lacks a field its kind needs, is told about once for the run.
 TEST(ReportPrintDialog, AJobsTemplateProblemIsToldOnceInARun) {

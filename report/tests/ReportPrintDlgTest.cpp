@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -22,8 +23,10 @@
 #include "report/ReportCommandIds.h"
 #include "report/ReportDataKind.h"
 #include "report/ReportDesignerDialog.h"
+#include "report/ReportOutput.h"
 #include "report/ReportPrintDlg.h"
 #include "report/ReportTemplate.h"
+#include "report/tests/CommandOutput.h"
 #include "report/tests/FeedFixture.h"
 #include "report/tests/RecordingCanvas.h"
 #include "shell/FormatRichEdit.h"
@@ -176,14 +179,19 @@ TEST(ReportPrintDlg, CancelledQuestionsChangeNothing) {
     ReportObject report;
     report.pageSettings().topMargin = 1.55;
     ui.answerDialog([](fw::DialogBase& dialog) {
+        // The page of the report now loaded, greyed: each report prints on its own template's.
         EXPECT_EQ(dialog.controlAs<QLineEdit>(BatchPrintDlg::kTop)->text(), QStringLiteral("15.5"));
-        // The page picture follows the orientation.
         EXPECT_TRUE(dialog.control(BatchPrintDlg::kPortraitPicture)->isVisibleTo(&dialog));
-        dialog.controlAs<QRadioButton>(BatchPrintDlg::kLandscape)->setChecked(true);
-        EXPECT_TRUE(dialog.control(BatchPrintDlg::kLandscapePicture)->isVisibleTo(&dialog));
-        EXPECT_FALSE(dialog.control(BatchPrintDlg::kPortraitPicture)->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.control(BatchPrintDlg::kLandscapePicture)->isVisibleTo(&dialog));
+        for (int id : {BatchPrintDlg::kPaperSetup, BatchPrintDlg::kTop, BatchPrintDlg::kBottom, BatchPrintDlg::kLeft,
+                       BatchPrintDlg::kRight, BatchPrintDlg::kPortrait, BatchPrintDlg::kLandscape})
+            EXPECT_FALSE(dialog.control(id)->isEnabled()) << id;
+        bool captioned = false;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            captioned = captioned || label->text() == QString::fromUtf8(BatchPrintDlg::kPageNote);
+        EXPECT_TRUE(captioned);
+        EXPECT_TRUE(dialog.control(BatchPrintDlg::kChangePrinter)->isEnabled());
         dialog.controlAs<QSpinBox>(BatchPrintDlg::kStartPage)->setValue(9);
-        dialog.controlAs<QLineEdit>(BatchPrintDlg::kTop)->setText(QStringLiteral("30"));
         dialog.clickButton(fw::IDCANCEL);
         return dialog.endResult();
     });
@@ -417,6 +425,114 @@ TEST(ReportPrintDlg, AFieldAndAColumnAddedInTheDesignerPrintTheFieldsValues) {
     ASSERT_TRUE(stored.loadTemplateText(b.doc.m_aReports.at(towers)->mbwb));
     EXPECT_EQ(stored.detailGrid()->columnByName("全线基数")->dataField, "全线基数");
     EXPECT_TRUE(b.doc.IsModified());
+    dialog.clickButton(fw::IDCANCEL);
+}
+
+// The text of each page of a PDF file, as pdftotext reads it. A file that cannot be read
+// back fails the test.
+std::vector<std::string> pdfPageTexts(const std::string& path) {
+    const std::string text = testing::pdfText(path);
+    std::vector<std::string> pages;
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\f', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) pages.push_back(text.substr(start, end - start));
+    }
+    return pages;
+}
+
+// Every page of `pages` names itself and the last page: "第3页 共5页".
+void expectNumbered(const std::vector<std::string>& pages, int first, int last, const char* how) {
+    SCOPED_TRACE(how);
+    EXPECT_EQ(static_cast<int>(pages.size()), last - first + 1);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string number = "第" + std::to_string(first + static_cast<int>(i)) + "页 共" + std::to_string(last) + "页";
+        const std::size_t lastNumber = pages[i].rfind("第");
+        EXPECT_NE(pages[i].find(number), std::string::npos)
+            << "page " << i + 1 << " lacks " << number << "; its last 第: "
+            << (lastNumber == std::string::npos ? std::string("none") : pages[i].substr(lastNumber, 60));
+    }
+}
+
+TEST(ReportPrintDlg, TheNotesAreNumberedOnEveryPageHoweverTheyArePrinted) {
+    SampleBudget b;
+    std::string notes = "{\\rtf1\\ansi\\ansicpg936 ";
+    for (int i = 1; i <= 120; ++i) notes += "本工程为示例线路，编制说明的一段。\\par ";
+    b.doc.m_strNotes = notes + "}";
+    const int entry = b.entryOfKind(RDK_NOTES);
+    ASSERT_GE(entry, 0);
+    lumo::testing::TempFolder folder;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(entry));
+    const int pages = dialog.printViewer()->pageCount();
+    ASSERT_GE(pages, 3);
+
+    // The preview draws each page of the layout; its page footer names the page.
+    {
+        Report& layout = *dialog.report().layout();
+        testing::RecordingCanvas canvas;
+        PrintInfo info;
+        layout.BeginPrinting(canvas, info);
+        std::vector<std::string> drawn;
+        for (int page = 1; page <= info.maxPage; ++page) {
+            canvas.ops.clear();
+            info.currentPage = page;
+            layout.DrawPage(canvas, info);
+            std::string texts;
+            for (const std::string& op : canvas.with("text ")) texts += op + "\n";
+            drawn.push_back(texts);
+        }
+        expectNumbered(drawn, 1, info.maxPage, "preview");
+    }
+    // 导出PDF.
+    ui.answerFile(QString::fromStdString(folder.file("导出.pdf")));
+    dialog.printViewer()->runItem(4);
+    expectNumbered(pdfPageTexts(folder.file("导出.pdf")), 1, pages, "导出PDF");
+    // A print (to a file here).
+    dialog.printerHost().outputFile = QString::fromStdString(folder.file("打印.pdf"));
+    ASSERT_TRUE(dialog.report().print(false));
+    expectNumbered(pdfPageTexts(folder.file("打印.pdf")), 1, pages, "打印");
+    // 设置页码 with its first format and the total left at 0 (自动): the numbers start at 3
+    // and the total is the last of them.
+    dialog.controlAs<QSpinBox>(ReportPrintDlg::kStartPage)->setValue(3);
+    dialog.clickButton(ReportPrintDlg::kPageNumbers);
+    ui.answerFile(QString::fromStdString(folder.file("设置页码.pdf")));
+    dialog.printViewer()->runItem(4);
+    expectNumbered(pdfPageTexts(folder.file("设置页码.pdf")), 3, pages + 2, "设置页码");
+    // 连续打印 with the settings as they open.
+    dialog.clickButton(ReportPrintDlg::kAddJob);
+    dialog.printerHost().outputFile = QString::fromStdString(folder.file("连续打印.pdf"));
+    ui.answerDialog([](fw::DialogBase& settings) {
+        settings.clickButton(fw::IDOK);
+        return settings.endResult();
+    });
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    expectNumbered(pdfPageTexts(folder.file("连续打印.pdf")), 1, pages, "连续打印");
+
+    // With the landscape 总预算表 after them in the run, each report prints on its own
+    // template's page, whatever page the settings showed.
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_SUMMARY)));
+    dialog.clickButton(ReportPrintDlg::kAddJob);
+    dialog.printerHost().outputFile = QString::fromStdString(folder.file("两种方向.pdf"));
+    ui.answerDialog([](fw::DialogBase& settings) {
+        EXPECT_TRUE(settings.controlAs<QRadioButton>(BatchPrintDlg::kLandscape)->isChecked());
+        settings.clickButton(fw::IDOK);
+        return settings.endResult();
+    });
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    // pdfinfo gives one line per page: "Page    1 size: 595 x 842 pts (A4)".
+    const std::string info = testing::commandOutput("pdfinfo -l 99 '" + folder.file("两种方向.pdf") + "' | grep '^Page .* size'");
+    std::string sizes;
+    for (std::size_t start = 0, end; (end = info.find('\n', start)) != std::string::npos; start = end + 1)
+        sizes += info.substr(start, end - start).find("595 x 842") != std::string::npos ? "纵" : "横";
+    std::string expected;
+    for (int page = 1; page <= pages; ++page) expected += "纵";
+    expected += "横";  // the sample budget's 总预算表: one landscape page
+    EXPECT_EQ(sizes, expected);
+    EXPECT_TRUE(ui.scriptUsed());
     dialog.clickButton(fw::IDCANCEL);
 }
 

@@ -2,8 +2,7 @@
 
 #include <QPrinter>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +12,7 @@
 #include "model/tests/TempFolder.h"
 #include "report/ReportPrinting.h"
 #include "report/ReportTemplate.h"
+#include "report/tests/CommandOutput.h"
 
 namespace report {
 namespace {
@@ -28,15 +28,9 @@ std::unique_ptr<Report> numberedReport(int pages, PageSizeMm size) {
     return r;
 }
 
+// The pages of a PDF file as pdftotext reads them (each ends with a form feed).
 int pdfPages(const std::string& path, std::string* text = nullptr) {
-    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return -1;
-    std::string out;
-    if (FILE* p = popen(("pdftotext -enc UTF-8 '" + path + "' -").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
+    const std::string out = testing::pdfText(path);
     if (text) *text = out;
     return static_cast<int>(std::count(out.begin(), out.end(), '\f'));
 }
@@ -74,7 +68,6 @@ TEST(ReportPrinting, PrintsThePagesOfTheRangeWithProgress) {
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("第 3 页，共 3 页，还需"))) << lines[2].toStdString();
     std::string text;
     const int printed = pdfPages(path, &text);
-    if (printed < 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     EXPECT_EQ(printed, 3);
     EXPECT_NE(text.find("第2页"), std::string::npos);
     EXPECT_NE(text.find("第4页"), std::string::npos);
@@ -215,7 +208,6 @@ TEST(ReportPrinting, EngineHostPrintsTheSelectedPages) {
     const int all = ReportPages(*report.layout(), pageSizeOf(report)).pageCount();
     ASSERT_GE(all, 3);
     const int printed = pdfPages(folder.file("odd.pdf"));
-    if (printed < 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     EXPECT_EQ(printed, (all + 1) / 2);
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTableView>
 
@@ -40,12 +39,10 @@ TEST_F(ReportWidgets, PreviewShowsTheFirstPageAtOnceAndPagesOnDemand) {
     ASSERT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
     Rows rows(report, 20000);
     report.connectEvents(&rows);
-    QElapsedTimer clock;
-    clock.start();
     report.generate();
     ReportPreviewDialog dialog(*report.layout(), pageSizeOf(report));
+    // The first page is drawn alone, whatever the length (bench/ReportBench times it).
     const QImage& first = dialog.pageView()->pageImage();
-    EXPECT_LT(clock.elapsed(), 5000);  // generous: sanitizer builds are slow; the benchmark holds the goal
     EXPECT_FALSE(first.isNull());
     EXPECT_EQ(dialog.pageView()->renders(), 1);
     const int pages = dialog.navigator().pageCount();

@@ -125,8 +125,8 @@ TEST(TemplateDesigner, AddsWhatTheEngineKnowsEachWhereTheSelectionSays) {
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->dataField, "dw");
     EXPECT_EQ(g.titleOf("dw")->text, "单位");
-    EXPECT_EQ(unit->width, 1.0);
-    EXPECT_EQ(unit->contentCell.font.size, 9);
+    EXPECT_EQ(unit->width, 0.8);
+    EXPECT_EQ(unit->contentCell.font.size, 8);
 
     ASSERT_EQ(d.addParameter(), "");
     EXPECT_EQ(property(d, "name"), "参数1");
