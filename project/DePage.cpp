@@ -12,9 +12,7 @@
 #include "fw/RecordDrag.h"
 #include "fw/UiService.h"
 #include "fw/WaitCursor.h"
-#include "grid/GridBuild.h"
 #include "grid/VirtualGridCtrl.h"
-#include "model/GridSet.h"
 #include "model/NormRecords.h"
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
@@ -24,7 +22,6 @@
 #include "res/CommandIds.h"
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
-#include "shell/GridLayoutDlg.h"
 #include "shell/HTreeView.h"
 #include "shell/TreeDrop.h"
 
@@ -33,8 +30,6 @@ namespace lumo::project {
 namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-
-GridSet& normGrid(CVordDoc& doc) { return doc.m_gridSets[std::size_t(kNormGridId - 1)]; }
 
 // The failures of 刷新工程量 as one message: each formula with why it failed.
 std::string failureText(const CalcFailures& failures) {
@@ -80,12 +75,13 @@ void DeCountDlg::onOk() {
 // ---------------------------------------------------------------- the page
 
 DePage::DePage(QWidget* parent)
-    : WithCommands(IDD_DE_PAGE, parent), grid_(new grid::CVirtualGridCtrl(this, IDC_DE_GRID)),
-      generate_(new QPushButton(QStringLiteral("生成预算"))), questions_(this) {
+    : WithCommands(IDD_DE_PAGE, parent),
+      // Norm rows have one drag group of their own.
+      grid_(this, IDC_DE_GRID, kNormGridId, "DeGrid"), generate_(new QPushButton(QStringLiteral("生成预算"))), questions_(this) {
     setWindowTitle(QStringLiteral("定额"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_, 1);
+    layout->addWidget(grid(), 1);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(4, 2, 4, 4);
     auto* refresh = new QPushButton(QStringLiteral("刷新工程量"));
@@ -95,7 +91,7 @@ DePage::DePage(QWidget* parent)
     buttons->addWidget(setCount);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    addControl(IDC_DE_GRID, grid_);
+    addControl(IDC_DE_GRID, grid());
     addControl(IDC_DE_REFRESH, refresh);
     addControl(IDC_DE_GENERATE, generate_);
     addControl(IDC_DE_SET_COUNT, setCount);
@@ -104,13 +100,7 @@ DePage::DePage(QWidget* parent)
 DePage::~DePage() = default;
 
 const fw::CommandTable& DePage::commands() {
-    static const fw::CommandTable table = handlers()
-        .onRange(ID_RECORD_FIRST, ID_RECORD_DELETE, &DePage::onRowCommand)
-        .onRange(ID_RECORD_NEW, ID_RECORD_NEW, &DePage::onRowCommand)
-        .onUpdateRange(ID_RECORD_FIRST, ID_RECORD_DELETE, &DePage::onUpdateRowCommand)
-        .onUpdateRange(ID_RECORD_NEW, ID_RECORD_NEW, &DePage::onUpdateRowCommand)
-        .on(ID_GRID_SETTINGS, &DePage::onGridSetup)
-        .onUpdate(ID_GRID_SETTINGS, &DePage::onUpdateGridSetup)
+    static const fw::CommandTable table = ItemGrid::commands(handlers())
         .on(IDC_DE_REFRESH, &DePage::OnRefreshQuantities)
         .on(IDC_DE_GENERATE, &DePage::OnGenerateBudget)
         .on(IDC_DE_SET_COUNT, &DePage::OnSetNormCount);
@@ -159,28 +149,13 @@ void DePage::onUpdate(fw::ViewBase*, const ChangeHint& hint) {
 
 void DePage::BuildGridColumns() {
     if (!doc_ || !rows_) return;
-    endEditing();
-    GridSet& settings = normGrid(*doc_);
-    grid::BuildGridColumns(grid_->control(), settings, [this](const std::string& key) { return rows_->pickList(key); });
-    // Norm rows have one drag group of their own, so they are never dropped on a grid of
-    // another kind of record.
-    grid_->SetDragGroup("DeGrid");
-    ColumnLayouts layouts = columnLayouts(settings);
-    keys_ = std::move(layouts.keys);
-    colours_ = std::move(layouts.colours);
+    grid_.buildColumns(*doc_, [this](const std::string& key) { return rows_->pickList(key); });
 }
 
 void DePage::LoadFromDocument() {
     if (!ensureRows()) return;
-    endEditing();
-    const int count = rows_->rowCount();
-    int current = grid_->GetCurrentRow();
-    if (count == 0) current = -1;
-    else if (current <= 0) current = 0;
-    else if (current >= count) current = count - 1;
-    grid_->SetRowCount(0);
-    grid_->SetRowCount(count);
-    setCurrentRow(current);
+    grid_.endEditing();
+    grid_.reload(rows_->rowCount());
     followCursor();
 }
 
@@ -188,30 +163,18 @@ xm* DePage::normItem() const { return rows_ ? rows_->item() : nullptr; }
 
 void DePage::AfterNormApplied() {
     if (!ensureRows()) return;
-    endEditing();
+    grid_.endEditing();
     apply(rows_->afterApplied());
-    grid_->setFocus();
+    grid()->setFocus();
 }
 
-void DePage::setCurrentRow(int row) { grid_->SetCurrentRow(row); }
-
-std::string DePage::keyOf(int column) const {
-    return column >= 0 && std::size_t(column) < keys_.size() ? keys_[std::size_t(column)] : std::string();
-}
-
-int DePage::columnOf(std::string_view key) const {
-    for (std::size_t i = 0; i < keys_.size(); ++i)
-        if (keys_[i] == key) return static_cast<int>(i);
-    return -1;
-}
-
-void DePage::endEditing() { grid_->EndEditing(); }
+void DePage::setCurrentRow(int row) { grid()->SetCurrentRow(row); }
 
 void DePage::modifiedNow() {
     if (doc_ && doc_->IsModified()) SetModified(true);
 }
 
-void DePage::followCursor() { followRow(grid_->GetCurrentRow()); }
+void DePage::followCursor() { followRow(grid()->GetCurrentRow()); }
 
 void DePage::followRow(int index) {
     if (!rows_) return;
@@ -224,37 +187,20 @@ void DePage::followRow(int index) {
 }
 
 void DePage::apply(const ItemRowResult& result) {
-    if (result.rowsChanged) grid_->SetRowCount(rows_->rowCount());
-    if (result.moveCursor) setCurrentRow(result.currentRow);
-    if (result.selectFirst >= 0 && grid_->GetColumns()->GetCount() > 0 && grid_->GetRowCount() > 0)
-        grid_->SetSelection({grid_->GetFixedCount(), result.selectFirst},
-                            {grid_->GetColumns()->GetCount() - 1, result.selectLast});
+    grid_.showResult(result, rows_->rowCount());
     // The row under the cursor may be another record now (an insert before it, a move, a
     // deletion) even where the cursor did not move.
     followCursor();
-    grid_->viewport()->update();
+    grid()->viewport()->update();
     modifiedNow();
 }
 
 void DePage::onGridNotify(grid::NM_VGRID& nm) {
-    if (!rows_) return;
+    if (!rows_ || grid_.storeLayout(nm, doc_)) return;
+    const std::string key = grid_.keyOf(nm.col);
     switch (nm.hdr.code) {
-    case grid::VGN_GETDISPINFO:
-        if (nm.mask & grid::VGIF_TEXT) nm.text = rows_->cellText(keyOf(nm.col), nm.row);
-        if ((nm.mask & grid::VGIF_COLORS) && nm.pDC && nm.col >= 0 && std::size_t(nm.col) < colours_.size()) {
-            const ItemCellColours& layout = colours_[std::size_t(nm.col)];
-            nm.pDC->SetTextColor(grid::GridColor(layout.text));
-            if (nm.col >= grid_->GetFixedCount()) {
-                nm.pDC->SetBkColor(grid::GridColor(layout.background));
-                if (std::optional<ItemCellColours> grey = rows_->rowColours(nm.row)) {
-                    nm.pDC->SetTextColor(grid::GridColor(grey->text));
-                    nm.pDC->SetBkColor(grid::GridColor(grey->background));
-                }
-            }
-        }
-        break;
+    case grid::VGN_GETDISPINFO: grid_.showCell(nm, *rows_); break;
     case grid::VGN_SETEDITTEXT: {
-        const std::string key = keyOf(nm.col);
         const NormEditResult result = rows_->setCellText(key, nm.row, nm.text);
         if (!result.refusal.empty()) {
             questions_.showMessage(result.refusal, "");
@@ -262,7 +208,7 @@ void DePage::onGridNotify(grid::NM_VGRID& nm) {
             break;
         }
         if (!result.stored) break;
-        grid_->InvalidateRow(nm.row);
+        grid()->InvalidateRow(nm.row);
         if (DeEditDlg* pane = editorPane()) {
             pane->RefreshField(key, false);
             if (result.markWritten) pane->RefreshField("标记", false);
@@ -270,33 +216,22 @@ void DePage::onGridNotify(grid::NM_VGRID& nm) {
         modifiedNow();
         break;
     }
-    case grid::VGN_GETCHECKSTATE: nm.checkState = rows_->checkState(keyOf(nm.col), nm.row); break;
+    case grid::VGN_GETCHECKSTATE: nm.checkState = rows_->checkState(key, nm.row); break;
     case grid::VGN_CHECKCLICK:
-        if (rows_->toggleCheck(keyOf(nm.col), nm.row)) {
-            grid_->InvalidateRow(nm.row);
-            if (DeEditDlg* pane = editorPane()) pane->RefreshField(keyOf(nm.col), true);
+        if (rows_->toggleCheck(key, nm.row)) {
+            grid()->InvalidateRow(nm.row);
+            if (DeEditDlg* pane = editorPane()) pane->RefreshField(key, true);
             modifiedNow();
         }
         break;
     case grid::VGN_EDITBUTTONCLICK:
-        if (keyOf(nm.col) == "公式") editFormula(nm.row);
+        if (key == "公式") editFormula(nm.row);
         break;
     // Sent while the old row is still current: the new one is the notification's.
     case grid::VGN_ROWCHANGED: followRow(nm.row); break;
-    case grid::VGN_COLUMNRESIZED:
-        // A layout is no change of the budget's data: stored, not marked.
-        if (doc_)
-            if (GridLayout* layout = normGrid(*doc_).Alayout.at(nm.col)) layout->kd = nm.row;
-        break;
-    case grid::VGN_FROZENRESIZED:
-        if (doc_) normGrid(*doc_).djls = nm.col;
-        break;
     case grid::VGN_BEGINDRAG: beginDrag(nm.row, nm.col); break;
     case grid::VGN_DROP:
-        if (nm.pDataObject) {
-            endEditing();
-            apply(rows_->drop(nm.row, nm.text, fw::toModelData(*nm.pDataObject)));
-        }
+        if (std::optional<ItemRowResult> result = grid_.drop(*rows_, nm)) apply(*result);
         break;
     default: break;
     }
@@ -305,7 +240,7 @@ void DePage::onGridNotify(grid::NM_VGRID& nm) {
 void DePage::editFormula(int row) {
     const de* norm = rows_->rowAt(row);
     if (!norm) return;
-    endEditing();
+    grid_.endEditing();
     FormulaDlg dialog(this);
     dialog.m_pDoc = doc_;
     dialog.m_nMode = FORMULA_NORM;
@@ -314,7 +249,7 @@ void DePage::editFormula(int row) {
     if (dialog.doModal() != fw::IDOK || dialog.m_strFormula == before) return;
     // The dialog was a modal step: the row is read again by the edit.
     if (!rows_->setCellText("公式", row, dialog.m_strFormula).stored) return;
-    grid_->InvalidateRow(row);
+    grid()->InvalidateRow(row);
     if (DeEditDlg* pane = editorPane()) pane->RefreshField("公式", false);
     modifiedNow();
 }
@@ -330,47 +265,40 @@ void DePage::beginDrag(int first, int last) {
     dragging_ = true;
     // The tree refuses these rows on their own item.
     shell::TreeDragState::current().beginRowDrag(tree, tree->selected());
-    fw::dragRecord(grid_, TransferFormats::kNormRows, *payload);
+    grid_.dragRows(TransferFormats::kNormRows, payload);
     shell::TreeDragState::current().clear();
     rows_->endDrag();
     dragging_ = false;
 }
 
 void DePage::onRowCommand(int id) {
-    const std::optional<ItemRowCommand> command = itemRowCommandOf(id);
-    if (!command || !ensureRows()) return;
-    endEditing();
-    const ItemRowPosition position = rowPositionOf(*grid_);
-    apply(rows_->run(*command, position));
+    if (!itemRowCommandOf(id) || !ensureRows()) return;
+    if (std::optional<ItemRowResult> result = grid_.runRowCommand(rows_.get(), id)) apply(*result);
 }
 
 void DePage::onUpdateRowCommand(fw::CommandState& state) {
-    const std::optional<ItemRowCommand> command = itemRowCommandOf(state.id());
-    state.enable(command && rows_ && rows_->isEnabled(*command, grid_->GetCurrentRow()));
+    state.enable(grid_.rowCommandEnabled(rows_.get(), state.id()));
 }
 
 void DePage::onGridSetup() {
-    auto* budget = GetView() ? qobject_cast<shell::BudgetDocument*>(GetView()->document()) : nullptr;
-    if (!budget || !rows_) return;
-    endEditing();
-    if (!shell::runGridLayoutDialog(*budget, kNormGridId, this)) return;
-    BuildGridColumns();
-    LoadFromDocument();
-    budget->updateAllViews(GetView(), ChangeHint::layout(kNormGridId));
+    if (rows_) grid_.runGridSetup(GetView(), this, [this] {
+        BuildGridColumns();
+        LoadFromDocument();
+    });
 }
 
 void DePage::onUpdateGridSetup(fw::CommandState& state) { state.enable(rows_ != nullptr); }
 
 void DePage::OnRefreshQuantities() {
     if (!ensureRows() || !rows_->item()) return;
-    endEditing();
+    grid_.endEditing();
     CalcFailures failures;
     {
         fw::WaitCursor wait;
         failures = rows_->refreshQuantities();
     }
     // The quantities and every amount computed from them show at once.
-    grid_->viewport()->update();
+    grid()->viewport()->update();
     if (DeEditDlg* pane = editorPane()) pane->RefreshAll();
     modifiedNow();
     if (!failures.empty()) questions_.showMessage(failureText(failures), "");
@@ -380,7 +308,7 @@ void DePage::OnGenerateBudget() {
     if (!ensureRows() || doc_->m_nDocType != 0) return;
     xm* target = rows_->item();
     if (!target) return;
-    endEditing();
+    grid_.endEditing();
     const bool changed = runBudgetGeneration(this, *doc_, *target);
     LoadFromDocument();
     if (changed) {
@@ -392,7 +320,7 @@ void DePage::OnGenerateBudget() {
 
 void DePage::OnSetNormCount() {
     if (!ensureRows() || !rows_->item()) return;
-    endEditing();
+    grid_.endEditing();
     DeCountDlg dialog(this);
     if (dialog.doModal() != fw::IDOK) return;
     const ItemRowResult result = rows_->setCount(dialog.m_nCount);

@@ -59,10 +59,10 @@ public:
 
     static const fw::CommandTable& commands();
 
-    grid::CVirtualGridCtrl* grid() const { return grid_; }
+    grid::CVirtualGridCtrl* grid() const { return grid_.grid(); }
     NormRows* rows() const { return rows_.get(); }
     // The grid column that shows the field `key`; -1 when none does.
-    int columnOf(std::string_view key) const;
+    int columnOf(std::string_view key) const { return grid_.columnOf(key); }
 
     // The item's norm rows and sub-items are exclusive: told after the rows changed.
     std::function<void()> rowsChanged;
@@ -98,8 +98,6 @@ public:
 
 private:
     bool ensureRows();
-    std::string keyOf(int column) const;
-    void endEditing();
     void apply(const ItemRowResult& result);
     // The document's current norm row follows the cursor, and the pane shows it.
     void followCursor();
@@ -108,13 +106,11 @@ private:
     void beginDrag(int first, int last);
     void modifiedNow();
 
-    grid::CVirtualGridCtrl* grid_;
+    ItemGrid grid_;
     QPushButton* generate_;
     UiProjectQuestions questions_;
     CVordDoc* doc_ = nullptr;
     std::unique_ptr<NormRows> rows_;
-    std::vector<std::string> keys_;
-    std::vector<ItemCellColours> colours_;
     bool dragging_ = false;
     const ChangeHint* removing_ = nullptr;  // while a removal hint is delivered
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grid/GridNotify.h"
+#include "project/ItemGrid.h"
 #include "project/ProjectQuestions.h"
 #include "project/TreeItemNodes.h"
 #include "project/XmListCells.h"
@@ -38,8 +39,6 @@ private:
 
 // The budget of the view that holds a page; null while there is none.
 CVordDoc* budgetOfPage(const shell::CPropertyViewPage& page);
-// The cursor and selection rows of a grid, as the row commands take them.
-ItemRowPosition rowPositionOf(const grid::CVirtualGridCtrl& grid);
 // After a change of the budget: the window's modified flag follows (never cleared here).
 void takeModified(shell::CPropertyViewPage& page);
 
@@ -53,7 +52,7 @@ public:
 
     static const fw::CommandTable& commands();
 
-    grid::CVirtualGridCtrl* grid() const { return grid_; }
+    grid::CVirtualGridCtrl* grid() const { return grid_.grid(); }
     XmListController* controller() const { return rows_.get(); }
 
     // The unit project view's norm tab follows the sub-items (mode SubItems).
@@ -78,22 +77,16 @@ public:
 
 private:
     bool ensureController();
-    std::string keyOf(int column) const;
-    void endEditing();
-    void setCurrentRow(int row);
     void apply(const ItemRowResult& result);
     void editFormula(int row);
-    void beginDrag(int first, int last);
 
     ItemListMode mode_;
-    grid::CVirtualGridCtrl* grid_;
+    ItemGrid grid_;
     UiProjectQuestions questions_;
     TreeItemNodes nodes_;
     CVordDoc* doc_ = nullptr;
     std::unique_ptr<XmListController> rows_;
     std::unique_ptr<XmListCells> cells_;
-    std::vector<std::string> keys_;
-    std::vector<ItemCellColours> colours_;
 };
 
 }  // namespace lumo::project

@@ -15,11 +15,9 @@
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
 #include "project/ExchangeFiles.h"
-#include "project/FormulaDlg.h"
-#include "project/ViewExchange.h"
 #include "res/CommandIds.h"
 #include "shell/ChildFrame.h"
-#include "shell/HTreeView.h"
+#include "shell/NodeTypes.h"
 
 namespace lumo::project {
 
@@ -232,72 +230,27 @@ void XmPage::refillMaterialTables(const ChangeHint& hint) {
     loading_ = false;
 }
 
-void XmPage::edited(const std::function<void(ItemPageEditor&)>& edit) {
-    // Values written into the controls while loading are no edits.
-    if (loading_) return;
-    CVordDoc* doc = budgetOfPage(*this);
-    if (!doc) return;
-    ItemPageEditor editor(*doc);
-    editor.nodeChanged = nodeChanged;
-    edit(editor);
-    takeModified(*this);
-}
+void XmPage::edited(const std::function<void(ItemPageEditor&)>& edit) { editOnPage(*this, loading_, nodeChanged, edit); }
 
 void XmPage::onFormulaButton() {
     CVordDoc* doc = budgetOfPage(*this);
-    if (!doc || !doc->m_pCurXm) return;
-    FormulaDlg dialog(this);
-    dialog.m_pDoc = doc;
-    dialog.m_strFormula = doc->m_pCurXm->gs;
-    if (dialog.doModal() != fw::IDOK) return;
-    formula_->setText(qs(dialog.m_strFormula));  // stores it through the edit's change
+    if (doc && doc->m_pCurXm) editFormulaInto(this, *doc, doc->m_pCurXm->gs, formula_);
 }
 
 NormPageLink* XmPropertyView::activeNormPage() {
     return GetActiveIndex() == ITEM_TAB_NORMS ? &normPage_ : nullptr;
 }
 
-XmPropertyView::XmPropertyView(QWidget* parent) : WithCommands(parent) {
+XmPropertyView::XmPropertyView(QWidget* parent) : ItemPropertyView(EXCHANGE_ITEM_VIEW, ITEM_TAB_SUBITEMS, parent) {
     AddPage(&itemPage_);
     AddPage(&listPage_);
     AddPage(&normPage_);
     listPage_.enableNormTab = [this](bool) { applyTabRule(); };
     normPage_.rowsChanged = [this] { applyTabRule(); };
-    auto follow = [this](const xm& item) {
-        auto* frame = qobject_cast<shell::CChildFrame*>(documentWindow());
-        shell::HTreeView* tree = frame ? frame->GetTreeView() : nullptr;
-        if (tree && tree->selected() && tree->selected()->record() == &item) {
-            tree->SetSelectedText(shell::itemLabel(item));
-            const int image = shell::itemImage(item);
-            tree->SetNodeImage(image, image + 1);
-        }
-    };
-    itemPage_.nodeChanged = follow;
+    itemPage_.nodeChanged = [this](const xm& item) { showNode(&item, shell::itemLabel(item), shell::itemImage(item)); };
     itemPage_.materialTableChanged = [this] {
         if (auto* frame = qobject_cast<shell::CChildFrame*>(documentWindow())) frame->ShowXmPropertyView();
     };
-}
-
-const fw::CommandTable& XmPropertyView::commands() {
-    static const fw::CommandTable table =
-        handlers().on(ID_DATA_EXPORT, &XmPropertyView::onDataExport).on(ID_DATA_IMPORT, &XmPropertyView::onDataImport);
-    return table;
-}
-
-bool XmPropertyView::onCommandMessage(fw::CommandMessage& message) {
-    if (message.id == ID_DATA_EXPORT || message.id == ID_DATA_IMPORT) return fw::ScrollView::onCommandMessage(message);
-    return shell::CPropertyView::onCommandMessage(message);
-}
-
-void XmPropertyView::onDataExport() {
-    if (CVordDoc* doc = budgetOfPage(listPage_)) exportFromView(*this, *doc, EXCHANGE_ITEM_VIEW, listPage_, ITEM_TAB_SUBITEMS);
-}
-
-void XmPropertyView::onDataImport() {
-    if (CVordDoc* doc = budgetOfPage(listPage_)) {
-        importIntoView(*this, *doc, EXCHANGE_ITEM_VIEW, listPage_);
-        RefreshPages();
-    }
 }
 
 void XmPropertyView::onInitialUpdate() {

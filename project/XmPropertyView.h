@@ -8,6 +8,7 @@
 #include "project/DeMxPage.h"
 #include "project/DePage.h"
 #include "project/ItemPage.h"
+#include "project/ItemPropertyView.h"
 #include "project/NormPageLink.h"
 #include "project/XmListPage.h"
 #include "shell/PropertyView.h"
@@ -63,23 +64,17 @@ private:
     std::vector<std::pair<int, QLineEdit*>> amounts_;
 };
 
-class XmPropertyView : public fw::WithCommands<XmPropertyView, shell::CPropertyView> {
+class XmPropertyView : public ItemPropertyView {
     Q_OBJECT
 public:
     explicit XmPropertyView(QWidget* parent = nullptr);
 
-    static const fw::CommandTable& commands();
-    // 导出 and 导入 belong to the view on every tab; the other row commands go to the page.
-    bool onCommandMessage(fw::CommandMessage& message) override;
-    void onDataExport();
-    void onDataImport();
-
     void onInitialUpdate() override;
     // Loads every page from the current item and sets the tabs by the item's content.
-    void RefreshPages();
+    void RefreshPages() override;
 
     XmPage& itemPage() { return itemPage_; }
-    XmListPage& listPage() { return listPage_; }
+    XmListPage& listPage() override { return listPage_; }
     DePage& normPage() { return normPage_; }
     // The norm page while the 定额 tab is on top; null otherwise.
     NormPageLink* activeNormPage();

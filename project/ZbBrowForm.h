@@ -32,7 +32,7 @@ public:
 
     static const fw::CommandTable& commands();
 
-    grid::CVirtualGridCtrl* grid() const { return grid_; }
+    grid::CVirtualGridCtrl* grid() const { return grid_.grid(); }
     SummaryTable* table() const { return table_.get(); }
 
     void onInitialUpdate() override;
@@ -52,19 +52,14 @@ public:
     void onUpdateGridSetup(fw::CommandState& state);
 
 private:
-    std::string keyOf(int column) const;
-    void endEditing();
-    void setCurrentRow(int row);
     void apply(const ItemRowResult& result);
     void editFormula(const std::string& key, int row);
 
-    grid::CVirtualGridCtrl* grid_;
+    ItemGrid grid_;
     UiProjectQuestions questions_;
     TreeProjectNodes nodes_;
     CVordDoc* doc_ = nullptr;
     std::unique_ptr<SummaryTable> table_;
-    std::vector<std::string> keys_;
-    std::vector<ItemCellColours> colours_;
 };
 
 }  // namespace lumo::project

@@ -16,11 +16,7 @@
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
 #include "project/ExchangeFiles.h"
-#include "project/FormulaDlg.h"
-#include "project/ViewExchange.h"
 #include "res/CommandIds.h"
-#include "shell/ChildFrame.h"
-#include "shell/HTreeView.h"
 #include "shell/NodeTypes.h"
 
 namespace lumo::project {
@@ -147,60 +143,19 @@ void ZxmPage::onUpdate(fw::ViewBase*, const ChangeHint& hint) {
     if (hint.kind == ChangeKind::Calculated) showAmounts();
 }
 
-void ZxmPage::edited(const std::function<void(ProjectPageEditor&)>& edit) {
-    // Values written into the controls while loading are no edits.
-    if (loading_) return;
-    CVordDoc* doc = budgetOfPage(*this);
-    if (!doc) return;
-    ProjectPageEditor editor(*doc);
-    editor.nodeChanged = nodeChanged;
-    edit(editor);
-    takeModified(*this);
-}
+void ZxmPage::edited(const std::function<void(ProjectPageEditor&)>& edit) { editOnPage(*this, loading_, nodeChanged, edit); }
 
 void ZxmPage::onFormulaButton() {
     CVordDoc* doc = budgetOfPage(*this);
-    if (!doc || !doc->m_pCurZxm) return;
-    FormulaDlg dialog(this);
-    dialog.m_pDoc = doc;
-    dialog.m_strFormula = doc->m_pCurZxm->gs;
-    if (dialog.doModal() != fw::IDOK) return;
-    formula_->setText(qs(dialog.m_strFormula));  // stores it through the edit's change
+    if (doc && doc->m_pCurZxm) editFormulaInto(this, *doc, doc->m_pCurZxm->gs, formula_);
 }
 
-ZxmPropertyView::ZxmPropertyView(QWidget* parent) : WithCommands(parent) {
+ZxmPropertyView::ZxmPropertyView(QWidget* parent) : ItemPropertyView(EXCHANGE_PROJECT_VIEW, 1, parent) {
     AddPage(&projectPage_);
     AddPage(&listPage_);
     projectPage_.nodeChanged = [this](const zxm& project) {
-        auto* frame = qobject_cast<shell::CChildFrame*>(documentWindow());
-        shell::HTreeView* tree = frame ? frame->GetTreeView() : nullptr;
-        if (!tree || !tree->selected() || tree->selected()->record() != &project) return;
-        tree->SetSelectedText(shell::projectLabel(project));
-        const int image = shell::projectImage(project);
-        tree->SetNodeImage(image, image + 1);
+        showNode(&project, shell::projectLabel(project), shell::projectImage(project));
     };
-}
-
-const fw::CommandTable& ZxmPropertyView::commands() {
-    static const fw::CommandTable table =
-        handlers().on(ID_DATA_EXPORT, &ZxmPropertyView::onDataExport).on(ID_DATA_IMPORT, &ZxmPropertyView::onDataImport);
-    return table;
-}
-
-bool ZxmPropertyView::onCommandMessage(fw::CommandMessage& message) {
-    if (message.id == ID_DATA_EXPORT || message.id == ID_DATA_IMPORT) return fw::ScrollView::onCommandMessage(message);
-    return shell::CPropertyView::onCommandMessage(message);
-}
-
-void ZxmPropertyView::onDataExport() {
-    if (CVordDoc* doc = budgetOfPage(listPage_)) exportFromView(*this, *doc, EXCHANGE_PROJECT_VIEW, listPage_, 1);
-}
-
-void ZxmPropertyView::onDataImport() {
-    if (CVordDoc* doc = budgetOfPage(listPage_)) {
-        importIntoView(*this, *doc, EXCHANGE_PROJECT_VIEW, listPage_);
-        RefreshPages();
-    }
 }
 
 void ZxmPropertyView::onInitialUpdate() {

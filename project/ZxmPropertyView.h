@@ -3,6 +3,7 @@
 // opens on the list.
 #pragma once
 
+#include "project/ItemPropertyView.h"
 #include "project/ProjectPage.h"
 #include "project/XmListPage.h"
 #include "shell/PropertyView.h"
@@ -42,22 +43,16 @@ private:
     QCheckBox* notComputed_;
 };
 
-class ZxmPropertyView : public fw::WithCommands<ZxmPropertyView, shell::CPropertyView> {
+class ZxmPropertyView : public ItemPropertyView {
     Q_OBJECT
 public:
     explicit ZxmPropertyView(QWidget* parent = nullptr);
 
-    static const fw::CommandTable& commands();
-    // 导出 and 导入 belong to the view on every tab; the other row commands go to the page.
-    bool onCommandMessage(fw::CommandMessage& message) override;
-    void onDataExport();
-    void onDataImport();
-
     void onInitialUpdate() override;
-    void RefreshPages();
+    void RefreshPages() override;
 
     ZxmPage& projectPage() { return projectPage_; }
-    XmListPage& listPage() { return listPage_; }
+    XmListPage& listPage() override { return listPage_; }
 
 private:
     ZxmPage projectPage_;
