@@ -395,15 +395,18 @@ void BudgetCalculator::PublishProject(const zxm& project) {
 
 void BudgetCalculator::Publish(std::string_view name, double total, const double (&values)[kSuffixCount]) {
     if (!referenced_.contains(name)) return;
-    // A later item of the same name replaces these values: SetVariable updates by name.
-    expr_->SetVariable(name, total);
+    // Every formula of the run was compiled before the first item was computed (BuildIndex),
+    // so the expression knows each variable some formula reads: only those take a value, as
+    // the others (most of the suffixes) can never change a result. A later item of the same
+    // name replaces these values: the variables are found by name.
+    expr_->SetKnownVariable(name, total);
     std::string variable(name);
     variable += '.';
     const std::size_t stem = variable.size();
     for (int i = 0; i < kSuffixCount; ++i) {
         variable.resize(stem);
         variable += kSuffixes[i];
-        expr_->SetVariable(variable, values[i]);
+        expr_->SetKnownVariable(variable, values[i]);
     }
 }
 
