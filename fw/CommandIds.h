@@ -28,6 +28,16 @@ inline constexpr int ID_EDIT_PASTE = 57637;
 inline constexpr int ID_EDIT_SELECT_ALL = 57642;
 inline constexpr int ID_EDIT_UNDO = 57643;
 
+// Window: the budget windows in the main frame (Ctrl+F4 closes the active one, asking to
+// save its budget when modified; Ctrl+F6 and Ctrl+Shift+F6 go to the next and previous
+// one), and the areas inside one (F6 and Shift+F6 go from the tree to the content view and
+// on to the open panes, and back).
+inline constexpr int ID_WINDOW_CLOSE = 57660;
+inline constexpr int ID_WINDOW_NEXT = 57661;
+inline constexpr int ID_WINDOW_PREV = 57662;
+inline constexpr int ID_NEXT_PANE = 57680;
+inline constexpr int ID_PREV_PANE = 57681;
+
 // Application
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;

@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QPushButton>
 
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
 #include "fw/ControlRoute.h"
+#include "fw/KeyboardFocus.h"
 #include "fw/UiService.h"
 
 namespace fw {
@@ -97,6 +99,13 @@ void DialogBase::showEvent(QShowEvent* event) {
     initialiseOnce();
     if (isWindow() && !idle_) idle_ = new IdleUpdater([this] { updateCommandUi(); }, this);
     QDialog::showEvent(event);
+}
+
+void DialogBase::focusInEvent(QFocusEvent* event) {
+    QDialog::focusInEvent(event);
+    // A page or a pane given the focus itself hands it on to its controls, as a dialog
+    // does when it is activated.
+    if (!isWindow() && hasFocus()) focusIntoArea(this, event->reason());
 }
 
 void DialogBase::hideEvent(QHideEvent* event) {

@@ -2,16 +2,30 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "fw/CommandIds.h"
 #include "fw/DocumentBase.h"
 #include "fw/Failure.h"
+#include "fw/KeyboardFocus.h"
 #include "fw/PaneSplitter.h"
 #include "fw/TabWorkspace.h"
 
 namespace fw {
+
+namespace {
+// The focus comes back to a window that had it (a dialog, a menu or another program's
+// window closed or went behind): it comes back to the control that had it, which is no
+// choice of a view by the person.
+bool focusComesBack(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
+}  // namespace
 
 DocumentWindow::DocumentWindow(DocumentBase* document) : document_(document) {
     auto* layout = new QVBoxLayout(this);
@@ -21,14 +35,25 @@ DocumentWindow::DocumentWindow(DocumentBase* document) : document_(document) {
         document_->addWindow(this);
         connect(document_, &DocumentBase::titleChanged, this, &DocumentWindow::updateTitle);
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
+    // The active view follows the focus; the focus event says why the focus moved.
+    qApp->installEventFilter(this);
     updateTitle();
 }
 
 DocumentWindow::~DocumentWindow() {
     // Focus changes while the children go must not reach a half-destroyed window.
-    disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
     if (document_) document_->removeWindow(this);
+}
+
+const CommandTable& DocumentWindow::commands() {
+    static const CommandTable table = handlers()
+                                          .on(ID_NEXT_PANE, &DocumentWindow::onNextPane)
+                                          .on(ID_PREV_PANE, &DocumentWindow::onPrevPane)
+                                          .onUpdate(ID_NEXT_PANE, &DocumentWindow::onUpdatePane)
+                                          .onUpdate(ID_PREV_PANE, &DocumentWindow::onUpdatePane)
+                                          .on(ID_WINDOW_CLOSE, &DocumentWindow::onWindowClose);
+    return table;
 }
 
 DocumentBase* DocumentWindow::document() const { return document_; }
@@ -94,7 +119,7 @@ void DocumentWindow::initialUpdateFrame() {
     for (const auto& v : views)
         if (v && !v->isDetached()) guarded([&] { v->onInitialUpdate(); });
     ready_ = true;
-    if (ViewBase* v = activeView()) v->setFocus(Qt::OtherFocusReason);
+    if (ViewBase* v = activeView()) focusIntoArea(v, Qt::OtherFocusReason);
 }
 
 ViewBase* DocumentWindow::activeView() const {
@@ -108,7 +133,42 @@ void DocumentWindow::setActiveView(ViewBase* view, bool giveFocus) {
         activeView_ = view;
         emit activeViewChanged(view);
     }
-    if (view && giveFocus) view->setFocus(Qt::OtherFocusReason);
+    if (view && giveFocus) focusIntoArea(view, Qt::OtherFocusReason);
+}
+
+bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // A dialog shown sends its window's focus widget a focus event without moving the focus.
+    if (closing_ || !widget->hasFocus() || !isAncestorOf(widget)) return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // A window that goes behind another in the tabbed area is hidden for a moment, and the
+    // focus is moved on from its control as from any hidden one; when it comes to the front
+    // again the area gives the focus to that other control, before restoreFocus puts back
+    // the one the window had. Neither is a move of the person's.
+    if (!isVisible()) {
+        behind_ = true;
+        return false;
+    }
+    if (behind_ && (reason == Qt::OtherFocusReason || focusComesBack(reason))) return false;
+    behind_ = false;  // the person has moved the focus (a click, Tab, F6)
+    lastFocus_ = widget;
+    if (!focusComesBack(reason)) followFocus(widget);
+    return false;
+}
+
+void DocumentWindow::restoreFocus() {
+    // After the tabbed area has given the window the focus it kept for it; a focus put
+    // elsewhere meanwhile stays there.
+    QTimer::singleShot(0, this, [this] {
+        // Another window may have come to the front since.
+        if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea() && sub->mdiArea()->currentSubWindow() != sub) return;
+        behind_ = false;
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != this && !isAncestorOf(focus)) return;
+        if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled() && focus != lastFocus_)
+            lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
+    });
 }
 
 void DocumentWindow::followFocus(QWidget* now) {
@@ -119,6 +179,61 @@ void DocumentWindow::followFocus(QWidget* now) {
             return;
         }
     }
+}
+
+std::vector<QWidget*> DocumentWindow::focusAreas() const {
+    QList<QPointer<ViewBase>> views;
+    collectViews(client_, views);
+    std::vector<QWidget*> areas;
+    for (const auto& v : views)
+        if (v && !v->isDetached()) areas.push_back(v);
+    return areas;
+}
+
+void DocumentWindow::moveToPane(bool next) {
+    // Only areas with a control to go to: an empty view and the tree column hidden by the
+    // tree toggle are passed over.
+    std::vector<QWidget*> areas;
+    for (QWidget* area : focusAreas())
+        if (area && !tabStops(area).empty()) areas.push_back(area);
+    if (areas.empty()) return;
+    const int count = int(areas.size());
+    // From the area that holds the focus, else from the active view.
+    QWidget* focus = QApplication::focusWidget();
+    int at = -1;
+    for (int i = 0; i < count && at < 0; ++i)
+        if (focus && (areas[std::size_t(i)] == focus || areas[std::size_t(i)]->isAncestorOf(focus))) at = i;
+    for (int i = 0; i < count && at < 0; ++i)
+        if (areas[std::size_t(i)] == activeView()) at = i;
+    const int target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    QWidget* area = areas[std::size_t(target)];
+    if (auto* view = qobject_cast<ViewBase*>(area)) setActiveView(view, false);
+    focusIntoArea(area, Qt::ShortcutFocusReason);
+}
+
+void DocumentWindow::onNextPane() { moveToPane(true); }
+
+void DocumentWindow::onPrevPane() { moveToPane(false); }
+
+void DocumentWindow::onUpdatePane(CommandState& state) { state.enable(!focusAreas().empty()); }
+
+bool DocumentWindow::focusNextPrevChild(bool next) {
+    // The views go round their own controls; here the focus is in a pane or elsewhere in
+    // the window.
+    QWidget* area = this;
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+        if (qobject_cast<QDockWidget*>(w)) {
+            area = w;
+            break;
+        }
+    return moveFocusWithin(area, next) || QWidget::focusNextPrevChild(next);
+}
+
+void DocumentWindow::onWindowClose() {
+    if (QMdiSubWindow* sub = subWindow())
+        sub->close();
+    else
+        close();
 }
 
 QMdiSubWindow* DocumentWindow::subWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }

@@ -1,10 +1,16 @@
 // The window of one document inside the main frame (the budget window): its client area
 // holds the views, it knows which of them is active, and closing it closes the document
 // after the question whether to save.
+//
+// The keyboard (fw/KeyboardFocus.h): Tab goes round the controls of the view or pane that
+// holds the focus; F6 and Shift+F6 (ID_NEXT_PANE, ID_PREV_PANE) go from area to area, the
+// views in pane order and then the open panes; Ctrl+F4 closes the window.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 #include "fw/CommandTarget.h"
 #include "fw/ViewBase.h"
@@ -15,7 +21,7 @@ namespace fw {
 
 class DocumentBase;
 
-class DocumentWindow : public QWidget, public CommandTarget {
+class DocumentWindow : public QWidget, public WithCommands<DocumentWindow, CommandTarget> {
     Q_OBJECT
 public:
     explicit DocumentWindow(DocumentBase* document);
@@ -41,9 +47,30 @@ public:
     // made or read; the first view becomes the active one when none is.
     void initialUpdateFrame();
 
-    // The view that takes commands first; the focus follows it and it follows the focus.
+    // The view that takes commands first; the focus follows it and it follows the focus
+    // that the person (a click, Tab, F6) or the program moves. The focus coming back to
+    // the window (after a dialog or a menu closed, or from another window) comes back to
+    // where it was and leaves the active view as it was.
     ViewBase* activeView() const;
     void setActiveView(ViewBase* view, bool giveFocus = true);
+
+    // The window comes to the front again: the control that had the focus in it last takes
+    // it back (the main frame calls it when the window becomes the active one).
+    void restoreFocus();
+
+    // The areas F6 goes through, in order: the views in pane order. A window with panes of
+    // its own adds them.
+    virtual std::vector<QWidget*> focusAreas() const;
+    // F6 and Shift+F6: the focus goes to the next (previous) area that has a control, to the
+    // control it had there last; a view becomes the active view.
+    void onNextPane();
+    void onPrevPane();
+    void onUpdatePane(CommandState& state);
+    // Ctrl+F4: closes the window as its close button does (asking to save a modified
+    // document). Ctrl+F6 and Ctrl+Shift+F6 are the tabbed area's (fw/TabWorkspace.h).
+    void onWindowClose();
+
+    static const CommandTable& commands();
 
     // The window's frame in the main frame's tabbed area (nullptr before it is added).
     QMdiSubWindow* subWindow() const;
@@ -59,16 +86,22 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tab outside the views (in a pane) goes round the pane's controls.
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followFocus(QWidget* now);
+    void moveToPane(bool next);
     void updateTitle();
 
     QPointer<DocumentBase> document_;
     QPointer<QWidget> client_;
     QPointer<ViewBase> activeView_;
+    QPointer<QWidget> lastFocus_;  // the control in the window that had the focus last
     bool closing_ = false;
-    bool ready_ = false;  // the focus decides the active view only after the initial update
+    bool ready_ = false;   // the focus decides the active view only after the initial update
+    bool behind_ = false;  // gone behind another window, until it comes to the front again
 };
 
 }  // namespace fw

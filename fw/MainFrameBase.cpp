@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTabBar>
@@ -112,6 +113,14 @@ void MainFrameBase::setMessageText(const QString& text) { statusBar()->showMessa
 void MainFrameBase::addDocumentWindow(DocumentWindow* window) {
     QMdiSubWindow* sub = tabs_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+F4 is the frame's own key (ID_WINDOW_CLOSE, which asks the same question); the
+    // window's close item keeps its other keys (Ctrl+W). Where the platform gives that item
+    // Ctrl+F4 as well, the two would cancel each other out and the key would do nothing.
+    if (QMenu* menu = sub->systemMenu())
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0) action->setShortcuts(keys);
+        }
     sub->setWindowTitle(window->windowTitle());
     window->show();
     sub->showMaximized();
@@ -166,6 +175,8 @@ void MainFrameBase::windowActivated(QMdiSubWindow* sub) {
             connect(window->document(), &DocumentBase::titleChanged, this, &MainFrameBase::updateFrameTitle);
     }
     updateFrameTitle();
+    // The window brought to the front has the focus where it was when it went behind.
+    if (window) window->restoreFocus();
     scheduleCommandUi();
 }
 

@@ -1,6 +1,6 @@
 #include "fw/ModalStep.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "fw/Threads.h"
 
@@ -16,6 +16,7 @@ std::vector<const QObject*>& owners() {
 
 ModalStep::ModalStep(const QObject* owner) {
     owners().push_back(owner);
+    if (qApp) focus_ = QApplication::focusWidget();
     if (qGuiApp) {
         while (const QCursor* cursor = QGuiApplication::overrideCursor()) {
             cursors_.push_back(*cursor);
@@ -28,6 +29,12 @@ ModalStep::~ModalStep() {
     if (qGuiApp)
         for (auto it = cursors_.rbegin(); it != cursors_.rend(); ++it) QGuiApplication::setOverrideCursor(*it);
     owners().pop_back();
+    // The focus comes back as a window's focus comes back when it is activated again, so
+    // the window's active view stays the one it was (fw/DocumentWindow.h).
+    if (focus_ && focus_->isVisible() && focus_->isEnabled()) {
+        if (QApplication::focusWidget() != focus_) focus_->setFocus(Qt::ActiveWindowFocusReason);
+        if (!focus_->window()->isActiveWindow()) focus_->window()->activateWindow();
+    }
     releaseHeldWork();
     emit notifier()->ended();
 }

@@ -11,11 +11,16 @@
 // - the document timer skips its ticks, so no document auto-saves half-way through a step;
 // - the hourglass of a long operation gives way to the normal cursor, and comes back after.
 //
-// When the step ends, waiting work is posted again and the idle update catches up.
+// When the step ends, waiting work is posted again and the idle update catches up, and the
+// keyboard focus goes back to the control that had it when the step began (its window
+// brought to the front again), so the same view and control take the keys and the commands
+// as before the dialog.
 #pragma once
 
 #include <QCursor>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <vector>
 
@@ -47,6 +52,7 @@ public:
 
 private:
     std::vector<QCursor> cursors_;  // the override cursors taken down for the step
+    QPointer<QWidget> focus_;       // the control that had the focus when the step began
 };
 
 }  // namespace fw

@@ -35,6 +35,8 @@ ScrollView::ScrollView(QWidget* parent) : ViewBase(parent), area_(new QScrollAre
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area_);
     area_->setFrameShape(QFrame::NoFrame);
+    // The controls on the content take the focus; the area around them shows none.
+    area_->setFocusPolicy(Qt::NoFocus);
     area_->setWidgetResizable(false);
     area_->setWidget(content_);
     watcher_ = new SizeWatcher(this);

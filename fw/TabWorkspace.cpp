@@ -55,9 +55,21 @@ const CommandTable& TabWorkspace::commands() {
             .onRange(ID_TABGROUP_NEW_HORIZONTAL, ID_TABGROUP_NEW_VERTICAL, &TabWorkspace::onNewGroup)
             .onUpdateRange(ID_TABGROUP_NEW_HORIZONTAL, ID_TABGROUP_NEW_VERTICAL, &TabWorkspace::onUpdateNewGroup)
             .onRange(ID_TABGROUP_MOVE_PREVIOUS, ID_TABGROUP_MOVE_NEXT, &TabWorkspace::onMoveToGroup)
-            .onUpdateRange(ID_TABGROUP_MOVE_PREVIOUS, ID_TABGROUP_MOVE_NEXT, &TabWorkspace::onUpdateMoveToGroup);
+            .onUpdateRange(ID_TABGROUP_MOVE_PREVIOUS, ID_TABGROUP_MOVE_NEXT, &TabWorkspace::onUpdateMoveToGroup)
+            .onRange(ID_WINDOW_NEXT, ID_WINDOW_PREV, &TabWorkspace::onCycleWindow)
+            .onUpdateRange(ID_WINDOW_NEXT, ID_WINDOW_PREV, &TabWorkspace::onUpdateCycleWindow);
     return table;
 }
+
+void TabWorkspace::onCycleWindow(int id) {
+    const QList<QMdiSubWindow*> all = subWindowList();
+    const qsizetype count = all.size();
+    if (count < 2) return;
+    const qsizetype at = std::max<qsizetype>(all.indexOf(currentSubWindow()), 0);
+    setActiveSubWindow(all[(at + (id == ID_WINDOW_NEXT ? 1 : count - 1)) % count]);
+}
+
+void TabWorkspace::onUpdateCycleWindow(CommandState& state) { state.enable(subWindowList().size() > 1); }
 
 QMdiArea* TabWorkspace::makeArea() {
     auto* area = new QMdiArea;

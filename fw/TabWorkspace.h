@@ -2,7 +2,9 @@
 // or more tab groups, side by side or one above the other (fw/TabGroups.h decides), each
 // group a tabbed QMdiArea in a splitter. It takes the tab client's commands: a new group
 // side by side (ID_TABGROUP_NEW_VERTICAL) or below (ID_TABGROUP_NEW_HORIZONTAL) for the
-// active window, and the active window into the group before or after its own.
+// active window, and the active window into the group before or after its own; Ctrl+F6 and
+// Ctrl+Shift+F6 (ID_WINDOW_NEXT, ID_WINDOW_PREV) bring the next or previous window to the
+// front, through every group, after the last the first again.
 #pragma once
 
 #include <QList>
@@ -41,6 +43,8 @@ public:
     void onUpdateNewGroup(CommandState& state);
     void onMoveToGroup(int id);
     void onUpdateMoveToGroup(CommandState& state);
+    void onCycleWindow(int id);
+    void onUpdateCycleWindow(CommandState& state);
     static const CommandTable& commands();
 
 signals:

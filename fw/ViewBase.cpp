@@ -1,5 +1,6 @@
 #include "fw/ViewBase.h"
 
+#include <QFocusEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -8,12 +9,15 @@
 #include "fw/DialogBase.h"
 #include "fw/DocumentBase.h"
 #include "fw/DocumentWindow.h"
+#include "fw/KeyboardFocus.h"
 #include "fw/PaneSplitter.h"
 #include "fw/Printing.h"
 
 namespace fw {
 
-ViewBase::ViewBase(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+// Neither a click on a spot without a control nor Tab leaves the focus on the view itself,
+// where nothing would show it and typed keys would be lost.
+ViewBase::ViewBase(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
 ViewBase::~ViewBase() {
     if (document_) document_->removeView(this);
@@ -88,6 +92,16 @@ void ViewBase::detach() {
     // Out of the document's list (no more updates), but the document stays known: the
     // handler that took the view out may still be running in it.
     if (document_) document_->removeView(this);
+}
+
+void ViewBase::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (hasFocus()) focusIntoArea(this, event->reason());
+}
+
+bool ViewBase::focusNextPrevChild(bool next) {
+    // A view with no control left to show the focus lets the window move it on.
+    return moveFocusWithin(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 bool ViewBase::onCommandMessage(CommandMessage& message) {

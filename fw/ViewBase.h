@@ -84,6 +84,12 @@ public:
 
     bool onCommandMessage(CommandMessage& message) override;
 
+protected:
+    // A view is no place for the focus itself: it holds controls. Given the focus, it hands
+    // it on to its controls (fw/KeyboardFocus.h), and Tab goes round them.
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QPointer<DocumentBase> document_;
     bool detached_ = false;

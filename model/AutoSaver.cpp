@@ -82,7 +82,11 @@ void AutoSaver::report(const std::string& reason) {
     // A full disk fails every minute; the estimator hears about it once.
     if (failureReported_) return;
     failureReported_ = true;
-    if (prompter_) prompter_->message(std::string(kAutoSaveFailed) + "\n" + reason);
+    if (!prompter_) return;
+    std::string text = kAutoSaveFailed;
+    text += '\n';
+    text += reason;
+    prompter_->message(text);
 }
 
 }  // namespace lumo

@@ -75,6 +75,8 @@ GcxxPage::GcxxPage(QWidget* parent) : shell::CPropertyViewPage(IDD_GCXX_PAGE, pa
             control = box;
         } else if (field == InfoField::Remark) {
             auto* edit = new QPlainTextEdit;
+            // Tab goes on to the next field, as in a dialog's multi-line box.
+            edit->setTabChangesFocus(true);
             connect(edit, &QPlainTextEdit::textChanged, this,
                     [this, field, edit] { edited(field, edit->toPlainText()); });
             control = edit;
@@ -149,8 +151,12 @@ BzsmPage::BzsmPage(QWidget* parent) : WithCommands(IDD_BZSM_PAGE, parent) {
     // the clipboard without touching the notes.
     hidden_ = new CFormatRichEdit(this);
     hidden_->hide();
+    bar_->setEditor(editor_);
     layout->addWidget(bar_);
     layout->addWidget(editor_, 1);
+    // The page's first control is the editor; the font boxes follow it.
+    setTabOrder(editor_, &bar_->fontNameBox());
+    setTabOrder(&bar_->fontNameBox(), &bar_->fontSizeBox());
     addControl(IDC_NOTES, editor_);
     addControl(IDC_NOTES_HIDDEN, hidden_);
     connect(editor_, &QTextEdit::textChanged, this, [this] {

@@ -70,6 +70,7 @@ XmPage::XmPage(QWidget* parent) : WithCommands(IDD_XM_PAGE, parent) {
     feeSchedule_ = new QComboBox;
     materialTable_ = new QComboBox;
     remark_ = new QPlainTextEdit;
+    remark_->setTabChangesFocus(true);  // Tab goes on to the next field, as in a dialog
     form->addRow(QStringLiteral("项目类别"), category_);
     form->addRow(QStringLiteral("序号"), seqNumber_);
     form->addRow(QString(), notSummed_);

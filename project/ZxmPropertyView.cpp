@@ -58,6 +58,7 @@ ZxmPage::ZxmPage(QWidget* parent) : WithCommands(IDD_ZXM_PAGE, parent) {
     auto* formulaButton = new QPushButton(QStringLiteral("…"));
     formulaRow->addWidget(formulaButton);
     remark_ = new QPlainTextEdit;
+    remark_->setTabChangesFocus(true);  // Tab goes on to the next field, as in a dialog
     notComputed_ = new QCheckBox(QStringLiteral("此项不参与计算"));
     form->addRow(QStringLiteral("序号"), seqNumber_);
     form->addRow(QStringLiteral("名称"), name_);

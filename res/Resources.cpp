@@ -176,6 +176,11 @@ const std::vector<fw::Accelerator>& accelerators() {
         {fw::ID_FILE_NEW, "Ctrl+N"},  {fw::ID_FILE_OPEN, "Ctrl+O"}, {fw::ID_FILE_SAVE, "Ctrl+S"},
         {fw::ID_FILE_PRINT, "Ctrl+P"}, {fw::ID_EDIT_CUT, "Ctrl+X"},  {fw::ID_EDIT_COPY, "Ctrl+C"},
         {fw::ID_EDIT_PASTE, "Ctrl+V"},
+        // The window keys: Ctrl+F4 closes the budget window (Ctrl+W, the tab's own key, too),
+        // Ctrl+F6 and Ctrl+Shift+F6 go to the next and previous one, F6 and Shift+F6 from
+        // the tree to the content view and the open panes and back.
+        {fw::ID_WINDOW_CLOSE, "Ctrl+F4"}, {fw::ID_WINDOW_NEXT, "Ctrl+F6"}, {fw::ID_WINDOW_PREV, "Ctrl+Shift+F6"},
+        {fw::ID_NEXT_PANE, "F6"}, {fw::ID_PREV_PANE, "Shift+F6"},
     };
     return keys;
 }
@@ -190,6 +195,11 @@ const fw::StringTable& commandStrings() {
         {fw::ID_FILE_PRINT_SETUP, "选择打印机和纸张\n打印设置"},
         {fw::ID_FILE_PRINT, "打印当前视图\n打印"},
         {fw::ID_FILE_PRINT_PREVIEW, "预览打印效果\n打印预览"},
+        {fw::ID_WINDOW_CLOSE, "关闭当前的预算窗口\n关闭窗口"},
+        {fw::ID_WINDOW_NEXT, "切换到下一个预算窗口\n下一窗口"},
+        {fw::ID_WINDOW_PREV, "切换到上一个预算窗口\n上一窗口"},
+        {fw::ID_NEXT_PANE, "切换到下一个窗格\n下一窗格"},
+        {fw::ID_PREV_PANE, "切换到上一个窗格\n上一窗格"},
         {fw::ID_FILE_MRU_FIRST, "打开最近使用的文档"},
         {fw::ID_FILE_MRU_FIRST + 1, "打开最近使用的文档"},
         {fw::ID_FILE_MRU_FIRST + 2, "打开最近使用的文档"},

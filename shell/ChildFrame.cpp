@@ -108,6 +108,13 @@ void CChildFrame::createPane(int paneId, const char* title, Qt::DockWidgetArea a
     });
 }
 
+std::vector<QWidget*> CChildFrame::focusAreas() const {
+    std::vector<QWidget*> areas = DocumentWindow::focusAreas();
+    for (int id : {IDP_NORM_EDITOR, IDP_NORM_LIBRARY, IDP_MATERIAL_LIBRARY})
+        if (isPaneShown(id)) areas.push_back(pane(id));
+    return areas;
+}
+
 QDockWidget* CChildFrame::pane(int paneId) const {
     return dockHost_ ? dockHost_->findChild<QDockWidget*>(QStringLiteral("pane%1").arg(paneId),
                                                           Qt::FindDirectChildrenOnly)
@@ -522,8 +529,13 @@ void CChildFrame::OnUpdateViewCover(fw::CommandState& state) {
 
 void CChildFrame::OnViewTree() {
     if (!main_) return;
+    HTreeView* tree = GetTreeView();
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inTree = tree && focus && (focus == tree || tree->isAncestorOf(focus));
     main_->setColumnInfo(0, treeWidth_.toggle(main_->columnWidth(0)), 0);
     main_->recalcLayout();
+    // The keyboard does not stay in a tree that is gone from the screen.
+    if (inTree && main_->columnWidth(0) == 0) onNextPane();
 }
 
 void CChildFrame::OnToggleNormLibrary() { showPane(IDP_NORM_LIBRARY, !isPaneShown(IDP_NORM_LIBRARY)); }

@@ -80,6 +80,9 @@ public:
     void activateContentPanes();
 
     // ---- docking panes ----
+    // F6 goes from the tree to the content view (its upper, then its lower view), then on
+    // to the open panes: the norm editor, the norm library, the material library.
+    std::vector<QWidget*> focusAreas() const override;
     QDockWidget* pane(int paneId) const;
     bool isPaneShown(int paneId) const;
     void showPane(int paneId, bool show);

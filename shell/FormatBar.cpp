@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <utility>
+
 #include "fw/CommandBars.h"
 #include "fw/CommandTarget.h"
 #include "res/CommandIds.h"
@@ -81,9 +83,14 @@ FormatBar::FormatBar(FormatBarOwner& owner, fw::CommandTarget* commands, QWidget
             });
         }
     }
-    // A choice in a box goes to the owner, which applies it.
-    connect(fontName_, &QComboBox::activated, this, [this] { owner_.onFormatBarSelect(ID_FORMAT_FONTNAME); });
-    connect(fontSize_, &QComboBox::activated, this, [this] { owner_.onFormatBarSelect(ID_FORMAT_FONTSIZE); });
+    // A choice in a box goes to the owner, which applies it; the keyboard goes back to the
+    // editor, where the chosen format waits for the next typed text.
+    for (const auto& [box, boxId] : {std::pair{fontName_, ID_FORMAT_FONTNAME}, std::pair{fontSize_, ID_FORMAT_FONTSIZE}})
+        connect(box, &QComboBox::activated, this, [this, id = boxId] {
+            owner_.onFormatBarSelect(id);
+            CharFormatRecord none;
+            owner_.onFormatBarNotify(NM_RETURN, none);
+        });
     fontName_->installEventFilter(this);
     fontSize_->installEventFilter(this);
     fontSize_->lineEdit()->installEventFilter(this);
@@ -95,6 +102,13 @@ FormatBar::FormatBar(FormatBarOwner& owner, fw::CommandTarget* commands, QWidget
 }
 
 FormatBar::~FormatBar() = default;
+
+void FormatBar::setEditor(QWidget* editor) {
+    // A click on a spot that takes no focus gives it to the nearest widget around that does;
+    // the bar is that widget, and it passes the focus to the editor, which has it already.
+    setFocusPolicy(editor ? Qt::ClickFocus : Qt::NoFocus);
+    setFocusProxy(editor);
+}
 
 QAction* FormatBar::action(int id) const {
     for (QAction* a : actions())

@@ -32,6 +32,12 @@ public:
     CFlatComboBox& fontSizeBox() { return *fontSize_; }
     QAction* action(int id) const;
 
+    // The editor the bar acts on keeps the keyboard: a click on the bar (whose buttons take
+    // no focus) leaves the focus in the editor, with its caret and the format waiting for
+    // the next typed text. A choice in a box (Enter, or an item picked from its list) sends
+    // the keyboard back to the editor too (NM_RETURN to the owner).
+    void setEditor(QWidget* editor);
+
     // The idle update: shows the owner's format in the boxes unless the person is in one.
     void syncToOwner();
     // The buttons' states from the command target.

@@ -1,7 +1,6 @@
 #include "shell/PropertyView.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +9,7 @@
 #include <QStylePainter>
 
 #include "fw/DocumentBase.h"
+#include "fw/KeyboardFocus.h"
 #include "res/CommandIds.h"
 
 namespace lumo::shell {
@@ -158,8 +158,9 @@ bool CPropertyView::SetActivePage(int index) {
     CPropertyViewPage* next = pages_[std::size_t(index)];
     if (old && !old->OnKillActive()) return false;
     if (!next->OnSetActive()) return false;
-    if (old) ShowPage(old, false);
+    // The new page first: the keyboard goes over to it before the old one hides.
     ShowPage(next, true);
+    if (old) ShowPage(old, false);
     {
         QSignalBlocker block(tabs_);
         tabs_->setCurrentIndex(index);
@@ -192,8 +193,11 @@ void CPropertyView::ShowPage(CPropertyViewPage* page, bool show) {
         page->setEnabled(true);
         page->show();
         page->raise();
-        page->setFocus(Qt::OtherFocusReason);
         LayoutPage(page);
+        // The page takes the keyboard when the view has it; a page shown while the person
+        // works in the tree leaves the focus there.
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && isAncestorOf(focus)) fw::focusIntoArea(page, Qt::OtherFocusReason);
     } else {
         page->hide();
         page->setEnabled(false);
@@ -231,12 +235,6 @@ void CPropertyView::layoutActive() {
 
 void CPropertyView::viewportResized() { layoutActive(); }
 
-void CPropertyView::focusInEvent(QFocusEvent* event) {
-    fw::ScrollView::focusInEvent(event);
-    // The view passes the keyboard on to the page it shows.
-    if (CPropertyViewPage* page = GetPage(active_)) page->setFocus(event->reason());
-}
-
 void CPropertyView::onInitialUpdate() {
     for (CPropertyViewPage* page : pages_) page->OnInitialUpdate();
 }
@@ -271,9 +269,16 @@ bool CPropertyView::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_PageUp: step = -1; break;
     default: return false;
     }
+    // The keys pass over disabled tabs, as a click on one is refused.
     const int count = int(pages_.size());
-    const int from = active_ < 0 ? 0 : active_;
-    SetActivePage((from + step + count) % count);
+    int index = active_ < 0 ? 0 : active_;
+    for (int tried = 1; tried < count; ++tried) {
+        index = (index + step + count) % count;
+        if (tabs_->IsTabEnabled(index)) {
+            SetActivePage(index);
+            break;
+        }
+    }
     return true;
 }
 

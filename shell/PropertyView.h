@@ -8,7 +8,8 @@
 // - CEnableTabCtrl: the tab strip; single tabs can be disabled (greyed, and they cannot be
 //   chosen). It never takes the focus.
 // - CPropertyView: the view. Ctrl+Tab and Ctrl+PgDn go to the next page (after the last
-//   comes the first), Ctrl+Shift+Tab and Ctrl+PgUp to the previous one. The row commands
+//   comes the first), Ctrl+Shift+Tab and Ctrl+PgUp to the previous one, passing over
+//   disabled tabs. The row commands
 //   (first, previous, ... import, export, grid settings) go to the active page; one that the
 //   page does not handle is disabled. Updates of the document reach every page.
 //
@@ -137,7 +138,6 @@ protected:
     // The page is laid out again whenever the visible area has its new size, so that it
     // fills the view after the view is shown and after every resize.
     void viewportResized() override;
-    void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

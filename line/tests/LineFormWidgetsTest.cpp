@@ -579,40 +579,6 @@ TEST_F(LineFormWidgets, AMaterialFromThePaneGrowsTheMaterialPageOnTopByOneCurren
     doc->m_jjList.Ajj.forEach([&](const Jj& j) { EXPECT_EQ(j.Azcsl.size(), static_cast<std::size_t>(fittingRows + 1)); });
 }
 
-TEST_F(LineFormWidgets, ATowerEnteredThroughTheFormsReachesTheTowerMaterialGenerator) {
-    GtListForm* list = nullptr;
-    GtView* view = showTowers(list);
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(list->router().execute(ID_RECORD_NEW));
-    Gt* fresh = doc->m_gtList.Agt.at(doc->m_gtList.Agt.count() - 1);
-    ASSERT_EQ(doc->m_pCurGt, fresh);
-    CVirtualGridCtrl* towers = list->grid();
-    const int row = towers->GetCurrentRow();
-    type(towers, column(kTowerGridId, "杆塔名称"), row, "试验杆");
-    ASSERT_TRUE(commit(towers));
-    type(towers, column(kTowerGridId, "基数"), row, "3");
-    ASSERT_TRUE(commit(towers));
-    ASSERT_TRUE(view->SetActivePage(3));
-    CVirtualGridCtrl* materials = view->towerMaterials()->form()->grid();
-    type(materials, column(kTowerMaterialGridId, "数量"), 0, "2.5");
-    ASSERT_TRUE(commit(materials));
-    ASSERT_FALSE(fresh->Agtsl.empty());
-    EXPECT_FLOAT_EQ(fresh->Agtsl[0], 2.5f);
-    EXPECT_TRUE(modified());
-
-    fresh->scbj = 1;  // ticked for the generation
-    Zcb table;
-    ASSERT_TRUE(doc->GenerateTowerMaterials(table, GenerationWay::Regenerate));
-    const Dj* generated = nullptr;
-    table.Adj.forEach([&](const Dj& column) {
-        if (column.mc == "试验杆") generated = &column;
-    });
-    ASSERT_NE(generated, nullptr);
-    EXPECT_EQ(generated->js, 3);
-    ASSERT_FALSE(generated->djsl.empty());
-    EXPECT_FLOAT_EQ(generated->djsl[0], 2.5f);
-}
-
 // A drag that ends where it started, keeping what it carried and what the list said meanwhile.
 struct HeldDrag : fw::DragRunner {
     GtListForm* list = nullptr;

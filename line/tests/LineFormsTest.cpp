@@ -199,11 +199,15 @@ TEST_F(LineForms, TransportWeightsPackingAndDistances) {
     EXPECT_TRUE(tooLarge.isRefused());
     EXPECT_EQ(transport.cellText("光缆工程", 0), "");
 
+    // The row now weighs 1200 + 800 + 2147480000 = 2147482000 kg, at packing 1.00 (水, kept
+    // by 自定义) 2147482.000 t; 10 km by truck carry 21474820.000 t·km.
+    EXPECT_EQ(transport.cellText("运输重量", 0), "2147482.000");
     TransportDistances start = transport.distancesOf(0);
     EXPECT_EQ(start.manual, 0.5);
     transport.setDistances({1, 10, 0, 0});
     EXPECT_EQ(transport.cellText("人力运距", 0), "1.000");
-    EXPECT_EQ(transport.cellText("汽车运量", 0), formatFixed(transport.document().m_aYsl.at(0)->yszl * 10, 3));
+    EXPECT_EQ(transport.cellText("人力运量", 0), "2147482.000");
+    EXPECT_EQ(transport.cellText("汽车运量", 0), "21474820.000");
     EXPECT_EQ(transport.cellText("船舶运距", 0), "");
 }
 

@@ -192,13 +192,14 @@ TEST_F(MaterialTableWidgets, PerBaseColumnsFollowTheTableAndTheirWidthsAreNotKep
               layouts + 2 + static_cast<int>(table->Adj.size()) - 3);
     EXPECT_EQ(grid->GetFrozenCount(), PerBaseTable::kFrozenColumns);
 
-    // A per-base cell: typing 1.5 sets the quantity per base and the row's quantity follows.
-    const float manual = static_cast<float>(table->Azc.at(0)->sgsl);
+    // A per-base cell: typing 1.5 sets the quantity per base and the row's quantity follows:
+    // 2 typed by hand + 3 bases x 1.5 = 6.5.
+    table->Azc.at(0)->sgsl = 2;
     for (std::size_t j = 0; j < table->Adj.size(); ++j) table->Adj.at(j)->djsl[0] = 0.0f;
     type(grid, layouts + 2, 0, "1.5");
     EXPECT_FLOAT_EQ(table->Adj.at(2)->djsl[0], 1.5f);
-    EXPECT_NEAR(table->Azc.at(0)->sl, manual + 4.5, 1e-6);
-    EXPECT_EQ(form->table()->cellText("数量", 0), formatFixed(manual + 4.5, 3));
+    EXPECT_EQ(table->Azc.at(0)->sl, 6.5);
+    EXPECT_EQ(form->table()->cellText("数量", 0), "6.500");
     EXPECT_TRUE(modified());
 
     // Widths: a layout column's is stored, a per-base column's is 60 again at the next load.
@@ -230,22 +231,33 @@ TEST_F(MaterialTableWidgets, CalculateRefreshesTheTotalsAndTheRows) {
     ZcbHzForm* form = view->summary()->summaryForm();
     EXPECT_EQ(form->totalText(IDC_ZCBHZ_PRICE).toStdString(), formatInt(table->zcje));
 
-    // A per-base quantity changed behind the rows: 计算 brings the quantity and the totals.
+    // Quantities and prices changed behind the rows: 计算 brings the quantities and the totals.
+    // Only rows 0 and 1 carry prices and weights, and only the first per-base column counts.
+    ASSERT_GE(table->Azc.count(), 2);
+    table->Azc.forEach([](Zc& row) { row.ysdj = 0, row.dz = 0, row.ccbj = 0, row.jg = 0; });
+    table->Adj.forEach([](Dj& column) { column.js = 0; });
     Dj* column = table->Adj.at(0);
-    ASSERT_NE(column, nullptr);
-    column->djsl[0] += 10.0f;
-    const double expected = table->Azc.at(0)->sgsl + [&] {
-        double sum = 0;
-        table->Adj.forEach([&](const Dj& d) { sum += d.js * double(d.djsl[0]); });
-        return sum;
-    }();
+    ASSERT_GE(column->djsl.size(), 2u);
+    column->js = 4;
+    column->djsl[0] = 2.5f;
+    column->djsl[1] = 1.0f;
+    Zc* first = table->Azc.at(0);
+    first->yslb = 0, first->sgsl = 3, first->sh = 2, first->ysdj = 50, first->zcxs = 1;
+    first->yj = 40, first->scj = 45, first->ccbj = 1, first->jg = 1, first->dz = 7.5;
+    Zc* second = table->Azc.at(1);
+    second->yslb = 0, second->sgsl = 0, second->sh = 0, second->ysdj = 12.5, second->zcxs = 2, second->dz = 0.25;
     ASSERT_TRUE(form->router().execute(IDC_ZCBHZ_CALCULATE));
-    EXPECT_NEAR(table->Azc.at(0)->sl, expected, 1e-3);
-    EXPECT_EQ(form->table()->cellText("数量", 0), formatFixed(table->Azc.at(0)->sl, 3));
-    for (auto [id, value] : {std::pair{IDC_ZCBHZ_PRICE, table->zcje}, std::pair{IDC_ZCBHZ_DIFFERENCE, table->ccje},
-                             std::pair{IDC_ZCBHZ_OWNER, table->jgje}, std::pair{IDC_ZCBHZ_WEIGHT, table->zzl}})
-        EXPECT_EQ(form->totalText(id).toStdString(), formatInt(value));
-    EXPECT_GT(table->zcje, 0);
+    // Row 0: quantity 3 + 4 x 2.5 = 13, with 2 % loss 13.26; amount 13.26 x 50 = 663 (owner-
+    // supplied too), difference 13.26 x (45 - 40) = 66.3 -> 66, weight 13.26 x 7.5 = 99.45 -> 99.
+    // Row 1: quantity 4 x 1 = 4; amount 4 x 12.5 x 2 = 100, weight 4 x 0.25 = 1.
+    EXPECT_EQ(first->sl, 13);
+    EXPECT_EQ(second->sl, 4);
+    EXPECT_EQ(form->table()->cellText("数量", 0), "13.000");
+    EXPECT_EQ(form->table()->cellText("数量", 1), "4.000");
+    for (auto [id, text] : {std::pair{IDC_ZCBHZ_PRICE, "763"}, std::pair{IDC_ZCBHZ_DIFFERENCE, "66"},
+                            std::pair{IDC_ZCBHZ_OWNER, "663"}, std::pair{IDC_ZCBHZ_WEIGHT, "100"}})
+        EXPECT_EQ(form->totalText(id).toStdString(), text) << id;
+    EXPECT_EQ(table->zcje, 763);
     EXPECT_TRUE(modified());
 
     // 全部删除 empties the table with its per-base columns; 计算 then gives 0.
@@ -643,7 +655,9 @@ TEST_F(MaterialTableWidgets, ExportRunsFromEveryTabOfTheTableView) {
                                      : view->activeGridForm()->grid();
         control->setFocus();
         QApplication::processEvents();
-        if (page > 0) EXPECT_EQ(frame->activeView(), view->activeGridForm()) << page;
+        if (page > 0) {
+            EXPECT_EQ(frame->activeView(), view->activeGridForm()) << page;
+        }
         const QString file = dir.filePath(QStringLiteral("导出%1.zcb").arg(page));
         ui.answerFile(file);
         EXPECT_TRUE(shell::CMainFrame::instance()->router().query(ID_DATA_EXPORT).isEnabled()) << page;

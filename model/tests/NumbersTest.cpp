@@ -101,7 +101,9 @@ TEST(NumbersTest, RoundToGivesWhatTheTextGivesBitForBit) {
         const double got = roundTo(v, d);
         EXPECT_TRUE(std::memcmp(&want, &got, sizeof want) == 0)
             << formatShortest(v) << " at " << d << ": " << formatShortest(got) << " instead of " << formatShortest(want);
-        if (d == 0) EXPECT_EQ(roundToInt64(v), parseInt64(formatWhole(v))) << formatShortest(v);
+        if (d == 0) {
+            EXPECT_EQ(roundToInt64(v), parseInt64(formatWhole(v))) << formatShortest(v);
+        }
     };
     const double inf = std::numeric_limits<double>::infinity();
     for (int d : {0, 1, 2, 3, 5, 6, 9, 15, 22, 23}) {

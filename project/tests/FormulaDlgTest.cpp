@@ -72,7 +72,9 @@ TEST_F(FormulaDlgTest, TheModeDecidesTheTabAndTheListShown) {
         ui.answerDialog([&](fw::DialogBase& d) {
             auto* tabs = d.controlAs<QTabBar>(IDC_FORMULA_TAB);
             EXPECT_EQ(tabs->count(), c.tab ? 1 : 0) << c.mode;
-            if (c.tab) EXPECT_EQ(tabs->tabText(0), QString::fromUtf8(c.tab));
+            if (c.tab) {
+                EXPECT_EQ(tabs->tabText(0), QString::fromUtf8(c.tab));
+            }
             EXPECT_EQ(!list(d, IDC_FORMULA_TREE)->isHidden(), c.tree) << c.mode;
             EXPECT_EQ(!list(d, IDC_FORMULA_LIST_NODE)->isHidden(), c.nodeList) << c.mode;
             EXPECT_EQ(!list(d, IDC_FORMULA_LIST_FEE)->isHidden(), c.feeList) << c.mode;

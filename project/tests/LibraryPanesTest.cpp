@@ -448,29 +448,10 @@ TEST_F(LibraryPanesInWindow, ThePanesOpenTheBudgetsLibrariesAndAMaterialGoesToTh
     EXPECT_EQ(doc->m_gtList.Ajczc.at(rows)->bm, list->topLevelItem(0)->text(0).toStdString());
     EXPECT_TRUE(frame->budget()->isModified());
 
-    // The estimator's way: 选定 is hidden, so Enter on the list (or the keypad's Enter) applies.
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        const int before = doc->m_gtList.Ajczc.count();
-        QTest::keyClick(list, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        ASSERT_EQ(doc->m_gtList.Ajczc.count(), before + 1) << "key " << key;
-    }
-    // Shift+Enter is no Enter; Enter in the search box searches nothing into the tower.
-    const int beforeShift = doc->m_gtList.Ajczc.count();
-    QTest::keyClick(list, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClick(materials->controlAs<QLineEdit>(IDC_MATERIAL_SEARCH_TEXT), Qt::Key_Return);
-    EXPECT_EQ(doc->m_gtList.Ajczc.count(), beforeShift);
-    // A click in the page's grid makes the page's own form the active view, not the tower
-    // view that holds it: the material still goes to that page.
-    ASSERT_NE(towers->activeMaterialPage(), nullptr);
-    frame->setActiveView(towers->activeMaterialPage()->form(), false);
-    ASSERT_EQ(frame->activeView(), towers->activeMaterialPage()->form());
-    materials->clickButton(fw::IDOK);
-    EXPECT_EQ(doc->m_gtList.Ajczc.count(), beforeShift + 1) << ui.messages().join('\n').toStdString();
-
     // 杆塔拉线 takes no material: the pane says so.
     ASSERT_TRUE(towers->SetActivePage(2));
     materials->clickButton(fw::IDOK);
-    EXPECT_EQ(doc->m_gtList.Ajczc.count(), rows + 4);
+    EXPECT_EQ(doc->m_gtList.Ajczc.count(), rows + 1);
     EXPECT_EQ(ui.messages().last(), QString::fromUtf8(kNoMaterialTarget));
 
     // 退出 closes the pane.

@@ -83,7 +83,7 @@ TEST_F(NormPage, TheNormTabShowsTheRowsAndIsTheActiveNormPage) {
     EXPECT_FALSE(modified());
 }
 
-TEST_F(NormPage, ThePaneFollowsTheRowAndItsEditsReachTheGrid) {
+TEST_F(NormPage, ThePaneFollowsTheRowAndItsEditsReachTheRow) {
     XmPropertyView* view = show(itemWithNorms());
     ASSERT_NE(view, nullptr);
     DePage& page = view->normPage();
@@ -98,20 +98,7 @@ TEST_F(NormPage, ThePaneFollowsTheRowAndItsEditsReachTheGrid) {
     EXPECT_EQ(paneValue(pane, "定额编号"), item->Ade.at(1)->deh);
     EXPECT_FALSE(modified());
 
-    // A grid edit refreshes the pane's field and the mark; a pane edit writes the row.
-    const int column = page.columnOf("人工系数");
-    ASSERT_GE(column, 0) << "grid 18 shows the labour coefficient";
-    item->Ade.at(1)->bj.clear();
-    grid::NM_VGRID nm;
-    nm.hdr.code = grid::VGN_SETEDITTEXT;
-    nm.col = column;
-    nm.row = 1;
-    nm.text = "0.956";
-    page.onGridNotify(nm);
-    EXPECT_EQ(item->Ade.at(1)->rgxs, 0.96);
-    EXPECT_EQ(paneValue(pane, "人工系数"), "0.96");
-    EXPECT_EQ(paneValue(pane, "标记"), "调");
-    EXPECT_TRUE(modified());
+    // A pane edit writes the row (typing into the grid: project_xvfb_tests).
     shell::PropertyGridItem* name = pane->grid()->model().findItemByCaption("定额名称");
     ASSERT_NE(name, nullptr);
     pane->grid()->model().editValue(*name, "改过的名称");
@@ -231,11 +218,12 @@ TEST_F(NormPage, RefreshShowsTheNewQuantitiesAndWhatFailed) {
     second->scgs = "((";
     second->scfw = "架线";
     second->ztj.clear();
-    const double expected = roundTo(doc->m_gcInfo.xlcd * 1000, 3);
+    // A line of 12.3456 km: 12.3456 x 1000 = 12345.6.
+    doc->m_gcInfo.xlcd = 12.3456;
     page.clickButton(IDC_DE_REFRESH);
-    EXPECT_EQ(first->sl, expected);
-    EXPECT_EQ(page.rows()->cellText("数量", 0), formatFixed(expected, 3));
-    EXPECT_EQ(paneValue(pane, "数量"), expected == 0 ? "" : formatFixed(expected, 3));
+    EXPECT_DOUBLE_EQ(first->sl, 12345.6);
+    EXPECT_EQ(page.rows()->cellText("数量", 0), "12345.600");
+    EXPECT_EQ(paneValue(pane, "数量"), "12345.600");
     EXPECT_EQ(second->sl, 0);
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_TRUE(ui.messages().front().contains(QStringLiteral("(("))) << ui.messages().front().toStdString();

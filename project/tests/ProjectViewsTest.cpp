@@ -50,16 +50,6 @@ protected:
         openSample([] { registerProjectViews(); });
     }
 
-    // The first item node, depth first, whose item passes `wanted`.
-    shell::TreeNode* findItem(const std::function<bool(const xm&)>& wanted, shell::TreeNode* node = nullptr) const {
-        if (!node) node = tree()->estimateNode();
-        for (int i = 0; i < node->childCount(); ++i) {
-            shell::TreeNode* child = node->child(i);
-            if (const xm* item = child->recordAs<xm>(); item && wanted(*item)) return child;
-            if (shell::TreeNode* found = findItem(wanted, child)) return found;
-        }
-        return nullptr;
-    }
     XmPropertyView* show(shell::TreeNode* node) {
         tree()->SelectNode(node);
         auto* view = dynamic_cast<XmPropertyView*>(frame->GetUpperView());

@@ -284,7 +284,9 @@ TEST_F(XmListControllerTest, CursorCommandsStayInsideTheRows) {
     for (const Case& c : cases) {
         EXPECT_EQ(list.isEnabled(c.command, c.from), c.enabled) << int(c.command) << " " << c.from;
         const ItemRowResult result = list.run(c.command, {c.from, c.from, c.from});
-        if (c.enabled) EXPECT_EQ(result.currentRow, c.to);
+        if (c.enabled) {
+            EXPECT_EQ(result.currentRow, c.to);
+        }
         else EXPECT_FALSE(result.moveCursor || result.rowsChanged);
     }
     EXPECT_FALSE(doc.IsModified());

@@ -101,7 +101,8 @@ TEST(RepFile, CaptionOver254BytesGrowsItsLengthPrefix) {
     TableHeader* c = r.AddColumn(kRootColumnId);
     c->caption.text = std::string(300, 'x');
     const std::string bytes = repFileBytes(r);
-    const std::string prefix = std::string("\xFF\x2C\x01", 3) + std::string(300, 'x');
+    std::string prefix("\xFF\x2C\x01", 3);
+    prefix.append(300, 'x');
     EXPECT_NE(bytes.find(prefix), std::string::npos);
     EXPECT_EQ(readRepBytes(bytes)->columns[0]->caption.text, c->caption.text);
 }

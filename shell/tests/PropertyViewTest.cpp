@@ -119,6 +119,26 @@ TEST_F(PropertyViewTest, CtrlTabAndCtrlPageKeysWrap) {
     EXPECT_EQ(first.text, QStringLiteral("typed"));
 }
 
+TEST_F(PropertyViewTest, CtrlTabAndCtrlPageKeysPassOverDisabledTabs) {
+    view.EnablePage(1, false);
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier},       {Qt::Key_PageUp, Qt::ControlModifier},
+        {Qt::Key_PageUp, Qt::ControlModifier},    {Qt::Key_PageDown, Qt::ControlModifier},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    const int expected[] = {2, 0, 2, 0, 2};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        key(keys[i].first, keys[i].second);
+        EXPECT_EQ(view.GetActiveIndex(), expected[i]) << "key " << i;
+        EXPECT_FALSE(second.isVisible());
+    }
+    // With no other tab to go to, the keys leave the page where it is.
+    view.EnablePage(0, false);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(view.GetActiveIndex(), 2);
+}
+
 TEST_F(PropertyViewTest, ADisabledTabCannotBeChosen) {
     view.EnablePage(1, false);
     EXPECT_FALSE(view.tabStrip()->IsTabEnabled(1));

@@ -16,6 +16,7 @@
 #include "fw/tests/QtTestEnvironment.h"
 #include "model/Password.h"
 #include "model/ProgramFolder.h"
+#include "model/ProjectRecords.h"
 #include "model/SystemData.h"
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
@@ -92,6 +93,17 @@ protected:
 
     HTreeView* tree() const { return frame->GetTreeView(); }
     bool modified() const { return frame->budget()->isModified(); }
+
+    // The first item node under the estimate, depth first, whose item passes `wanted`.
+    TreeNode* findItem(const std::function<bool(const xm&)>& wanted, TreeNode* node = nullptr) const {
+        if (!node) node = tree()->estimateNode();
+        for (int i = 0; i < node->childCount(); ++i) {
+            TreeNode* child = node->child(i);
+            if (const xm* item = child->recordAs<xm>(); item && wanted(*item)) return child;
+            if (TreeNode* found = findItem(wanted, child)) return found;
+        }
+        return nullptr;
+    }
 
     CChildFrame* frame = nullptr;
     CVordDoc* doc = nullptr;

@@ -1,0 +1,328 @@
+// The program's windows with real key and mouse events on the shown and active main frame,
+// every view of the program on a copy of the shipped sample budget (the test script runs
+// this program on an X server): Tab goes round the controls of each view and only stops
+// where the focus shows, F6 goes round the tree, the content view and the open panes, the
+// notes' format bar leaves the keyboard in the editor, the commands are there after a file
+// dialog, Ctrl+Tab passes over a disabled tab, and the window keys close and cycle budget
+// windows.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "fw/CommandBars.h"
+#include "fw/CommandIds.h"
+#include "fw/TabWorkspace.h"
+#include "fw/tests/RealDialog.h"
+#include "grid/VirtualGridCtrl.h"
+#include "line/LineViews.h"
+#include "model/ProjectRecords.h"
+#include "model/VordDoc.h"
+#include "project/FirstPropertyView.h"
+#include "project/ItemPage.h"
+#include "project/ProjectViews.h"
+#include "project/XmPropertyView.h"
+#include "res/CommandIds.h"
+#include "shell/FlatComboBox.h"
+#include "shell/FormatBar.h"
+#include "shell/FormatRichEdit.h"
+#include "shell/PropertyGrid.h"
+#include "shell/RichEditMenu.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace lumo {
+namespace {
+
+class Keyboard : public shell::test::SampleBudgetWindow {
+protected:
+    void SetUp() override {
+        openSample([] {
+            line::registerLineViews();
+            project::registerProjectViews();
+        });
+        if (HasFatalFailure()) return;
+        fw::MainFrameBase* main = app->frame();
+        main->resize(1280, 900);
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([main] { return main->isActiveWindow(); }));
+    }
+
+    // A key as the person presses it, to the control that has the focus, once the idle
+    // update has brought the shortcuts up to date.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        app->frame()->updateCommandUi();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "the focus is nowhere";
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    }
+    static QWidget* focus() { return QApplication::focusWidget(); }
+    static std::string nameOf(const QWidget* w) { return w ? w->metaObject()->className() : "nothing"; }
+
+    // As a click on the node: it is selected and the keyboard is in the tree.
+    void clickNode(shell::TreeNode* node) {
+        ASSERT_NE(node, nullptr);
+        tree()->SelectNode(node);
+        const QRect at = tree()->nodeRect(node);
+        QTest::mouseClick(tree()->treeWidget()->viewport(), Qt::LeftButton, {}, at.center());
+        ASSERT_EQ(focus(), tree()->treeWidget());
+    }
+
+    // A control that shows it has the keyboard: a caret, a focus frame or a marked item.
+    static bool showsFocus(const QWidget* w) {
+        return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+               qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+               qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
+               qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const grid::CVirtualGridCtrl*>(w) ||
+               qobject_cast<const shell::PropertyGrid*>(w);
+    }
+
+    // The controls Tab (or Shift+Tab) goes through from the focus until it is back there.
+    std::vector<QWidget*> round(bool forward) {
+        std::vector<QWidget*> seen;
+        QWidget* start = focus();
+        for (int i = 0; i < 80; ++i) {
+            press(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            seen.push_back(focus());
+            if (focus() == start) break;
+        }
+        return seen;
+    }
+};
+
+// Each kind of node shows its view; from the tree F6 goes into it, and Tab goes round its
+// controls, stopping only where the focus shows, and comes back; Shift+Tab goes round the
+// other way. The project information's 备注 and the items' and projects' remarks pass Tab on.
+TEST_F(Keyboard, TabGoesRoundTheControlsOfEveryViewAndStopsOnlyWhereTheFocusShows) {
+    const std::vector<std::pair<const char*, std::function<shell::TreeNode*()>>> nodes = {
+        {"root", [&] { return tree()->rootNode(); }},
+        {"line information", [&] { return tree()->lineInfoNode(); }},
+        {"towers", [&] { return tree()->towersNode(); }},
+        {"fittings", [&] { return tree()->fittingsNode(); }},
+        {"terrain", [&] { return tree()->terrainNode(); }},
+        {"earthwork", [&] { return tree()->earthworkNode(); }},
+        {"transport", [&] { return tree()->transportNode(); }},
+        {"material tables", [&] { return tree()->zcbListNode(); }},
+        {"a material table", [&] { return tree()->zcbListNode()->child(0); }},
+        {"fee schedules", [&] { return tree()->qfbListNode(); }},
+        {"a fee schedule", [&] { return tree()->qfbListNode()->child(0); }},
+        {"estimate", [&] { return tree()->estimateNode(); }},
+        {"a project", [&] { return tree()->estimateNode()->child(0); }},
+        {"an item with sub-items", [&] { return findItem([](const xm& i) { return i.Axm.GetSize() > 0; }); }},
+        {"an item with norms", [&] { return findItem([](const xm& i) { return i.Ade.count() > 0; }); }},
+    };
+    for (const auto& [name, node] : nodes) {
+        SCOPED_TRACE(name);
+        clickNode(node());
+        fw::ViewBase* content = frame->GetUpperView();
+        ASSERT_NE(content, nullptr);
+        press(Qt::Key_F6);
+        QWidget* start = focus();
+        ASSERT_TRUE(content->isAncestorOf(start)) << "F6 went to " << nameOf(start);
+        const std::vector<QWidget*> forward = round(true);
+        for (QWidget* w : forward) {
+            EXPECT_TRUE(showsFocus(w)) << "Tab rests on " << nameOf(w);
+            EXPECT_TRUE(w && content->isAncestorOf(w)) << "Tab left the view for " << nameOf(w);
+        }
+        EXPECT_EQ(forward.back(), start) << "Tab does not come round again";
+        std::vector<QWidget*> backward = round(false);
+        std::reverse(backward.begin(), backward.end() - 1);
+        EXPECT_EQ(backward, forward) << "Shift+Tab does not go the same round back";
+    }
+}
+
+TEST_F(Keyboard, F6GoesRoundTheTreeTheContentViewAndTheOpenPanes) {
+    clickNode(findItem([](const xm& i) { return i.Ade.count() > 0; }));
+    app->frame()->executeCommand(ID_VIEW_NORM_LIBRARY);
+    QDockWidget* pane = frame->pane(shell::IDP_NORM_LIBRARY);
+    ASSERT_TRUE(pane && pane->isVisible());
+    tree()->treeWidget()->setFocus(Qt::MouseFocusReason);
+    const auto in = [](QWidget* area) { return area && area->isAncestorOf(focus()); };
+    press(Qt::Key_F6);
+    EXPECT_TRUE(in(frame->GetUpperView())) << nameOf(focus());
+    EXPECT_EQ(frame->activeView(), frame->GetUpperView());
+    press(Qt::Key_F6);
+    EXPECT_TRUE(in(pane)) << nameOf(focus());
+    press(Qt::Key_F6);
+    EXPECT_EQ(focus(), tree()->treeWidget());
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(in(pane)) << nameOf(focus());
+    // The tree taken off the screen takes the keyboard with it, and F6 passes it over.
+    press(Qt::Key_F6);
+    ASSERT_EQ(focus(), tree()->treeWidget());
+    app->frame()->executeCommand(ID_VIEW_TREE);
+    EXPECT_TRUE(in(frame->GetUpperView())) << nameOf(focus());
+    press(Qt::Key_F6);
+    press(Qt::Key_F6);
+    EXPECT_TRUE(in(frame->GetUpperView())) << nameOf(focus());
+}
+
+TEST_F(Keyboard, TheFormatBarLeavesTheKeyboardAndTheTypingFormatInTheNotesEditor) {
+    clickNode(tree()->rootNode());
+    auto* view = dynamic_cast<project::FirstPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(view, nullptr);
+    press(Qt::Key_F6);
+    press(Qt::Key_Tab, Qt::ControlModifier);  // to 编制说明
+    project::BzsmPage& notes = view->notesPage();
+    CFormatRichEdit& editor = notes.editor();
+    ASSERT_EQ(focus(), &editor);
+    press(Qt::Key_End, Qt::ControlModifier);
+    int focusLosses = 0;
+    struct Counter : QObject {
+        int& losses;
+        explicit Counter(int& n) : losses(n) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::FocusOut) ++losses;
+            return false;
+        }
+    } counter(focusLosses);
+    editor.installEventFilter(&counter);
+    FormatBar& bar = notes.formatBar();
+    for (int id : {ID_FORMAT_ITALIC, ID_FORMAT_BOLD}) {
+        QWidget* button = bar.widgetForAction(bar.action(id));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_EQ(focus(), &editor);
+    EXPECT_EQ(focusLosses, 0) << "a bar button took the keyboard";
+    QTest::keyClicks(focus(), QStringLiteral("yy"));
+    editor.removeEventFilter(&counter);
+    EXPECT_TRUE(editor.toPlainText().endsWith(QStringLiteral("yy")));
+    const QTextCharFormat typed = editor.textCursor().charFormat();  // of the last "y"
+    EXPECT_TRUE(typed.fontItalic());
+    EXPECT_EQ(typed.fontWeight(), QFont::Bold);
+
+    // A size picked from the size box's list: the keyboard is back in the editor, and the
+    // next typed text takes the size.
+    CFlatComboBox& sizes = bar.fontSizeBox();
+    QTest::mouseClick(sizes.lineEdit(), Qt::LeftButton);
+    ASSERT_EQ(focus(), &sizes);
+    press(Qt::Key_F4);
+    QAbstractItemView* list = sizes.view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    const int pick = sizes.findText(QStringLiteral("20"));
+    ASSERT_GE(pick, 0);
+    list->setCurrentIndex(sizes.model()->index(pick, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(focus(), &editor) << nameOf(focus());
+    QTest::keyClicks(focus(), QStringLiteral("zz"));
+    EXPECT_TRUE(editor.toPlainText().endsWith(QStringLiteral("yyzz")));
+    EXPECT_EQ(editor.textCursor().charFormat().fontPointSize(), 20.0);
+}
+
+TEST_F(Keyboard, AfterTheExportDialogTheSameViewTakesTheCommands) {
+    shell::TreeNode* fees = tree()->qfbListNode()->child(0);
+    clickNode(fees);
+    fw::ViewBase* view = frame->GetUpperView();
+    ASSERT_EQ(frame->activeView(), view);
+    const auto enabled = [&](int id) { return app->frame()->router().query(id).isEnabled(); };
+    ASSERT_TRUE(enabled(ID_DATA_IMPORT));
+    ASSERT_TRUE(enabled(ID_RECORD_NEW));
+    const QString path = dir.filePath(QStringLiteral("取费.qfb"));
+    ui.answerFile(path);
+    ui.whileShown = fw::test::runRealDialog;
+    // 记录 → 导出, as the menu item sends it.
+    app->frame()->updateCommandUi();
+    app->frame()->commandBars().action(ID_DATA_EXPORT)->trigger();
+    ui.whileShown = nullptr;
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->frame()->isActiveWindow() && focus() == tree()->treeWidget(); }))
+        << nameOf(focus());
+    EXPECT_EQ(frame->activeView(), view);
+    for (int id : {ID_DATA_IMPORT, ID_DATA_EXPORT, ID_RECORD_NEW, ID_RECORD_DELETE})
+        EXPECT_TRUE(enabled(id)) << id;
+}
+
+TEST_F(Keyboard, CtrlTabAndCtrlPageKeysPassOverADisabledTab) {
+    clickNode(findItem([](const xm& i) { return i.Axm.GetSize() > 0; }));
+    auto* view = dynamic_cast<project::XmPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->tabStrip()->IsTabEnabled(project::ITEM_TAB_NORMS));
+    press(Qt::Key_F6);
+    ASSERT_EQ(view->GetActiveIndex(), project::ITEM_TAB_SUBITEMS);
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, project::ITEM_TAB_ITEM},
+        {Qt::Key_Tab, Qt::ControlModifier, project::ITEM_TAB_SUBITEMS},
+        {Qt::Key_PageDown, Qt::ControlModifier, project::ITEM_TAB_ITEM},
+        {Qt::Key_PageUp, Qt::ControlModifier, project::ITEM_TAB_SUBITEMS},
+        {Qt::Key_PageUp, Qt::ControlModifier, project::ITEM_TAB_ITEM},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, project::ITEM_TAB_SUBITEMS},
+    };
+    for (const Step& step : steps) {
+        press(step.key, step.modifiers);
+        EXPECT_EQ(view->GetActiveIndex(), step.to);
+        EXPECT_TRUE(view->isAncestorOf(focus())) << "the keyboard left the view for " << nameOf(focus());
+    }
+    EXPECT_FALSE(view->GetPage(project::ITEM_TAB_NORMS)->isVisible());
+}
+
+TEST_F(Keyboard, WindowKeysCloseAndCycleTheBudgetWindows) {
+    const QString second = dir.filePath(QStringLiteral("第二.lmo"));
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("示例.lmo")), second));
+    QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
+    app->openDocumentFile(second);
+    fw::DocumentWindow* other = app->frame()->activeDocumentWindow();
+    ASSERT_NE(other, frame);
+    // The keyboard where it is in each window: the tree here, where F6 put it there.
+    frame->activate();
+    clickNode(tree()->rootNode());
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), other);
+    press(Qt::Key_F6);
+    QWidget* there = focus();
+    ASSERT_TRUE(other->isAncestorOf(there));
+    press(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), frame);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == tree()->treeWidget(); })) << nameOf(focus());
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == there; })) << nameOf(focus());
+
+    // With the windows in two tab groups side by side, the keys go from group to group.
+    app->frame()->executeCommand(fw::ID_TABGROUP_NEW_VERTICAL);
+    ASSERT_EQ(app->frame()->tabClient()->groupAreas().size(), 2);
+    ASSERT_EQ(app->frame()->activeDocumentWindow(), other);
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), frame);
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), other);
+    press(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), frame);
+    press(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(app->frame()->activeDocumentWindow(), other);
+
+    // Ctrl+F4 closes the active window, asking first about a modified budget.
+    other->document()->setModifiedFlag(true);
+    ui.answer(fw::IDCANCEL);
+    press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(ui.unanswered.size(), 0u);
+    ASSERT_EQ(app->frame()->documentWindows().size(), 2u) << "closed although the question was cancelled";
+    ui.answer(fw::IDNO);
+    press(Qt::Key_F4, Qt::ControlModifier);
+    fw::test::flushDeletes();
+    EXPECT_EQ(app->frame()->documentWindows().size(), 1u);
+    EXPECT_EQ(ui.messages().size(), 2);
+    // The window left in front has the keyboard again, where it had it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == tree()->treeWidget(); })) << nameOf(focus());
+    // Ctrl+W, the tab's own key, still closes the last one.
+    press(Qt::Key_W, Qt::ControlModifier);
+    fw::test::flushDeletes();
+    EXPECT_TRUE(app->frame()->documentWindows().empty());
+}
+
+}  // namespace
+}  // namespace lumo

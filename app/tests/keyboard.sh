@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A budget made without the mouse, under a real X server with real key events: Ctrl+N and
+# Enter make a budget from the shipped template; F6 reaches the tree, the arrows an item
+# with sub-items, F6 its list, 记录 → 新增 a sub-item that is named by typing; Shift+F6 goes
+# back to the tree, the arrows to a leaf item, F6 and Ctrl+Tab to its norms, 记录 → 新增 a
+# norm row whose quantity is typed as its formula; Ctrl+S saves under a typed name, Ctrl+F4
+# closes the budget, Alt+F X ends the program. lumo-dump then reads the saved budget: the
+# sub-item and the quantity are in it.
+# Usage: keyboard.sh path/to/lumo path/to/lumo-dump. Exits 77 (skipped) when xvfb-run or
+# xdotool is missing.
+set -u
+lumo=$1 dump=$2
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat > "$work/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -u
+lumo=$1 dump=$2 work=$3
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset LUMO_HOME
+saved=$work/keyboard.lmo
+
+fail() { echo "keyboard: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
+waitfor() { for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
+title() { xdotool getwindowname "$frame" 2>/dev/null; }
+# Keys one after another, with time for the program to take each.
+keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.25; done; }
+
+"$lumo" >"$work/lumo.log" 2>&1 &
+pid=$!
+frame=$(timeout 30 xdotool search --sync --onlyvisible --name '^LUMO2006电力造价$' | head -1)
+[ -n "$frame" ] || fail "the main frame did not show"
+xdotool windowfocus --sync "$frame"
+
+# A new budget from the shipped template.
+keys ctrl+n
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^新建文档$' | head -1)
+[ -n "$dialog" ] || fail "the new-budget dialog did not show"
+xdotool windowfocus --sync "$dialog"
+keys Return
+waitfor sh -c "xdotool getwindowname $frame | grep -q ' - 电力造价文件1'" || fail "no budget: $(title)"
+xdotool windowfocus --sync "$frame"
+sleep 0.5
+
+# The tree, and the first item of the line project (it has sub-items): its sub-item list.
+keys F6
+for _ in $(seq 11); do keys Down; done  # 线路信息 ... 工程概预算, 一、架空输电线路本体工程
+keys Right Down                          # 1 基础工程
+keys F6                                  # its list of sub-items, on the first row
+# 记录 → 新增: the menu opens on 下一行; 最后一行, 下移, 新增 follow.
+keys alt+r Down Down Down Return
+keys Right
+xdotool type --delay 100 KB1
+keys Return
+
+# Back in the tree: the item's first sub-item, a leaf; its norms; a new norm row, whose
+# quantity is the formula typed in 计算公式.
+keys shift+F6 Right Down
+keys F6 ctrl+Tab
+keys alt+r Return                        # 新增, the menu's first command of an empty list
+keys Right Right Right Right
+xdotool type --delay 100 12.5
+keys Return
+
+# Saved under a typed name, then closed.
+keys ctrl+s
+saveas=$(timeout 20 xdotool search --sync --onlyvisible --name '^另存为$' | head -1)
+[ -n "$saveas" ] || fail "the save dialog did not show"
+xdotool windowfocus --sync "$saveas"
+keys ctrl+a
+xdotool type --delay 20 "$saved"
+keys Return
+waitfor sh -c "xdotool getwindowname $frame | grep -q ' - keyboard.lmo'" || fail "not saved: $(title)"
+xdotool windowfocus --sync "$frame"
+keys ctrl+F4
+waitfor sh -c "xdotool getwindowname $frame | grep -qx 'LUMO2006电力造价'" || fail "the budget did not close: $(title)"
+keys alt+f x
+waitfor sh -c "! kill -0 $pid" || fail "the program did not quit"
+wait "$pid"
+
+"$dump" --kind budget "$saved" >"$work/dump.txt" || fail "lumo-dump cannot read the saved budget"
+grep -q '"mc": "KB1"' "$work/dump.txt" || fail "the typed sub-item is not in the saved budget"
+grep -A4 '"deh": "预:?"' "$work/dump.txt" | grep -q '"sl": 12.5,' || fail "the typed quantity is not in the saved budget"
+echo "keyboard: a budget made, edited, saved and closed with the keyboard alone"
+DRIVE
+chmod +x "$work/drive.sh"
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$lumo" "$dump" "$work"

@@ -1,0 +1,180 @@
+// The keyboard in a document window, with real key and mouse events on a shown and active
+// window (the test script runs these once more on an X server): Tab goes round the controls
+// of the view that holds the focus, F6 goes from view to view, a click where there is no
+// control leaves the focus on a control, and a modal dialog gives the focus and the
+// commands back as they were.
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "fw/CommandBars.h"
+#include "fw/CommandIds.h"
+#include "fw/DialogBase.h"
+#include "fw/PaneSplitter.h"
+#include "fw/ScrollView.h"
+#include "fw/tests/RealDialog.h"
+#include "fw/tests/Toys.h"
+
+namespace fw::test {
+namespace {
+
+constexpr int kExport = 32830;
+
+// The tree's part: a view with one list.
+class ListView : public ViewBase {
+public:
+    ListView() {
+        auto* layout = new QVBoxLayout(this);
+        list = new QListWidget;
+        list->addItems({QStringLiteral("一"), QStringLiteral("二")});
+        layout->addWidget(list);
+    }
+    QListWidget* list;
+};
+
+// The content's part: a page of fields in a scrolling view, as a property view shows one,
+// and a command of its own.
+class FormView : public WithCommands<FormView, ScrollView> {
+public:
+    FormView() {
+        page = new DialogBase;
+        auto* form = new QFormLayout(page);
+        name = new QLineEdit;
+        code = new QLineEdit;
+        remark = new QPlainTextEdit;
+        remark->setTabChangesFocus(true);
+        label = new QLabel(QStringLiteral("说明：这里没有可以输入的地方"));
+        form->addRow(QStringLiteral("名称"), name);
+        form->addRow(QStringLiteral("编码"), code);
+        form->addRow(QStringLiteral("备注"), remark);
+        form->addRow(label);
+        page->createChild(content());
+        page->setGeometry(0, 0, 400, 300);
+        setScrollSizes(QSize(400, 300));
+    }
+    void onExport() { ++exports; }
+    static const CommandTable& commands() {
+        static const CommandTable table = handlers().on(kExport, &FormView::onExport);
+        return table;
+    }
+    DialogBase* page;
+    QLineEdit* name;
+    QLineEdit* code;
+    QPlainTextEdit* remark;
+    QLabel* label;
+    int exports = 0;
+};
+
+class TwoViewWindow : public DocumentWindow {
+public:
+    using DocumentWindow::DocumentWindow;
+    PaneSplitter* splitter = nullptr;
+    bool onCreateClient(const ViewContext& context, const ViewFactory&) override {
+        splitter = new PaneSplitter(1, 2);
+        setClient(splitter);
+        return splitter->createView(0, 0, ViewFactory::of<ListView>(), QSize(200, 100), &context) &&
+               splitter->createView(0, 1, ViewFactory::of<FormView>(), QSize(100, 100), &context);
+    }
+};
+
+class KeyboardFocus : public FwTest {
+protected:
+    void SetUp() override {
+        FwTest::SetUp();
+        frame().commandBars().setAccelerators({{ID_NEXT_PANE, "F6"}, {ID_PREV_PANE, "Shift+F6"}});
+        addTemplate<CountingView>(nullptr, [](DocumentBase* d) { return new TwoViewWindow(d); });
+        DocumentBase* document = app().documentTemplates().front()->openDocumentFile(QString());
+        ASSERT_NE(document, nullptr);
+        window = static_cast<TwoViewWindow*>(document->windows().front());
+        listView = static_cast<ListView*>(window->splitter->viewAt(0, 0));
+        formView = static_cast<FormView*>(window->splitter->viewAt(0, 1));
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    }
+
+    // A key as the person presses it: to the control that has the focus, after the idle
+    // update has brought the shortcuts up to date.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        frame().updateCommandUi();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    }
+    QWidget* focus() const { return QApplication::focusWidget(); }
+
+    TwoViewWindow* window = nullptr;
+    ListView* listView = nullptr;
+    FormView* formView = nullptr;
+};
+
+TEST_F(KeyboardFocus, TabGoesRoundTheControlsOfTheViewAndNeverRestsWhereNothingShowsIt) {
+    formView->name->setFocus(Qt::MouseFocusReason);
+    const std::vector<QWidget*> round{formView->code, formView->remark, formView->name};
+    for (QWidget* expected : round) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focus(), expected);
+    }
+    // Backwards, from the first round to the last.
+    for (QWidget* expected : std::initializer_list<QWidget*>{formView->remark, formView->code, formView->name, formView->remark}) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focus(), expected);
+    }
+    EXPECT_EQ(window->activeView(), formView);
+}
+
+TEST_F(KeyboardFocus, AViewGivenTheFocusHandsItToAControl) {
+    formView->code->setFocus(Qt::MouseFocusReason);
+    listView->list->setFocus(Qt::MouseFocusReason);
+    // The view made active takes the keyboard where it had it.
+    window->setActiveView(formView);
+    EXPECT_EQ(focus(), formView->code);
+    // A click where the view has no control leaves the focus on a control, never on the
+    // view, its scrolling area or its page, where typed keys would be lost.
+    QTest::mouseClick(formView->label, Qt::LeftButton);
+    EXPECT_EQ(focus(), formView->code);
+    QTest::keyClicks(focus(), QStringLiteral("ab"));
+    EXPECT_EQ(formView->code->text(), QStringLiteral("ab"));
+}
+
+TEST_F(KeyboardFocus, F6GoesFromViewToViewAndBackToTheControlThatHadTheFocus) {
+    formView->code->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_F6);
+    EXPECT_EQ(focus(), listView->list);
+    EXPECT_EQ(window->activeView(), listView);
+    press(Qt::Key_F6);
+    EXPECT_EQ(focus(), formView->code);
+    EXPECT_EQ(window->activeView(), formView);
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), listView->list);
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), formView->code);
+}
+
+TEST_F(KeyboardFocus, AfterAModalDialogTheSameViewAndControlHaveTheFocusAndTheCommands) {
+    // The content view takes the commands while the keyboard is in the tree (as after a
+    // click on a tree node), or in one of its own controls.
+    for (QWidget* control : std::initializer_list<QWidget*>{listView->list, formView->code}) {
+        control->setFocus(Qt::MouseFocusReason);
+        window->setActiveView(formView, false);
+        ASSERT_TRUE(frame().router().query(kExport).isEnabled());
+        ui.whileShown = runRealDialog;
+        messageBox(QStringLiteral("已导出。"));
+        ui.whileShown = nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == control; }));
+        EXPECT_EQ(window->activeView(), formView);
+        EXPECT_TRUE(frame().router().query(kExport).isEnabled());
+        EXPECT_TRUE(frame().executeCommand(kExport));
+    }
+    EXPECT_EQ(formView->exports, 2);
+}
+
+}  // namespace
+}  // namespace fw::test
