@@ -422,5 +422,8 @@ int main(int argc, char** argv) {
     if (f1.valid() && f4.valid()) goal("file/4 / file/1", f4.median / f1.median, 4.4, "x");
     for (const char* name : {"file/1", "file/2", "file/4"})
         if (all.count(name) && failures[name] != 0) std::printf("  %-34s NOT MET: %zu failures\n", name, failures[name]);
+    // The documents go before the end of the program: the document timer list they leave on
+    // destruction is a static made after this map, so it is gone by the time the map goes.
+    all.clear();
     return 0;
 }

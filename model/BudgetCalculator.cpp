@@ -66,14 +66,15 @@ void addChildSums(xm& parent, const xm& child) {
     parent.tsgr += child.tsgr;
 }
 
-// The names a published variable can come from: the name itself, or the item or project
-// name in front of ".<suffix>".
-std::vector<std::string> publishingNames(const std::string& variable) {
-    std::vector<std::string> names{variable};
-    for (const char* suffix : BudgetCalculator::kSuffixes) {
-        const std::string_view s(suffix);
+// The names a published variable can come from, each with what it publishes under that
+// name: the name itself (its total, kSuffixCount), or the item or project name in front of
+// ".<suffix>" (the suffix's index).
+std::vector<std::pair<std::string, int>> publishingNames(const std::string& variable) {
+    std::vector<std::pair<std::string, int>> names{{variable, BudgetCalculator::kSuffixCount}};
+    for (int i = 0; i < BudgetCalculator::kSuffixCount; ++i) {
+        const std::string_view s(BudgetCalculator::kSuffixes[i]);
         if (variable.size() > s.size() && variable.ends_with(s) && variable[variable.size() - s.size() - 1] == '.')
-            names.push_back(variable.substr(0, variable.size() - s.size() - 1));
+            names.emplace_back(variable.substr(0, variable.size() - s.size() - 1), i);
     }
     return names;
 }
@@ -394,16 +395,22 @@ void BudgetCalculator::PublishProject(const zxm& project) {
 }
 
 void BudgetCalculator::Publish(std::string_view name, double total, const double (&values)[kSuffixCount]) {
-    if (!referenced_.contains(name)) return;
-    // A later item of the same name replaces these values: SetVariable updates by name.
-    expr_->SetVariable(name, total);
+    const auto found = referenced_.find(name);
+    if (found == referenced_.end()) return;
+    // Only the variables some formula reads take a value (most suffixes of a name are read
+    // nowhere and can never change a result). Every formula of the run was compiled before
+    // the first item was computed (BuildIndex), so the expression knows each of them. A
+    // later item of the same name replaces these values: the variables are found by name.
+    const std::uint64_t read = found->second;
+    if (read & (std::uint64_t{1} << kSuffixCount)) expr_->SetKnownVariable(name, total);
     std::string variable(name);
     variable += '.';
     const std::size_t stem = variable.size();
     for (int i = 0; i < kSuffixCount; ++i) {
+        if (!(read & (std::uint64_t{1} << i))) continue;
         variable.resize(stem);
         variable += kSuffixes[i];
-        expr_->SetVariable(variable, values[i]);
+        expr_->SetKnownVariable(variable, values[i]);
     }
 }
 
@@ -447,7 +454,7 @@ void BudgetCalculator::NoteReferences(Expression& expression, const std::string&
     if (formula.empty()) return;
     expression.SetExpression(formula);
     for (const std::string& variable : expression.GetUnassignedVariables())
-        for (std::string& name : publishingNames(variable)) referenced_.insert(std::move(name));
+        for (auto& [name, what] : publishingNames(variable)) referenced_[std::move(name)] |= std::uint64_t{1} << what;
 }
 
 int BudgetCalculator::IndexTree(const Record* record, std::string_view name, int parent, bool hasFormula,
@@ -496,7 +503,7 @@ bool BudgetCalculator::CanResolveAfterProject(const std::vector<std::string>& mi
 }
 
 bool BudgetCalculator::Publishable(const std::string& variable, int lo, int hi, int ownerPos) const {
-    for (const std::string& name : publishingNames(variable)) {
+    for (const auto& [name, what] : publishingNames(variable)) {
         auto found = byName_.find(name);
         if (found == byName_.end()) continue;
         const std::vector<int>& positions = found->second;

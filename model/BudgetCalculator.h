@@ -13,11 +13,11 @@
 // arrays; it is plain C++ so a budget can be calculated without a window.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "model/CalcFailure.h"
@@ -124,7 +124,10 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_set<std::string, NameHash, std::equal_to<>> referenced_;
+    // Each with what formulas read under it: bit i the suffix kSuffixes[i], bit kSuffixCount
+    // the bare name.
+    std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> referenced_;
+    static_assert(kSuffixCount < 64);
 
     std::vector<Node> nodes_;  // projects and items in document order (parents first)
     PointerMap<int> positions_;

@@ -78,6 +78,14 @@ void Expression::SetVariable(std::string_view name, double value) {
     m_assigned[v] = 1;
 }
 
+bool Expression::SetKnownVariable(std::string_view name, double value) {
+    const auto it = m_variableIndex.find(name);
+    if (it == m_variableIndex.end()) return false;
+    m_variableValues[it->second] = sixDecimals(value);
+    m_assigned[it->second] = 1;
+    return true;
+}
+
 std::uint32_t Expression::FindOrAddVariable(std::string_view name) {
     auto it = m_variableIndex.find(name);
     if (it != m_variableIndex.end()) return it->second;

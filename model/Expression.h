@@ -69,6 +69,11 @@ public:
     void SetVariable(std::string_view name, double value);
     void SetVariable(double value, std::string_view name) { SetVariable(name, value); }
 
+    // The variable of this name takes the value if it is known already (a formula compiled so
+    // far names it, or it was set before) and false comes back otherwise, with nothing kept:
+    // a run that compiles every formula first publishes only what some formula reads.
+    bool SetKnownVariable(std::string_view name, double value);
+
     // The value of the compiled formula, or 9999999.0 when it cannot be computed. After a
     // failure (compiling or evaluating) the formula is not evaluated again until the next
     // SetExpression.

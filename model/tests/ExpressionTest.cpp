@@ -186,6 +186,26 @@ TEST(ExpressionTest, VariablesOutliveTheFormula) {
     EXPECT_EQ(e.Evaluate(), 4);
 }
 
+// A calculation run compiles every formula first and then gives values only to the
+// variables some formula names.
+TEST(ExpressionTest, SetsOnlyTheVariablesAFormulaNamedOrThatWereSet) {
+    Expression e("a+b");
+    EXPECT_TRUE(e.SetKnownVariable("a", 1));
+    EXPECT_FALSE(e.SetKnownVariable("c", 5));  // no formula names c: nothing is kept
+    e.SetVariable("b", 2);
+    EXPECT_EQ(e.Evaluate(), 3);
+    e.SetExpression("c+a");
+    EXPECT_EQ(e.Evaluate(), kFailed);
+    EXPECT_EQ(e.GetStatus(), Expression::kUnassignedVariable);
+    EXPECT_EQ(e.GetUnassignedVariables(), std::vector<std::string>{"c"});
+    EXPECT_TRUE(e.SetKnownVariable("c", 5.0000004));  // the formula now names it; "%f" keeps six decimals
+    e.SetExpression("c+a");
+    EXPECT_EQ(e.Evaluate(), 6);
+    EXPECT_TRUE(e.SetKnownVariable("b", 7));  // a variable set before stays known
+    e.SetExpression("a+b");
+    EXPECT_EQ(e.Evaluate(), 8);
+}
+
 TEST(ExpressionTest, FindsEachOfManyVariables) {
     Expression e;
     for (int i = 0; i < 20000; ++i) e.SetVariable("项目" + std::to_string(i) + ".安装", i);
