@@ -4,7 +4,7 @@
 
 #include "line/LineIds.h"
 #include "line/LineInfoController.h"
-#include "shell/PropertyGrid.h"
+#include "propertygrid/PropertyGrid.h"
 
 namespace lumo::line {
 

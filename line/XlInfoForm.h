@@ -8,7 +8,7 @@
 
 #include "fw/FormView.h"
 #include "line/LineGridForm.h"
-#include "shell/PropertyGridModel.h"
+#include "propertygrid/PropertyGridModel.h"
 
 namespace lumo::shell {
 class PropertyGrid;

@@ -11,7 +11,7 @@
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
 #include "shell/NodeViews.h"
-#include "shell/PropertyGrid.h"
+#include "propertygrid/PropertyGrid.h"
 
 namespace lumo::project {
 

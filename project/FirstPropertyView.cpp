@@ -23,12 +23,12 @@
 #include "res/CommandIds.h"
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
-#include "shell/FlatComboBox.h"
-#include "shell/FormatBar.h"
-#include "shell/FormatRichEdit.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FormatBar.h"
+#include "controls/FormatRichEdit.h"
 #include "shell/HTreeView.h"
-#include "shell/RichEditMenu.h"
-#include "shell/RtfCodec.h"
+#include "controls/RichEditMenu.h"
+#include "rtf/RtfCodec.h"
 
 namespace lumo::project {
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "project/ProjectInfo.h"
-#include "shell/FormatBarLogic.h"
+#include "controls/FormatBarLogic.h"
 #include "shell/PropertyView.h"
 
 class QComboBox;

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/PropertyGridModel.h"
+#include "propertygrid/PropertyGridModel.h"
 
 namespace lumo {
 class CVordDoc;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/CharFormatRecord.h"
+#include "controls/CharFormatRecord.h"
 
 namespace lumo::project {
 

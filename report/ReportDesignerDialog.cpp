@@ -29,7 +29,7 @@
 #include "report/QtReportCanvas.h"
 #include "report/ReportCommandIds.h"
 #include "report/ReportOutput.h"
-#include "shell/FormatRichEdit.h"
+#include "controls/FormatRichEdit.h"
 
 namespace report {
 

@@ -30,8 +30,8 @@
 #include "model/VordDoc.h"
 #include "report/ReportDesignerDialog.h"
 #include "report/ReportPreviewDialog.h"
-#include "shell/FormatRichEdit.h"
-#include "shell/OptionTree.h"
+#include "controls/FormatRichEdit.h"
+#include "controls/OptionTree.h"
 
 namespace report {
 

@@ -4,7 +4,7 @@
 
 #include "model/Text.h"
 #include "report/ReportObject.h"
-#include "shell/RtfCodec.h"
+#include "rtf/RtfCodec.h"
 
 namespace report {
 

@@ -33,11 +33,11 @@
 #include "project/ProjectViews.h"
 #include "project/XmPropertyView.h"
 #include "res/CommandIds.h"
-#include "shell/FlatComboBox.h"
-#include "shell/FormatBar.h"
-#include "shell/FormatRichEdit.h"
-#include "shell/PropertyGrid.h"
-#include "shell/RichEditMenu.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FormatBar.h"
+#include "controls/FormatRichEdit.h"
+#include "propertygrid/PropertyGrid.h"
+#include "controls/RichEditMenu.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace lumo {

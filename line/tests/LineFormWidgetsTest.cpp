@@ -32,7 +32,7 @@
 #include "shell/HTreeView.h"
 #include "shell/MainFrame.h"
 #include "shell/NodeViews.h"
-#include "shell/PropertyGrid.h"
+#include "propertygrid/PropertyGrid.h"
 #include "shell/TreeDrop.h"
 #include "shell/tests/ShellTestSupport.h"
 

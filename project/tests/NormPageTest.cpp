@@ -25,7 +25,7 @@
 #include "shell/HTreeView.h"
 #include "shell/MainFrame.h"
 #include "shell/NodeViews.h"
-#include "shell/PropertyGrid.h"
+#include "propertygrid/PropertyGrid.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace lumo::project {

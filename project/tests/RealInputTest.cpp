@@ -34,7 +34,7 @@
 #include "project/SelectionIds.h"
 #include "project/XmPropertyView.h"
 #include "res/CommandIds.h"
-#include "shell/PropertyGrid.h"
+#include "propertygrid/PropertyGrid.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace lumo::project {

@@ -23,7 +23,7 @@
 #include "project/ProjectViews.h"
 #include "shell/ChildFrame.h"
 #include "shell/HTreeView.h"
-#include "shell/PropertyGrid.h"
+#include "propertygrid/PropertyGrid.h"
 #include "shell/PropertyView.h"
 #include "shell/ShellIds.h"
 #include "shell/tests/ShellTestSupport.h"

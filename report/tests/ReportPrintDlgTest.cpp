@@ -29,8 +29,8 @@
 #include "report/tests/CommandOutput.h"
 #include "report/tests/FeedFixture.h"
 #include "report/tests/RecordingCanvas.h"
-#include "shell/FormatRichEdit.h"
-#include "shell/OptionTree.h"
+#include "controls/FormatRichEdit.h"
+#include "controls/OptionTree.h"
 
 namespace report {
 namespace {

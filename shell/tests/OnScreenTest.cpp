@@ -29,7 +29,7 @@
 #include "fw/TabWorkspace.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
-#include "shell/FormatRichEdit.h"
+#include "controls/FormatRichEdit.h"
 #include "shell/FrameDialogs.h"
 #include "shell/ShellIds.h"
 #include "shell/tests/ShellTestSupport.h"

@@ -16,7 +16,7 @@
 #include "model/SystemData.h"
 #include "model/TowerRecords.h"
 #include "model/VordDoc.h"
-#include "shell/RtfCodec.h"
+#include "rtf/RtfCodec.h"
 #include "tools/make-sample-data/LibrarySource.h"
 
 namespace lumo {

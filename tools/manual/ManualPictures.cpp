@@ -32,7 +32,7 @@
 #include "model/ProgramFolder.h"
 #include "res/CommandIds.h"
 #include "shell/ChildFrame.h"
-#include "shell/FormatRichEdit.h"
+#include "controls/FormatRichEdit.h"
 #include "shell/FrameDialogs.h"
 #include "shell/HTreeView.h"
 #include "shell/MainFrame.h"

@@ -1,0 +1,213 @@
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "fw/CommandIds.h"
+#include "fw/ScriptedUiService.h"
+#include "controls/FormatRichEdit.h"
+#include "controls/RichEditMenu.h"
+#include "rtf/RtfCodec.h"
+
+namespace lumo {
+namespace {
+
+// "plain <b>bold</b> tail"
+const char* const kNote =
+    "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}{\\*\\rsidtbl \\rsid1}"
+    "\\pard\\f0\\fs24 plain \\b bold\\b0  tail\\par}";
+
+void select(CFormatRichEdit& edit, int from, int to) {
+    QTextCursor c = edit.textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    edit.setTextCursor(c);
+}
+
+std::string boldText(CFormatRichEdit& edit) {
+    std::string out;
+    for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontWeight() >= QFont::DemiBold) out += it.fragment().text().toStdString();
+    return out;
+}
+
+QAction* findAction(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions()) {
+        if (a->menu())
+            if (QAction* inner = findAction(a->menu(), text)) return inner;
+        if (a->text() == text) return a;
+    }
+    return nullptr;
+}
+
+TEST(FormatRichEditTest, BoldOnAMixedSelectionMakesAllBold) {
+    CFormatRichEdit edit;
+    ASSERT_FALSE(edit.streamInFromString(kNote));
+    select(edit, 0, 10);  // "plain bold"
+    edit.runMenuCommand(ID_FORMAT_BOLD);
+    EXPECT_EQ(boldText(edit), "plain bold");
+    EXPECT_TRUE(edit.IsBold());
+    edit.runMenuCommand(ID_FORMAT_BOLD);  // now uniform: bold goes
+    EXPECT_EQ(boldText(edit), "");
+}
+
+TEST(FormatRichEditTest, ItalicTwiceRestoresWhateverTheTextShows) {
+    CFormatRichEdit edit;
+    edit.setPlainText("abc def");
+    select(edit, 0, 3);
+    edit.runMenuCommand(ID_FORMAT_ITALIC);
+    EXPECT_TRUE(edit.IsItalic());
+    edit.runMenuCommand(ID_FORMAT_ITALIC);
+    EXPECT_FALSE(edit.IsItalic());
+    // The switch, not the text, decides: on text that is not italic the next use sets it.
+    select(edit, 4, 7);
+    edit.runMenuCommand(ID_FORMAT_UNDERLINE);
+    EXPECT_TRUE(edit.IsUnderline());
+    select(edit, 0, 3);
+    edit.runMenuCommand(ID_FORMAT_UNDERLINE);  // clears, though abc has none
+    EXPECT_FALSE(edit.IsUnderline());
+}
+
+TEST(FormatRichEditTest, AMacroReplacesTheSelection) {
+    CFormatRichEdit edit;
+    edit.setPlainText("xabcx");
+    select(edit, 1, 4);
+    edit.runMenuCommand(32853);  // 宏变量 工程名称
+    EXPECT_EQ(edit.toPlainText().toStdString(), "x[#工程名称#]x");
+    edit.runMenuCommand(32897);
+    EXPECT_EQ(edit.toPlainText().toStdString(), "x[#工程名称#][#单位投资(万元)#]x");
+    EXPECT_EQ(macroFields().size(), 18u);
+}
+
+TEST(FormatRichEditTest, MenuFollowsTheSelection) {
+    CFormatRichEdit edit;
+    ASSERT_FALSE(edit.streamInFromString(kNote));
+    select(edit, 6, 6);
+    std::unique_ptr<QMenu> menu(edit.createPopupMenu());
+    for (const char* greyed : {"剪切               Ctrl+X", "复制               Ctrl+C", "删除                  Del",
+                               "撤消               Ctrl+Z"})
+        EXPECT_FALSE(findAction(menu.get(), QString::fromUtf8(greyed))->isEnabled()) << greyed;
+    EXPECT_TRUE(findAction(menu.get(), "左对齐")->isChecked());
+    EXPECT_FALSE(findAction(menu.get(), "粗体")->isChecked());
+    ASSERT_NE(findAction(menu.get(), "单位投资(万元)"), nullptr);
+
+    select(edit, 6, 10);  // "bold"
+    edit.runMenuCommand(ID_FORMAT_ALIGN_CENTER);
+    menu.reset(edit.createPopupMenu());
+    EXPECT_TRUE(findAction(menu.get(), "剪切               Ctrl+X")->isEnabled());
+    EXPECT_TRUE(findAction(menu.get(), "撤消               Ctrl+Z")->isEnabled());
+    EXPECT_TRUE(findAction(menu.get(), "粗体")->isChecked());
+    EXPECT_TRUE(findAction(menu.get(), "居中")->isChecked());
+    EXPECT_FALSE(findAction(menu.get(), "左对齐")->isChecked());
+}
+
+TEST(FormatRichEditTest, BulletsToggle) {
+    CFormatRichEdit edit;
+    edit.setPlainText("one\ntwo");
+    select(edit, 0, 5);
+    edit.ToggleBullet();
+    EXPECT_TRUE(edit.IsBullet());
+    EXPECT_NE(edit.document()->lastBlock().textList(), nullptr);
+    edit.runMenuCommand(ID_FORMAT_BULLET);
+    EXPECT_FALSE(edit.IsBullet());
+    EXPECT_EQ(edit.document()->firstBlock().blockFormat().indent(), 0);
+}
+
+TEST(FormatRichEditTest, UnchangedNotesGoOutAsTheyCameIn) {
+    CFormatRichEdit edit;
+    ASSERT_FALSE(edit.streamInFromString(kNote));
+    EXPECT_FALSE(edit.isModified());
+    EXPECT_EQ(edit.streamOutToString(), kNote);
+    select(edit, 0, 0);
+    edit.textCursor().insertText("新");
+    EXPECT_TRUE(edit.isModified());
+    const std::string changed = edit.streamOutToString();
+    EXPECT_NE(changed, kNote);
+    EXPECT_EQ(rtf::plainText(rtf::read(changed)), "新plain bold tail\n");
+    edit.setModified(false);  // a caller that took the notes clears the flag
+    EXPECT_EQ(edit.streamOutToString(), changed);
+    // Formatting alone is a change too.
+    select(edit, 0, 1);
+    edit.runMenuCommand(ID_FORMAT_BOLD);
+    EXPECT_NE(edit.streamOutToString(), changed);
+}
+
+TEST(FormatRichEditTest, DamagedOrPlainNotesAreKept) {
+    CFormatRichEdit edit;
+    std::string deep = "{\\rtf1 ";
+    for (int i = 0; i < rtf::kMaxNesting + 5; ++i) deep += "{";
+    const std::optional<std::string> error = edit.streamInFromString(deep);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("原来的内容会原样保存"), std::string::npos);
+    EXPECT_TRUE(edit.toPlainText().isEmpty());
+    EXPECT_EQ(edit.streamOutToString(), deep);
+
+    EXPECT_FALSE(edit.streamInFromString("\xB1\xE0\xD6\xC6"));  // plain GBK text
+    EXPECT_EQ(edit.toPlainText().toStdString(), "编制");
+    EXPECT_FALSE(edit.streamInFromString(""));
+    EXPECT_EQ(edit.streamOutToString(), "");
+
+    // An import that is not RTF changes nothing.
+    edit.setPlainText("kept");
+    EXPECT_THROW(edit.StreamInRtf("not rtf"), rtf::RtfError);
+    EXPECT_EQ(edit.toPlainText().toStdString(), "kept");
+    edit.StreamInRtf(kNote);
+    EXPECT_EQ(edit.toPlainText().toStdString(), "plain bold tail");
+    EXPECT_TRUE(edit.isModified());
+}
+
+TEST(FormatRichEditTest, ColourAndFontGoThroughTheDialogs) {
+    CFormatRichEdit edit;
+    edit.setPlainText("abc");
+    select(edit, 0, 3);
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ui.answerColour(QColor());  // cancelled
+    edit.runMenuCommand(ID_FORMAT_COLOR);
+    EXPECT_TRUE(edit.selectionCharFormat().on(CFE_AUTOCOLOR));
+    ui.answerColour(QColor(0x12, 0x34, 0x56));
+    edit.runMenuCommand(ID_FORMAT_COLOR);
+    EXPECT_EQ(edit.selectionCharFormat().colour, 0x123456u);
+
+    // The font dialog starts from the text colour and applies the one chosen in it.
+    QFont font("Arial");
+    font.setPointSize(20);
+    font.setBold(true);
+    ui.answerFont(font, QColor(0xAA, 0x00, 0x11));
+    edit.runMenuCommand(ID_FORMAT_FONT);
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("#123456"));
+    const CharFormatRecord f = edit.selectionCharFormat();
+    EXPECT_EQ(f.faceName, "Arial");
+    EXPECT_EQ(f.heightTwips, 400);
+    EXPECT_TRUE(f.on(CFE_BOLD));
+    EXPECT_EQ(f.colour, 0xAA0011u);
+    EXPECT_FALSE(f.on(CFE_AUTOCOLOR));
+    ui.cancelFont();
+    edit.runMenuCommand(ID_FORMAT_FONT);
+    EXPECT_EQ(edit.selectionCharFormat().heightTwips, 400);
+    EXPECT_EQ(edit.selectionCharFormat().colour, 0xAA0011u);
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
+TEST(FormatRichEditTest, TheFontDialogOfTextInTheAutomaticColourStartsFromTheEditorsColour) {
+    CFormatRichEdit edit;
+    edit.setPlainText("abc");
+    select(edit, 0, 3);
+    ASSERT_TRUE(edit.selectionCharFormat().on(CFE_AUTOCOLOR));
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ui.answerFont(QFont("Arial"));  // the colour as it was offered
+    edit.runMenuCommand(ID_FORMAT_FONT);
+    const QColor offered = edit.palette().color(QPalette::Text);
+    EXPECT_EQ(ui.shown.back().title, offered.name());
+    EXPECT_EQ(edit.selectionCharFormat().colour, offered.rgb() & 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace lumo
