@@ -64,7 +64,7 @@ bool GenerateTransport(ObjArray<Zcb>& tables, ObjArray<Ysl>& rows, GenerationWay
 // material rows; earlier columns hold 0 for the new rows and new columns 0 for the earlier
 // ones. Regenerating empties the table's rows and columns first; a regenerated row without a
 // price of its own (budget, original or market price 0) takes the price the row it replaces
-// had (the same name and unit: a material's specification is written in its name, "塔材
+// had (the same name and unit: a material's grade and size (规格) are written in its name, "塔材
 // A3F", "导线 LGJ-240/30"), and its code (编码) when it has none, so that regenerating loses
 // no price the estimator typed. The
 // table is recomputed at the end; a sum too large to store throws AmountOverflow with the new

@@ -202,6 +202,21 @@ namespace {
 // A GBK byte becomes at most four bytes of UTF-8 (a byte that stands for itself).
 constexpr std::size_t kMaxUtf8PerGbkByte = 4;
 
+// Copies the run of ASCII at `p` to `out` (the same bytes in GBK and in UTF-8), eight bytes at
+// a time while the text lasts: numbers, codes and formulas are ASCII, and so is much of a name.
+// Leaves `p` and `out` after the run.
+inline void copyAsciiRun(const unsigned char*& p, const unsigned char* end, char*& out) {
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080u) break;
+        std::memcpy(out, &word, 8);
+        p += 8;
+        out += 8;
+    }
+    while (p != end && *p < 0x80) *out++ = static_cast<char>(*p++);
+}
+
 // Writes the UTF-8 form of `gbk` at `out`, which has room for kMaxUtf8PerGbkByte bytes per
 // byte of it; returns the end.
 char* putGbkAsUtf8(char* out, std::string_view gbk) {
@@ -211,15 +226,7 @@ char* putGbkAsUtf8(char* out, std::string_view gbk) {
     for (const unsigned char* p = begin; p != end;) {
         const unsigned c = *p;
         if (c < 0x80) {
-            while (end - p >= 8) {
-                std::uint64_t word;
-                std::memcpy(&word, p, 8);
-                if (word & 0x8080808080808080u) break;
-                std::memcpy(out, &word, 8);
-                p += 8;
-                out += 8;
-            }
-            while (p != end && *p < 0x80) *out++ = static_cast<char>(*p++);
+            copyAsciiRun(p, end, out);
             continue;
         }
         if (!t) t = &tables();
@@ -281,17 +288,7 @@ char* writeGbk(char* out, std::string_view utf8) {
     for (const unsigned char* p = begin; p != end;) {
         const unsigned c = *p;
         if (c < 0x80) {
-            // A run of ASCII, eight bytes at a time while the text lasts: numbers, codes and
-            // formulas are ASCII, and so is much of a name.
-            while (end - p >= 8) {
-                std::uint64_t word;
-                std::memcpy(&word, p, 8);
-                if (word & 0x8080808080808080u) break;
-                std::memcpy(out, &word, 8);
-                p += 8;
-                out += 8;
-            }
-            while (p != end && *p < 0x80) *out++ = static_cast<char>(*p++);
+            copyAsciiRun(p, end, out);
             continue;
         }
         if (!encode) encode = tables().encodeBmp.data();

@@ -10,21 +10,15 @@
 # xdotool is missing.
 set -u
 lumo=$1 dump=$2
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/x-session.sh"
+x_session_start
 
 cat > "$work/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -u
 lumo=$1 dump=$2 work=$3
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset LUMO_HOME
+source "$LUMO_X_SESSION"
+x_session_home "$work"
 saved=$work/keyboard.lmo
 
 fail() { echo "keyboard: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }

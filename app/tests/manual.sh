@@ -6,12 +6,8 @@
 # Exits 77 (skipped) when xvfb-run or xdotool is missing.
 set -u
 build=$1
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/x-session.sh"
+x_session_start
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 
 mkdir -p "$work/opener"
@@ -25,10 +21,9 @@ cat > "$work/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -u
 work=$1
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb PATH="$work/opener:$PATH"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset LUMO_HOME  # the installed program finds its data in share/lumo
+source "$LUMO_X_SESSION"
+x_session_home "$work"
+export PATH="$work/opener:$PATH"
 
 fail() { echo "manual: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
 waitfor() { for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }

@@ -5,22 +5,15 @@
 # Exits 77 (skipped) when xvfb-run or xdotool is missing.
 set -u
 lumo=$1
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/x-session.sh"
+x_session_start
 
 cat > "$work/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -u
 lumo=$1 work=$2
-# A home of its own: the profile and the user's data folder start empty and stay here.
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset LUMO_HOME  # the program finds its data beside itself
+source "$LUMO_X_SESSION"
+x_session_home "$work"
 
 fail() { echo "smoke: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
 # Waits up to 20 s for the command to succeed.

@@ -72,17 +72,7 @@ public:
     int exports = 0;
 };
 
-class TwoViewWindow : public DocumentWindow {
-public:
-    using DocumentWindow::DocumentWindow;
-    PaneSplitter* splitter = nullptr;
-    bool onCreateClient(const ViewContext& context, const ViewFactory&) override {
-        splitter = new PaneSplitter(1, 2);
-        setClient(splitter);
-        return splitter->createView(0, 0, ViewFactory::of<ListView>(), QSize(200, 100), &context) &&
-               splitter->createView(0, 1, ViewFactory::of<FormView>(), QSize(100, 100), &context);
-    }
-};
+using TwoViewWindow = SideBySideWindow<ListView, FormView>;
 
 class KeyboardFocus : public FwTest {
 protected:

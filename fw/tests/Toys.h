@@ -17,6 +17,7 @@
 #include "fw/DocumentTemplate.h"
 #include "fw/DocumentWindow.h"
 #include "fw/MainFrameBase.h"
+#include "fw/PaneSplitter.h"
 #include "fw/ScriptedUiService.h"
 #include "fw/UiService.h"
 #include "fw/ViewBase.h"
@@ -66,6 +67,21 @@ public:
 };
 
 class OtherView : public CountingView {};
+
+// A document window of two views side by side in a pane splitter, as a budget window holds
+// its tree beside its content view.
+template <class Left, class Right>
+class SideBySideWindow : public DocumentWindow {
+public:
+    using DocumentWindow::DocumentWindow;
+    PaneSplitter* splitter = nullptr;
+    bool onCreateClient(const ViewContext& context, const ViewFactory&) override {
+        splitter = new PaneSplitter(1, 2);
+        setClient(splitter);
+        return splitter->createView(0, 0, ViewFactory::of<Left>(), QSize(200, 100), &context) &&
+               splitter->createView(0, 1, ViewFactory::of<Right>(), QSize(100, 100), &context);
+    }
+};
 
 inline const char* kDocString = "\n电力造价文件\nLUMO\nLUMO电力造价文件 (*.lmo)\n.lmo\nLUMO.Document\nLUMO电力造价文件";
 

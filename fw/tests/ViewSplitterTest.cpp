@@ -39,17 +39,7 @@ public:
 };
 
 // A budget window: a tree-like view beside the content view.
-class SplitWindow : public DocumentWindow {
-public:
-    using DocumentWindow::DocumentWindow;
-    PaneSplitter* splitter = nullptr;
-    bool onCreateClient(const ViewContext& context, const ViewFactory&) override {
-        splitter = new PaneSplitter(1, 2);
-        setClient(splitter);
-        return splitter->createView(0, 0, ViewFactory::of<CountingView>(), QSize(200, 100), &context) &&
-               splitter->createView(0, 1, ViewFactory::of<ReplacingView>(), QSize(100, 100), &context);
-    }
-};
+using SplitWindow = SideBySideWindow<CountingView, ReplacingView>;
 
 class ViewSplitterTest : public FwTest {
 protected:

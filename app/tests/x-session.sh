@@ -1,0 +1,26 @@
+# What the scripts that drive lumo on a real X server share; they source this file.
+#
+# x_session_start: exits 77 (skipped) when xvfb-run or xdotool is missing, else makes the
+#   work folder $work, removed when the script ends.
+# x_session_home WORK: run inside the X session (xvfb-run keeps the environment, so the
+#   session's script finds this file through $LUMO_X_SESSION): a home, profile, data and
+#   runtime folder of their own under WORK, which start empty, and Qt's X11 platform. The
+#   program finds its data beside itself or in its installation (LUMO_HOME is unset).
+export LUMO_X_SESSION
+LUMO_X_SESSION=$(readlink -f "${BASH_SOURCE[0]}")
+
+x_session_start() {
+  local tool
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
+
+x_session_home() {
+  export HOME=$1/home XDG_CONFIG_HOME=$1/config XDG_DATA_HOME=$1/data XDG_RUNTIME_DIR=$1/run
+  export QT_QPA_PLATFORM=xcb
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  unset LUMO_HOME
+}
