@@ -16,7 +16,9 @@
 //   taskset -c 0 build/bench/bin/document_bench [--benchmark_filter=...]
 // The files go to the system's temporary folder (TMPDIR); a save is flushed to the disk
 // (fsync) as every save of the program is, and so is the synced write; the plain write is
-// not. A load is timed until the budget is in memory; deleting it again is timed apart ("close"). Every figure is the
+// not. Neither the save nor the synced write is timed giving the space of the file it
+// replaces back to the disk: a save leaves that to a thread after it returns, and the synced
+// write removes its last file outside the time. A load is timed until the budget is in memory; deleting it again is timed apart ("close"). Every figure is the
 // median of repetitions run in random order (see bench/BenchStats.h), wall clock.
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +36,7 @@
 
 #include "bench/BenchStats.h"
 #include "model/Archive.h"
+#include "model/SafeFile.h"
 #include "model/VordDoc.h"
 #include "model/tests/SampleBudget.h"
 
@@ -180,6 +183,11 @@ void saveBudget(benchmark::State& state, const Budget* b) {
     std::string target = (fs::path(folder()) / "saved.lmo").string();
     for (auto _ : state) {
         if (!doc.OnSaveDocument(target)) state.SkipWithError("the save failed");
+        // The file a save replaced is let go after the save returns; that ends before the next
+        // run starts, so that no run is timed while it goes on.
+        state.PauseTiming();
+        lumo::SafeFileWriter::waitForReplacedFiles();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
 }
@@ -197,12 +205,16 @@ void storeBudget(benchmark::State& state, const Budget* b) {
 }
 
 // The reference for a save: the same bytes written as dd writes them (blocks of 1 MB into a
-// new file) and flushed to the disk (fsync), as `dd bs=1M conv=fsync` does.
+// new file) and flushed to the disk (fsync), as `dd bs=1M conv=fsync` does. The file of the
+// run before is removed outside the time, as a save lets go of the file it replaced after it
+// returns: neither is timed giving the old file's space back.
 void plainWriteSynced(benchmark::State& state, const Budget* b) {
     const std::string target = (fs::path(folder()) / "synced.bin").string();
     constexpr std::size_t kBlock = 1024 * 1024;
     for (auto _ : state) {
+        state.PauseTiming();
         ::unlink(target.c_str());
+        state.ResumeTiming();
         const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         bool ok = fd >= 0;
         for (std::size_t at = 0; ok && at < b->bytes.size();) {

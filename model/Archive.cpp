@@ -368,16 +368,26 @@ void Archive::describeObject(const Record* object) {
 void Archive::writeObject(const Record* object) {
     if (mode_ == Mode::Describing) return describeObject(object);
     if (!object) return writeWord(kNullTag);
-    if (!storedObjects_.insert(object)) {
-        const std::uint32_t objectIndex = storedIndexOf(object);
-        if (objectIndex < kBigObjectTag) {
-            writeWord(static_cast<std::uint16_t>(objectIndex));
+    if (const std::uint32_t* objectIndex = storedObjects_.find(object)) {
+        if (*objectIndex < kBigObjectTag) {
+            writeWord(static_cast<std::uint16_t>(*objectIndex));
         } else {
             writeWord(kBigObjectTag);
-            writeInt(static_cast<std::int32_t>(objectIndex));
+            writeInt(static_cast<std::int32_t>(*objectIndex));
         }
         return;
     }
+    writeNewObject(object, true);
+}
+
+void Archive::writeOwnedObject(const Record* object) {
+    if (!object) return writeWord(kNullTag);
+    writeNewObject(object, false);
+}
+
+// Writes the class of `object` (its index, or the class itself the first time) and then the
+// object, which keeps its index for a second write when `keepIndex`.
+void Archive::writeNewObject(const Record* object, bool keepIndex) {
     const RecordClass* cls = &object->GetRuntimeClass();
     if (const std::uint32_t* classIndex = storedClasses_.find(cls)) {
         if (*classIndex < kBigObjectTag) {
@@ -393,10 +403,9 @@ void Archive::writeObject(const Record* object) {
         writeWord(nameLength);
         writeBytes(cls->name, nameLength);
         storedClasses_.insert(cls, storeCount_++);
-        stored_.push_back(nullptr);
     }
+    if (keepIndex) storedObjects_.insert(object, storeCount_);
     ++storeCount_;
-    stored_.push_back(object);
     // What could not be read back is not written: a save of records nested deeper than a
     // reader accepts fails with a message instead of leaving a file that does not open.
     if (depth_ >= kMaxDepth)
@@ -409,13 +418,6 @@ void Archive::writeObject(const Record* object) {
         throw;
     }
     --depth_;
-}
-
-std::uint32_t Archive::storedIndexOf(const Record* object) {
-    for (; storedIndexed_ < stored_.size(); ++storedIndexed_)
-        if (stored_[storedIndexed_])
-            storedIndex_.insert(stored_[storedIndexed_], static_cast<std::uint32_t>(storedIndexed_ + 1));
-    return *storedIndex_.find(object);
 }
 
 std::uint32_t Archive::readIndexTag(std::uint16_t word) {
@@ -569,7 +571,7 @@ void Archive::ioObjectSlots(const char* name, std::vector<std::unique_ptr<Record
     switch (mode_) {
     case Mode::Storing:
         writeCount(static_cast<std::uint32_t>(slots.size()));
-        for (const auto& p : slots) writeObject(p.get());
+        for (const auto& p : slots) writeOwnedObject(p.get());
         break;
     case Mode::Loading: {
         std::uint32_t n = readCount();
@@ -591,7 +593,7 @@ void Archive::ioObjectSlots(const char* name, std::vector<std::unique_ptr<Record
 
 void Archive::ioObject(const char* name, std::unique_ptr<Record>& object) {
     switch (mode_) {
-    case Mode::Storing: writeObject(object.get()); break;
+    case Mode::Storing: writeOwnedObject(object.get()); break;
     case Mode::Loading: object = readObject(); break;
     case Mode::Describing: json_->key(name); describeObject(object.get()); break;
     }

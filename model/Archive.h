@@ -130,6 +130,7 @@ public:
     void writeString(std::string_view utf8);
     void writeCount(std::uint32_t n);
     void writeBytes(const void* data, std::size_t n);
+    // An object written here a second time is written as a reference to the first.
     void writeObject(const Record* object);
 
     std::int32_t readInt();
@@ -168,13 +169,14 @@ private:
     void beginEmbedded(const char* name);
     void endEmbedded();
     void describeObject(const Record* object);
+    void writeOwnedObject(const Record* object);
+    void writeNewObject(const Record* object, bool keepIndex);
 
     [[noreturn]] void endOfFile() const;
     void need(std::size_t n);  // makes n bytes available in the read buffer or throws
     bool refill(std::size_t n);
     void checkAvailable(std::uint64_t n, const char* what) const;
     std::uint32_t readIndexTag(std::uint16_t word);
-    std::uint32_t storedIndexOf(const Record* object);
 
     Mode mode_;
     int objectSchema_ = -1;
@@ -199,14 +201,10 @@ private:
     std::size_t blockSize_ = 0;
     // Index of every class written so far.
     PointerMap<std::uint32_t> storedClasses_;
-    // The objects written so far. A save asks once per record whether it met the record before;
-    // the set answers in a few megabytes. Only an object written a second time needs its index,
-    // so the map from objects to indices is made from the list of what was written (an index
-    // less one gives the place; a class's place holds null) when that first happens.
-    AddressSet storedObjects_;
-    std::vector<const Record*> stored_;
-    PointerMap<std::uint32_t> storedIndex_;
-    std::size_t storedIndexed_ = 0;  // the places of stored_ already in storedIndex_
+    // Index of every object written by writeObject. The objects records own (ioObject and
+    // the object lists) are not kept: nothing else owns them, so none is written twice, and a
+    // budget has hundreds of thousands of them (a reader refuses a second owner anyway).
+    PointerMap<std::uint32_t> storedObjects_;
     std::uint32_t storeCount_ = 1;
 
     // loading

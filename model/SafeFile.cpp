@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kHandOnBlock = 4 * 1024 * 1024;
+constexpr std::uint64_t kFlushEvery = 4 * 1024 * 1024;
+// A replaced file at least this large is let go on a thread of its own (see ReplacedFiles).
+constexpr off_t kLetGoLaterBytes = 4 * 1024 * 1024;
 
 // A temporary file is named after the file it replaces and the process that writes it:
 // ".~lumo-<file name>~<computer>-<process>-<8 hex digits>". Whoever finds one left behind
@@ -97,6 +101,74 @@ int createTemporaryFile(const fs::path& folder, const std::string& leaf, mode_t 
     errno = EEXIST;
     return -1;
 }
+
+// Files replaced by saves, held until a thread of their own lets go of them: the last
+// reference to a large file gives its space back to the disk, which takes about as long as
+// writing a third of it, and the program need not wait for that.
+class ReplacedFiles {
+public:
+    static ReplacedFiles& instance() {
+        static ReplacedFiles files;
+        return files;
+    }
+
+    // Takes `fd` (a file replaced by a save) and lets go of it: a small file at once, a large
+    // one on the thread.
+    void letGo(int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size >= kLetGoLaterBytes) {
+            std::lock_guard lock(mutex_);
+            try {
+                if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+                pending_.push_back(fd);
+                changed_.notify_all();
+                return;
+            } catch (const std::system_error&) {  // no thread: let go here
+            }
+        }
+        ::close(fd);
+    }
+
+    void waitUntilLetGo() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return pending_.empty() && !closing_; });
+    }
+
+private:
+    ReplacedFiles() = default;
+    ~ReplacedFiles() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        for (int fd : pending_) ::close(fd);
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+            if (stop_) return;
+            const int fd = pending_.front();
+            pending_.pop_front();
+            closing_ = true;
+            lock.unlock();
+            ::close(fd);
+            lock.lock();
+            closing_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<int> pending_;
+    bool closing_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -195,14 +267,12 @@ void SafeFileWriter::write(std::string_view bytes) {
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    // A large file starts on its way to the disk while the rest is still being written, so
-    // that the commit's fsync waits only for the last part. It is a request, not a promise:
-    // the fsync is what makes the file safe, and a failure here is not one of the file's.
+    // A large file is flushed to the disk in parts as it is written, so that the disk works
+    // while the rest is being made and the commit's fsync waits only for the last part.
     written_ += bytes.size();
-    if (written_ - handedOn_ >= kHandOnBlock) {
-        ::sync_file_range(fd_, static_cast<off_t>(handedOn_), static_cast<off_t>(written_ - handedOn_),
-                          SYNC_FILE_RANGE_WRITE);
-        handedOn_ = written_;
+    if (written_ - flushed_ >= kFlushEvery) {
+        if (::fdatasync(fd_) != 0) fail(errno);
+        flushed_ = written_;
     }
 }
 
@@ -211,7 +281,14 @@ void SafeFileWriter::commit() {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail(errno);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    // The file replaced is held across the rename, so that the rename does not also give its
+    // space back to the disk: that happens when it is let go, after the save (ReplacedFiles).
+    const int replaced = replacing_ ? ::open(target_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        if (replaced >= 0) ::close(replaced);
+        fail(error);
+    }
     committed_ = true;
 
     // The rename itself reaches the disk with the folder's entry.
@@ -221,7 +298,10 @@ void SafeFileWriter::commit() {
         ::fsync(dir);
         ::close(dir);
     }
+    if (replaced >= 0) ReplacedFiles::instance().letGo(replaced);
 }
+
+void SafeFileWriter::waitForReplacedFiles() { ReplacedFiles::instance().waitUntilLetGo(); }
 
 BackgroundFileWriter::BackgroundFileWriter(SafeFileWriter& file, int blocks)
     : file_(file), blocks_(static_cast<std::size_t>(std::max(blocks, 2))), thread_([this] { run(); }) {}

@@ -38,6 +38,10 @@ public:
     void write(std::string_view bytes);
     void commit();
 
+    // A commit lets go of a large file it replaced on a thread of its own, after it returns;
+    // this waits until every file replaced so far is let go (for measurements and tests).
+    static void waitForReplacedFiles();
+
 private:
     [[noreturn]] void fail(int error);
     [[noreturn]] void failReadOnly();
@@ -50,7 +54,7 @@ private:
     bool committed_ = false;
     bool replacing_ = false;      // a file of that name was there (and is kept on a failure)
     std::uint64_t written_ = 0;   // bytes written so far
-    std::uint64_t handedOn_ = 0;  // bytes whose way to the disk has been started
+    std::uint64_t flushed_ = 0;   // bytes flushed to the disk so far
 };
 
 // Writes blocks to a SafeFileWriter on a thread of its own, so that the bytes of a large file

@@ -26,6 +26,9 @@ namespace fs = std::filesystem;
 // The blocks a save fills while the ones before them are written: large enough that handing
 // them over costs nothing, small enough to stay in the processor's cache.
 constexpr std::size_t kSaveBlock = 256 * 1024;
+// The blocks on their way at a time: 4 MB, as much as the archive fills while the writer
+// waits for the disk to take one part of the file (the safe file writer flushes every 4 MB).
+constexpr int kSaveBlocksOnTheirWay = 16;
 
 // Answers every question with Cancel and shows nothing: the prompter of a document that
 // has no window, such as a library being read.
@@ -127,7 +130,7 @@ void CVordDoc::WriteTo(SafeFileWriter& file) {
     // The archive fills blocks that a thread of their own writes to the file while the next
     // ones are filled: the save goes at the pace of the slower of the two, and a large budget
     // is never held twice in memory.
-    BackgroundFileWriter writer(file);
+    BackgroundFileWriter writer(file, kSaveBlocksOnTheirWay);
     Archive ar = Archive::forStoringBlocks([&writer](std::string& block) { writer.hand(block); }, kSaveBlock);
     Serialize(ar);
     ar.flush();

@@ -50,24 +50,5 @@ TEST(PointerMapTest, EmptyAndReserved) {
     EXPECT_EQ(*map.find(&a), 5);
 }
 
-// Addresses as a save meets them: eight bytes apart (the closest two records can be) across
-// several blocks, records spread over the heap, and one on the stack.
-TEST(AddressSetTest, TellsEveryAddressFromEveryOther) {
-    std::vector<std::uint64_t> dense(20000);  // 160 KB: more than two blocks
-    std::vector<std::unique_ptr<std::uint64_t>> spread;
-    for (int i = 0; i < 1000; ++i) spread.push_back(std::make_unique<std::uint64_t>());
-    std::uint64_t local = 0;
-    std::vector<const void*> addresses;
-    for (const auto& d : dense) addresses.push_back(&d);
-    for (const auto& p : spread) addresses.push_back(p.get());
-    addresses.push_back(&local);
-
-    AddressSet set;
-    for (const void* a : addresses) EXPECT_TRUE(set.insert(a));
-    EXPECT_EQ(set.size(), addresses.size());
-    for (const void* a : addresses) EXPECT_FALSE(set.insert(a));
-    EXPECT_EQ(set.size(), addresses.size());
-}
-
 }  // namespace
 }  // namespace lumo

@@ -165,6 +165,49 @@ TEST(SafeFileTest, BackgroundWriterKeepsTheOrderAndReportsAFailure) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
 }
 
+// Descriptors this process still holds on files of `dir` that are gone from it.
+int heldRemovedFiles(const TempFolder& dir) {
+    const std::string folder = std::filesystem::canonical(dir.path()).string();
+    int held = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string to = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && to.starts_with(folder) && to.ends_with(" (deleted)")) ++held;
+    }
+    return held;
+}
+
+// A file written in many parts (flushed to the disk as it goes) replaces the old one whole.
+// The replaced file is let go after the save: a small one at once, a large one on a thread
+// of its own, and none is held once that is done.
+TEST(SafeFileTest, ReplacedFilesAreLetGoAfterTheSave) {
+    TempFolder dir;
+    const std::string target = dir.file("budget.lmo");
+    std::string large;
+    for (int i = 0; large.size() < 5u * 1024 * 1024; ++i) large += "part " + std::to_string(i) + ";";
+    writeFile(target, "a small old file");
+    writeFileSafely(target, large);
+    EXPECT_EQ(readFile(target), large);
+    EXPECT_EQ(heldRemovedFiles(dir), 0);
+
+    std::string larger = large + large;
+    {
+        SafeFileWriter file(target);
+        BackgroundFileWriter writer(file, 4);
+        std::string block;
+        for (std::size_t at = 0; at < larger.size(); at += 100000) {
+            block = larger.substr(at, 100000);
+            writer.hand(block);
+        }
+        writer.finish();
+        file.commit();
+    }
+    EXPECT_EQ(readFile(target), larger);
+    SafeFileWriter::waitForReplacedFiles();
+    EXPECT_EQ(heldRemovedFiles(dir), 0);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
+}
+
 // A file without write permission is not replaced, though its folder would allow it, and
 // not by root either; through a link the file it points to counts. A private copy replaces
 // a link, never the file behind it, so the link is no obstacle there.
