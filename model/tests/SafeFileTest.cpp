@@ -1,7 +1,5 @@
 #include <algorithm>
 #include <memory>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include "model/Archive.h"
 #include "model/ProcessOwner.h"
 #include "model/SafeFile.h"
+#include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
 #include "model/tests/ReadOnlyFile.h"
 #include "model/tests/TempFolder.h"
@@ -101,18 +100,13 @@ TEST(SafeFileTest, FailuresKeepTheOldFile) {
     expectFailureKeeps(dir, dir.file("folder"), "new", "目标是一个文件夹", all, Old::None);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder"));
 
-    // A disk that fills up in the middle of the write: the file size limit stops the write
-    // for root too.
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    expectFailureKeeps(dir, dir.file("budget.lmo"), std::string(100, 'n'), "文件太大", all);
-    expectFailureKeeps(dir, dir.file("new.lmo"), std::string(100, 'n'), "文件太大", all, Old::None);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    // A disk that fills up in the middle of the write.
+    {
+        testing::FileSizeLimit full(8);
+        ASSERT_TRUE(full.set());
+        expectFailureKeeps(dir, dir.file("budget.lmo"), std::string(100, 'n'), "文件太大", all);
+        expectFailureKeeps(dir, dir.file("new.lmo"), std::string(100, 'n'), "文件太大", all, Old::None);
+    }
     EXPECT_EQ(readFile(dir.file("budget.lmo")), "the last good budget");
 }
 
@@ -136,29 +130,25 @@ TEST(SafeFileTest, BackgroundWriterKeepsTheOrderAndReportsAFailure) {
     }
     EXPECT_EQ(readFile(target), expected);
 
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string message;
     int handed = 0;
-    try {
-        SafeFileWriter file(target);
-        BackgroundFileWriter writer(file, 2);
-        std::string block;
-        for (; handed < 100; ++handed) {
-            block.assign(1000, 'n');
-            writer.hand(block);
+    {
+        testing::FileSizeLimit full(8);
+        ASSERT_TRUE(full.set());
+        try {
+            SafeFileWriter file(target);
+            BackgroundFileWriter writer(file, 2);
+            std::string block;
+            for (; handed < 100; ++handed) {
+                block.assign(1000, 'n');
+                writer.hand(block);
+            }
+            writer.finish();
+            file.commit();
+        } catch (const FileError& e) {
+            message = e.what();
         }
-        writer.finish();
-        file.commit();
-    } catch (const FileError& e) {
-        message = e.what();
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_NE(message.find("文件太大"), std::string::npos) << message;
     EXPECT_LT(handed, 100);  // the maker heard of it while it was still handing blocks over
     EXPECT_EQ(readFile(target), expected);

@@ -1,6 +1,4 @@
-#include <csignal>
 #include <cstdlib>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +12,7 @@
 #include "model/SystemData.h"
 #include "model/Text.h"
 #include "model/VordDoc.h"
+#include "model/tests/FileSizeLimit.h"
 #include "model/tests/SampleBudget.h"
 #include "model/tests/TempFolder.h"
 
@@ -456,16 +455,13 @@ TEST_F(VordDocTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
     testing::fillSampleBudget(*doc, {2000, 10});  // much more than the old file holds
     doc->SetModifiedFlag();
 
-    // The disk fills up half way (the size limit stops root too).
-    struct rlimit limit {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    struct rlimit small = limit;
-    small.rlim_cur = old.size() + 100;
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool saved = doc->DoFileSave();
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, handler);
+    // The disk fills up half way.
+    bool saved = true;
+    {
+        testing::FileSizeLimit full(old.size() + 100);
+        ASSERT_TRUE(full.set());
+        saved = doc->DoFileSave();
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_TRUE(doc->IsModified());

@@ -1,0 +1,37 @@
+// A disk that fills up in the middle of a write, for the tests of what a failed write keeps.
+#pragma once
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace lumo::testing {
+
+// While it lives, no file this process writes grows past `bytes`, for root too: a write
+// beyond fails with EFBIG (SIGXFSZ is ignored meanwhile). The limit and the signal's handler
+// before it are restored when it goes, also when a test ends early.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        if (::getrlimit(RLIMIT_FSIZE, &old_) != 0) return;
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old_;
+        small.rlim_cur = bytes;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit() {
+        if (set_) ::setrlimit(RLIMIT_FSIZE, &old_);
+        if (handler_ != SIG_ERR) std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    // Whether the limit holds.
+    bool set() const { return set_; }
+
+private:
+    struct rlimit old_ {};
+    void (*handler_)(int) = SIG_ERR;
+    bool set_ = false;
+};
+
+}  // namespace lumo::testing
