@@ -44,8 +44,9 @@ std::size_t menuDepth(const MenuItem& item) {
 bool validInsert(const BarContent& bar, const ItemPath& at, const MenuItem& item) {
     if (at.empty()) return false;
     if (bar.menuBar && at.size() == 1 && !item.isPopup()) return false;  // a menu bar holds menus
-    // The item's own menus count below the place it goes.
-    const std::size_t depth = at.size() + (item.isPopup() ? menuDepth(item) - 1 : 0);
+    // The item's own menus count below the place it goes: the items of a menu lie a level
+    // below it, as the profile's reader counts them.
+    const std::size_t depth = at.size() + menuDepth(item);
     return depth <= CommandBarLayout::kMaxDepth;
 }
 
@@ -217,13 +218,19 @@ bool CommandBarLayout::move(int fromBar, const ItemPath& from, int toBar, const 
     return true;
 }
 
-bool CommandBarLayout::toggleGroup(int barId, const ItemPath& at) {
+bool CommandBarLayout::toggleGroup(int barId, const ItemPath& at, ItemPath* landed) {
     const BarContent* b = bar(barId);
     if (!b || !itemAt(barId, at) || at.back() == 0 || (b->menuBar && at.size() == 1)) return false;
     ItemPath before = at;
     --before.back();
-    if (itemAt(barId, before)->isSeparator()) return remove(barId, before);
-    return insert(barId, at, separator());
+    const bool removing = itemAt(barId, before)->isSeparator();
+    if (!(removing ? remove(barId, before) : insert(barId, at, separator()))) return false;
+    if (landed) {
+        *landed = at;
+        if (removing) --landed->back();
+        else ++landed->back();
+    }
+    return true;
 }
 
 bool CommandBarLayout::rename(int barId, const ItemPath& at, std::string caption) {

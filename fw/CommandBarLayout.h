@@ -50,8 +50,9 @@ public:
     // before the item leaves `from`, `landed` (when given) gets the place it has after.
     bool move(int fromBar, const ItemPath& from, int toBar, const ItemPath& to, ItemPath* landed = nullptr);
     // 开始一组: a separator before the item, or none when there is one already. Not for the
-    // first item of a bar or menu, nor for the menus of a menu bar.
-    bool toggleGroup(int bar, const ItemPath& at);
+    // first item of a bar or menu, nor for the menus of a menu bar. `landed` (when given)
+    // gets the item's place after it.
+    bool toggleGroup(int bar, const ItemPath& at, ItemPath* landed = nullptr);
     // Renames a menu (a command keeps its own text).
     bool rename(int bar, const ItemPath& at, std::string caption);
 

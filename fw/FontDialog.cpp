@@ -1,6 +1,5 @@
 #include "fw/FontDialog.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -11,6 +10,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "fw/UiService.h"
 
 namespace fw {
 
@@ -52,8 +53,8 @@ public:
                 last_ = index;
                 return;
             }
-            QColor chosen = QColorDialog::getColor(colour(), this);
-            if (chosen.isValid())
+            QColor chosen = colour();
+            if (ui().chooseColor(chosen, this))
                 select(chosen);
             else
                 setCurrentIndex(last_);

@@ -80,7 +80,6 @@ QMdiArea* TabWorkspace::makeArea() {
     // A drag held over a budget's tab brings that budget forward to take the drop.
     if (auto* tabs = area->findChild<QTabBar*>()) new TabDragActivation(tabs);
     connect(area, &QMdiArea::subWindowActivated, this, [this, area](QMdiSubWindow* sub) { areaActivated(area, sub); });
-    emit groupAdded(area);
     return area;
 }
 

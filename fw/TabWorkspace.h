@@ -50,8 +50,6 @@ public:
 signals:
     // Another window became the active one (nullptr once the last has gone).
     void subWindowActivated(QMdiSubWindow* window);
-    // A group's tabbed area was made (the first one with the workspace).
-    void groupAdded(QMdiArea* area);
 
 private:
     QMdiArea* makeArea();

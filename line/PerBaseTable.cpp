@@ -151,9 +151,15 @@ bool generateInto(MaterialTableKind kind, Zcb& target, GtList& towers, const CVo
 
 int PerBaseTable::rowsNotRegenerated(MaterialTableKind kind, const ConcreteConversion& conversion) const {
     Zcb scratch;
-    std::unique_ptr<Record> copy = cloneRecord(&doc_.m_gtList);
-    GtList* towers = recordCast<GtList>(copy.get());
-    if (!towers) return 0;
+    // Only the foundations' generator changes the towers (their foundation totals): it runs
+    // on a copy.
+    GtList* towers = &doc_.m_gtList;
+    std::unique_ptr<Record> copy;
+    if (kind == MaterialTableKind::Foundation) {
+        copy = cloneRecord(&doc_.m_gtList);
+        towers = recordCast<GtList>(copy.get());
+        if (!towers) return 0;
+    }
     try {
         generateInto(kind, scratch, *towers, doc_, conversion, GenerationWay::Append);
     } catch (const AmountOverflow&) {

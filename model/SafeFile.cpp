@@ -236,8 +236,14 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     fd_ = createTemporaryFile(folder, leaf, access == FileAccess::OwnerOnly ? 0600 : 0666, name);
     if (fd_ < 0) fail(errno);
     temp_ = name;
-    // An existing file keeps its permissions.
-    if (keepMode && ::fchmod(fd_, st.st_mode & 07777) != 0) fail(errno);
+    // An existing file keeps its permissions. A constructor that throws is not destroyed:
+    // the temporary goes here.
+    if (keepMode && ::fchmod(fd_, st.st_mode & 07777) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        ::unlink(temp_.c_str());
+        fail(error);
+    }
 }
 
 SafeFileWriter::~SafeFileWriter() {

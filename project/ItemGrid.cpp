@@ -2,6 +2,7 @@
 
 #include "fw/DocumentBase.h"
 #include "fw/ViewBase.h"
+#include "line/GridSettings.h"
 #include "model/GridSet.h"
 #include "model/VordDoc.h"
 #include "shell/BudgetDocument.h"
@@ -20,7 +21,7 @@ ItemRowPosition rowPositionOf(const grid::CVirtualGridCtrl& grid) {
 ItemGrid::ItemGrid(QWidget* owner, int controlId, int gridId, const char* dragGroup)
     : grid_(new grid::CVirtualGridCtrl(owner, controlId)), gridId_(gridId), dragGroup_(dragGroup) {}
 
-GridSet& ItemGrid::settings(CVordDoc& doc) const { return doc.m_gridSets[std::size_t(gridId_ - 1)]; }
+GridSet& ItemGrid::settings(CVordDoc& doc) const { return *line::gridSetting(doc, gridId_); }
 
 void ItemGrid::buildColumns(CVordDoc& doc, const grid::PickListFor& pickList) {
     endEditing();
@@ -79,11 +80,10 @@ void ItemGrid::paint(grid::NM_VGRID& nm, const ItemCellColours& colours) const {
 bool ItemGrid::storeLayout(const grid::NM_VGRID& nm, CVordDoc* doc) const {
     switch (nm.hdr.code) {
     case grid::VGN_COLUMNRESIZED:
-        if (doc)
-            if (GridLayout* layout = settings(*doc).Alayout.at(nm.col)) layout->kd = nm.row;
+        if (doc) line::storeColumnWidth(*doc, gridId_, nm.col, nm.row);
         return true;
     case grid::VGN_FROZENRESIZED:
-        if (doc) settings(*doc).djls = nm.col;
+        if (doc) line::storeFrozenCount(*doc, gridId_, nm.col);
         return true;
     default: return false;
     }

@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "fw/CommandIds.h"
+#include "fw/TypedCombo.h"
 #include "fw/UiService.h"
 #include "model/Numbers.h"
 #include "model/Text.h"
@@ -126,10 +127,8 @@ void DesignerPageView::paintEvent(QPaintEvent*) {
     if (drag_ == TemplateDesigner::Part::RightEdge) {
         const int x = toWidget(Point{dragFrom_.right + dx, 0}).x();
         painter.drawLine(x, toWidget(Point{0, dragFrom_.top}).y(), x, height());
-    } else if (drag_ == TemplateDesigner::Part::Corner) {
-        painter.drawRect(toWidget(Rect{dragFrom_.left, dragFrom_.top, dragFrom_.right + dx, dragFrom_.bottom + dy}));
     } else {
-        painter.drawRect(toWidget(Rect{dragFrom_.left + dx, dragFrom_.top + dy, dragFrom_.right + dx, dragFrom_.bottom + dy}));
+        painter.drawRect(toWidget(TemplateDesigner::draggedRect(drag_, dragFrom_, dx, dy)));
     }
 }
 
@@ -177,11 +176,7 @@ void DesignerPageView::mouseReleaseEvent(QMouseEvent* event) {
     }
     std::string message;
     if (part == TemplateDesigner::Part::RightEdge) message = designer_.widenColumn(dx);
-    else if (part == TemplateDesigner::Part::Corner)
-        message = designer_.placeBox(Rect{dragFrom_.left, dragFrom_.top, std::max(dragFrom_.left, dragFrom_.right + dx),
-                                          std::max(dragFrom_.top, dragFrom_.bottom + dy)},
-                                     kLayoutDpi);
-    else message = designer_.placeBox(Rect{dragFrom_.left + dx, dragFrom_.top + dy, dragFrom_.right + dx, dragFrom_.bottom + dy}, kLayoutDpi);
+    else message = designer_.placeBox(TemplateDesigner::draggedRect(part, dragFrom_, dx, dy), kLayoutDpi);
     dialog_.accepted(message);
     dialog_.refreshAll();
 }
@@ -436,6 +431,7 @@ void ReportDesignerDialog::fillInspector() {
             if (!p.choices.empty()) {
                 auto* combo = new QComboBox;
                 combo->setEditable(true);
+                fw::keepTypedText(*combo);
                 for (const std::string& c : p.choices) combo->addItem(q(c));
                 combo->setCurrentText(q(p.value));
                 line = combo->lineEdit();

@@ -578,7 +578,7 @@ void ReportObject::layoutBands(Report& layout, const ExpressionScope& scope, con
         const auto& boxes = bands_[b];
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const Box& box = *boxes[i];
-            if (i < kBandSlots && box.width <= 0 && box.kind == Box::TextBox)
+            if (atItsSide(box, i))
                 *slots[i] = printObject(box.text, box.font);
             else
                 placed->push_back(placedBox(box, static_cast<int>(i), scope, cells));

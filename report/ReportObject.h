@@ -335,6 +335,11 @@ public:
     // unless given a place (a width); the boxes after them are always placed.
     enum BandId { TitleBand, BrowBand, FooterBand, PageHeaderBand, PageFooterBand, BandCount };
     static constexpr int kBandSlots = 3;
+    // Whether the box at `index` of a band prints at its side (left, centre or right): a text
+    // box among the first three without a place of its own.
+    static bool atItsSide(const Box& box, std::size_t index) {
+        return index < kBandSlots && box.width <= 0 && box.kind == Box::TextBox;
+    }
     int bandBoxCount(BandId band) const { return static_cast<int>(bands_[band].size()); }
     Box& bandBox(BandId band, int index) { return *bands_[band][static_cast<std::size_t>(index)]; }
     const Box& bandBox(BandId band, int index) const { return *bands_[band][static_cast<std::size_t>(index)]; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/NumberText.h"
 #include "model/Numbers.h"
 #include "model/Text.h"
 #include "report/ReportDataKind.h"
@@ -63,19 +64,10 @@ std::string boxKindName(int kind) {
 std::string cm(double v) { return lumo::formatShortest(lumo::roundTo(v, 2)); }
 double roundCm(double v) { return lumo::roundTo(v, 2); }
 
-// The whole text a number: an optional sign, digits, an optional point with digits.
+// The whole text a number, as the number module reads one.
 bool readNumber(std::string_view text, double& value) {
-    text = lumo::trimSpace(text);
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9') digits = true;
-        else if (text[i] == '.' && !point) point = true;
-        else return false;
-    }
-    if (!digits) return false;
-    value = lumo::parseDouble(text);
+    if (!lumo::isNumberText(text)) return false;
+    value = lumo::parseDouble(lumo::trimSpace(text));
     return std::isfinite(value);
 }
 
@@ -368,7 +360,7 @@ std::vector<ExplorerNode> TemplateDesigner::explorer() const {
         const auto band = static_cast<ReportObject::BandId>(b);
         for (int i = 0; i < design_.bandBoxCount(band); ++i) {
             const Box& box = design_.bandBox(band, i);
-            const bool atSide = i < ReportObject::kBandSlots && box.width <= 0 && box.kind == Box::TextBox;
+            const bool atSide = ReportObject::atItsSide(box, static_cast<std::size_t>(i));
             std::string label = atSide ? kSlotNames[i] : std::string();
             switch (box.kind) {
             case Box::FieldBox: label += "字段框 " + box.dataField; break;
@@ -1194,7 +1186,7 @@ std::string TemplateDesigner::placeBox(const Rect& rect, int dpi) {
     const auto& area = map_->areas[selected_.band];
     if (!area) return "这一栏没有打印，请先在报表的属性中选择打印它。";
     const double toCm = 2.54 / dpi;
-    const bool wasAtSide = index < ReportObject::kBandSlots && b->width <= 0 && b->kind == Box::TextBox;
+    const bool wasAtSide = ReportObject::atItsSide(*b, static_cast<std::size_t>(index));
     b->left = roundCm(std::clamp((rect.left - area->left) * toCm, 0.0, kMaxBoxLeft));
     b->top = roundCm(std::clamp((rect.top - area->top) * toCm, 0.0, kMaxBoxTop));
     b->width = roundCm(std::clamp(rect.width() * toCm, 0.0, kMaxBoxWidth));
@@ -1206,25 +1198,41 @@ std::string TemplateDesigner::placeBox(const Rect& rect, int dpi) {
     return {};
 }
 
+Rect TemplateDesigner::draggedRect(Part part, const Rect& from, int dx, int dy) {
+    if (part == Part::Corner)
+        return Rect{from.left, from.top, std::max(from.left, from.right + dx), std::max(from.top, from.bottom + dy)};
+    return Rect{from.left + dx, from.top + dy, from.right + dx, from.bottom + dy};
+}
+
 std::string TemplateDesigner::nudgeBox(int dxMm, int dyMm, bool resize, int dpi) {
     int index = 0;
     Box* b = boxOf(selected_, &index);
     if (!b || selected_.kind != DesignKind::Box || dpi <= 0) return {};
     const auto& area = map_->areas[selected_.band];
     if (!area) return "这一栏没有打印，请先在报表的属性中选择打印它。";
-    // Where the box is now: its own place when it has one, else where the page drew it, else
-    // (an empty text at its side) a short line's room at that side.
-    Rect r;
-    const int perCm = static_cast<int>(std::lround(dpi / 2.54));
+    // A box with a place of its own moves or grows in centimetres, so that a press changes
+    // only what it moves: through the device's dots each press would round the other sides.
     if (b->width > 0 && (b->height > 0 || b->kind == Box::LineBox)) {
-        r.left = area->left + static_cast<int>(std::lround(b->left * perCm));
-        r.top = area->top + static_cast<int>(std::lround(b->top * perCm));
-        r.right = r.left + static_cast<int>(std::lround(b->width * perCm));
-        r.bottom = r.top + static_cast<int>(std::lround(b->height * perCm));
-    } else if (auto drawn = boxRectOf(selected_.band, index)) {
+        const double dx = dxMm / 10.0, dy = dyMm / 10.0;
+        if (resize) {
+            b->width = roundCm(std::clamp(b->width + dx, 0.0, kMaxBoxWidth));
+            b->height = roundCm(std::clamp(b->height + dy, 0.0, kMaxBoxHeight));
+            if (b->kind == Box::TextBox && b->width <= 0) b->width = 0.1;
+        } else {
+            b->left = roundCm(std::clamp(b->left + dx, 0.0, kMaxBoxLeft));
+            b->top = roundCm(std::clamp(b->top + dy, 0.0, kMaxBoxTop));
+        }
+        changed();
+        return {};
+    }
+    // Else it takes a place where the page drew it, or (an empty text at its side) a short
+    // line's room at that side.
+    Rect r;
+    if (auto drawn = boxRectOf(selected_.band, index)) {
         r = *drawn;
     } else {
-        const int w = 3 * perCm, h = perCm * 6 / 10;
+        const double perCm = dpi / 2.54;
+        const int w = static_cast<int>(std::lround(3 * perCm)), h = static_cast<int>(std::lround(0.6 * perCm));
         r.left = index == 1 ? (area->left + area->right - w) / 2 : index == 2 ? area->right - w : area->left;
         r.top = area->top;
         r.right = r.left + w;

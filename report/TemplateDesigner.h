@@ -126,6 +126,9 @@ public:
     // The selected box at a rectangle of the last drawing (device units at `dpi`), kept in
     // its band.
     std::string placeBox(const Rect& rect, int dpi);
+    // Where a drag of a box's `part` by (dx, dy) puts the box that was at `from`: its corner
+    // resizes it, never past its top left; anywhere else moves it.
+    static Rect draggedRect(Part part, const Rect& from, int dx, int dy);
     // Moves (or with `resize`, widens and heightens) the selected box by whole millimetres.
     std::string nudgeBox(int dxMm, int dyMm, bool resize, int dpi);
     // The selected column wider by `dx` device units of the last drawing (narrower when

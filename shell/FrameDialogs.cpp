@@ -389,11 +389,9 @@ void CustomizeDlg::onRemove() {
 void CustomizeDlg::onGroup() {
     int bar = 0;
     fw::ItemPath at;
-    if (!selected(bar, at) || !working_.toggleGroup(bar, at)) return;
-    // The item moved one place down when a separator came before it.
-    const fw::MenuItem* now = working_.itemAt(bar, at);
-    if (now && now->isSeparator()) ++at.back();
-    rebuildTree(bar, at);
+    fw::ItemPath landed;
+    if (!selected(bar, at) || !working_.toggleGroup(bar, at, &landed)) return;
+    rebuildTree(bar, landed);
 }
 
 void CustomizeDlg::renamed(QTreeWidgetItem* item) {

@@ -48,10 +48,12 @@ TEST(CommandBarLayout, EditsThatFitTheirPlace) {
     // From a menu onto the toolbar, and a separator toggled before an item.
     EXPECT_TRUE(layout.move(kMenuBar, {0, 0}, kToolbar, {0}));
     EXPECT_EQ(idsOf(layout.itemAt(kMenuBar, {0})->items), (std::vector<int>{ID_FILE_MRU_FIRST, 0, 21}));
-    EXPECT_TRUE(layout.toggleGroup(kToolbar, {1}));
+    EXPECT_TRUE(layout.toggleGroup(kToolbar, {1}, &landed));
     EXPECT_EQ(idsOf(layout.bar(kToolbar)->items), (std::vector<int>{20, 0, 10, 11, 21, 0, 12, -1}));
-    EXPECT_TRUE(layout.toggleGroup(kToolbar, {2}));
+    EXPECT_EQ(landed, (ItemPath{2}));
+    EXPECT_TRUE(layout.toggleGroup(kToolbar, {2}, &landed));
     EXPECT_EQ(idsOf(layout.bar(kToolbar)->items), (std::vector<int>{20, 10, 11, 21, 0, 12, -1}));
+    EXPECT_EQ(landed, (ItemPath{1}));
     EXPECT_TRUE(layout.remove(kToolbar, {6}));
     EXPECT_EQ(idsOf(layout.bar(kToolbar)->items), (std::vector<int>{20, 10, 11, 21, 0, 12}));
 }
@@ -81,6 +83,23 @@ TEST(CommandBarLayout, EditsOutOfPlaceChangeNothing) {
         EXPECT_FALSE(c.edit(layout)) << c.what;
         EXPECT_TRUE(layout == before) << c.what;
     }
+}
+
+// A menu goes only where its items are at most four levels deep, and the deepest the
+// editor allows is read back from the profile.
+TEST(CommandBarLayout, TheDeepestMenusAllowedAreReadBack) {
+    const CommandBarLayout original = shipped();
+    CommandBarLayout layout = original;
+    ASSERT_TRUE(layout.insert(kMenuBar, {1, 2, 0}, popup("第四层", {{10, "第一行"}})));
+    EXPECT_FALSE(layout.insert(kMenuBar, {1, 2, 0, 0}, popup("新菜单", {})));
+    EXPECT_TRUE(layout.insert(kMenuBar, {1, 2, 0, 0}, MenuItem(12, "新增")));
+
+    auto known = [](int) { return true; };
+    auto caption = [](int id) { return "命令" + std::to_string(id); };
+    const auto read = CommandBarLayout::fromText(layout.toText(original), original, known, caption);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_NE(read->itemAt(kMenuBar, {1, 2, 0}), nullptr);
+    EXPECT_EQ(idsOf(read->itemAt(kMenuBar, {1, 2, 0})->items), (std::vector<int>{12, 10}));
 }
 
 TEST(CommandBarLayout, TheCategoriesOfTheCommandsPage) {

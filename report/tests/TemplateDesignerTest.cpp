@@ -354,8 +354,29 @@ TEST(TemplateDesigner, ColumnsWidenByTheirEdgeAndBoxesMoveOnThePage) {
     ASSERT_EQ(d.nudgeBox(0, 2, true, 254), "");
     draw(d);
     EXPECT_EQ(d.rectOf(number)->height(), moved.height() + 20);
+    // On a screen's 96 dpi a press moves the box a millimetre and leaves its other sides.
+    const std::string left = property(d, "left"), width = property(d, "width"), height = property(d, "height");
+    ASSERT_EQ(d.nudgeBox(1, 0, false, 96), "");
+    draw(d);
+    EXPECT_EQ(property(d, "width"), width);
+    EXPECT_EQ(property(d, "height"), height);
+    EXPECT_NE(property(d, "left"), left);
+    ASSERT_EQ(d.nudgeBox(-1, 0, false, 96), "");
+    draw(d);
+    EXPECT_EQ(property(d, "left"), left);
+    EXPECT_EQ(property(d, "width"), width);
     // The corner of a box resizes it.
     EXPECT_EQ(d.hitTest(Point{d.rectOf(number)->right, d.rectOf(number)->bottom}, 5).part, TemplateDesigner::Part::Corner);
+}
+
+// The rectangle a drag shows is the one it places: the corner resizes, never past the
+// box's top left; the inside moves the box whole.
+TEST(TemplateDesigner, ADraggedBoxGoesWhereTheDragShowedIt) {
+    using P = TemplateDesigner::Part;
+    const Rect from{100, 200, 300, 260};
+    EXPECT_EQ(TemplateDesigner::draggedRect(P::Corner, from, 50, -20), (Rect{100, 200, 350, 240}));
+    EXPECT_EQ(TemplateDesigner::draggedRect(P::Corner, from, -500, -500), (Rect{100, 200, 100, 200}));
+    EXPECT_EQ(TemplateDesigner::draggedRect(P::Inside, from, -30, 40), (Rect{70, 240, 270, 300}));
 }
 
 TEST(TemplateDesigner, ThePrintedTitleIsTheTemplatesTitle) {
