@@ -223,13 +223,6 @@ ReportDesignerDialog::ReportDesignerDialog(ReportObject& report, int kind, QWidg
     commandButton(*this, ID_DESIGNER_ADD_LINE, "线", bar);
     commandButton(*this, ID_DESIGNER_ADD_RICH_TEXT, "富文本框", bar);
     commandButton(*this, ID_DESIGNER_ADD_PAGE_NUMBER, "页码", bar);
-    bar->addSpacing(12);
-    commandButton(*this, ID_DESIGNER_REMOVE, "删除", bar);
-    commandButton(*this, ID_DESIGNER_MOVE_LEFT, "左移", bar);
-    commandButton(*this, ID_DESIGNER_MOVE_RIGHT, "右移", bar);
-    bar->addSpacing(12);
-    commandButton(*this, ID_DESIGNER_ZOOM_IN, "放大", bar);
-    commandButton(*this, ID_DESIGNER_ZOOM_OUT, "缩小", bar);
     bar->addStretch(1);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
@@ -260,8 +253,16 @@ ReportDesignerDialog::ReportDesignerDialog(ReportObject& report, int kind, QWidg
     split->setStretchFactor(1, 1);
     split->setSizes({360, 900});
 
+    // The commands on what is selected and the zoom share the bottom row with OK and Cancel,
+    // so that the dialog fits a screen 1280 wide.
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
+    commandButton(*this, ID_DESIGNER_REMOVE, "删除", buttons);
+    commandButton(*this, ID_DESIGNER_MOVE_LEFT, "左移", buttons);
+    commandButton(*this, ID_DESIGNER_MOVE_RIGHT, "右移", buttons);
+    buttons->addSpacing(12);
+    commandButton(*this, ID_DESIGNER_ZOOM_IN, "放大", buttons);
+    commandButton(*this, ID_DESIGNER_ZOOM_OUT, "缩小", buttons);
     buttons->addStretch(1);
     for (auto [id, text] : {std::pair{fw::IDOK, "确定"}, std::pair{IDC_DESIGNER_DISCARD, "取消"}}) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);

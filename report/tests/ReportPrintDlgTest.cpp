@@ -313,6 +313,7 @@ TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
     ui.answerDialog([&](fw::DialogBase& d) {
         stoppedWhileDesigning = !dialog.printViewer()->running() && !dialog.displayViewer()->running();
         auto& designer = dynamic_cast<ReportDesignerDialog&>(d);
+        EXPECT_LE(designer.minimumSizeHint().width(), 1280) << "the designer fits a screen 1280 wide";
         // 取消 asks first when something changed: Cancel keeps the designer open, OK closes it
         // and leaves the report as it was.
         designer.clickButton(ID_DESIGNER_ADD_PARAMETER);
