@@ -288,7 +288,8 @@ TEST_F(DocumentTest, SavingOverTheFileOfAnotherOpenDocumentIsRefused) {
 
 // An open document keeps a lock beside its file (model/DocumentLock.h). Another copy of the
 // program that has the file open is named with who and since when; 取消 opens nothing,
-// 仍然打开 opens it. A lock left by a copy that has ended (a crash) is passed over.
+// 仍然打开 opens it, and closing it again leaves the other copy's lock. A lock left by a
+// copy that has ended (a crash) is passed over.
 TEST_F(DocumentTest, AFileThatAnotherCopyOfTheProgramHasOpenOpensOnlyWhenWanted) {
     const QString file = writeFile(QStringLiteral("线路.lmo"), "budget");
     const std::string lock = lumo::lockFileOf(file.toStdString());
@@ -313,10 +314,11 @@ TEST_F(DocumentTest, AFileThatAnotherCopyOfTheProgramHasOpenOpensOnlyWhenWanted)
     ui.answer(IDOK);
     DocumentBase* d = app().openDocumentFile(file);
     ASSERT_NE(d, nullptr);
-    EXPECT_FALSE(lumo::otherLockHolder(file.toStdString())) << "the lock names who opened it last";
     d->onCloseDocument();
     flushDeletes();
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(lock)));
+    ASSERT_TRUE(lumo::otherLockHolder(file.toStdString())) << "the first copy still has it open";
+    EXPECT_EQ(lumo::otherLockHolder(file.toStdString())->owner.pid, other->pid());
+    other->kill();
 
     const auto crashed = openElsewhere();
     crashed->kill();
