@@ -158,6 +158,13 @@ bool changeLock(const std::string& lockFile, bool create, const LockChange& chan
     return false;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+}
+
 }  // namespace
 
 std::string lockFileOf(const std::string& document) {
@@ -174,6 +181,13 @@ std::optional<LockHolder> otherLockHolder(const std::string& document) {
 std::string describeLockHolder(const std::string& document, const LockHolder& holder) {
     return "“" + fs::path(document).filename().string() + "”已经在另一个LUMO中打开：\n用户 " + holder.owner.user +
            "，计算机 " + holder.owner.host + "（进程 " + std::to_string(holder.owner.pid) + "），自 " + holder.since + " 起。";
+}
+
+std::string lockedSaveTargetRefusal(const std::string& target, const std::string& ownFile) {
+    if (sameFile(target, ownFile)) return {};
+    const std::optional<LockHolder> holder = otherLockHolder(target);
+    if (!holder) return {};
+    return describeLockHolder(target, *holder) + "\n\n不能保存到这个文件。请另选一个文件名，或者先在那个LUMO中关闭它。";
 }
 
 void DocumentLock::hold(const std::string& document) {

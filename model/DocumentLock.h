@@ -31,6 +31,12 @@ std::optional<LockHolder> otherLockHolder(const std::string& document);
 // which computer and since when ("“线路.lmo”已经在另一个LUMO中打开：...").
 std::string describeLockHolder(const std::string& document, const LockHolder& holder);
 
+// Why a save may not write over `target`: another copy of the program has it open, and the
+// two would overwrite each other's saves. Says who has it, as opening it does. Empty when
+// `target` is free, or when it is `ownFile`, the file this document was opened from (opened
+// all the same, each copy saves its own).
+std::string lockedSaveTargetRefusal(const std::string& target, const std::string& ownFile);
+
 // The lock this process keeps on one open budget.
 class DocumentLock {
 public:

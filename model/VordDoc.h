@@ -123,7 +123,9 @@ public:
     // Writes the document to `path` safely; a failure shows why and keeps the old file.
     bool OnSaveDocument(const std::string& path);
     // Save as (replace set: the document takes the new name) or save a copy. Without a path
-    // it asks for one, proposing a name from the project information.
+    // it asks for one, proposing a name from the project information. A budget that another
+    // copy of the program has open is never written over: the person is told who has it and
+    // asked for another name (see lockedSaveTargetRefusal).
     bool DoSave(const std::string& path, bool replace);
     // The Save command: the current file, or save as when the document has none yet.
     bool DoFileSave();

@@ -335,6 +335,40 @@ TEST_F(DocumentTest, AFileThatAnotherCopyOfTheProgramHasOpenOpensOnlyWhenWanted)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(lumo::lockFileOf(path(QStringLiteral("另存.lmo")).toStdString()))));
 }
 
+// Save as onto a file another copy of the program has open is refused with the words that
+// opening it shows, and the save dialog comes again; cancelled, nothing is saved, and the
+// other copy's file and lock stay as they were.
+TEST_F(DocumentTest, SaveAsOntoAFileAnotherCopyHasOpenAsksForAnotherName) {
+    const QString theirs = writeFile(QStringLiteral("他人.lmo"), "theirs");
+    lumo::thisProcess();  // known before the other process is made
+    lumo::localTimeText();
+    lumo::testing::OtherProcess other([&] { (new lumo::DocumentLock)->hold(theirs.toStdString()); });
+    ASSERT_GT(other.pid(), 0);
+    ui.answer(IDCANCEL);
+    EXPECT_EQ(app().openDocumentFile(theirs), nullptr);
+    ASSERT_EQ(ui.messages().size(), 1);
+    const QString whoHasIt = ui.messages()[0].section(QStringLiteral("\n\n"), 0, 0);
+
+    auto* d = static_cast<TextDocument*>(documents().openDocumentFile(QString()));
+    ASSERT_NE(d, nullptr);
+    d->text = "mine";
+    const QString mine = path(QStringLiteral("我的.lmo"));
+    ui.answerFile(theirs).answerFile(mine);
+    ASSERT_TRUE(frame().executeCommand(ID_FILE_SAVE_AS));
+    ASSERT_EQ(ui.messages().size(), 2);
+    EXPECT_EQ(ui.messages()[1].section(QStringLiteral("\n\n"), 0, 0), whoHasIt);
+    EXPECT_EQ(d->pathName(), mine);
+    EXPECT_EQ(readFile(mine), QStringLiteral("mine"));
+
+    ui.answerFile(theirs).answerFile(QString());
+    EXPECT_FALSE(d->doSave(QString(), false));
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(ui.messages().size(), 3);
+    EXPECT_EQ(readFile(theirs), QStringLiteral("theirs"));
+    ASSERT_TRUE(lumo::otherLockHolder(theirs.toStdString()));
+    EXPECT_EQ(lumo::otherLockHolder(theirs.toStdString())->owner.pid, other.pid());
+}
+
 // Something dragged over the tab of another document and held there for a moment brings that
 // document forward, so that the drop can be made in its window. Nothing drops on the tab.
 TEST_F(DocumentTest, ADragHeldOverATabBringsItsDocumentForward) {
