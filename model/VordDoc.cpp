@@ -302,6 +302,8 @@ bool CVordDoc::OnOpenDocument(const std::string& path) {
     TakeContents(scratch);
     SetPathName(path);
     m_bModified = false;
+    // What a killed save of this budget left beside it is of no use to anyone.
+    removeStaleTemporaries(path);
     return true;
 }
 

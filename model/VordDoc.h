@@ -118,7 +118,8 @@ public:
     // template's password was not given.
     bool OnNewDocument();
     // Opens a budget; a protected one asks for its password (three tries). False, with a
-    // message, when the file cannot be read; the document is then unchanged.
+    // message, when the file cannot be read; the document is then unchanged. Opened, it
+    // removes what saves of the budget killed before they were done left beside it.
     bool OnOpenDocument(const std::string& path);
     // Writes the document to `path` safely; a failure shows why and keeps the old file.
     bool OnSaveDocument(const std::string& path);

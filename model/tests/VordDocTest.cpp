@@ -8,6 +8,7 @@
 #include "model/Password.h"
 #include "model/ProgramFolder.h"
 #include "model/RecordClasses.h"
+#include "model/SafeFile.h"
 #include "model/ScriptedPrompter.h"
 #include "model/SettingsFile.h"
 #include "model/SystemData.h"
@@ -494,6 +495,29 @@ TEST_F(VordDocTest, SaveAsOntoABudgetAnotherCopyHasOpenAsksForAnotherName) {
     opened->SetModifiedFlag();
     EXPECT_TRUE(opened->DoFileSave());
     EXPECT_EQ(prompter.shown.size(), 3u);
+}
+
+// Opening a budget removes the temporary file that a killed save of it left; that of a save
+// still running in another process stays.
+TEST_F(VordDocTest, OpeningABudgetRemovesTheTemporaryOfAKilledSave) {
+    const std::string path = savedBudget("budget.lmo");
+    auto saving = [&path] {
+        return std::make_unique<testing::OtherProcess>([&path] { (new SafeFileWriter(path))->write("half"); });
+    };
+    const auto killed = saving();
+    const auto running = saving();
+    ASSERT_GT(killed->pid(), 0);
+    ASSERT_GT(running->pid(), 0);
+    killed->kill();
+    ASSERT_EQ(files.entries().size(), 3u);
+    const std::string runningStem = ".~lumo-budget.lmo~" + thisProcess().host + "-" + std::to_string(running->pid()) + ".";
+
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    const std::vector<std::string> left = files.entries();
+    ASSERT_EQ(left.size(), 2u) << ::testing::PrintToString(left);
+    EXPECT_EQ(left[0].rfind(runningStem, 0), 0u) << left[0];
+    EXPECT_EQ(left[1], "budget.lmo");
 }
 
 TEST_F(VordDocTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
