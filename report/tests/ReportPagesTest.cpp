@@ -64,6 +64,70 @@ TEST(PageMacros, TableOfMacros) {
     }
 }
 
+// The macros are replaced in the order 设页码, 设总页数, 页码, 总页数, 年 ... 秒, 项目名称,
+// 工程名称, 编制单位, 编制人, 文件名, 文件全名, 线路全长, 预, each everywhere in the text
+// as it stands by then: a value that holds a later macro, or makes one with the text
+// beside it, has that macro replaced too; an earlier macro, or its own, stays as typed.
+TEST(PageMacros, OddTextsExpandAsEachMacroInTurn) {
+    struct Case {
+        const char* text;
+        const char* expanded;
+        std::string item = "线路本体", project = "某工程", compiler = "张", file = "a.lmd", fullFile = "/home/a.lmd";
+        bool withPage = true;
+    };
+    const Case cases[] = {
+        // Cut, unclosed, unknown and stray brackets stay as typed.
+        {"第&[页码", "第&[页码"},
+        {"第&[页码]页&[", "第2页&["},
+        {"&[页码]]", "2]"},
+        {"&[[页码]", "&[[页码]"},
+        {"&&[页码]", "&2"},
+        {"&[ 页码]", "&[ 页码]"},
+        {"&[未知]&[页码]", "&[未知]2"},
+        {"&[]", "&[]"},
+        // Nested and adjacent: the inner macro goes, the outer brackets stay.
+        {"&[&[页码]]", "&[2]"},
+        {"&[页码]&[总页数]&[设页码]", "236"},
+        {"&[设&[页码]页码]", "&[设2页码]"},
+        // Without the print information the page macros stay, the others do not.
+        {.text = "&[页码]/&[设总页数]", .expanded = "&[页码]/40", .withPage = false},
+        // A value holding a later macro has it replaced, once per copy.
+        {.text = "&[项目名称]", .expanded = "某工程", .item = "&[工程名称]"},
+        {.text = "&[项目名称]", .expanded = "张张", .item = "&[工程名称]&[工程名称]", .project = "&[编制人]"},
+        {.text = "<&[文件名]>", .expanded = "</home/a.lmd>", .file = "&[文件全名]"},
+        // An earlier macro, or the macro itself, in a value stays as typed.
+        {.text = "&[工程名称]", .expanded = "&[项目名称]", .project = "&[项目名称]"},
+        {.text = "&[项目名称]", .expanded = "&[项目名称]", .item = "&[项目名称]"},
+        {.text = "&[编制人]", .expanded = "第&[页码]页", .compiler = "第&[页码]页"},
+        // A value that completes a later macro with the text around it.
+        {.text = "&[项目名称]编制人]", .expanded = "张", .item = "&["},
+        {.text = "&[工程&[项目名称]称]", .expanded = "某工程", .item = "名"},
+        {.text = "&[文件全名&[文件名]", .expanded = "/home/a.lmd", .file = "]"},
+        // ... but not an earlier one.
+        {.text = "&[项目&[工程名称]称]", .expanded = "&[项目名称]", .project = "名"},
+        {.text = "&[编制人&[文件名]", .expanded = "&[编制人]", .file = "]"},
+    };
+    FixedClock clock;
+    PrintInfo info;
+    info.currentPage = 2;
+    info.maxPage = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Report r;
+        r.setClock(&clock);
+        r.startPageNumber = 5;
+        r.setTotalPages = 40;
+        r.itemName = c.item;
+        r.projectName = c.project;
+        r.compiler = c.compiler;
+        r.fileName = c.file;
+        r.fullFileName = c.fullFile;
+        std::string text = c.text;
+        r.ExpandMacros(text, c.withPage ? &info : nullptr);
+        EXPECT_EQ(text, c.expanded);
+    }
+}
+
 TEST(PageMacros, WithoutPrintInformationPageMacrosStay) {
     Report r;
     std::string text = "第&[页码]页,共&[总页数]页 &[设页码] &[设总页数] [&[线路全长]]";
