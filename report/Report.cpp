@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "model/Numbers.h"

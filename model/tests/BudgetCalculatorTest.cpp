@@ -10,6 +10,7 @@
 #include "model/MaterialTableRecords.h"
 #include "model/ProjectInfoRecords.h"
 #include "model/ProjectRecords.h"
+#include "model/tests/FeeRows.h"
 
 namespace lumo {
 namespace {
@@ -399,14 +400,7 @@ TEST(BudgetCalculator, FeeFailuresNameTheItemsPath) {
 // part, so both differ).
 TEST(BudgetCalculator, ExactHalvesGoAwayFromZeroWhereverAnAmountIsRounded) {
     Budget budget;
-    const auto fee = [](const char* bm, const char* gs, double azfl) {
-        auto f = std::make_unique<qf>();
-        f->qfmc = bm;
-        f->bm = bm;
-        f->gs = gs;
-        f->azfl = azfl;
-        return f;
-    };
+    using testing::fee;
     // Schedule 1, fees only: DERG is 25 and GR 4.5 in the item "费" below.
     auto fees = std::make_unique<qfb>(1, "取费");
     fees->Aqf.add(fee("F1", "DERG", 50));      // (25) x 0.5 = 12.5 -> 13
@@ -459,7 +453,7 @@ TEST(BudgetCalculator, ExactHalvesGoAwayFromZeroWhereverAnAmountIsRounded) {
 
     const CalcFailures failures = budget.calc();
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].field, "GR (GR)");
+    EXPECT_EQ(failures[0].field, "GR");
     EXPECT_EQ(failures[0].outcome, "按 5 计");
     ASSERT_EQ(withFees.Aqf.count(), 6);
     const auto& items = p.Axm.items;

@@ -372,14 +372,8 @@ TEST(XlsxExport, EveryCellOfTheSampleBudgetsWorkbooksShowsWhatThePagePrints) {
         const lumo::PrintList& entry = *doc.m_aReports.at(i);
         if (entry.bbxh == RDK_NOTES) continue;
         SCOPED_TRACE(entry.bbmc);
-        ReportObject report;
-        std::string message;
-        report.loadTemplateOrDefault(entry.mbwb, entry.bbxh, message);
-        const ReportPrintChoice choice = testing::sampleChoiceOf(doc, entry.bbxh);  // the sink keeps a reference
-        ReportEventSink sink(report, &doc, choice);
-        report.connectEvents(&sink);
-        report.generate();
-        numbers += expectWorkbookShowsThePage(*report.layout(), folder.file(entry.bbmc + ".xlsx"));
+        testing::SampleRun run(doc, entry);
+        numbers += expectWorkbookShowsThePage(*run.report.layout(), folder.file(entry.bbmc + ".xlsx"));
     }
     EXPECT_GT(numbers, 1000);
 }
