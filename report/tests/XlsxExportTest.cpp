@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "model/ProgramFolder.h"
 #include "model/tests/TempFolder.h"
 #include "report/ReportEventSink.h"
 #include "report/XlsxExport.h"
 #include "report/tests/CommandOutput.h"
 #include "report/tests/FeedFixture.h"
 #include "report/tests/FeedRun.h"
+#include "report/tests/SampleBudget.h"
 
 namespace report {
 namespace {
@@ -363,9 +363,9 @@ int expectWorkbookShowsThePage(Report& r, const std::string& path) {
 // Every report of the sample budget: each body cell of its workbook shows what the page
 // prints, numbers included: below 1, zero, whole, with one to four decimals.
 TEST(XlsxExport, EveryCellOfTheSampleBudgetsWorkbooksShowsWhatThePagePrints) {
-    testing::loadShippedSystemData();
-    lumo::CVordDoc doc;
-    ASSERT_NO_THROW(doc.LoadFile(lumo::appPath("examples/35kV示例线路工程.lmo")));
+    const testing::SampleBudget sample;
+    const lumo::CVordDoc& doc = sample.doc;
+    ASSERT_EQ(doc.m_aReports.count(), 15);
     lumo::testing::TempFolder folder;
     int numbers = 0;
     for (int i = 0; i < doc.m_aReports.count(); ++i) {
