@@ -1,10 +1,11 @@
 // The program's windows with real key and mouse events on the shown and active main frame,
-// every view of the program on a copy of the shipped sample budget (the test script runs
-// this program on an X server): Tab goes round the controls of each view and only stops
-// where the focus shows, F6 goes round the tree, the content view and the open panes, the
-// notes' format bar leaves the keyboard in the editor, the commands are there after a file
-// dialog, Ctrl+Tab passes over a disabled tab, and the window keys close and cycle budget
-// windows.
+// every view of the program on a copy of the shipped sample budget (the test script runs this
+// program on an X server): Tab goes round the controls of each view and only stops where the
+// focus shows, F6 goes round the tree, the content view and the open panes, the notes' format
+// bar leaves the keyboard in the editor, the commands are there after a file dialog, Ctrl+Tab
+// passes over a disabled tab, the window keys close and cycle budget windows, the grid with
+// the keyboard frames its current cell, and an area that gets the keyboard shows its current
+// item.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -30,6 +33,7 @@
 #include "model/VordDoc.h"
 #include "project/FirstPropertyView.h"
 #include "project/ItemPage.h"
+#include "project/LibraryPanes.h"
 #include "project/ProjectViews.h"
 #include "project/XmPropertyView.h"
 #include "res/CommandIds.h"
@@ -322,6 +326,79 @@ TEST_F(Keyboard, WindowKeysCloseAndCycleTheBudgetWindows) {
     press(Qt::Key_W, Qt::ControlModifier);
     fw::test::flushDeletes();
     EXPECT_TRUE(app->frame()->documentWindows().empty());
+}
+
+// The grid that has the keyboard frames its current cell; one without it shows the cell in
+// the selection colour alone. F6 into a pane shows its current item.
+TEST_F(Keyboard, TheGridWithTheKeyboardFramesItsCurrentCellAndAPaneShowsItsCurrentItem) {
+    clickNode(tree()->qfbListNode()->child(0));
+    grid::CVirtualGridCtrl* table = nullptr;
+    for (auto* g : frame->GetUpperView()->findChildren<grid::CVirtualGridCtrl*>())
+        if (g->isVisible()) table = g;
+    ASSERT_NE(table, nullptr);
+    const auto currentCell = [table] {
+        const grid::GridRect r = table->control().GetFocusRect();
+        return table->viewport()->grab(QRect(r.left, r.top, r.width(), r.height())).toImage();
+    };
+    press(Qt::Key_F6);
+    ASSERT_EQ(focus(), table);
+    ASSERT_FALSE(table->control().GetCurrentCell().isNone());
+    const QImage focused = currentCell();
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(focus(), tree()->treeWidget());
+    const QImage unfocused = currentCell();
+    EXPECT_NE(focused, unfocused) << "the grid looks the same with and without the keyboard";
+    // The frame: the edges of the focused cell in the text colour, all round.
+    const grid::GridColor text = table->control().m_palette.windowText;
+    const QColor frameColour(grid::redOf(text), grid::greenOf(text), grid::blueOf(text));
+    const QPoint edges[] = {{0, focused.height() / 2}, {focused.width() - 1, focused.height() / 2},
+                            {focused.width() / 2, 0}, {focused.width() / 2, focused.height() - 1}};
+    for (QPoint at : edges) {
+        EXPECT_EQ(focused.pixelColor(at), frameColour) << at.x() << "," << at.y();
+        EXPECT_NE(unfocused.pixelColor(at), frameColour) << at.x() << "," << at.y();
+    }
+    // The grid scrolled away from its current cell with the wheel while the keyboard is
+    // elsewhere: F6 into it brings the cell back into sight.
+    app->frame()->resize(1280, 500);
+    QApplication::processEvents();
+    press(Qt::Key_F6);
+    press(Qt::Key_End, Qt::ControlModifier);
+    const int last = table->control().GetCurrentRow();
+    ASSERT_GT(table->control().GetScrollPosV(), 0) << "the grid shows all its rows";
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    QWheelEvent up(QPointF(10, 10), table->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120 * 20),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table->viewport(), &up);
+    ASSERT_EQ(table->control().GetScrollPosV(), 0);
+    ASSERT_EQ(focus(), tree()->treeWidget());
+    press(Qt::Key_F6);
+    ASSERT_EQ(focus(), table);
+    const grid::GridRect cell = table->control().GetFocusRect();
+    EXPECT_EQ(table->control().GetCurrentRow(), last);
+    EXPECT_TRUE(table->viewport()->rect().contains(QRect(cell.left, cell.top, cell.width(), cell.height())))
+        << "the current cell is out of sight";
+
+    // The norm library's chapters, the last one current, scrolled to the first: F6 into the
+    // pane brings the current one into sight.
+    app->frame()->resize(1280, 900);
+    clickNode(findItem([](const xm& i) { return i.Ade.count() > 0; }));
+    app->frame()->executeCommand(ID_VIEW_NORM_LIBRARY);
+    auto* library = qobject_cast<project::LibraryPane*>(frame->paneDialog(shell::IDP_NORM_LIBRARY));
+    ASSERT_NE(library, nullptr);
+    QTreeWidget* chapters = library->tree();
+    ASSERT_NE(chapters->currentItem(), nullptr);
+    QApplication::processEvents();
+    QWheelEvent toTop(QPointF(10, 10), chapters->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120 * 50),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chapters->viewport(), &toTop);
+    const auto inSight = [chapters] {
+        return chapters->viewport()->rect().contains(chapters->visualItemRect(chapters->currentItem()));
+    };
+    ASSERT_FALSE(inSight()) << "the pane shows all its chapters";
+    press(Qt::Key_F6);
+    press(Qt::Key_F6);
+    ASSERT_EQ(focus(), chapters);
+    EXPECT_TRUE(inSight()) << "the current chapter is out of sight";
 }
 
 }  // namespace
