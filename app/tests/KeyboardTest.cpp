@@ -1,11 +1,11 @@
 // The program's windows with real key and mouse events on the shown and active main frame,
 // every view of the program on a copy of the shipped sample budget (the test script runs this
 // program on an X server): Tab goes round the controls of each view and only stops where the
-// focus shows, F6 goes round the tree, the content view and the open panes, the notes' format
-// bar leaves the keyboard in the editor, the commands are there after a file dialog, Ctrl+Tab
-// passes over a disabled tab, the window keys close and cycle budget windows, the grid with
-// the keyboard frames its current cell, and an area that gets the keyboard shows its current
-// item.
+// focus shows, and from the tree goes on to the next area, F6 goes round the tree, the content
+// view and the open panes, the notes' format bar leaves the keyboard in the editor, the
+// commands are there after a file dialog, Ctrl+Tab passes over a disabled tab, the window keys
+// close and cycle budget windows, the grid with the keyboard frames its current cell, and an
+// area that gets the keyboard shows its current item.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -326,6 +326,22 @@ TEST_F(Keyboard, WindowKeysCloseAndCycleTheBudgetWindows) {
     press(Qt::Key_W, Qt::ControlModifier);
     fw::test::flushDeletes();
     EXPECT_TRUE(app->frame()->documentWindows().empty());
+}
+
+// Tab in the tree goes on to the next area, as F6 does; Shift+Tab to the one before.
+TEST_F(Keyboard, TabInTheTreeGoesOnToTheNextArea) {
+    clickNode(findItem([](const xm& i) { return i.Ade.count() > 0; }));
+    const auto in = [](QWidget* area) { return area && area->isAncestorOf(focus()); };
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(in(frame->GetUpperView())) << nameOf(focus());
+    EXPECT_EQ(frame->activeView(), frame->GetUpperView());
+    app->frame()->executeCommand(ID_VIEW_NORM_LIBRARY);
+    QDockWidget* pane = frame->pane(shell::IDP_NORM_LIBRARY);
+    ASSERT_TRUE(pane && pane->isVisible());
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(focus(), tree()->treeWidget());
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(in(pane)) << nameOf(focus());
 }
 
 // The grid that has the keyboard frames its current cell; one without it shows the cell in
