@@ -2,18 +2,22 @@
 // every view of the program on a copy of the shipped sample budget (the test script runs this
 // program on an X server): Tab goes round the controls of each view and only stops where the
 // focus shows, and from the tree goes on to the next area, F6 goes round the tree, the content
-// view and the open panes, the notes' format bar leaves the keyboard in the editor, the
-// commands are there after a file dialog, Ctrl+Tab passes over a disabled tab, the window keys
-// close and cycle budget windows, the grid with the keyboard frames its current cell, and an
-// area that gets the keyboard shows its current item.
+// view and the open panes, the notes' format bar leaves the keyboard in the editor and names
+// the face at the caret, the commands are there after a file dialog, Ctrl+Tab passes over a
+// disabled tab, the window keys close and cycle budget windows, the grid with the keyboard
+// frames its current cell, and an area that gets the keyboard shows its current item.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -89,6 +93,25 @@ protected:
                qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
                qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const grid::CVirtualGridCtrl*>(w) ||
                qobject_cast<const shell::PropertyGrid*>(w);
+    }
+
+    // The root's 编制说明, reached by the keyboard from the tree: its editor has the keyboard
+    // (null, and the test failed, when not).
+    project::BzsmPage* notesByKeyboard() {
+        clickNode(tree()->rootNode());
+        auto* view = dynamic_cast<project::FirstPropertyView*>(frame->GetUpperView());
+        if (!view) {
+            ADD_FAILURE() << "the root shows no project information";
+            return nullptr;
+        }
+        press(Qt::Key_F6);
+        press(Qt::Key_Tab, Qt::ControlModifier);  // to 编制说明
+        project::BzsmPage& notes = view->notesPage();
+        if (focus() != &notes.editor()) {
+            ADD_FAILURE() << "the keyboard is in " << nameOf(focus());
+            return nullptr;
+        }
+        return &notes;
     }
 
     // The controls Tab (or Shift+Tab) goes through from the focus until it is back there.
@@ -172,14 +195,10 @@ TEST_F(Keyboard, F6GoesRoundTheTreeTheContentViewAndTheOpenPanes) {
 }
 
 TEST_F(Keyboard, TheFormatBarLeavesTheKeyboardAndTheTypingFormatInTheNotesEditor) {
-    clickNode(tree()->rootNode());
-    auto* view = dynamic_cast<project::FirstPropertyView*>(frame->GetUpperView());
-    ASSERT_NE(view, nullptr);
-    press(Qt::Key_F6);
-    press(Qt::Key_Tab, Qt::ControlModifier);  // to 编制说明
-    project::BzsmPage& notes = view->notesPage();
+    project::BzsmPage* page = notesByKeyboard();
+    ASSERT_NE(page, nullptr);
+    project::BzsmPage& notes = *page;
     CFormatRichEdit& editor = notes.editor();
-    ASSERT_EQ(focus(), &editor);
     press(Qt::Key_End, Qt::ControlModifier);
     int focusLosses = 0;
     struct Counter : QObject {
@@ -415,6 +434,43 @@ TEST_F(Keyboard, TheGridWithTheKeyboardFramesItsCurrentCellAndAPaneShowsItsCurre
     press(Qt::Key_F6);
     ASSERT_EQ(focus(), chapters);
     EXPECT_TRUE(inSight()) << "the current chapter is out of sight";
+}
+
+// The name box shows the face of the text at the caret, also a face this computer lacks
+// (notes written on another computer keep theirs).
+TEST_F(Keyboard, TheFontBoxNamesTheFaceAtTheCaret) {
+    project::BzsmPage* page = notesByKeyboard();
+    ASSERT_NE(page, nullptr);
+    project::BzsmPage& notes = *page;
+    CFormatRichEdit& editor = notes.editor();
+    const QString missing = QStringLiteral("方正小标宋_GBK");
+    ASSERT_FALSE(QFontDatabase::families().contains(missing));
+    // The first line in that face, as a file from that computer brings it.
+    QTextCursor line = editor.textCursor();
+    line.movePosition(QTextCursor::Start);
+    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat face;
+    face.setFontFamilies({missing});
+    line.mergeCharFormat(face);
+    FormatBar& bar = notes.formatBar();
+    struct Case {
+        const char* where;
+        int block;
+        QString shown;
+    };
+    const Case cases[] = {{"the line in the missing face", 0, missing},
+                          {"a line in the editor's own face", 1, editor.document()->defaultFont().family()},
+                          {"the missing face again", 0, missing}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        QTextCursor at(editor.document()->findBlockByNumber(c.block));
+        at.movePosition(QTextCursor::NextCharacter);
+        QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, editor.cursorRect(at).center());
+        ASSERT_EQ(editor.textCursor().blockNumber(), c.block);
+        bar.syncToOwner();  // the idle update
+        EXPECT_EQ(bar.fontNameBox().currentText(), c.shown);
+    }
+    EXPECT_EQ(focus(), &editor);
 }
 
 }  // namespace
