@@ -7,6 +7,7 @@
 
 #include "model/MathErrors.h"
 #include "model/Numbers.h"
+#include "model/WholePower.h"
 
 namespace lumo {
 
@@ -438,6 +439,8 @@ double Expression::Apply(Op op, double left, double right) {
         }
         return Checked(left / right);
     case Op::Power: {
+        double product;
+        if (wholePower(left, right, product)) return product;
         if (left > 0 && std::isfinite(left) && std::isfinite(right)) {
             // A positive base: the library's power fails only by overflowing or underflowing,
             // which the checked call below reports; any other result needs no error record.
