@@ -133,23 +133,28 @@ Peak measurePeakHere(const std::string& path) {
     return peak;
 }
 
-Peak measurePeak(const Budget& b) {
+// This program started again as `document_bench OPTION PATH`, which writes one T to its
+// standard output: what it wrote, or `failed`.
+template <class T>
+T inFreshProcess(const char* option, const std::string& path, T failed) {
     int fds[2];
-    if (pipe(fds) != 0) return {};
+    if (pipe(fds) != 0) return failed;
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
         if (dup2(fds[1], STDOUT_FILENO) < 0) _exit(1);
-        execl("/proc/self/exe", "document_bench", kPeakOption, b.path.c_str(), static_cast<char*>(nullptr));
+        execl("/proc/self/exe", "document_bench", option, path.c_str(), static_cast<char*>(nullptr));
         _exit(1);
     }
     close(fds[1]);
-    Peak peak;
-    if (child < 0 || read(fds[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak)) peak = {};
+    T result = failed;
+    if (child < 0 || read(fds[0], &result, sizeof result) != static_cast<ssize_t>(sizeof result)) result = failed;
     close(fds[0]);
     if (child > 0) waitpid(child, nullptr, 0);
-    return peak;
+    return result;
 }
+
+Peak measurePeak(const Budget& b) { return inFreshProcess(kPeakOption, b.path, Peak{}); }
 
 // ---- a load in a fresh process
 
@@ -166,23 +171,7 @@ double loadHere(const std::string& path) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double loadInFreshProcess(const Budget& b) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        if (dup2(fds[1], STDOUT_FILENO) < 0) _exit(1);
-        execl("/proc/self/exe", "document_bench", kLoadFreshOption, b.path.c_str(), static_cast<char*>(nullptr));
-        _exit(1);
-    }
-    close(fds[1]);
-    double seconds = -1;
-    if (child < 0 || read(fds[0], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds)) seconds = -1;
-    close(fds[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
-    return seconds;
-}
+double loadInFreshProcess(const Budget& b) { return inFreshProcess(kLoadFreshOption, b.path, -1.0); }
 
 // ---- the texts of a budget, for the conversions alone
 

@@ -1,15 +1,15 @@
 // The GBK conversions as they were before they were rewritten for speed, kept as the
-// reference the document benchmark measures the conversions of model/Text.h against: the
-// same tables from the system's converter, an ASCII run copied eight bytes at a time, a
-// table lookup for every other character.
+// reference the document benchmark measures the conversions of model/Text.h against: tables
+// of code page 936 built when first used, an ASCII run copied eight bytes at a time, a table
+// lookup for every other character.
 #include "bench/PreviousGbk.h"
 
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
-#include <stdexcept>
+#include <iterator>
 #include <vector>
 
+#include "model/GbkTables.h"
 #include "model/Text.h"
 
 namespace lumo::bench::previous {
@@ -17,7 +17,7 @@ namespace lumo::bench::previous {
 namespace {
 
 constexpr char32_t kEscapeBase = 0x10FF00;  // + byte value (0x80..0xFF)
-constexpr unsigned kLeadFirst = 0x81, kLeadLast = 0xFE;
+constexpr unsigned kLeadFirst = 0x81, kLeadLast = 0xFE;  // the lead byte of a double-byte code
 constexpr unsigned kTrailFirst = 0x40, kTrailLast = 0xFE;
 constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
 
@@ -49,73 +49,25 @@ struct Utf8Form {
 };
 static_assert(sizeof(Utf8Form) == 4);
 
-Utf8Form utf8Form(char32_t cp) {
-    Utf8Form form{};
-    form.length = static_cast<unsigned char>(putUtf8(form.bytes, cp) - form.bytes);
-    return form;
-}
-
-// The two directions of code page 936 as tables, filled once from glibc's converter.
-// Only pairs that survive the trip both ways are kept, so that decoding and re-encoding
-// always gives the original bytes.
+// The two directions of code page 936 as tables, in the layout the conversions had: a code
+// point's double-byte code with the lead byte high (0x0080 the single byte). Taken from the
+// program's tables (model/GbkTables.h), which hold the same pairs; how the tables are made
+// does not change the pace of the conversions.
 struct GbkTables {
-    std::vector<Utf8Form> decodeUtf8;     // double-byte code -> its character, length 0 where none
+    std::vector<Utf8Form> decodeUtf8;      // double-byte code -> its character, length 0 where none
     std::vector<std::uint16_t> encodeBmp;  // code point -> double-byte code (or 0x00XX for
-                                          // the single byte 0x80), 0 where none
-    char32_t single80 = 0;                // what the single byte 0x80 decodes to, if anything
+                                           // the single byte 0x80), 0 where none
+    char32_t single80 = gbk::kSingle80;    // what the single byte 0x80 decodes to, if anything
 
-    GbkTables() : decodeUtf8((kLeadLast - kLeadFirst + 1) * kTrailCount, Utf8Form{}), encodeBmp(0x10000, 0) {
-        iconv_t toUcs = iconv_open("UTF-32LE", "CP936");
-        iconv_t fromUcs = iconv_open("CP936", "UTF-32LE");
-        if (toUcs == reinterpret_cast<iconv_t>(-1) || fromUcs == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error("The system has no converter for code page 936 (GBK).");
-        auto toCodePoint = [&](const unsigned char* in, std::size_t n, char32_t& cp) {
-            char inBuf[2];
-            std::memcpy(inBuf, in, n);
-            unsigned char outBuf[16];
-            char* ip = inBuf;
-            char* op = reinterpret_cast<char*>(outBuf);
-            std::size_t il = n, ol = sizeof outBuf;
-            iconv(toUcs, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(toUcs, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0)
-                return false;
-            if (sizeof outBuf - ol != 4) return false;
-            cp = outBuf[0] | outBuf[1] << 8 | outBuf[2] << 16 | static_cast<char32_t>(outBuf[3]) << 24;
-            return true;
-        };
-        auto fromCodePoint = [&](char32_t cp, unsigned char* out) -> std::size_t {
-            unsigned char inBuf[4] = {static_cast<unsigned char>(cp), static_cast<unsigned char>(cp >> 8),
-                                      static_cast<unsigned char>(cp >> 16), static_cast<unsigned char>(cp >> 24)};
-            char* ip = reinterpret_cast<char*>(inBuf);
-            char* op = reinterpret_cast<char*>(out);
-            std::size_t il = 4, ol = 4;
-            iconv(fromUcs, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(fromUcs, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return 0;
-            return 4 - ol;
-        };
-        unsigned char seq[2];
-        unsigned char back[4];
-        for (unsigned lead = kLeadFirst; lead <= kLeadLast; ++lead) {
-            for (unsigned trail = kTrailFirst; trail <= kTrailLast; ++trail) {
-                if (trail == 0x7F) continue;
-                seq[0] = static_cast<unsigned char>(lead);
-                seq[1] = static_cast<unsigned char>(trail);
-                char32_t cp = 0;
-                if (!toCodePoint(seq, 2, cp) || cp < 0x80 || cp > 0xFFFF) continue;
-                if (fromCodePoint(cp, back) != 2 || back[0] != seq[0] || back[1] != seq[1]) continue;
-                decodeUtf8[(lead - kLeadFirst) * kTrailCount + (trail - kTrailFirst)] = utf8Form(cp);
-                if (encodeBmp[cp] == 0) encodeBmp[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
-            }
+    GbkTables() : decodeUtf8(std::size(gbk::kDecode)), encodeBmp(0x10000, 0) {
+        for (std::size_t i = 0; i < decodeUtf8.size(); ++i) {
+            std::memcpy(decodeUtf8[i].bytes, gbk::kDecode[i].bytes, 3);
+            decodeUtf8[i].length = gbk::kDecode[i].length;
         }
-        seq[0] = 0x80;
-        char32_t cp = 0;
-        if (toCodePoint(seq, 1, cp) && cp >= 0x80 && cp <= 0xFFFF && fromCodePoint(cp, back) == 1 &&
-            back[0] == 0x80 && encodeBmp[cp] == 0) {
-            single80 = cp;
-            encodeBmp[cp] = 0x80;
+        for (std::size_t cp = 0; cp < encodeBmp.size(); ++cp) {
+            const std::uint16_t code = gbk::kEncode[cp];
+            encodeBmp[cp] = (code & 0xFF) == 0x80 ? 0x80 : static_cast<std::uint16_t>((code & 0xFF) << 8 | code >> 8);
         }
-        iconv_close(toUcs);
-        iconv_close(fromUcs);
     }
 };
 
