@@ -38,7 +38,9 @@ TEST(WholePowerTest, ShortBasesAreThoseOfTheLibraryToo) {
         for (int k = 1; k <= 200000; ++k)
             for (const double x : {k * 0.001, k * 0.01 + 0.005, 1 + k * 0x1p-27, 1 + k * 0x1p-20, k * 1.0, k / 3.0}) {
                 double product = 0;
-                if (wholePower(x, y, product)) ASSERT_TRUE(sameBits(product, std::pow(x, y))) << x << "^" << y;
+                if (wholePower(x, y, product)) {
+                    ASSERT_TRUE(sameBits(product, std::pow(x, y))) << x << "^" << y;
+                }
             }
 }
 
