@@ -488,6 +488,31 @@ private:
     int sectionColumnRight(const CGridHeaderSection* section) const;
 
     GridView* m_pView = nullptr;
+    // While one request asks every cell of a block (the copy of a selection), the owner
+    // looked up at its start: finding the owner walks the window's parents, which costs
+    // more than answering a cell, and nothing a cell's answer does moves the grid.
+    class OwnerForRequest {
+    public:
+        explicit OwnerForRequest(GridControl& grid)
+            : grid_(grid), outer_(grid.m_bRequestOwnerSet), owner_(grid.m_pRequestOwner) {
+            if (outer_ || !grid.m_pView) return;
+            grid.m_pRequestOwner = grid.m_pView->owner();
+            grid.m_bRequestOwnerSet = true;
+        }
+        ~OwnerForRequest() {
+            grid_.m_bRequestOwnerSet = outer_;
+            grid_.m_pRequestOwner = owner_;
+        }
+        OwnerForRequest(const OwnerForRequest&) = delete;
+        OwnerForRequest& operator=(const OwnerForRequest&) = delete;
+
+    private:
+        GridControl& grid_;
+        bool outer_;
+        GridOwner* owner_;
+    };
+    GridOwner* m_pRequestOwner = nullptr;
+    bool m_bRequestOwnerSet = false;
     CGridHeader m_header;
     CGridColumns m_columns;
     CGridFixed m_fixed;
