@@ -765,6 +765,15 @@ protected:
         for (int i = 0; i < items.GetSize(); ++i) out.push_back(items.items.at(i)->id);
         return out;
     }
+    // The 子项目 page of the first extended unit project, shown; null without one.
+    grid::CVirtualGridCtrl* firstProjectList() {
+        tree()->SelectNode(tree()->estimateNode()->child(0));
+        auto* view = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
+        if (!view) return nullptr;
+        view->SetActivePage(1);
+        view->RefreshPages();
+        return view->listPage().grid();
+    }
     // A second budget, a copy of the sample, in a window of its own.
     shell::CChildFrame* openSecond() {
         const QString copy = dir.filePath(QStringLiteral("第二.lmo"));
@@ -781,12 +790,8 @@ TEST_F(RowDrags, UnitProjectsMovedInTheirListKeepTheirIdsAndNodes) {
     shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
     zxm* project = projectNode->recordAs<zxm>();
     ASSERT_GE(project->Axm.GetSize(), 3);
-    tree()->SelectNode(projectNode);
-    auto* view = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
-    ASSERT_NE(view, nullptr);
-    view->SetActivePage(1);
-    view->RefreshPages();
-    grid::CVirtualGridCtrl* list = view->listPage().grid();
+    grid::CVirtualGridCtrl* list = firstProjectList();
+    ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetRowCount(), project->Axm.GetSize());
     const std::vector<int> before = ids(project->Axm);
     const int n = int(before.size());
@@ -882,12 +887,8 @@ TEST_F(RowDrags, UnitProjectsFromAnotherRunningCopyAreCopiedAsFromAnotherWindow)
     shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
     zxm* project = projectNode->recordAs<zxm>();
     ASSERT_GE(project->Axm.GetSize(), 3);
-    tree()->SelectNode(projectNode);
-    auto* view = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
-    ASSERT_NE(view, nullptr);
-    view->SetActivePage(1);
-    view->RefreshPages();
-    grid::CVirtualGridCtrl* list = view->listPage().grid();
+    grid::CVirtualGridCtrl* list = firstProjectList();
+    ASSERT_NE(list, nullptr);
     const std::vector<int> before = ids(project->Axm);
     const int n = int(before.size());
     const std::string firstName = project->Axm.items.at(0)->mc;
