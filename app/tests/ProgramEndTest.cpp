@@ -49,14 +49,14 @@ protected:
         SampleBudgetWindow::TearDown();
         qInstallMessageHandler(g_previous);
     }
-    // The command of a menu of the frame's menu bar, run as a click in that menu does it:
-    // from inside the open menu.
-    void runFromMenu(const QString& menuTitle, int id) {
+    // A command of the frame's menu bar, run as a click in its menu does it: from inside the
+    // open menu.
+    void runFromMenu(int id) {
+        QAction* command = app->frame()->commandBars().action(id);
         QMenu* menu = nullptr;
         for (QAction* a : app->frame()->menuBar()->actions())
-            if (a->menu() && a->text() == menuTitle) menu = a->menu();
-        ASSERT_NE(menu, nullptr) << menuTitle.toStdString();
-        QAction* command = app->frame()->commandBars().action(id);
+            if (a->menu() && a->menu()->actions().contains(command)) menu = a->menu();
+        ASSERT_NE(menu, nullptr) << id;
         app->frame()->updateCommandUi();
         menu->popup(app->frame()->mapToGlobal(QPoint(20, 20)));
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
@@ -72,7 +72,7 @@ TEST_F(ProgramEnd, AfterCustomisingTabGroupsAndTheReportWindowsTheProgramEndsCle
     app->openDocumentFile(second);
     ASSERT_EQ(app->frame()->documentWindows().size(), 2u);
 
-    // 自定义 from the 查看 menu: 新建 leaves the standard toolbar, and the menus are built
+    // 自定义 from its menu: 新建 leaves the standard toolbar, and the menus are built
     // anew while the one that ran the command is still open.
     bool customised = false;
     ui.answerDialog([&](fw::DialogBase& d) {
@@ -81,7 +81,7 @@ TEST_F(ProgramEnd, AfterCustomisingTabGroupsAndTheReportWindowsTheProgramEndsCle
         d.clickButton(fw::IDOK);
         return d.endResult();
     });
-    runFromMenu(QStringLiteral("查看(&V)"), ID_CUSTOMIZE);
+    runFromMenu(ID_CUSTOMIZE);
     ASSERT_TRUE(customised);
     EXPECT_NE(fw::CommandBars::commandOf(app->frame()->commandBars().toolBar(res::kStandardToolbarId)->actions().front()),
               fw::ID_FILE_NEW);
