@@ -9,9 +9,10 @@
 // Ctrl+End from the top; 10,000 Down presses with a render after every 100th; select all
 // and copy of 100,000 rows (QTableView through its selection model); the owner's (the
 // model's) calls per painted cell; the resident memory a window adds at 1,000 and at
-// 1,000,000 rows (each measured in a process of its own). Goals: repaint, scroll, Down
-// presses and copy at most 1.0 times QTableView's time; Ctrl+End under 20 ms; the same
-// memory at both row counts. The figures and ratios are printed at the end.
+// 1,000,000 rows (each measured in a process of its own). Goals: repaint, scroll and Down
+// presses at most 1.0 times QTableView's time, select all and copy at most 0.7 times;
+// Ctrl+End under 20 ms; the same memory at both row counts. The figures and ratios are
+// printed at the end.
 //
 // Build and run (Debian: apt-get install libbenchmark-dev):
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON
@@ -435,7 +436,7 @@ int main(int argc, char** argv) {
     line("100 page jumps, each drawn", "pagedown100", nullptr, 0);
     line("Ctrl+End from the top", "ctrlend", nullptr, 0);
     line("10,000 Down presses, every 100th drawn", "down10000", nullptr, 1.0);
-    line("select all and copy, 100,000 rows", "selectallcopy", nullptr, 1.0);
+    line("select all and copy, 100,000 rows", "selectallcopy", nullptr, 0.7);
     const double end = t["ctrlend/grid"];
     if (end > 0) std::printf("%-40s grid %9.3f ms  (goal: under 20 ms)  %s\n", "Ctrl+End", end, end < 20 ? "met" : "NOT MET");
     std::printf("%-40s grid %.2f  QTableView %.2f (data() calls of every role)\n", "owner calls per painted cell",

@@ -48,11 +48,17 @@ bool isChecked(int state) { return state == VGCS_CHECKED || state == VGCS_GRAYED
 
 std::string GridControl::CreateCopyText() {
     if (m_SelTop < 0 || m_SelLeft < 0 || m_SelBottom < 0 || m_SelRight < 0) return {};
+    const OwnerForRequest owner(*this);
     std::string out;
     const int right = std::min(m_SelRight, m_columns.GetLastIndex());
     const int bottom = std::min(m_SelBottom, m_nRowCount - 1);
     for (int row = m_SelTop; row <= bottom; ++row) {
         if (row > m_SelTop) out += '\n';
+        // The rows of a block are much alike: room for all of them as long as the first,
+        // and some more, spares the copies of a text that grows by doubling. A guess sets
+        // aside at most 64 MB; a longer text grows as it must.
+        if (row == m_SelTop + 1)
+            out.reserve(std::min<std::size_t>(out.size() * std::size_t(bottom - m_SelTop + 1) / 8 * 9, 64u << 20));
         bool first = true;
         for (int col = m_SelLeft; col <= right; ++col) {
             // Hidden columns are left out whole, separator included.
@@ -69,7 +75,10 @@ std::string GridControl::CreateCopyText() {
             } else {
                 const std::string text = GetCellText(cell);
                 // An empty cell is a single space, so that it still takes its place.
-                out += text.empty() ? std::string(" ") : text;
+                if (text.empty())
+                    out += ' ';
+                else
+                    out += text;
             }
         }
     }

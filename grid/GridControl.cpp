@@ -216,7 +216,7 @@ void GridControl::Notify(NM_VGRID& nm, int code) {
     if (!view) return;
     nm.hdr.hwndFrom = view->gridWindow();
     nm.hdr.idFrom = view->controlId();
-    if (GridOwner* owner = view->owner()) owner->onGridNotify(nm);
+    if (GridOwner* owner = m_bRequestOwnerSet ? m_pRequestOwner : view->owner()) owner->onGridNotify(nm);
 }
 
 bool GridControl::IsCellValid(GridCell cell, bool checkPosition, bool checkVisibility) const {

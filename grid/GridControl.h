@@ -105,6 +105,11 @@ public:
     bool m_bShowTitleTips = true;
     // Drops are taken only from a grid of the same group; one group per kind of record.
     std::string m_strDragGroup;
+    // The transfer format the owner drags this grid's rows under ("Lumo_XmArray"). Rows
+    // dragged from another running copy of the program have no source grid here: a drag
+    // that offers this format stands for a grid of the same group. Empty: such drags are
+    // refused.
+    std::string m_strDragFormat;
 
     GridPalette m_palette;
 
@@ -411,10 +416,12 @@ public:
     bool IsDragging() const { return m_bDragging; }
     // The grid a drag of rows started from, while the drag runs.
     static std::shared_ptr<GridControl> GetDragSource();
-    GridDropEffect DragEnter(GridPoint p, bool ctrl);
-    GridDropEffect DragOver(GridPoint p, bool ctrl);
+    // A drag comes over the grid; `offered` are the formats its data offers.
+    GridDropEffect DragEnter(GridPoint p, bool ctrl, const std::vector<std::string>& offered = {});
+    GridDropEffect DragOver(GridPoint p, bool ctrl, const std::vector<std::string>& offered = {});
     void ClearDropMark();
-    // Rows were dropped: VGN_DROP tells the owner the row and the effect.
+    // Rows were dropped: VGN_DROP tells the owner the row and the effect. Rows from another
+    // process arrive as a copy, whatever effect the window system carried.
     bool Drop(const fw::TransferData* data, GridDropEffect effect);
     // The cell the insertion mark is drawn at while a drag is over the grid.
     GridCell GetDropCell() const { return m_dropCell; }
@@ -462,6 +469,8 @@ private:
     void updateEditorBounds(bool scrollCaret);
     void setDropCell(GridCell cell);
     void dragScroll(GridPoint p);
+    // A drag with no source grid in this process whose data offers m_strDragFormat.
+    bool isDragFromElsewhere(const std::vector<std::string>& offered) const;
     void setScrollPosV(int row, bool repaint);
     void setScrollPosH(int pixels, bool repaint);
     // Scans `cells` cells (given by `at`) and returns the first acceptable one.
@@ -479,6 +488,31 @@ private:
     int sectionColumnRight(const CGridHeaderSection* section) const;
 
     GridView* m_pView = nullptr;
+    // While one request asks every cell of a block (the copy of a selection), the owner
+    // looked up at its start: finding the owner walks the window's parents, which costs
+    // more than answering a cell, and nothing a cell's answer does moves the grid.
+    class OwnerForRequest {
+    public:
+        explicit OwnerForRequest(GridControl& grid)
+            : grid_(grid), outer_(grid.m_bRequestOwnerSet), owner_(grid.m_pRequestOwner) {
+            if (outer_ || !grid.m_pView) return;
+            grid.m_pRequestOwner = grid.m_pView->owner();
+            grid.m_bRequestOwnerSet = true;
+        }
+        ~OwnerForRequest() {
+            grid_.m_bRequestOwnerSet = outer_;
+            grid_.m_pRequestOwner = owner_;
+        }
+        OwnerForRequest(const OwnerForRequest&) = delete;
+        OwnerForRequest& operator=(const OwnerForRequest&) = delete;
+
+    private:
+        GridControl& grid_;
+        bool outer_;
+        GridOwner* owner_;
+    };
+    GridOwner* m_pRequestOwner = nullptr;
+    bool m_bRequestOwnerSet = false;
     CGridHeader m_header;
     CGridColumns m_columns;
     CGridFixed m_fixed;

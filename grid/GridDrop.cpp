@@ -54,10 +54,16 @@ void GridControl::BeginDrag() {
     if (source().lock() == self) source().reset();
 }
 
-GridDropEffect GridControl::DragEnter(GridPoint p, bool ctrl) {
-    if (!GetDragSource() || !m_bAllowDrag) return GridDropEffect::None;
+bool GridControl::isDragFromElsewhere(const std::vector<std::string>& offered) const {
+    return !m_strDragFormat.empty() && !GetDragSource() &&
+           std::find(offered.begin(), offered.end(), m_strDragFormat) != offered.end();
+}
+
+GridDropEffect GridControl::DragEnter(GridPoint p, bool ctrl, const std::vector<std::string>& offered) {
+    const bool elsewhere = isDragFromElsewhere(offered);
+    if ((!GetDragSource() && !elsewhere) || !m_bAllowDrag) return GridDropEffect::None;
     setDropCell(GetCellAtPos(p));
-    return ctrl ? GridDropEffect::Copy : GridDropEffect::Move;
+    return ctrl || elsewhere ? GridDropEffect::Copy : GridDropEffect::Move;
 }
 
 void GridControl::setDropCell(GridCell cell) {
@@ -67,9 +73,10 @@ void GridControl::setDropCell(GridCell cell) {
     if (m_pView) m_pView->invalidate(GetDropMarkRect());
 }
 
-GridDropEffect GridControl::DragOver(GridPoint p, bool ctrl) {
+GridDropEffect GridControl::DragOver(GridPoint p, bool ctrl, const std::vector<std::string>& offered) {
     const std::shared_ptr<GridControl> from = GetDragSource();
-    if (!from || !from->m_bDragging || from->m_strDragGroup != m_strDragGroup || !m_bAllowDrag) {
+    const bool fromHere = from && from->m_bDragging && from->m_strDragGroup == m_strDragGroup;
+    if (!(fromHere || isDragFromElsewhere(offered)) || !m_bAllowDrag) {
         ClearDropMark();
         return GridDropEffect::None;
     }
@@ -83,6 +90,8 @@ GridDropEffect GridControl::DragOver(GridPoint p, bool ctrl) {
     if (cell.row == -2 && m_nRowCount == 0) cell.row = 0;
     setDropCell(cell);
     dragScroll(p);
+    // Rows of another process are copied, as rows of another grid are.
+    if (!fromHere) return GridDropEffect::Copy;
     return DecideDropEffect(from.get() == this, ctrl, m_dropCell.row, from->m_SelTop, from->m_SelBottom, m_nRowCount);
 }
 
@@ -125,7 +134,13 @@ void GridControl::ClearDropMark() {
 }
 
 bool GridControl::Drop(const fw::TransferData* data, GridDropEffect effect) {
-    if (const std::shared_ptr<GridControl> from = GetDragSource()) from->m_bDragging = false;
+    if (const std::shared_ptr<GridControl> from = GetDragSource())
+        from->m_bDragging = false;
+    else if (effect == GridDropEffect::Move)
+        // Without a source grid here the rows came from another process: the window system
+        // may carry a move, but none of this process's rows are leaving their place, and
+        // the ids the rows carry belong to another budget.
+        effect = GridDropEffect::Copy;
     if (!m_bAllowDrag) {
         ClearDropMark();
         return false;

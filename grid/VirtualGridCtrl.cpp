@@ -78,11 +78,13 @@ fw::DropEffect toFw(GridDropEffect effect) {
 class GridDropTarget : public fw::DropTarget {
 public:
     explicit GridDropTarget(CVirtualGridCtrl* grid) : grid_(grid) {}
-    fw::DropEffect dragEnter(const fw::TransferData&, QPoint pos, Qt::KeyboardModifiers keys, fw::DropEffects) override {
-        return toFw(grid_->sharedControl()->DragEnter({pos.x(), pos.y()}, keys & Qt::ControlModifier));
+    fw::DropEffect dragEnter(const fw::TransferData& data, QPoint pos, Qt::KeyboardModifiers keys,
+                             fw::DropEffects) override {
+        return toFw(grid_->sharedControl()->DragEnter({pos.x(), pos.y()}, keys & Qt::ControlModifier, data.formats()));
     }
-    fw::DropEffect dragOver(const fw::TransferData&, QPoint pos, Qt::KeyboardModifiers keys, fw::DropEffects) override {
-        return toFw(grid_->sharedControl()->DragOver({pos.x(), pos.y()}, keys & Qt::ControlModifier));
+    fw::DropEffect dragOver(const fw::TransferData& data, QPoint pos, Qt::KeyboardModifiers keys,
+                            fw::DropEffects) override {
+        return toFw(grid_->sharedControl()->DragOver({pos.x(), pos.y()}, keys & Qt::ControlModifier, data.formats()));
     }
     void dragLeave() override { grid_->sharedControl()->ClearDropMark(); }
     bool drop(const fw::TransferData& data, fw::DropEffect effect, QPoint) override {

@@ -87,6 +87,7 @@ public:
     void SetRowSelect(bool on) { m_core->SetRowSelect(on); }
     void SetAllowSelect(bool on) { m_core->SetAllowSelect(on); }
     void SetDragGroup(const std::string& group) { m_core->m_strDragGroup = group; }
+    void SetDragFormat(const std::string& format) { m_core->m_strDragFormat = format; }
     void Cut() { keep()->Cut(); }
     void Copy() { keep()->Copy(); }
     void Paste() { keep()->Paste(); }

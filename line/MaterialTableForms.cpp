@@ -339,6 +339,7 @@ void ZcbHzForm::BuildGridColumns() {
     LineGridForm::BuildGridColumns();
     // Material rows have a drag group of their own: they drop only on another summary grid.
     grid()->SetDragGroup("ZchzGrid");
+    grid()->SetDragFormat(TransferFormats::kMaterialRows);
 }
 
 void ZcbHzForm::showTotals() {

@@ -77,7 +77,7 @@ void DeCountDlg::onOk() {
 DePage::DePage(QWidget* parent)
     : WithCommands(IDD_DE_PAGE, parent),
       // Norm rows have one drag group of their own.
-      grid_(this, IDC_DE_GRID, kNormGridId, "DeGrid"), generate_(new QPushButton(QStringLiteral("生成预算"))), questions_(this) {
+      grid_(this, IDC_DE_GRID, kNormGridId, "DeGrid", TransferFormats::kNormRows), generate_(new QPushButton(QStringLiteral("生成预算"))), questions_(this) {
     setWindowTitle(QStringLiteral("定额"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -265,7 +265,7 @@ void DePage::beginDrag(int first, int last) {
     dragging_ = true;
     // The tree refuses these rows on their own item.
     shell::TreeDragState::current().beginRowDrag(tree, tree->selected());
-    grid_.dragRows(TransferFormats::kNormRows, payload);
+    grid_.dragRows(payload);
     shell::TreeDragState::current().clear();
     rows_->endDrag();
     dragging_ = false;

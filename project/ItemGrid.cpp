@@ -18,8 +18,9 @@ ItemRowPosition rowPositionOf(const grid::CVirtualGridCtrl& grid) {
     return position;
 }
 
-ItemGrid::ItemGrid(QWidget* owner, int controlId, int gridId, const char* dragGroup)
-    : grid_(new grid::CVirtualGridCtrl(owner, controlId)), gridId_(gridId), dragGroup_(dragGroup) {}
+ItemGrid::ItemGrid(QWidget* owner, int controlId, int gridId, const char* dragGroup, const char* dragFormat)
+    : grid_(new grid::CVirtualGridCtrl(owner, controlId)), gridId_(gridId), dragGroup_(dragGroup),
+      dragFormat_(dragFormat) {}
 
 GridSet& ItemGrid::settings(CVordDoc& doc) const { return *line::gridSetting(doc, gridId_); }
 
@@ -28,6 +29,7 @@ void ItemGrid::buildColumns(CVordDoc& doc, const grid::PickListFor& pickList) {
     GridSet& setting = settings(doc);
     grid::BuildGridColumns(grid_->control(), setting, pickList);
     grid_->SetDragGroup(dragGroup_);
+    grid_->SetDragFormat(dragFormat_);
     ColumnLayouts layouts = columnLayouts(setting);
     keys_ = std::move(layouts.keys);
     colours_ = std::move(layouts.colours);

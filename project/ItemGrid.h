@@ -48,8 +48,9 @@ ItemRowPosition rowPositionOf(const grid::CVirtualGridCtrl& grid);
 class ItemGrid {
 public:
     // `gridId` is the grid setting (1 to 20); `dragGroup` the one group of the grid's kind of
-    // record, so its rows are never dropped on a grid of another kind.
-    ItemGrid(QWidget* owner, int controlId, int gridId, const char* dragGroup);
+    // record, so its rows are never dropped on a grid of another kind; `dragFormat` the
+    // transfer format its rows travel under, which stands for the group between processes.
+    ItemGrid(QWidget* owner, int controlId, int gridId, const char* dragGroup, const char* dragFormat);
 
     grid::CVirtualGridCtrl* grid() const { return grid_; }
     int gridId() const { return gridId_; }
@@ -109,10 +110,10 @@ public:
         endEditing();
         return rows.drop(nm.row, nm.text, fw::toModelData(*nm.pDataObject));
     }
-    // Drags `payload` (null: nothing) from the grid under `format`.
+    // Drags `payload` (null: nothing) from the grid under the grid's transfer format.
     template <class Payload>
-    void dragRows(std::string_view format, const std::unique_ptr<Payload>& payload) {
-        if (payload) fw::dragRecord(grid_, format, *payload);
+    void dragRows(const std::unique_ptr<Payload>& payload) {
+        if (payload) fw::dragRecord(grid_, dragFormat_, *payload);
     }
 
     // 表格设置: the grid layout dialog on the budget of `view` (nothing without one); when the
@@ -138,6 +139,7 @@ private:
     grid::CVirtualGridCtrl* grid_;
     int gridId_;
     const char* dragGroup_;
+    const char* dragFormat_;
     std::vector<std::string> keys_;         // the data-column key of each column
     std::vector<ItemCellColours> colours_;  // the layout's colours of each column
 };

@@ -88,6 +88,7 @@ QfbView::QfbView(QWidget* parent) : WithCommands(IDD_QFB_VIEW, kFeeGridId, IDC_Q
 
     // Fee rows can be dropped only on grids of fee rows.
     grid()->SetDragGroup(kFeeDragGroup);
+    grid()->SetDragFormat(TransferFormats::kFeeRows);
 }
 
 QfbView::~QfbView() = default;

@@ -46,7 +46,7 @@ void takeModified(shell::CPropertyViewPage& page) {
 XmListPage::XmListPage(ItemListMode mode, QWidget* parent)
     : WithCommands(IDD_XMLIST_PAGE, parent), mode_(mode),
       // Unit projects and sub-items have one drag group of their own.
-      grid_(this, IDC_XMLIST_GRID, kItemGridId, "ZxmGrid"), questions_(this) {
+      grid_(this, IDC_XMLIST_GRID, kItemGridId, "ZxmGrid", TransferFormats::kItemRows), questions_(this) {
     setWindowTitle(QStringLiteral("子项目"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +126,7 @@ void XmListPage::onGridNotify(grid::NM_VGRID& nm) {
     case grid::VGN_EDITBUTTONCLICK:
         if (XmListCells::isFormulaColumn(key)) editFormula(nm.row);
         break;
-    case grid::VGN_BEGINDRAG: grid_.dragRows(TransferFormats::kItemRows, rows_->dragContainer(nm.row, nm.col)); break;
+    case grid::VGN_BEGINDRAG: grid_.dragRows(rows_->dragContainer(nm.row, nm.col)); break;
     case grid::VGN_DROP:
         if (std::optional<ItemRowResult> result = grid_.drop(*rows_, nm)) apply(*result);
         break;

@@ -34,7 +34,7 @@ inline constexpr int IDC_ZBBROW_GRID = 1653;
 ZbBrowForm::ZbBrowForm(QWidget* parent)
     : WithCommands(IDD_ZBBROW_FORM, parent),
       // These rows can be dropped only on grids of the summary table.
-      grid_(this, IDC_ZBBROW_GRID, kSummaryGridId, "ZbGrid"), questions_(this) {
+      grid_(this, IDC_ZBBROW_GRID, kSummaryGridId, "ZbGrid", TransferFormats::kProjectRows), questions_(this) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid(), 1);
@@ -96,7 +96,7 @@ void ZbBrowForm::onGridNotify(grid::NM_VGRID& nm) {
         }
         break;
     case grid::VGN_EDITBUTTONCLICK: editFormula(key, nm.row); break;
-    case grid::VGN_BEGINDRAG: grid_.dragRows(TransferFormats::kProjectRows, table_->dragContainer(nm.row, nm.col)); break;
+    case grid::VGN_BEGINDRAG: grid_.dragRows(table_->dragContainer(nm.row, nm.col)); break;
     case grid::VGN_DROP:
         if (std::optional<ItemRowResult> result = grid_.drop(*table_, nm)) apply(*result);
         break;

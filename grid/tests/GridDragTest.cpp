@@ -1,10 +1,12 @@
 // Rows dragged within a grid and between grids, through the framework's drag runner: the
 // drop row and effect the owner is told, refused drops, drag groups, and no drag state
-// left behind however a drag ends.
+// left behind however a drag ends; rows from another running copy of the program.
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include "fw/CommandIds.h"
 #include "fw/Transfer.h"
+#include "fw/tests/ForeignDrag.h"
 #include "grid/tests/GridWidgetFixture.h"
 
 namespace lumo::grid::test {
@@ -147,6 +149,38 @@ TEST_F(GridDragTest, RowsGoOnlyToAGridOfTheSameDragGroup) {
     source.dragRows();
     EXPECT_EQ(dropRow, 2);
     EXPECT_EQ(source.result, fw::DropEffect::Copy);  // another grid copies
+}
+
+// Rows dragged from another running copy of the program: no grid of this process is their
+// source, and the window system may carry a move.
+TEST_F(GridDragTest, RowsFromAnotherProcessAreCopiedOnlyOntoAGridOfTheirFormat) {
+    const QString format = QStringLiteral("application/x-lumo-Lumo_test");
+    DragForm form;
+    form.grid->SetDragFormat("Lumo_test");
+    QMimeData rows;
+    rows.setData(format, QByteArray("rows 0-1"));
+    EXPECT_TRUE(fw::test::deliverForeignDrag(form.grid->viewport(), rows, centre(form.grid, {2, 3}), Qt::MoveAction));
+    EXPECT_EQ(form.dropRow, 3);
+    EXPECT_EQ(form.dropEffect, "DROPEFFECT_COPY");
+    EXPECT_EQ(form.dropped, "rows 0-1");
+    EXPECT_TRUE(form.grid->control().GetDropMarkRect().isEmpty());
+
+    // Rows of another kind, and rows over a grid that names no format, are refused.
+    struct Case {
+        const char* gridFormat;
+        QString offered;
+    };
+    for (const Case& c : {Case{"Lumo_test", QStringLiteral("application/x-lumo-Lumo_other")}, Case{"", format}}) {
+        DragForm other;
+        other.grid->SetDragFormat(c.gridFormat);
+        QMimeData data;
+        data.setData(c.offered, QByteArray("rows 0-1"));
+        EXPECT_FALSE(fw::test::deliverForeignDrag(other.grid->viewport(), data, centre(other.grid, {2, 3}),
+                                                  Qt::CopyAction))
+            << c.gridFormat;
+        EXPECT_EQ(other.dropRow, -99);
+        EXPECT_TRUE(other.grid->control().GetDropMarkRect().isEmpty());
+    }
 }
 
 TEST_F(GridDragTest, ASelectionCopiedFromOneGridPastesIntoAnother) {

@@ -1,12 +1,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QRadioButton>
+
+#include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +42,9 @@
 #include "shell/MainFrame.h"
 #include "fw/CommandIds.h"
 #include "fw/Transfer.h"
+#include "fw/tests/ForeignDrag.h"
+#include "model/RecordTransfer.h"
+#include "model/TransferPayloads.h"
 #include "shell/NodeViews.h"
 #include "shell/tests/ShellTestSupport.h"
 
@@ -758,6 +765,15 @@ protected:
         for (int i = 0; i < items.GetSize(); ++i) out.push_back(items.items.at(i)->id);
         return out;
     }
+    // The 子项目 page of the first extended unit project, shown; null without one.
+    grid::CVirtualGridCtrl* firstProjectList() {
+        tree()->SelectNode(tree()->estimateNode()->child(0));
+        auto* view = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
+        if (!view) return nullptr;
+        view->SetActivePage(1);
+        view->RefreshPages();
+        return view->listPage().grid();
+    }
     // A second budget, a copy of the sample, in a window of its own.
     shell::CChildFrame* openSecond() {
         const QString copy = dir.filePath(QStringLiteral("第二.lmo"));
@@ -774,12 +790,8 @@ TEST_F(RowDrags, UnitProjectsMovedInTheirListKeepTheirIdsAndNodes) {
     shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
     zxm* project = projectNode->recordAs<zxm>();
     ASSERT_GE(project->Axm.GetSize(), 3);
-    tree()->SelectNode(projectNode);
-    auto* view = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
-    ASSERT_NE(view, nullptr);
-    view->SetActivePage(1);
-    view->RefreshPages();
-    grid::CVirtualGridCtrl* list = view->listPage().grid();
+    grid::CVirtualGridCtrl* list = firstProjectList();
+    ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetRowCount(), project->Axm.GetSize());
     const std::vector<int> before = ids(project->Axm);
     const int n = int(before.size());
@@ -867,6 +879,68 @@ TEST_F(RowDrags, RowsGoFromListToListAndTableToTableButNotAcross) {
     EXPECT_EQ(other.ZXMArray.at(0)->mc, firstDoc->ZXMArray.at(0)->mc);
     EXPECT_GE(other.ZXMArray.at(0)->id, nextProject);
     EXPECT_EQ(second->GetTreeView()->estimateNode()->childCount(), projects + 1);
+}
+
+// Another running copy of the program has the same budget open: the rows it sends carry ids
+// that are in use here too, and only what the MIME data holds arrives.
+TEST_F(RowDrags, UnitProjectsFromAnotherRunningCopyAreCopiedAsFromAnotherWindow) {
+    shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
+    zxm* project = projectNode->recordAs<zxm>();
+    ASSERT_GE(project->Axm.GetSize(), 3);
+    grid::CVirtualGridCtrl* list = firstProjectList();
+    ASSERT_NE(list, nullptr);
+    const std::vector<int> before = ids(project->Axm);
+    const int n = int(before.size());
+    const std::string firstName = project->Axm.items.at(0)->mc;
+    const std::string secondName = project->Axm.items.at(1)->mc;
+    const std::unique_ptr<zxm> sent = itemRowsPayload(project->Axm.items, 0, 1);
+    QMimeData rows;
+    rows.setData(QStringLiteral("application/x-lumo-Lumo_XmArray"),
+                 QByteArray::fromStdString(DataTransfer::encode(*sent)));
+
+    // Over a tree node they are refused, as rows of this window are: the tree takes no unit
+    // project rows.
+    shell::TreeNode* otherProject = tree()->estimateNode()->child(1);
+    EXPECT_FALSE(fw::test::deliverForeignDrag(tree()->treeWidget()->viewport(), rows,
+                                              tree()->nodeRect(otherProject).center(), Qt::CopyAction));
+    EXPECT_EQ(ids(project->Axm), before);
+    EXPECT_FALSE(modified());
+
+    // Let go over row 1 of the list, they are inserted there with fresh ids, also when the
+    // window system carries a move.
+    const int next = doc->m_nNextXmId;
+    EXPECT_TRUE(fw::test::deliverForeignDrag(list->viewport(), rows, centre(list, {list->GetFixedCount(), 1}),
+                                             Qt::MoveAction));
+    const std::vector<int> after = ids(project->Axm);
+    ASSERT_EQ(after.size(), before.size() + 2);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(std::vector<int>(after.begin() + 3, after.end()), std::vector<int>(before.begin() + 1, before.end()));
+    EXPECT_GE(after[1], next);
+    EXPECT_GT(after[2], after[1]);
+    EXPECT_EQ(project->Axm.items.at(1)->mc, firstName);
+    EXPECT_EQ(project->Axm.items.at(2)->mc, secondName);
+    // Their sub-items and norm rows are new records too: no id is in use twice.
+    std::set<int> itemIds, normIds;
+    int items = 0, norms = 0;
+    std::function<void(const xms&)> collect = [&](const xms& list) {
+        for (int i = 0; i < list.GetSize(); ++i) {
+            const xm* item = list.items.at(i);
+            itemIds.insert(item->id);
+            ++items;
+            for (int d = 0; d < item->Ade.count(); ++d, ++norms) normIds.insert(item->Ade.at(d)->id);
+            collect(item->Axm);
+        }
+    };
+    collect(project->Axm);
+    EXPECT_EQ(int(itemIds.size()), items);
+    EXPECT_EQ(int(normIds.size()), norms);
+    ASSERT_EQ(projectNode->childCount(), n + 2);
+    for (int i = 0; i < n + 2; ++i) EXPECT_EQ(projectNode->child(i)->record(), project->Axm.items.at(i)) << i;
+    EXPECT_EQ(list->GetRowCount(), n + 2);
+    EXPECT_EQ(list->GetCurrentRow(), 1);
+    EXPECT_EQ(list->GetSelAnchor().row, 1);
+    EXPECT_EQ(list->GetSelEnd().row, 2);
+    EXPECT_TRUE(modified());
 }
 
 TEST_F(ProjectViews, TheFormulaButtonOfTheListEditsTheRowsFormula) {
