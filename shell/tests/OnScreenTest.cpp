@@ -8,17 +8,24 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <QtGui/qguiapplication_platform.h>
+
+#include <optional>
 
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
@@ -103,9 +110,31 @@ protected:
             << ui.messages().join('\n').toStdString();
         fw::test::spinEventLoop(200);
     }
+    // A click on the button of a command on the standard toolbar, once it is enabled.
+    void clickToolButton(int id) {
+        QToolBar* bar = app->frame()->commandBars().toolBar(res::kStandardToolbarId);
+        QWidget* button = bar->widgetForAction(app->frame()->commandBars().action(id));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }, 3000)) << "command " << id << " stays disabled";
+        QTest::mouseClick(app->frame()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapTo(app->frame(), button->rect().center()));
+        fw::test::spinEventLoop(100);
+    }
     fw::QtUiService screen;
     QString sample_;
 };
+
+// A click on a tab of a group's tab bar, away from its close button.
+void clickTab(QMdiArea* area, int index) {
+    QTabBar* bar = area->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_LT(index, bar->count());
+    const QRect tab = bar->tabRect(index);
+    QWidget* top = area->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      bar->mapTo(top, QPoint(tab.left() + tab.width() / 3, tab.center().y())));
+    fw::test::spinEventLoop(50);
+}
 
 TEST_F(OnScreen, TheImageToolbarsFitTheWindowAt1280Pixels) {
     startAt1280(1);
@@ -135,33 +164,108 @@ TEST_F(OnScreen, TheImageToolbarsFitTheWindowAt1280Pixels) {
     }
 }
 
-TEST_F(OnScreen, BudgetTabsSplitSideBySideAndMergeBack) {
-    startAt1280(2);
+// Every tab of every group, brought forward by a click on it: its group becomes the active
+// one, and its window fills the group (maximised, without a title bar of its own, on top).
+void expectEveryWindowFillsItsGroup(fw::TabWorkspace* tabs, const char* step) {
+    SCOPED_TRACE(step);
+    const QList<QMdiArea*> areas = tabs->groupAreas();
+    for (int g = 0; g < areas.size(); ++g) {
+        QMdiArea* area = areas[g];
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible())
+            << "group " << g << " holds a window larger than itself";
+        const QList<QMdiSubWindow*> windows = area->subWindowList();
+        for (int t = 0; t < windows.size(); ++t) {
+            clickTab(area, t);
+            QMdiSubWindow* sub = windows[t];
+            const QRect whole = area->viewport()->rect();
+            ASSERT_TRUE(waitUntil([&] { return tabs->currentSubWindow() == sub && sub->geometry() == whole; }, 3000))
+                << "group " << g << " tab " << t << ": " << sub->windowTitle().toStdString() << " at "
+                << sub->geometry().width() << "x" << sub->geometry().height() << " in " << whole.width() << "x"
+                << whole.height() << ", active group " << tabs->groups().activeGroup();
+            EXPECT_EQ(tabs->groups().activeGroup(), g);
+            EXPECT_TRUE(sub->isMaximized());
+            EXPECT_EQ(sub->widget()->mapTo(area->viewport(), QPoint(0, 0)), QPoint(0, 0)) << "a title bar of its own";
+            QWidget* top = area->viewport()->childAt(whole.center());
+            EXPECT_TRUE(top && (top == sub || sub->isAncestorOf(top))) << "another window lies over it";
+        }
+    }
+}
+
+TEST_F(OnScreen, EveryWindowFillsItsGroupThroughSplitsMergesClosesAndOpens) {
+    startAt1280(3);
     fw::TabWorkspace* tabs = app->frame()->tabClient();
-    app->frame()->executeCommand(ID_TABS_VERTICAL);
+    expectEveryWindowFillsItsGroup(tabs, "three budgets in one group");
+
+    clickToolButton(ID_TABS_VERTICAL);
     ASSERT_EQ(tabs->groupAreas().size(), 2);
-    fw::test::spinEventLoop(200);
     keepScreenshot(QStringLiteral("tab-groups"));
     QMdiArea* left = tabs->groupAreas()[0];
     QMdiArea* right = tabs->groupAreas()[1];
     EXPECT_LT(left->geometry().right(), right->geometry().left());
     EXPECT_EQ(left->geometry().top(), right->geometry().top());
-    for (QMdiArea* area : {left, right}) {
-        ASSERT_EQ(area->subWindowList().size(), 1);
-        EXPECT_TRUE(area->subWindowList().front()->isVisible());
-        EXPECT_TRUE(area->subWindowList().front()->isMaximized()) << "a tab fills its group";
-        EXPECT_GT(area->width(), 400);
-    }
-    app->frame()->executeCommand(ID_TABS_MERGE);
+    EXPECT_GT(left->width(), 500);
+    EXPECT_GT(right->width(), 500);
+    expectEveryWindowFillsItsGroup(tabs, "垂直");
+
+    // A click on the tab the left group shows already makes the left group the one 合并
+    // takes from: its budget joins the right group.
+    QMdiSubWindow* shownLeft = left->currentSubWindow();
+    clickTab(right, 0);
+    ASSERT_EQ(tabs->groups().activeGroup(), 1);
+    clickTab(left, int(left->subWindowList().indexOf(shownLeft)));
+    EXPECT_EQ(tabs->groups().activeGroup(), 0);
+    EXPECT_EQ(tabs->currentSubWindow(), shownLeft);
+    clickToolButton(ID_TABS_MERGE);
+    ASSERT_EQ(tabs->groupAreas().size(), 2);
+    EXPECT_TRUE(right->subWindowList().contains(shownLeft)) << "the budget clicked last moved";
+    EXPECT_EQ(tabs->currentSubWindow(), shownLeft);
+    expectEveryWindowFillsItsGroup(tabs, "垂直, 合并 into the right group");
+
+    // Back into one group, by 合并 from the right group twice.
+    clickTab(right, 0);
+    clickToolButton(ID_TABS_MERGE);
+    clickTab(right, 0);
+    clickToolButton(ID_TABS_MERGE);
     fw::test::flushDeletes();
     ASSERT_EQ(tabs->groupAreas().size(), 1);
-    EXPECT_EQ(tabs->groupAreas()[0]->subWindowList().size(), 2);
     EXPECT_GT(tabs->groupAreas()[0]->width(), 1000);
-    for (QMdiSubWindow* sub : tabs->groupAreas()[0]->subWindowList()) {
-        tabs->setActiveSubWindow(sub);
-        EXPECT_TRUE(sub->isVisible());
-        EXPECT_TRUE(sub->isMaximized()) << "a tab fills its group";
-    }
+    expectEveryWindowFillsItsGroup(tabs, "垂直, 合并 back into one group");
+
+    clickToolButton(ID_TABS_HORIZONTAL);
+    ASSERT_EQ(tabs->groupAreas().size(), 2);
+    EXPECT_LT(tabs->groupAreas()[0]->geometry().bottom(), tabs->groupAreas()[1]->geometry().top());
+    keepScreenshot(QStringLiteral("tab-groups-stacked"));
+    expectEveryWindowFillsItsGroup(tabs, "垂直, 合并, 水平");
+
+    clickToolButton(ID_TABS_MERGE);
+    fw::test::flushDeletes();
+    clickToolButton(ID_TABS_VERTICAL);
+    clickTab(tabs->groupAreas()[0], 0);
+    clickToolButton(ID_TABS_VERTICAL);
+    ASSERT_EQ(tabs->groupAreas().size(), 3);
+    keepScreenshot(QStringLiteral("tab-groups-three"));
+    expectEveryWindowFillsItsGroup(tabs, "two 垂直 in a row");
+
+    // The middle group's budget closed by its tab's close button, and one opened with Ctrl+O.
+    QMdiArea* middle = tabs->groupAreas()[1];
+    QTabBar* bar = middle->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    QWidget* close = bar->tabButton(0, QTabBar::RightSide);
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(app->frame()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      close->mapTo(app->frame(), close->rect().center()));
+    ASSERT_TRUE(waitUntil([&] { return tabs->groupAreas().size() == 2; }));
+    fw::test::flushDeletes();
+    expectEveryWindowFillsItsGroup(tabs, "a group's only budget closed");
+    const QString another = dir.filePath(QStringLiteral("示例3.lmo"));
+    ASSERT_TRUE(QFile::copy(sample_, another));
+    ui.answerFile(another);
+    QTest::keyClick(app->frame()->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return app->frame()->documentWindows().size() == 3; }))
+        << ui.messages().join('\n').toStdString();
+    expectEveryWindowFillsItsGroup(tabs, "a budget opened");
+    clickToolButton(ID_TABS_MERGE);
+    fw::test::flushDeletes();
+    expectEveryWindowFillsItsGroup(tabs, "merged after the open");
 }
 
 TEST_F(OnScreen, ACommandDraggedInCustomiseIsOnTheToolbarAfterARestart) {
