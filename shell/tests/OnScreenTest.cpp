@@ -324,6 +324,86 @@ TEST_F(OnScreen, ACommandDraggedInCustomiseIsOnTheToolbarAfterARestart) {
     keepScreenshot(QStringLiteral("customised-toolbar"));
 }
 
+// A left click on a control (at `at`, else its middle), delivered to its window as the X
+// server delivers it.
+void clickOn(QWidget* control, std::optional<QPoint> at = {}) {
+    QWidget* top = control->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(top, at.value_or(control->rect().center())));
+}
+
+TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
+    startAt1280(1);
+    fw::UiScope real(screen);
+    QWidget* frame = app->frame();
+    // 查看 -> 自定义 by the menu's keys, or by clicks on the menu bar and the item.
+    auto openedMenu = [] {
+        QMenu* menu = nullptr;
+        waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000);
+        return menu;
+    };
+    auto openByKeys = [&] {
+        QTest::keyClick(frame->windowHandle(), Qt::Key_V, Qt::AltModifier);
+        // 自定义 is the menu's last item: Up from the top reaches it.
+        if (QMenu* view = openedMenu()) {
+            QTest::keyClick(view->windowHandle(), Qt::Key_Up);
+            QTest::keyClick(view->windowHandle(), Qt::Key_Return);
+        }
+    };
+    auto openByMouse = [&] {
+        QMenuBar* bar = app->frame()->menuBar();
+        for (QAction* a : bar->actions())
+            if (a->text().startsWith(QStringLiteral("查看"))) clickOn(bar, bar->actionGeometry(a).center());
+        QMenu* view = openedMenu();
+        QAction* customise = app->frame()->commandBars().action(ID_CUSTOMIZE);
+        if (view && view->actions().contains(customise)) clickOn(view, view->actionGeometry(customise).center());
+    };
+    // The layout changes each time: by 重置, or by 删除 of the first item of 维护工具栏.
+    struct Round {
+        const char* how;
+        bool byKeys;
+        bool reset;
+    };
+    const Round rounds[] = {{"keys, 重置", true, true},     {"keys, 删除", true, false}, {"mouse, 重置", false, true},
+                            {"mouse, 删除", false, false}, {"keys, 重置", true, true}};
+    auto maintenanceItems = [&] { return app->frame()->commandBars().toolBar(res::kMaintenanceToolbarId)->actions().size(); };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.how);
+        // Without a window manager nothing gives the frame the focus back after a dialog.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<CustomizeDlg*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            poll.stop();
+            shown = true;
+            if (round.reset) {
+                clickOn(dialog->control(IDC_TOOLBAR_RESET));
+            } else {
+                dialog->findChild<QTabWidget*>()->setCurrentIndex(1);  // 命令
+                QTreeWidget* tree = dialog->barTree();
+                QTreeWidgetItem* first = dialog->treeItem(res::kMaintenanceToolbarId, {0});
+                tree->scrollToItem(first);
+                fw::test::spinEventLoop(50);
+                clickOn(tree->viewport(), tree->visualItemRect(first).center());
+                clickOn(dialog->control(IDC_CUSTOMIZE_REMOVE));
+            }
+            clickOn(dialog->control(fw::IDOK));
+        });
+        poll.start();
+        const qsizetype before = maintenanceItems();
+        if (round.byKeys)
+            openByKeys();
+        else
+            openByMouse();
+        ASSERT_TRUE(waitUntil([&] { return shown && !QApplication::activeModalWidget(); }, 5000)) << "自定义 did not open";
+        if (!round.reset) EXPECT_EQ(maintenanceItems(), before - 1);
+    }
+}
+
 TEST_F(OnScreen, TheLockPanesShowTheKeyboardsLamps) {
     Display* display = x11Display();
     ASSERT_NE(display, nullptr);
