@@ -1,11 +1,12 @@
 // The main frame on a real X server (tools/setup/xvfb-test.sh runs this program under Xvfb):
 // what the estimator sees of the image toolbars, the tab groups, the customisation, the
-// lock-key lamps and the font dialog. Set LUMO_SCREENSHOTS to a folder to keep a picture of
-// each screen.
+// lock-key lamps and the font dialog, driven by clicks and keys. Set LUMO_SCREENSHOTS to a
+// folder to keep a picture of each screen.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -457,6 +458,58 @@ TEST_F(OnScreen, TheNotesFontDialogStartsFromAndAppliesTheTextColour) {
     edit.runMenuCommand(ID_FORMAT_FONT);
     EXPECT_EQ(offered, QColor(0x00, 0x00, 0xFF));
     EXPECT_EQ(edit.selectionCharFormat().colour, 0xFF0000u);
+}
+
+// The font dialog of the notes (with the text colour) and of the report designer: with the
+// keyboard in the font chooser, Escape cancels the whole dialog and Enter is its 确定.
+TEST_F(OnScreen, EscapeAndEnterInTheFontChooserEndTheWholeFontDialog) {
+    fw::UiScope real(screen);
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    struct Case {
+        const char* name;
+        bool withColour;
+        Qt::Key key;
+        bool chosen;
+    };
+    const Case cases[] = {{"the notes' dialog, Escape", true, Qt::Key_Escape, false},
+                          {"the designer's dialog, Escape", false, Qt::Key_Escape, false},
+                          {"the notes' dialog, Enter", true, Qt::Key_Return, true},
+                          {"the designer's dialog, Enter", false, Qt::Key_Return, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ended = false;
+        QString picked;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String(fw::kFontDialogName)) return;
+            poll.stop();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            // A click on the second family of the chooser's list, then the key.
+            QListView* families = nullptr;
+            for (QListView* list : dialog->findChildren<QListView*>())
+                if (!families && list->isVisible() && list->model()->rowCount() > 1) families = list;
+            ASSERT_NE(families, nullptr);
+            const QModelIndex second = families->model()->index(1, 0);
+            clickOn(families->viewport(), families->visualRect(second).center());
+            EXPECT_EQ(QApplication::focusWidget(), families);
+            picked = second.data().toString();
+            QTest::keyClick(dialog->windowHandle(), c.key);
+            ended = waitUntil([&] { return !dialog->isVisible(); }, 2000);
+            if (!ended) static_cast<QDialog*>(dialog)->reject();
+        });
+        poll.start();
+        QFont font(QStringLiteral("DejaVu Sans"), 12);
+        QColor colour(Qt::blue);
+        const bool chosen = c.withColour ? fw::ui().chooseFont(font, colour, &owner) : fw::ui().chooseFont(font, &owner);
+        EXPECT_TRUE(ended) << "the dialog stayed open";
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(font.family(), c.chosen ? picked : QStringLiteral("DejaVu Sans"));
+    }
 }
 
 }  // namespace
