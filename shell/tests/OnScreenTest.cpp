@@ -40,6 +40,7 @@
 #include "controls/FormatRichEdit.h"
 #include "shell/FrameDialogs.h"
 #include "shell/ShellIds.h"
+#include "shell/SwitcherBar.h"
 #include "shell/tests/ShellTestSupport.h"
 
 // Last: the X headers define names (None, FocusIn, Status) that Qt's headers use.
@@ -323,6 +324,43 @@ TEST_F(OnScreen, ACommandDraggedInCustomiseIsOnTheToolbarAfterARestart) {
     QToolBar* bar = app->frame()->commandBars().toolBar(res::kMaintenanceToolbarId);
     EXPECT_TRUE(bar->widgetForAction(bar->actions().front())->isVisible());
     keepScreenshot(QStringLiteral("customised-toolbar"));
+}
+
+// 另存为 in a budget brought back to the front of its group: its tab, the root of its tree
+// and its button on the switch bar name the new file at once, drawn.
+TEST_F(OnScreen, ABudgetSavedUnderAnotherNameShowsTheNameAtOnce) {
+    startAt1280(2);
+    fw::TabWorkspace* tabs = app->frame()->tabClient();
+    clickToolButton(ID_TABS_VERTICAL);
+    ASSERT_EQ(tabs->groupAreas().size(), 2);
+    QMdiArea* left = tabs->groupAreas()[0];
+    QMdiSubWindow* saved = left->subWindowList().front();
+    auto* window = qobject_cast<CChildFrame*>(saved->widget());
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* other = tabs->groupAreas()[1]->subWindowList().front();
+    const QString otherTitle = other->windowTitle();
+    clickTab(tabs->groupAreas()[1], 0);
+    clickTab(left, 0);
+
+    const QString path = dir.filePath(QStringLiteral("另存.lmo"));
+    ui.answerFile(path);
+    QTest::keyClick(app->frame()->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QMenu* file = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (file = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000));
+    QTest::keyClick(file->windowHandle(), Qt::Key_A);  // 另存为(&A)
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path); })) << ui.messages().join('\n').toStdString();
+    fw::test::spinEventLoop(100);
+    QTabBar* bar = left->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("另存.lmo"));
+    EXPECT_EQ(QString::fromStdString(window->GetTreeView()->rootNode()->text()), QStringLiteral("另存.lmo"));
+    SwitcherBar& switcher = app->frame()->switcherBar();
+    QStringList captions;
+    for (int i = 0; i < switcher.count(); ++i) captions.append(switcher.button(i)->caption());
+    EXPECT_TRUE(captions.contains(QStringLiteral("另存.lmo"))) << captions.join(' ').toStdString();
+    EXPECT_TRUE(left->updatesEnabled() && bar->updatesEnabled()) << "the group is not drawn";
+    EXPECT_EQ(tabs->currentSubWindow(), saved);
+    EXPECT_EQ(other->windowTitle(), otherTitle) << "the budget of the other group was saved";
+    keepScreenshot(QStringLiteral("saved-as"));
 }
 
 // A left click on a control (at `at`, else its middle), delivered to its window as the X
