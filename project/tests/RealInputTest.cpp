@@ -138,6 +138,18 @@ protected:
         ASSERT_TRUE(button->isEnabled()) << "command " << id << " stays disabled";
         click(button, button->rect().center());
     }
+    // 选择装材 by its toolbar button, `text` searched for in the pane, and a click on the first
+    // material found, which is returned (null when the search finds none).
+    QTreeWidgetItem* pickMaterial(const QString& text, ZcSelectDlg*& materials) {
+        clickTool(ID_SELECT_MATERIAL);
+        materials = qobject_cast<ZcSelectDlg*>(frame->paneDialog(shell::IDP_MATERIAL_LIBRARY));
+        if (!materials) return nullptr;
+        QTreeWidget* found = searchMaterials(materials, text);
+        if (found->topLevelItemCount() == 0) return nullptr;
+        QTreeWidgetItem* first = found->topLevelItem(0);
+        click(found->viewport(), found->visualItemRect(first).center());
+        return first;
+    }
     // 查询 in the material pane: its tab clicked, the text given as an input method hands
     // Chinese characters over, and the 查询 button clicked. The list that shows the results.
     QTreeWidget* searchMaterials(ZcSelectDlg* materials, const QString& text) {
@@ -153,6 +165,19 @@ protected:
         auto* find = materials->controlAs<QPushButton>(IDC_MATERIAL_SEARCH);
         click(find, find->rect().center());
         return materials->list();
+    }
+    // 导入 or 导出 by its toolbar button: the exchange dialog answered by `choose`, then 浏览
+    // (which gives `file`) and OK.
+    void exchange(int command, const QString& file, const std::function<void(fw::DialogBase&)>& choose) {
+        ui.answerDialog([choose](fw::DialogBase& d) {
+            choose(d);
+            d.clickButton(IDC_EXCHANGE_BROWSE);
+            d.clickButton(fw::IDOK);
+            return d.endResult();
+        });
+        ui.answerFile(file);
+        clickTool(command);
+        EXPECT_TRUE(ui.scriptUsed());
     }
     XmPropertyView* showItem(shell::TreeNode* node) {
         tree()->SelectNode(node);
@@ -313,13 +338,10 @@ TEST_F(RealInput, EnterInTheMaterialListAppliesTheMaterialToThePageClickedLast) 
     // The estimator works in the page below: a click in its grid makes it the target.
     clickCell(target, {target->GetFixedCount(), 0});
 
-    clickTool(ID_SELECT_MATERIAL);
-    auto* materials = qobject_cast<ZcSelectDlg*>(frame->paneDialog(shell::IDP_MATERIAL_LIBRARY));
-    ASSERT_NE(materials, nullptr);
-    QTreeWidget* found = searchMaterials(materials, QStringLiteral("螺栓"));
-    ASSERT_GT(found->topLevelItemCount(), 0);
-    QTreeWidgetItem* first = found->topLevelItem(0);
-    click(found->viewport(), found->visualItemRect(first).center());
+    ZcSelectDlg* materials = nullptr;
+    QTreeWidgetItem* first = pickMaterial(QStringLiteral("螺栓"), materials);
+    ASSERT_NE(first, nullptr);
+    QTreeWidget* found = materials->list();
     ASSERT_EQ(QApplication::focusWidget(), found);
 
     // Enter applies the picked material; the page's grid then has the focus on the new row.
@@ -374,13 +396,9 @@ TEST_F(RealInput, AMaterialAppliedFromThePaneJoinsTheNormPageInFront) {
     DePage* page = showNormPage();
     ASSERT_NE(page, nullptr);
     frame->showPane(shell::IDP_NORM_EDITOR, true);
-    clickTool(ID_SELECT_MATERIAL);
-    auto* materials = qobject_cast<ZcSelectDlg*>(frame->paneDialog(shell::IDP_MATERIAL_LIBRARY));
-    ASSERT_NE(materials, nullptr);
-    QTreeWidget* found = searchMaterials(materials, QStringLiteral("螺栓"));
-    ASSERT_GT(found->topLevelItemCount(), 0);
-    QTreeWidgetItem* first = found->topLevelItem(0);
-    click(found->viewport(), found->visualItemRect(first).center());
+    ZcSelectDlg* materials = nullptr;
+    QTreeWidgetItem* first = pickMaterial(QStringLiteral("螺栓"), materials);
+    ASSERT_NE(first, nullptr);
     ASSERT_FALSE(modified());
     const xm* item = page->normItem();
     const int rows = item->Ade.count();
@@ -418,15 +436,8 @@ TEST_F(RealInput, TheItemViewExportsItsItemAndImportsItAsASubItem) {
     const QString path = dir.filePath(QStringLiteral("单位.dys"));
 
     // On the item tab only the whole item can be exported.
-    ui.answerDialog([&](fw::DialogBase& d) {
-        EXPECT_FALSE(d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_1)->isEnabled());
-        d.clickButton(IDC_EXCHANGE_BROWSE);
-        d.clickButton(fw::IDOK);
-        return d.endResult();
-    });
-    ui.answerFile(path);
-    clickTool(ID_DATA_EXPORT);
-    EXPECT_TRUE(ui.scriptUsed());
+    exchange(ID_DATA_EXPORT, path,
+             [](fw::DialogBase& d) { EXPECT_FALSE(d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_1)->isEnabled()); });
     const xm* item = doc->m_pCurXm;
     EXPECT_EQ(readUnitFile(path.toStdString())->mc, item->mc);
     EXPECT_FALSE(modified());
@@ -434,15 +445,7 @@ TEST_F(RealInput, TheItemViewExportsItsItemAndImportsItAsASubItem) {
     // Imported as a member of the list: after the list's current row, with its node there.
     const int before = item->Axm.GetSize();
     const int at = importPosition(view->listPage().currentRow(), before);
-    ui.answerDialog([&](fw::DialogBase& d) {
-        d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_1)->click();
-        d.clickButton(IDC_EXCHANGE_BROWSE);
-        d.clickButton(fw::IDOK);
-        return d.endResult();
-    });
-    ui.answerFile(path);
-    clickTool(ID_DATA_IMPORT);
-    EXPECT_TRUE(ui.scriptUsed());
+    exchange(ID_DATA_IMPORT, path, [](fw::DialogBase& d) { d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_1)->click(); });
     ASSERT_EQ(item->Axm.GetSize(), before + 1);
     const xm* imported = item->Axm.items.at(at);
     EXPECT_EQ(imported->mc, readUnitFile(path.toStdString())->mc + "(导入)");
@@ -462,15 +465,8 @@ TEST_F(RealInput, ImportsBesideTheTreeNodeGoAfterItOrSayTheyCannot) {
     writeSummaryFile(summary.toStdString(), {project});
     writeUnitFile(unit.toStdString(), *project->Axm.items.at(0));
     auto importBeside = [&](const QString& path) {
-        ui.answerDialog([&](fw::DialogBase& d) {
-            EXPECT_TRUE(d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_0)->isChecked());
-            d.clickButton(IDC_EXCHANGE_BROWSE);
-            d.clickButton(fw::IDOK);
-            return d.endResult();
-        });
-        ui.answerFile(path);
-        clickTool(ID_DATA_IMPORT);
-        EXPECT_TRUE(ui.scriptUsed());
+        exchange(ID_DATA_IMPORT, path,
+                 [](fw::DialogBase& d) { EXPECT_TRUE(d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_0)->isChecked()); });
     };
 
     // The project view: the file's projects right after the project, under 工程概预算.
@@ -537,15 +533,9 @@ TEST_F(RealInput, ImportsThatTakeNothingSaySoAndLeaveTheBudgetUnmodified) {
         ASSERT_NE(view, nullptr) << c.name;
         clickInto(view);
         const std::string before = doc->StoreBytes();
-        ui.answerDialog([&](fw::DialogBase& d) {
+        exchange(ID_DATA_IMPORT, c.file, [&](fw::DialogBase& d) {
             d.controlAs<QRadioButton>(c.choice == 0 ? IDC_EXCHANGE_CHOICE_0 : IDC_EXCHANGE_CHOICE_1)->click();
-            d.clickButton(IDC_EXCHANGE_BROWSE);
-            d.clickButton(fw::IDOK);
-            return d.endResult();
         });
-        ui.answerFile(c.file);
-        clickTool(ID_DATA_IMPORT);
-        EXPECT_TRUE(ui.scriptUsed()) << c.name;
         ASSERT_FALSE(ui.messages().isEmpty()) << c.name;
         EXPECT_EQ(ui.messages().back().toStdString(), c.message) << c.name;
         EXPECT_TRUE(doc->StoreBytes() == before) << c.name;
