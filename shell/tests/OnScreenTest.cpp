@@ -439,7 +439,9 @@ TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
         else
             openByMouse();
         ASSERT_TRUE(waitUntil([&] { return shown && !QApplication::activeModalWidget(); }, 5000)) << "自定义 did not open";
-        if (!round.reset) EXPECT_EQ(maintenanceItems(), before - 1);
+        if (!round.reset) {
+            EXPECT_EQ(maintenanceItems(), before - 1);
+        }
     }
 }
 
