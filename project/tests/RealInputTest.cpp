@@ -4,13 +4,13 @@
 // (the cell editor once it opens) takes the keys. Nothing here sets a current cell, an active
 // pane or an editor's text from code.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -118,7 +118,7 @@ protected:
         }
         ASSERT_EQ(frame->activeView(), view);
     }
-    // The button of a command on the main frame's toolbars, as the last idle pass left it.
+    // The button of a command on the main frame's toolbars.
     static QWidget* toolButton(int id) {
         fw::CommandBars& bars = shell::CMainFrame::instance()->commandBars();
         for (int bar : {res::kStandardToolbarId, res::kMaintenanceToolbarId})
@@ -127,7 +127,7 @@ protected:
         return nullptr;
     }
     static bool buttonEnabled(int id) {
-        fw::test::spinEventLoop(50);
+        shell::CMainFrame::instance()->updateCommandUi();
         QWidget* button = toolButton(id);
         return button && button->isEnabled();
     }
