@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 #include "fw/CommandIds.h"
 #include "fw/CommandRouter.h"
 #include "fw/ModalStep.h"
@@ -96,7 +98,7 @@ QAction* CommandBars::action(int id) {
         }
         a->setStatusTip(QString::fromStdString(strings_->prompt(id)));
     }
-    connect(a, &QAction::triggered, this, [this, id] { router_.execute(id); });
+    connect(a, &QAction::triggered, this, [this, id] { run(id); });
     // The frame carries every action, so shortcuts work whichever menu is shown.
     frame_.addAction(a);
     actions_.insert(id, a);
@@ -163,8 +165,26 @@ void CommandBars::showMenus(const MenuTable* table) {
 
 void CommandBars::dropMenus() {
     frame_.menuBar()->clear();
-    for (auto& [table, menus] : menus_) qDeleteAll(menus);
+    for (auto& [table, menus] : menus_) retire(menus);
     menus_.clear();
+}
+
+void CommandBars::run(int id) {
+    ++running_;
+    router_.execute(id);
+    if (--running_ == 0) deleteRetired();
+}
+
+void CommandBars::retire(const QList<QMenu*>& menus) {
+    for (QMenu* menu : menus) retired_.append(menu);
+    if (running_ == 0) deleteRetired();
+}
+
+void CommandBars::deleteRetired() {
+    // Posted from here, the deletion waits until the input event that chose the command
+    // has been handled in full, the menu's own part of it included.
+    for (const QPointer<QMenu>& menu : std::exchange(retired_, {}))
+        if (menu) menu->deleteLater();
 }
 
 QToolBar* CommandBars::addToolBar(const ToolbarTable& table) {
@@ -198,7 +218,7 @@ QToolBar* CommandBars::toolBar(int id) const {
 void CommandBars::fillToolBar(ShippedToolBar& shipped, const std::vector<MenuItem>& items) {
     QToolBar* bar = shipped.bar;
     bar->clear();
-    qDeleteAll(shipped.menus);
+    retire(shipped.menus);
     shipped.menus.clear();
     for (const MenuItem& item : items) {
         if (item.isSeparator()) {
@@ -331,7 +351,7 @@ void CommandBars::fillRecentFiles(QMenu* menu) {
         a->setProperty(kRecentProperty, true);
         a->setProperty(kCommandProperty, id);
         a->setStatusTip(recentFiles_->path(i));
-        connect(a, &QAction::triggered, this, [this, id] { router_.execute(id); });
+        connect(a, &QAction::triggered, this, [this, id] { run(id); });
         menu->insertAction(placeholder, a);
         apply(a, router_.query(id));
     }

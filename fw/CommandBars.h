@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -99,6 +100,15 @@ private:
     QMenu* buildMenu(const MenuItem& popup, QWidget* parent);
     void fillToolBar(ShippedToolBar& shipped, const std::vector<MenuItem>& items);
     void dropMenus();
+    // Sends a command chosen on a bar along the route.
+    void run(int id);
+    // Menus a new layout replaced. A menu whose item runs the command that changed the
+    // layout (自定义 from 查看) is still in use when the command returns: Qt clears the menu's
+    // own pointer to the item after that, and in a deleted menu it would release the item's
+    // guard a second time, after which the item no longer sends its command. Such menus go
+    // once that command is over.
+    void retire(const QList<QMenu*>& menus);
+    void deleteRetired();
     void apply(QAction* action, const CommandState& state);
     void fillRecentFiles(QMenu* menu);
 
@@ -126,6 +136,8 @@ private:
     std::vector<ShippedMenu> menuBars_;
     std::vector<ShippedToolBar> toolBars_;
     CommandBarLayout layout_;
+    int running_ = 0;  // commands chosen on a bar that have not returned yet
+    QList<QPointer<QMenu>> retired_;
 };
 
 // Runs the idle update of the main frame (or of a dialog shown as a window): soon after

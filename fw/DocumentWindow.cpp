@@ -151,6 +151,10 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (behind_ && (reason == Qt::OtherFocusReason || focusComesBack(reason))) return false;
+    // The window itself is given the focus when it comes to the front of its group with
+    // the keyboard in another group (fw/TabWorkspace.cpp); restoreFocus then hands it on
+    // to the control the window had.
+    if (widget == this) return false;
     behind_ = false;  // the person has moved the focus (a click, Tab, F6)
     lastFocus_ = widget;
     if (!focusComesBack(reason)) followFocus(widget);

@@ -84,6 +84,17 @@ private:
     int last_ = 0;
 };
 
+// The desktop's font choice as a part of the font dialog. It is a dialog itself, which
+// Escape cancels and Enter in its lists accepts: that ends the font dialog, instead of
+// hiding the choice and leaving the font dialog empty.
+class FontChooser : public QFontDialog {
+public:
+    using QFontDialog::QFontDialog;
+    void done(int result) override {
+        if (auto* dialog = qobject_cast<QDialog*>(parentWidget())) dialog->done(result);
+    }
+};
+
 }  // namespace
 
 bool runFontDialog(QFont& font, QColor* colour, QWidget* parent) {
@@ -92,7 +103,7 @@ bool runFontDialog(QFont& font, QColor* colour, QWidget* parent) {
     dialog.setWindowTitle(QStringLiteral("字体"));
     auto* layout = new QVBoxLayout(&dialog);
     // The desktop's font choice inside this dialog, without buttons of its own.
-    auto* fonts = new QFontDialog(font, &dialog);
+    auto* fonts = new FontChooser(font, &dialog);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts->setWindowFlags(Qt::Widget);
     layout->addWidget(fonts);

@@ -77,8 +77,21 @@ QMdiArea* TabWorkspace::makeArea() {
     area->setTabsClosable(true);
     area->setTabsMovable(true);
     area->setDocumentMode(true);
-    // A drag held over a budget's tab brings that budget forward to take the drop.
-    if (auto* tabs = area->findChild<QTabBar*>()) new TabDragActivation(tabs);
+    // Every tab stays maximised, the one in front and those behind it. The area would
+    // hand the maximised state on from the tab it showed to the one it shows next, and
+    // leaves the next one at its normal size where the one before was not visible or
+    // maximised: in a group without the focus, or with a window just moved in.
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (auto* tabs = area->findChild<QTabBar*>()) {
+        // A drag held over a budget's tab brings that budget forward to take the drop.
+        new TabDragActivation(tabs);
+        // A click on a tab makes its group the active one, also on the tab the group shows
+        // already, for which the area reports nothing.
+        connect(tabs, &QTabBar::tabBarClicked, this, [this, area](int index) {
+            const QList<QMdiSubWindow*> windows = area->subWindowList();
+            if (index >= 0 && index < windows.size()) setActiveSubWindow(windows[index]);
+        });
+    }
     connect(area, &QMdiArea::subWindowActivated, this, [this, area](QMdiSubWindow* sub) { areaActivated(area, sub); });
     return area;
 }
@@ -147,7 +160,6 @@ void TabWorkspace::windowGone(QMdiSubWindow* window) {
         // The window is still on its way out of the area: the area goes once it is done.
         QMdiArea* empty = areas_.takeAt(group);
         empty->hide();
-        connect(empty, &QObject::destroyed, this, &TabWorkspace::fillGroups, Qt::QueuedConnection);
         empty->deleteLater();
     }
     if (model_.split() == TabGroups::Split::None) splitter_->setOrientation(Qt::Horizontal);
@@ -165,20 +177,13 @@ void TabWorkspace::moveWindow(QMdiSubWindow* window, QMdiArea* from, QMdiArea* t
     rearranging_ = true;
     from->removeSubWindow(window);
     to->addSubWindow(window);
-    // The window left its area hidden; a tab fills its group.
+    // The window comes with its maximised state but at the size of the group it left, and
+    // maximising lays it out only when the state changes.
+    window->showNormal();
     window->showMaximized();
     rearranging_ = false;
     to->setActiveSubWindow(window);
-    fillGroups();
     if (QWidget* inside = window->widget()) inside->setFocus(Qt::OtherFocusReason);
-}
-
-void TabWorkspace::fillGroups() {
-    // Moving windows between areas and an area that goes put tabs back to their normal
-    // size; the tab each area shows fills its group again (an area shows a tab chosen later
-    // as it shows the one before it).
-    for (QMdiArea* area : areas_)
-        if (QMdiSubWindow* shown = area->currentSubWindow(); shown && !shown->isMaximized()) shown->showMaximized();
 }
 
 void TabWorkspace::evenSizes() {
@@ -213,7 +218,6 @@ void TabWorkspace::onMoveToGroup(int id) {
         delete source;
         if (model_.split() == TabGroups::Split::None) splitter_->setOrientation(Qt::Horizontal);
         evenSizes();
-        fillGroups();
     }
     announceActive();
 }

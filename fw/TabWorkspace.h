@@ -59,9 +59,8 @@ private:
     void followFocus(QWidget* now);
     // Moves a window's tab from one group's area to another's and makes it active there.
     void moveWindow(QMdiSubWindow* window, QMdiArea* from, QMdiArea* to);
-    // The groups share the workspace equally, and each shows its tab filling it.
+    // The groups share the workspace equally.
     void evenSizes();
-    void fillGroups();
     // Says when the active window is another than the one last announced.
     void announceActive();
 

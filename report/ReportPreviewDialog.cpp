@@ -140,6 +140,12 @@ ReportPreviewDialog::ReportPreviewDialog(Report& report, PageSizeMm size, QWidge
 
 ReportPreviewDialog::~ReportPreviewDialog() { restoreMainWindow(); }
 
+bool ReportPreviewDialog::onInitDialog() {
+    // The pages take the whole screen; un-maximised the window keeps its normal size.
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
 PageView* ReportPreviewDialog::secondPageView() const { return view2_->isVisibleTo(scroll_->widget()) ? view2_ : nullptr; }
 
 void ReportPreviewDialog::showEvent(QShowEvent* event) {

@@ -77,6 +77,7 @@ public:
     static const fw::CommandTable& commands();
 
 protected:
+    bool onInitDialog() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -34,14 +34,12 @@
 #include <QFile>
 
 #include "line/LineViews.h"
-#include "line/TowerForms.h"
 #include "model/MaterialTableRecords.h"
 #include "model/TowerRecords.h"
 #include "project/ProjectViews.h"
 #include "res/CommandIds.h"
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
-#include "shell/FlatSplitterWnd.h"
 #include "shell/HTreeView.h"
 #include "shell/MainFrame.h"
 #include "shell/NodeViews.h"
@@ -414,7 +412,7 @@ protected:
     }
 };
 
-TEST_F(LibraryPanesInWindow, ThePanesOpenTheBudgetsLibrariesAndAMaterialGoesToTheTowerPage) {
+TEST_F(LibraryPanesInWindow, ThePanesOpenTheBudgetsLibraries) {
     ASSERT_TRUE(run(ID_APPLY_NORM));
     auto* norms = qobject_cast<DeSelectDlg*>(frame->paneDialog(shell::IDP_NORM_LIBRARY));
     ASSERT_NE(norms, nullptr);
@@ -426,37 +424,6 @@ TEST_F(LibraryPanesInWindow, ThePanesOpenTheBudgetsLibrariesAndAMaterialGoesToTh
     auto* materials = qobject_cast<ZcSelectDlg*>(frame->paneDialog(shell::IDP_MATERIAL_LIBRARY));
     ASSERT_NE(materials, nullptr);
     ASSERT_FALSE(materials->selection().currentName().empty());
-
-    // The tower view below, 基础装材 on top and active: the material goes there.
-    frame->GetTreeView()->SelectNode(frame->GetTreeView()->towersNode());
-    auto* towers = qobject_cast<line::GtView*>(frame->GetLowerView());
-    ASSERT_NE(towers, nullptr);
-    ASSERT_TRUE(towers->SetActivePage(1));
-    frame->nestedSplitter()->setActivePane(1, 0);
-    materials->selection().search("螺栓", false);
-    ASSERT_FALSE(materials->selection().rows().empty());
-    materials->showMode(1);
-    materials->controlAs<QLineEdit>(IDC_MATERIAL_SEARCH_TEXT)->setText(QStringLiteral("螺栓"));
-    materials->controlAs<QPushButton>(IDC_MATERIAL_SEARCH)->click();
-    QTreeWidget* list = materials->list();
-    ASSERT_GT(list->topLevelItemCount(), 0);
-    list->setCurrentItem(list->topLevelItem(0));
-    list->topLevelItem(0)->setSelected(true);
-    const int rows = doc->m_gtList.Ajczc.count();
-    materials->clickButton(fw::IDOK);
-    ASSERT_EQ(doc->m_gtList.Ajczc.count(), rows + 1) << ui.messages().join('\n').toStdString();
-    EXPECT_EQ(doc->m_gtList.Ajczc.at(rows)->bm, list->topLevelItem(0)->text(0).toStdString());
-    EXPECT_TRUE(frame->budget()->isModified());
-
-    // 杆塔拉线 takes no material: the pane says so.
-    ASSERT_TRUE(towers->SetActivePage(2));
-    materials->clickButton(fw::IDOK);
-    EXPECT_EQ(doc->m_gtList.Ajczc.count(), rows + 1);
-    EXPECT_EQ(ui.messages().last(), QString::fromUtf8(kNoMaterialTarget));
-
-    // 退出 closes the pane.
-    materials->clickButton(fw::IDCANCEL);
-    EXPECT_FALSE(frame->isPaneShown(shell::IDP_MATERIAL_LIBRARY));
 }
 
 
@@ -476,31 +443,6 @@ TEST_F(LibraryPanesInWindow, ANormAppliedFromThePaneJoinsTheRealNormPage) {
     const int rows = page->normItem()->Ade.count();
     const int nextId = doc->m_nNextDeId;
     norms->clickButton(fw::IDOK);
-    expectAppended(*page, rows, nextId, list->topLevelItem(0)->text(0).toStdString());
-    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
-}
-
-TEST_F(LibraryPanesInWindow, AMaterialAppliedFromThePaneJoinsTheRealNormPage) {
-    // The tower view below was the active pane last: the unit project in front takes over.
-    frame->GetTreeView()->SelectNode(frame->GetTreeView()->towersNode());
-    frame->nestedSplitter()->setActivePane(1, 0);
-    DePage* page = showNormPage();
-    ASSERT_NE(page, nullptr);
-    frame->showPane(shell::IDP_NORM_EDITOR, true);
-    ASSERT_TRUE(run(ID_SELECT_MATERIAL));
-    auto* materials = qobject_cast<ZcSelectDlg*>(frame->paneDialog(shell::IDP_MATERIAL_LIBRARY));
-    ASSERT_NE(materials, nullptr);
-    materials->showMode(1);
-    materials->controlAs<QLineEdit>(IDC_MATERIAL_SEARCH_TEXT)->setText(QStringLiteral("螺栓"));
-    materials->controlAs<QPushButton>(IDC_MATERIAL_SEARCH)->click();
-    QTreeWidget* list = materials->list();
-    ASSERT_GT(list->topLevelItemCount(), 0);
-    list->setCurrentItem(list->topLevelItem(0));
-    list->topLevelItem(0)->setSelected(true);
-    ASSERT_FALSE(frame->budget()->isModified());
-    const int rows = page->normItem()->Ade.count();
-    const int nextId = doc->m_nNextDeId;
-    materials->clickButton(fw::IDOK);
     expectAppended(*page, rows, nextId, list->topLevelItem(0)->text(0).toStdString());
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
 }

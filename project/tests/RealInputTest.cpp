@@ -4,11 +4,15 @@
 // (the cell editor once it opens) takes the keys. Nothing here sets a current cell, an active
 // pane or an editor's text from code.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
@@ -16,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
 #include "grid/VirtualGridCtrl.h"
 #include "line/GridSettings.h"
@@ -31,11 +36,17 @@
 #include "model/VordDoc.h"
 #include "project/DeEditDlg.h"
 #include "project/DePage.h"
+#include "project/ExchangeDialogs.h"
+#include "project/ExchangeFiles.h"
+#include "project/ProjectIds.h"
 #include "project/LibraryPanes.h"
 #include "project/ProjectViews.h"
 #include "project/SelectionIds.h"
+#include "project/XmListController.h"
 #include "project/XmPropertyView.h"
+#include "project/ZxmPropertyView.h"
 #include "res/CommandIds.h"
+#include "res/Resources.h"
 #include "propertygrid/PropertyGrid.h"
 #include "shell/tests/ShellTestSupport.h"
 
@@ -88,6 +99,94 @@ protected:
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         if (QWindow* w = focusWindow()) QTest::keyClick(w, key, modifiers);
         fw::test::spinEventLoop(20);
+    }
+
+    // A click into `view` where a person works in it (an edit box, else a grid's first row):
+    // the view becomes the one the commands go to.
+    void clickInto(fw::ViewBase* view) {
+        QWidget* target = nullptr;
+        for (QLineEdit* edit : view->findChildren<QLineEdit*>())
+            if (!target && edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) target = edit;
+        if (target) {
+            click(target, target->rect().center());
+        } else {
+            CVirtualGridCtrl* grid = nullptr;
+            for (CVirtualGridCtrl* g : view->findChildren<CVirtualGridCtrl*>())
+                if (!grid && g->isVisible() && g->GetRowCount() > 0) grid = g;
+            ASSERT_NE(grid, nullptr) << "nothing to click in the view";
+            clickCell(grid, {grid->GetFixedCount(), 0});
+        }
+        ASSERT_EQ(frame->activeView(), view);
+    }
+    // The button of a command on the main frame's toolbars.
+    static QWidget* toolButton(int id) {
+        fw::CommandBars& bars = shell::CMainFrame::instance()->commandBars();
+        for (int bar : {res::kStandardToolbarId, res::kMaintenanceToolbarId})
+            if (QWidget* button = bars.toolBar(bar)->widgetForAction(bars.action(id))) return button;
+        ADD_FAILURE() << "no button for command " << id;
+        return nullptr;
+    }
+    static bool buttonEnabled(int id) {
+        shell::CMainFrame::instance()->updateCommandUi();
+        QWidget* button = toolButton(id);
+        return button && button->isEnabled();
+    }
+    static void clickTool(int id) {
+        QWidget* button = toolButton(id);
+        ASSERT_NE(button, nullptr);
+        QElapsedTimer waited;
+        waited.start();
+        while (!button->isEnabled() && waited.elapsed() < 3000) fw::test::spinEventLoop(20);
+        ASSERT_TRUE(button->isEnabled()) << "command " << id << " stays disabled";
+        click(button, button->rect().center());
+    }
+    // 选择装材 by its toolbar button, `text` searched for in the pane, and a click on the first
+    // material found, which is returned (null when the search finds none).
+    QTreeWidgetItem* pickMaterial(const QString& text, ZcSelectDlg*& materials) {
+        clickTool(ID_SELECT_MATERIAL);
+        materials = qobject_cast<ZcSelectDlg*>(frame->paneDialog(shell::IDP_MATERIAL_LIBRARY));
+        if (!materials) return nullptr;
+        QTreeWidget* found = searchMaterials(materials, text);
+        if (found->topLevelItemCount() == 0) return nullptr;
+        QTreeWidgetItem* first = found->topLevelItem(0);
+        click(found->viewport(), found->visualItemRect(first).center());
+        return first;
+    }
+    // 查询 in the material pane: its tab clicked, the text given as an input method hands
+    // Chinese characters over, and the 查询 button clicked. The list that shows the results.
+    QTreeWidget* searchMaterials(ZcSelectDlg* materials, const QString& text) {
+        auto* tabs = materials->controlAs<QTabBar>(IDC_MATERIAL_TABS);
+        click(tabs, tabs->tabRect(1).center());
+        auto* search = materials->controlAs<QLineEdit>(IDC_MATERIAL_SEARCH_TEXT);
+        click(search, search->rect().center());
+        EXPECT_EQ(QApplication::focusWidget(), search);
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QApplication::sendEvent(QApplication::focusWidget(), &composed);
+        EXPECT_EQ(search->text(), text);
+        auto* find = materials->controlAs<QPushButton>(IDC_MATERIAL_SEARCH);
+        click(find, find->rect().center());
+        return materials->list();
+    }
+    // 导入 or 导出 by its toolbar button: the exchange dialog answered by `choose`, then 浏览
+    // (which gives `file`) and OK.
+    void exchange(int command, const QString& file, const std::function<void(fw::DialogBase&)>& choose) {
+        ui.answerDialog([choose](fw::DialogBase& d) {
+            choose(d);
+            d.clickButton(IDC_EXCHANGE_BROWSE);
+            d.clickButton(fw::IDOK);
+            return d.endResult();
+        });
+        ui.answerFile(file);
+        clickTool(command);
+        EXPECT_TRUE(ui.scriptUsed());
+    }
+    XmPropertyView* showItem(shell::TreeNode* node) {
+        tree()->SelectNode(node);
+        fw::test::spinEventLoop(50);
+        auto* view = dynamic_cast<XmPropertyView*>(frame->GetUpperView());
+        EXPECT_NE(view, nullptr);
+        return view;
     }
 
     int layoutColumn(int gridId, const char* key) const {
@@ -241,25 +340,10 @@ TEST_F(RealInput, EnterInTheMaterialListAppliesTheMaterialToThePageClickedLast) 
     // The estimator works in the page below: a click in its grid makes it the target.
     clickCell(target, {target->GetFixedCount(), 0});
 
-    ASSERT_TRUE(shell::CMainFrame::instance()->executeCommand(ID_SELECT_MATERIAL));
-    auto* materials = qobject_cast<ZcSelectDlg*>(frame->paneDialog(shell::IDP_MATERIAL_LIBRARY));
-    ASSERT_NE(materials, nullptr);
-    materials->showMode(1);
-    fw::test::spinEventLoop(50);
-    auto* search = materials->controlAs<QLineEdit>(IDC_MATERIAL_SEARCH_TEXT);
-    click(search, search->rect().center());
-    ASSERT_EQ(QApplication::focusWidget(), search);
-    // What an input method hands over for the Chinese characters.
-    QInputMethodEvent composed;
-    composed.setCommitString(QStringLiteral("螺栓"));
-    QApplication::sendEvent(QApplication::focusWidget(), &composed);
-    ASSERT_EQ(search->text(), QStringLiteral("螺栓"));
-    auto* find = materials->controlAs<QPushButton>(IDC_MATERIAL_SEARCH);
-    click(find, find->rect().center());
+    ZcSelectDlg* materials = nullptr;
+    QTreeWidgetItem* first = pickMaterial(QStringLiteral("螺栓"), materials);
+    ASSERT_NE(first, nullptr);
     QTreeWidget* found = materials->list();
-    ASSERT_GT(found->topLevelItemCount(), 0);
-    QTreeWidgetItem* first = found->topLevelItem(0);
-    click(found->viewport(), found->visualItemRect(first).center());
     ASSERT_EQ(QApplication::focusWidget(), found);
 
     // Enter applies the picked material; the page's grid then has the focus on the new row.
@@ -278,10 +362,187 @@ TEST_F(RealInput, EnterInTheMaterialListAppliesTheMaterialToThePageClickedLast) 
     EXPECT_EQ(doc->m_gtList.Ajczc.count(), rows + 2);
     click(found->viewport(), found->visualItemRect(first).center());
     press(Qt::Key_Return, Qt::ShiftModifier);
+    auto* search = materials->controlAs<QLineEdit>(IDC_MATERIAL_SEARCH_TEXT);
     click(search, search->rect().center());
     press(Qt::Key_Return);
     EXPECT_EQ(doc->m_gtList.Ajczc.count(), rows + 2);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+
+    // 杆塔拉线 in front takes no material: the pane says so.
+    ASSERT_TRUE(view->SetActivePage(2));
+    fw::test::spinEventLoop(50);
+    CVirtualGridCtrl* stays = view->stayWires()->form()->grid();
+    ASSERT_GT(stays->GetRowCount(), 0);
+    clickCell(stays, {stays->GetFixedCount(), 0});
+    click(found->viewport(), found->visualItemRect(first).center());
+    press(Qt::Key_Return);
+    EXPECT_EQ(doc->m_gtList.Ajczc.count(), rows + 2);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last(), QString::fromUtf8(kNoMaterialTarget));
+
+    // 退出 closes the pane.
+    QWidget* quit = materials->control(fw::IDCANCEL);
+    click(quit, quit->rect().center());
+    EXPECT_FALSE(frame->isPaneShown(shell::IDP_MATERIAL_LIBRARY));
+}
+
+TEST_F(RealInput, AMaterialAppliedFromThePaneJoinsTheNormPageInFront) {
+    // The tower view below was clicked last: the unit project brought to the front takes over.
+    line::GtListForm* list = nullptr;
+    line::GtView* towers = showTowers(list);
+    ASSERT_NE(towers, nullptr);
+    ASSERT_TRUE(towers->SetActivePage(1));
+    fw::test::spinEventLoop(50);
+    CVirtualGridCtrl* below = towers->foundationMaterials()->form()->grid();
+    clickCell(below, {below->GetFixedCount(), 0});
+    DePage* page = showNormPage();
+    ASSERT_NE(page, nullptr);
+    frame->showPane(shell::IDP_NORM_EDITOR, true);
+    ZcSelectDlg* materials = nullptr;
+    QTreeWidgetItem* first = pickMaterial(QStringLiteral("螺栓"), materials);
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(modified());
+    const xm* item = page->normItem();
+    const int rows = item->Ade.count();
+    const int nextId = doc->m_nNextDeId;
+
+    press(Qt::Key_Return);
+    // The page took one row: a fresh id, the grid one row longer with the cursor on it, the
+    // budget modified, and the norm editor pane showing it.
+    ASSERT_EQ(item->Ade.count(), rows + 1) << ui.messages().join('\n').toStdString();
+    const de* added = item->Ade.at(rows);
+    EXPECT_EQ(added->deh, first->text(0).toStdString());
+    EXPECT_EQ(added->id, nextId);
+    EXPECT_EQ(doc->m_nNextDeId, nextId + 1);
+    for (int i = 0; i < rows; ++i) EXPECT_NE(item->Ade.at(i)->id, added->id);
+    EXPECT_EQ(page->grid()->GetRowCount(), rows + 1);
+    EXPECT_EQ(page->grid()->GetCurrentRow(), rows);
+    EXPECT_EQ(doc->m_pCurDe, added);
+    EXPECT_TRUE(modified());
+    auto* editor = qobject_cast<DeEditDlg*>(frame->paneDialog(shell::IDP_NORM_EDITOR));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->normItem(), added);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+}
+
+// 导出 and 导入 on the toolbar, after a click into the view they are meant for.
+TEST_F(RealInput, TheItemViewExportsItsItemAndImportsItAsASubItem) {
+    shell::TreeNode* node = findItem([](const xm& i) { return i.Axm.GetSize() > 0; });
+    ASSERT_NE(node, nullptr);
+    XmPropertyView* view = showItem(node);
+    ASSERT_NE(view, nullptr);
+    view->SetActivePage(ITEM_TAB_ITEM);
+    clickInto(view);
+    EXPECT_TRUE(buttonEnabled(ID_DATA_EXPORT));
+    EXPECT_FALSE(buttonEnabled(ID_RECORD_NEW));  // no row commands on the item tab
+    const QString path = dir.filePath(QStringLiteral("单位.dys"));
+
+    // On the item tab only the whole item can be exported.
+    exchange(ID_DATA_EXPORT, path,
+             [](fw::DialogBase& d) { EXPECT_FALSE(d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_1)->isEnabled()); });
+    const xm* item = doc->m_pCurXm;
+    EXPECT_EQ(readUnitFile(path.toStdString())->mc, item->mc);
+    EXPECT_FALSE(modified());
+
+    // Imported as a member of the list: after the list's current row, with its node there.
+    const int before = item->Axm.GetSize();
+    const int at = importPosition(view->listPage().currentRow(), before);
+    exchange(ID_DATA_IMPORT, path, [](fw::DialogBase& d) { d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_1)->click(); });
+    ASSERT_EQ(item->Axm.GetSize(), before + 1);
+    const xm* imported = item->Axm.items.at(at);
+    EXPECT_EQ(imported->mc, readUnitFile(path.toStdString())->mc + "(导入)");
+    ASSERT_EQ(node->childCount(), before + 1);
+    EXPECT_EQ(node->child(at)->record(), imported);
+    EXPECT_EQ(view->listPage().grid()->GetRowCount(), before + 1);
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(RealInput, ImportsBesideTheTreeNodeGoAfterItOrSayTheyCannot) {
+    shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
+    ASSERT_NE(projectNode, nullptr);
+    zxm* project = projectNode->recordAs<zxm>();
+    ASSERT_GT(project->Axm.GetSize(), 0);
+    const QString summary = dir.filePath(QStringLiteral("项目.zys"));
+    const QString unit = dir.filePath(QStringLiteral("单位.dys"));
+    writeSummaryFile(summary.toStdString(), {project});
+    writeUnitFile(unit.toStdString(), *project->Axm.items.at(0));
+    auto importBeside = [&](const QString& path) {
+        exchange(ID_DATA_IMPORT, path,
+                 [](fw::DialogBase& d) { EXPECT_TRUE(d.controlAs<QRadioButton>(IDC_EXCHANGE_CHOICE_0)->isChecked()); });
+    };
+
+    // The project view: the file's projects right after the project, under 工程概预算.
+    tree()->SelectNode(projectNode);
+    fw::test::spinEventLoop(50);
+    auto* projectView = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(projectView, nullptr);
+    clickInto(projectView);
+    const int projects = doc->ZXMArray.count();
+    importBeside(summary);
+    ASSERT_EQ(doc->ZXMArray.count(), projects + 1);
+    EXPECT_EQ(doc->ZXMArray.at(1)->mc, project->mc + "(导入)");
+    EXPECT_EQ(tree()->estimateNode()->child(1)->record(), doc->ZXMArray.at(1));
+    EXPECT_EQ(tree()->estimateNode()->child(1)->childCount(), project->Axm.GetSize());
+
+    // The item view of a unit project: the file's item right after it, in its project.
+    shell::TreeNode* itemNode = projectNode->child(0);
+    XmPropertyView* itemView = showItem(itemNode);
+    ASSERT_NE(itemView, nullptr);
+    clickInto(itemView);
+    const int items = project->Axm.GetSize();
+    importBeside(unit);
+    ASSERT_EQ(project->Axm.GetSize(), items + 1);
+    EXPECT_EQ(projectNode->child(1)->record(), project->Axm.items.at(1));
+    EXPECT_EQ(project->Axm.items.at(1)->mc, project->Axm.items.at(0)->mc + "(导入)");
+
+    // Beside a sub-item (its parent is an item) nothing can go: it says so.
+    shell::TreeNode* subItem = findItem([](const xm&) { return true; }, itemNode);
+    ASSERT_NE(subItem, nullptr) << "the sample has a unit project with sub-items first";
+    XmPropertyView* subView = showItem(subItem);
+    ASSERT_NE(subView, nullptr);
+    clickInto(subView);
+    const int children = itemNode->childCount();
+    const int shown = int(ui.messages().size());
+    importBeside(unit);
+    EXPECT_EQ(itemNode->childCount(), children);
+    EXPECT_EQ(int(ui.messages().size()), shown + 1);
+}
+
+TEST_F(RealInput, ImportsThatTakeNothingSaySoAndLeaveTheBudgetUnmodified) {
+    shell::TreeNode* projectNode = tree()->estimateNode()->child(0);
+    shell::TreeNode* withNorms = findItem([](const xm& i) { return i.Ade.count() > 0 && i.Axm.GetSize() == 0; });
+    ASSERT_NE(projectNode, nullptr);
+    ASSERT_NE(withNorms, nullptr);
+    const QString empty = dir.filePath(QStringLiteral("空.zys"));
+    const QString unit = dir.filePath(QStringLiteral("单位.dys"));
+    writeSummaryFile(empty.toStdString(), {});
+    writeUnitFile(unit.toStdString(), *withNorms->recordAs<xm>());
+    struct Case {
+        const char* name;
+        shell::TreeNode* node;
+        int choice;
+        QString file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a summary file without projects, beside the project", projectNode, 0, empty, "文件中没有可导入的扩大单位工程。"},
+        {"a sub-item into a unit project with norm rows", withNorms, 1, unit, kImportBesideNormsMessage},
+    };
+    for (const Case& c : cases) {
+        tree()->SelectNode(c.node);
+        fw::test::spinEventLoop(50);
+        auto* view = dynamic_cast<fw::ViewBase*>(frame->GetUpperView());
+        ASSERT_NE(view, nullptr) << c.name;
+        clickInto(view);
+        const std::string before = doc->StoreBytes();
+        exchange(ID_DATA_IMPORT, c.file, [&](fw::DialogBase& d) {
+            d.controlAs<QRadioButton>(c.choice == 0 ? IDC_EXCHANGE_CHOICE_0 : IDC_EXCHANGE_CHOICE_1)->click();
+        });
+        ASSERT_FALSE(ui.messages().isEmpty()) << c.name;
+        EXPECT_EQ(ui.messages().back().toStdString(), c.message) << c.name;
+        EXPECT_TRUE(doc->StoreBytes() == before) << c.name;
+        EXPECT_FALSE(modified()) << c.name;
+    }
 }
 
 // A library pane opened over the norm page, showing rows: the first section whose rows

@@ -318,6 +318,7 @@ TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
     EXPECT_TRUE(dialog.printViewer()->running());
     ui.answerDialog([](fw::DialogBase& preview) {
         EXPECT_NE(dynamic_cast<ReportPreviewDialog*>(&preview), nullptr);
+        EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized) << "独立预览窗口 opens maximised";
         return fw::IDCANCEL;
     });
     dialog.clickButton(ReportPrintDlg::kPreview);

@@ -1,24 +1,32 @@
 // The main frame on a real X server (tools/setup/xvfb-test.sh runs this program under Xvfb):
 // what the estimator sees of the image toolbars, the tab groups, the customisation, the
-// lock-key lamps and the font dialog. Set LUMO_SCREENSHOTS to a folder to keep a picture of
-// each screen.
+// lock-key lamps and the font dialog, driven by clicks and keys. Set LUMO_SCREENSHOTS to a
+// folder to keep a picture of each screen.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <QtGui/qguiapplication_platform.h>
+
+#include <optional>
 
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
@@ -32,6 +40,7 @@
 #include "controls/FormatRichEdit.h"
 #include "shell/FrameDialogs.h"
 #include "shell/ShellIds.h"
+#include "shell/SwitcherBar.h"
 #include "shell/tests/ShellTestSupport.h"
 
 // Last: the X headers define names (None, FocusIn, Status) that Qt's headers use.
@@ -103,9 +112,31 @@ protected:
             << ui.messages().join('\n').toStdString();
         fw::test::spinEventLoop(200);
     }
+    // A click on the button of a command on the standard toolbar, once it is enabled.
+    void clickToolButton(int id) {
+        QToolBar* bar = app->frame()->commandBars().toolBar(res::kStandardToolbarId);
+        QWidget* button = bar->widgetForAction(app->frame()->commandBars().action(id));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }, 3000)) << "command " << id << " stays disabled";
+        QTest::mouseClick(app->frame()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapTo(app->frame(), button->rect().center()));
+        fw::test::spinEventLoop(100);
+    }
     fw::QtUiService screen;
     QString sample_;
 };
+
+// A click on a tab of a group's tab bar, away from its close button.
+void clickTab(QMdiArea* area, int index) {
+    QTabBar* bar = area->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_LT(index, bar->count());
+    const QRect tab = bar->tabRect(index);
+    QWidget* top = area->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      bar->mapTo(top, QPoint(tab.left() + tab.width() / 3, tab.center().y())));
+    fw::test::spinEventLoop(50);
+}
 
 TEST_F(OnScreen, TheImageToolbarsFitTheWindowAt1280Pixels) {
     startAt1280(1);
@@ -135,33 +166,108 @@ TEST_F(OnScreen, TheImageToolbarsFitTheWindowAt1280Pixels) {
     }
 }
 
-TEST_F(OnScreen, BudgetTabsSplitSideBySideAndMergeBack) {
-    startAt1280(2);
+// Every tab of every group, brought forward by a click on it: its group becomes the active
+// one, and its window fills the group (maximised, without a title bar of its own, on top).
+void expectEveryWindowFillsItsGroup(fw::TabWorkspace* tabs, const char* step) {
+    SCOPED_TRACE(step);
+    const QList<QMdiArea*> areas = tabs->groupAreas();
+    for (int g = 0; g < areas.size(); ++g) {
+        QMdiArea* area = areas[g];
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible())
+            << "group " << g << " holds a window larger than itself";
+        const QList<QMdiSubWindow*> windows = area->subWindowList();
+        for (int t = 0; t < windows.size(); ++t) {
+            clickTab(area, t);
+            QMdiSubWindow* sub = windows[t];
+            const QRect whole = area->viewport()->rect();
+            ASSERT_TRUE(waitUntil([&] { return tabs->currentSubWindow() == sub && sub->geometry() == whole; }, 3000))
+                << "group " << g << " tab " << t << ": " << sub->windowTitle().toStdString() << " at "
+                << sub->geometry().width() << "x" << sub->geometry().height() << " in " << whole.width() << "x"
+                << whole.height() << ", active group " << tabs->groups().activeGroup();
+            EXPECT_EQ(tabs->groups().activeGroup(), g);
+            EXPECT_TRUE(sub->isMaximized());
+            EXPECT_EQ(sub->widget()->mapTo(area->viewport(), QPoint(0, 0)), QPoint(0, 0)) << "a title bar of its own";
+            QWidget* top = area->viewport()->childAt(whole.center());
+            EXPECT_TRUE(top && (top == sub || sub->isAncestorOf(top))) << "another window lies over it";
+        }
+    }
+}
+
+TEST_F(OnScreen, EveryWindowFillsItsGroupThroughSplitsMergesClosesAndOpens) {
+    startAt1280(3);
     fw::TabWorkspace* tabs = app->frame()->tabClient();
-    app->frame()->executeCommand(ID_TABS_VERTICAL);
+    expectEveryWindowFillsItsGroup(tabs, "three budgets in one group");
+
+    clickToolButton(ID_TABS_VERTICAL);
     ASSERT_EQ(tabs->groupAreas().size(), 2);
-    fw::test::spinEventLoop(200);
     keepScreenshot(QStringLiteral("tab-groups"));
     QMdiArea* left = tabs->groupAreas()[0];
     QMdiArea* right = tabs->groupAreas()[1];
     EXPECT_LT(left->geometry().right(), right->geometry().left());
     EXPECT_EQ(left->geometry().top(), right->geometry().top());
-    for (QMdiArea* area : {left, right}) {
-        ASSERT_EQ(area->subWindowList().size(), 1);
-        EXPECT_TRUE(area->subWindowList().front()->isVisible());
-        EXPECT_TRUE(area->subWindowList().front()->isMaximized()) << "a tab fills its group";
-        EXPECT_GT(area->width(), 400);
-    }
-    app->frame()->executeCommand(ID_TABS_MERGE);
+    EXPECT_GT(left->width(), 500);
+    EXPECT_GT(right->width(), 500);
+    expectEveryWindowFillsItsGroup(tabs, "垂直");
+
+    // A click on the tab the left group shows already makes the left group the one 合并
+    // takes from: its budget joins the right group.
+    QMdiSubWindow* shownLeft = left->currentSubWindow();
+    clickTab(right, 0);
+    ASSERT_EQ(tabs->groups().activeGroup(), 1);
+    clickTab(left, int(left->subWindowList().indexOf(shownLeft)));
+    EXPECT_EQ(tabs->groups().activeGroup(), 0);
+    EXPECT_EQ(tabs->currentSubWindow(), shownLeft);
+    clickToolButton(ID_TABS_MERGE);
+    ASSERT_EQ(tabs->groupAreas().size(), 2);
+    EXPECT_TRUE(right->subWindowList().contains(shownLeft)) << "the budget clicked last moved";
+    EXPECT_EQ(tabs->currentSubWindow(), shownLeft);
+    expectEveryWindowFillsItsGroup(tabs, "垂直, 合并 into the right group");
+
+    // Back into one group, by 合并 from the right group twice.
+    clickTab(right, 0);
+    clickToolButton(ID_TABS_MERGE);
+    clickTab(right, 0);
+    clickToolButton(ID_TABS_MERGE);
     fw::test::flushDeletes();
     ASSERT_EQ(tabs->groupAreas().size(), 1);
-    EXPECT_EQ(tabs->groupAreas()[0]->subWindowList().size(), 2);
     EXPECT_GT(tabs->groupAreas()[0]->width(), 1000);
-    for (QMdiSubWindow* sub : tabs->groupAreas()[0]->subWindowList()) {
-        tabs->setActiveSubWindow(sub);
-        EXPECT_TRUE(sub->isVisible());
-        EXPECT_TRUE(sub->isMaximized()) << "a tab fills its group";
-    }
+    expectEveryWindowFillsItsGroup(tabs, "垂直, 合并 back into one group");
+
+    clickToolButton(ID_TABS_HORIZONTAL);
+    ASSERT_EQ(tabs->groupAreas().size(), 2);
+    EXPECT_LT(tabs->groupAreas()[0]->geometry().bottom(), tabs->groupAreas()[1]->geometry().top());
+    keepScreenshot(QStringLiteral("tab-groups-stacked"));
+    expectEveryWindowFillsItsGroup(tabs, "垂直, 合并, 水平");
+
+    clickToolButton(ID_TABS_MERGE);
+    fw::test::flushDeletes();
+    clickToolButton(ID_TABS_VERTICAL);
+    clickTab(tabs->groupAreas()[0], 0);
+    clickToolButton(ID_TABS_VERTICAL);
+    ASSERT_EQ(tabs->groupAreas().size(), 3);
+    keepScreenshot(QStringLiteral("tab-groups-three"));
+    expectEveryWindowFillsItsGroup(tabs, "two 垂直 in a row");
+
+    // The middle group's budget closed by its tab's close button, and one opened with Ctrl+O.
+    QMdiArea* middle = tabs->groupAreas()[1];
+    QTabBar* bar = middle->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    QWidget* close = bar->tabButton(0, QTabBar::RightSide);
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(app->frame()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      close->mapTo(app->frame(), close->rect().center()));
+    ASSERT_TRUE(waitUntil([&] { return tabs->groupAreas().size() == 2; }));
+    fw::test::flushDeletes();
+    expectEveryWindowFillsItsGroup(tabs, "a group's only budget closed");
+    const QString another = dir.filePath(QStringLiteral("示例3.lmo"));
+    ASSERT_TRUE(QFile::copy(sample_, another));
+    ui.answerFile(another);
+    QTest::keyClick(app->frame()->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return app->frame()->documentWindows().size() == 3; }))
+        << ui.messages().join('\n').toStdString();
+    expectEveryWindowFillsItsGroup(tabs, "a budget opened");
+    clickToolButton(ID_TABS_MERGE);
+    fw::test::flushDeletes();
+    expectEveryWindowFillsItsGroup(tabs, "merged after the open");
 }
 
 TEST_F(OnScreen, ACommandDraggedInCustomiseIsOnTheToolbarAfterARestart) {
@@ -220,6 +326,125 @@ TEST_F(OnScreen, ACommandDraggedInCustomiseIsOnTheToolbarAfterARestart) {
     keepScreenshot(QStringLiteral("customised-toolbar"));
 }
 
+// 另存为 in a budget brought back to the front of its group: its tab, the root of its tree
+// and its button on the switch bar name the new file at once, drawn.
+TEST_F(OnScreen, ABudgetSavedUnderAnotherNameShowsTheNameAtOnce) {
+    startAt1280(2);
+    fw::TabWorkspace* tabs = app->frame()->tabClient();
+    clickToolButton(ID_TABS_VERTICAL);
+    ASSERT_EQ(tabs->groupAreas().size(), 2);
+    QMdiArea* left = tabs->groupAreas()[0];
+    QMdiSubWindow* saved = left->subWindowList().front();
+    auto* window = qobject_cast<CChildFrame*>(saved->widget());
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* other = tabs->groupAreas()[1]->subWindowList().front();
+    const QString otherTitle = other->windowTitle();
+    clickTab(tabs->groupAreas()[1], 0);
+    clickTab(left, 0);
+
+    const QString path = dir.filePath(QStringLiteral("另存.lmo"));
+    ui.answerFile(path);
+    QTest::keyClick(app->frame()->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QMenu* file = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (file = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000));
+    QTest::keyClick(file->windowHandle(), Qt::Key_A);  // 另存为(&A)
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path); })) << ui.messages().join('\n').toStdString();
+    fw::test::spinEventLoop(100);
+    QTabBar* bar = left->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("另存.lmo"));
+    EXPECT_EQ(QString::fromStdString(window->GetTreeView()->rootNode()->text()), QStringLiteral("另存.lmo"));
+    SwitcherBar& switcher = app->frame()->switcherBar();
+    QStringList captions;
+    for (int i = 0; i < switcher.count(); ++i) captions.append(switcher.button(i)->caption());
+    EXPECT_TRUE(captions.contains(QStringLiteral("另存.lmo"))) << captions.join(' ').toStdString();
+    EXPECT_TRUE(left->updatesEnabled() && bar->updatesEnabled()) << "the group is not drawn";
+    EXPECT_EQ(tabs->currentSubWindow(), saved);
+    EXPECT_EQ(other->windowTitle(), otherTitle) << "the budget of the other group was saved";
+    keepScreenshot(QStringLiteral("saved-as"));
+}
+
+// A left click on a control (at `at`, else its middle), delivered to its window as the X
+// server delivers it.
+void clickOn(QWidget* control, std::optional<QPoint> at = {}) {
+    QWidget* top = control->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(top, at.value_or(control->rect().center())));
+}
+
+TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
+    startAt1280(1);
+    fw::UiScope real(screen);
+    QWidget* frame = app->frame();
+    // 查看 -> 自定义 by the menu's keys, or by clicks on the menu bar and the item.
+    auto openedMenu = [] {
+        QMenu* menu = nullptr;
+        waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000);
+        return menu;
+    };
+    auto openByKeys = [&] {
+        QTest::keyClick(frame->windowHandle(), Qt::Key_V, Qt::AltModifier);
+        // 自定义 is the menu's last item: Up from the top reaches it.
+        if (QMenu* view = openedMenu()) {
+            QTest::keyClick(view->windowHandle(), Qt::Key_Up);
+            QTest::keyClick(view->windowHandle(), Qt::Key_Return);
+        }
+    };
+    auto openByMouse = [&] {
+        QMenuBar* bar = app->frame()->menuBar();
+        for (QAction* a : bar->actions())
+            if (a->text().startsWith(QStringLiteral("查看"))) clickOn(bar, bar->actionGeometry(a).center());
+        QMenu* view = openedMenu();
+        QAction* customise = app->frame()->commandBars().action(ID_CUSTOMIZE);
+        if (view && view->actions().contains(customise)) clickOn(view, view->actionGeometry(customise).center());
+    };
+    // The layout changes each time: by 重置, or by 删除 of the first item of 维护工具栏.
+    struct Round {
+        const char* how;
+        bool byKeys;
+        bool reset;
+    };
+    const Round rounds[] = {{"keys, 重置", true, true},     {"keys, 删除", true, false}, {"mouse, 重置", false, true},
+                            {"mouse, 删除", false, false}, {"keys, 重置", true, true}};
+    auto maintenanceItems = [&] { return app->frame()->commandBars().toolBar(res::kMaintenanceToolbarId)->actions().size(); };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.how);
+        // Without a window manager nothing gives the frame the focus back after a dialog.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<CustomizeDlg*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            poll.stop();
+            shown = true;
+            if (round.reset) {
+                clickOn(dialog->control(IDC_TOOLBAR_RESET));
+            } else {
+                dialog->findChild<QTabWidget*>()->setCurrentIndex(1);  // 命令
+                QTreeWidget* tree = dialog->barTree();
+                QTreeWidgetItem* first = dialog->treeItem(res::kMaintenanceToolbarId, {0});
+                tree->scrollToItem(first);
+                fw::test::spinEventLoop(50);
+                clickOn(tree->viewport(), tree->visualItemRect(first).center());
+                clickOn(dialog->control(IDC_CUSTOMIZE_REMOVE));
+            }
+            clickOn(dialog->control(fw::IDOK));
+        });
+        poll.start();
+        const qsizetype before = maintenanceItems();
+        if (round.byKeys)
+            openByKeys();
+        else
+            openByMouse();
+        ASSERT_TRUE(waitUntil([&] { return shown && !QApplication::activeModalWidget(); }, 5000)) << "自定义 did not open";
+        if (!round.reset) {
+            EXPECT_EQ(maintenanceItems(), before - 1);
+        }
+    }
+}
+
 TEST_F(OnScreen, TheLockPanesShowTheKeyboardsLamps) {
     Display* display = x11Display();
     ASSERT_NE(display, nullptr);
@@ -273,6 +498,58 @@ TEST_F(OnScreen, TheNotesFontDialogStartsFromAndAppliesTheTextColour) {
     edit.runMenuCommand(ID_FORMAT_FONT);
     EXPECT_EQ(offered, QColor(0x00, 0x00, 0xFF));
     EXPECT_EQ(edit.selectionCharFormat().colour, 0xFF0000u);
+}
+
+// The font dialog of the notes (with the text colour) and of the report designer: with the
+// keyboard in the font chooser, Escape cancels the whole dialog and Enter is its 确定.
+TEST_F(OnScreen, EscapeAndEnterInTheFontChooserEndTheWholeFontDialog) {
+    fw::UiScope real(screen);
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    struct Case {
+        const char* name;
+        bool withColour;
+        Qt::Key key;
+        bool chosen;
+    };
+    const Case cases[] = {{"the notes' dialog, Escape", true, Qt::Key_Escape, false},
+                          {"the designer's dialog, Escape", false, Qt::Key_Escape, false},
+                          {"the notes' dialog, Enter", true, Qt::Key_Return, true},
+                          {"the designer's dialog, Enter", false, Qt::Key_Return, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ended = false;
+        QString picked;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String(fw::kFontDialogName)) return;
+            poll.stop();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            // A click on the second family of the chooser's list, then the key.
+            QListView* families = nullptr;
+            for (QListView* list : dialog->findChildren<QListView*>())
+                if (!families && list->isVisible() && list->model()->rowCount() > 1) families = list;
+            ASSERT_NE(families, nullptr);
+            const QModelIndex second = families->model()->index(1, 0);
+            clickOn(families->viewport(), families->visualRect(second).center());
+            EXPECT_EQ(QApplication::focusWidget(), families);
+            picked = second.data().toString();
+            QTest::keyClick(dialog->windowHandle(), c.key);
+            ended = waitUntil([&] { return !dialog->isVisible(); }, 2000);
+            if (!ended) static_cast<QDialog*>(dialog)->reject();
+        });
+        poll.start();
+        QFont font(QStringLiteral("DejaVu Sans"), 12);
+        QColor colour(Qt::blue);
+        const bool chosen = c.withColour ? fw::ui().chooseFont(font, colour, &owner) : fw::ui().chooseFont(font, &owner);
+        EXPECT_TRUE(ended) << "the dialog stayed open";
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(font.family(), c.chosen ? picked : QStringLiteral("DejaVu Sans"));
+    }
 }
 
 }  // namespace
