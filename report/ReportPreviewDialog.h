@@ -27,7 +27,8 @@ public:
     void setPages(ReportPages* pages);
     void showPage(int page, int zoomPercent);
     int shownPage() const { return page_; }
-    // The image of the page as shown (rendered when first asked).
+    // The image of the page as shown (rendered when first asked), in the screen's pixels:
+    // its device pixel ratio is the widget's.
     const QImage& pageImage();
     int renders() const { return renders_; }
 
