@@ -185,10 +185,7 @@ void processStart(benchmark::State& state, bool lumo) {
 int shownChild(int argc, char** argv) {
     QApplication qt(argc, argv);
     const fw::QtChineseTexts qtTexts;
-    QCoreApplication::setApplicationName(QStringLiteral("LUMO"));
-    QApplication::setWindowIcon(lumo::shell::programIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("lumo"));
-    lumo::app::registerProgramParts();
+    lumo::app::prepareProgram();
     lumo::shell::CVordApp app;
     if (!app.initInstance({})) return 1;
     waitUntilShown(*app.frame());

@@ -35,23 +35,26 @@ protected:
     fw::UiScope scope{ui};
 };
 
+// The report of template 12 with `rows` rows, generated.
+struct Generated {
+    explicit Generated(int rows) : feed(report, rows) {
+        EXPECT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
+        report.connectEvents(&feed);
+        report.generate();
+    }
+    ReportObject report;
+    Rows feed;
+};
+
 // The pages of the report of `rows` rows, generated apart and broken whole.
 int pagesOf(int rows) {
-    ReportObject report;
-    EXPECT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
-    Rows feed(report, rows);
-    report.connectEvents(&feed);
-    report.generate();
-    return ReportPages(*report.layout(), pageSizeOf(report)).pageCount();
+    Generated apart(rows);
+    return ReportPages(*apart.report.layout(), pageSizeOf(apart.report)).pageCount();
 }
 
 TEST_F(ReportWidgets, PreviewShowsTheFirstPageAtOnceAndPagesOnDemand) {
-    ReportObject report;
-    ASSERT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
-    Rows rows(report, 20000);
-    report.connectEvents(&rows);
-    report.generate();
-    ReportPreviewDialog dialog(*report.layout(), pageSizeOf(report));
+    Generated generated(20000);
+    ReportPreviewDialog dialog(*generated.report.layout(), pageSizeOf(generated.report));
     // The first page is drawn alone, whatever the length (bench/ReportBench times it), before
     // the page count is known.
     const QImage& first = dialog.pageView()->pageImage();
@@ -75,12 +78,8 @@ TEST_F(ReportWidgets, PreviewShowsTheFirstPageAtOnceAndPagesOnDemand) {
 // While the person looks at the first page, the count comes by itself, and the first page,
 // drawn before with the pages known then, is drawn again with it.
 TEST_F(ReportWidgets, ThePageCountFollowsTheFirstPage) {
-    ReportObject report;
-    ASSERT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
-    Rows rows(report, 20000);
-    report.connectEvents(&rows);
-    report.generate();
-    ReportPreviewDialog dialog(*report.layout(), pageSizeOf(report));
+    Generated generated(20000);
+    ReportPreviewDialog dialog(*generated.report.layout(), pageSizeOf(generated.report));
     dialog.pageView()->pageImage();
     const QString counted = QStringLiteral("第 1 页 / 共 %1 页").arg(pagesOf(20000));
     QLabel* text = dialog.controlAs<QLabel>(IDC_PREVIEW_PAGE_TEXT);
