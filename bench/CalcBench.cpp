@@ -11,10 +11,12 @@
 //   - each of them twice over ("template/2", "budget/2"), and "undefined/1": budget/1 where 30
 //     item formulas and 30 fee formulas name variables that nothing defines;
 //   - the document bench's realistic budget, a budget as a file holds it, once, twice and four
-//     times over ("file/1", "file/2", "file/4"), calculated through the document.
+//     times over and eight times ("file/1", "file/2", "file/4", "file/8"), calculated through
+//     the document.
 // Goals: template/1 under 0.2 s on one core and template/2 at most 2.2 times template/1;
 // budget/1 under 0.5 s, budget/2 at most 2.3 times it; undefined/1 of the same order as
-// budget/1; file/2 at most 2.2 times file/1 and file/4 at most 4.4 times, all without a failure. Every budget is generated before anything is timed; each figure is the median
+// budget/1; file/2 at most 2.2 times file/1, file/4 at most 4.4 times and file/8 at most 8.8
+// times, all without a failure. Every budget is generated before anything is timed; each figure is the median
 // of the repetitions (CPU time of the calculating thread), which run in random order.
 //
 // Build and run (Debian: apt-get install libbenchmark-dev):
@@ -372,6 +374,7 @@ int main(int argc, char** argv) {
         {"file/1", [] { return fileBudget(1); }},
         {"file/2", [] { return fileBudget(2); }},
         {"file/4", [] { return fileBudget(4); }},
+        {"file/8", [] { return fileBudget(8); }},
     };
     for (const auto& [name, make] : makers)
         if (selected(argc, argv, name)) all[name] = make();
@@ -398,7 +401,7 @@ int main(int argc, char** argv) {
         std::printf("(template/1 has %d norm rows; the repetitions of all sizes ran in random order)\n", rows);
     }
     for (const char* name :
-         {"template/1", "template/2", "budget/1", "budget/2", "undefined/1", "file/1", "file/2", "file/4"}) {
+         {"template/1", "template/2", "budget/1", "budget/2", "undefined/1", "file/1", "file/2", "file/4", "file/8"}) {
         if (!all.count(name)) continue;
         std::printf("  %-12s %s   wall clock %s   %zu failures, total %.0f\n", name,
                     formatSpread(cpu(name), 1e3, "ms").c_str(), formatSpread(collector.real(name), 1e3, "ms").c_str(),
@@ -417,10 +420,11 @@ int main(int argc, char** argv) {
     if (b1.valid() && b2.valid()) goal("budget/2 / budget/1", b2.median / b1.median, 2.3, "x");
     if (b1.valid() && u1.valid())
         std::printf("  %-34s %8.3fx (goal: the same order)\n", "undefined/1 / budget/1", u1.median / b1.median);
-    const auto f1 = cpu("file/1"), f2 = cpu("file/2"), f4 = cpu("file/4");
+    const auto f1 = cpu("file/1"), f2 = cpu("file/2"), f4 = cpu("file/4"), f8 = cpu("file/8");
     if (f1.valid() && f2.valid()) goal("file/2 / file/1", f2.median / f1.median, 2.2, "x");
     if (f1.valid() && f4.valid()) goal("file/4 / file/1", f4.median / f1.median, 4.4, "x");
-    for (const char* name : {"file/1", "file/2", "file/4"})
+    if (f1.valid() && f8.valid()) goal("file/8 / file/1", f8.median / f1.median, 8.8, "x");
+    for (const char* name : {"file/1", "file/2", "file/4", "file/8"})
         if (all.count(name) && failures[name] != 0) std::printf("  %-34s NOT MET: %zu failures\n", name, failures[name]);
     // The documents go before the end of the program: the document timer list they leave on
     // destruction is a static made after this map, so it is gone by the time the map goes.

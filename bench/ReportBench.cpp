@@ -5,11 +5,16 @@
 // pages (events and layout) on its own. Beside them every report of the sample budget to
 // PDF, and the hostile report format files of the fuzz corpus
 // (fuzz/corpus/rep_file/hostile-*.rep), each read, laid out with the printing font's
-// measures and its first and last page drawn.
+// measures and its first and last page drawn. Last, a title made of 65,536 and of 262,144
+// page macros "&[页码]" (the larger one is the 1.8 MB file hostile-macros-262144.rep of that
+// corpus), laid out as above and written to PDF.
 // Goals: at least 100 pages per second to PDF on one core, for the long report and for the
 // sample budget's reports, linear in pages (10,000 pages at most 2.3 times 5,000); the
 // preview's first page of 20,000 pages within 50 ms, printed beside the 10-page report's
-// first page (the anchor: what a page costs to draw); each hostile layout under 0.1 s.
+// first page (the anchor: what a page costs to draw); each hostile layout under 0.1 s,
+// except the title of 262,144 macros, which the printing font measures and sets: its layout
+// under 1 s, and the macro titles linear in their length (four times the text at most 4.6
+// times the time, laid out and to PDF).
 // The figures are printed at the end, the preview's as medians of 5 repetitions.
 //
 // Build and run (Debian: apt-get install libbenchmark-dev):
@@ -196,6 +201,40 @@ void hostileLayout(benchmark::State& state, const std::string& path) {
     state.counters["pages"] = pages;
 }
 
+// A title of `count` page macros "&[页码]" over one column and two rows: laid out as a
+// hostile file is, or written to PDF.
+std::unique_ptr<Report> macroTitle(int count) {
+    auto r = std::make_unique<Report>();
+    r->title.centre.text.reserve(static_cast<std::size_t>(count) * 9);
+    for (int i = 0; i < count; ++i) r->title.centre.text += "&[页码]";
+    r->AddColumn(kRootColumnId)->widthUnits = 2;
+    r->dataRows = {{"a"}, {"c"}};
+    return r;
+}
+
+void macroLayout(benchmark::State& state) {
+    auto r = macroTitle(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QtReportCanvas canvas(nullptr, 4961, 7016);
+        PrintInfo info;
+        r->BeginPrinting(canvas, info);
+        r->DrawPage(canvas, info);
+        info.currentPage = info.maxPage;
+        r->DrawPage(canvas, info);
+    }
+    state.counters["text bytes"] = static_cast<double>(r->title.centre.text.size());
+}
+
+void macroPdf(benchmark::State& state) {
+    auto r = macroTitle(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string error;
+        if (!exportPdf(*r, PageSizeMm{}, scratchPdf(), QStringLiteral("bench"), error)) state.SkipWithError(error.c_str());
+    }
+    state.counters["text bytes"] = static_cast<double>(r->title.centre.text.size());
+    std::filesystem::remove(scratchPdf());
+}
+
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
     // A run repeated is taken by the median of its repetitions.
@@ -237,6 +276,11 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->UseRealTime();
+    for (const int count : {65536, 262144}) {
+        const std::string n = std::to_string(count);
+        benchmark::RegisterBenchmark(("macros/layout/" + n).c_str(), macroLayout)->Arg(count)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+        benchmark::RegisterBenchmark(("macros/pdf/" + n).c_str(), macroPdf)->Arg(count)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    }
     benchmark::Initialize(&argc, argv);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -259,8 +303,19 @@ int main(int argc, char** argv) {
         std::printf("sample/pdf:   %.0f pages/s, every report of the sample budget (goal: at least 100)  %s\n", r,
                     r >= 100 ? "met" : "NOT MET");
     for (const auto& [name, s] : reporter.seconds)
-        if (name.rfind("hostile/", 0) == 0)
+        if (name.rfind("hostile/", 0) == 0 && name.find("macros") == std::string::npos)
             std::printf("%-30s %.3f s (goal: under 0.1 s)  %s\n", name.c_str(), s, s < 0.1 ? "met" : "NOT MET");
+    for (const auto& [name, s] : reporter.seconds)
+        if (name.rfind("hostile/", 0) == 0 && name.find("macros") != std::string::npos)
+            std::printf("%-30s %.3f s (goal: under 1 s)  %s\n", name.c_str(), s, s < 1 ? "met" : "NOT MET");
+    for (const char* kind : {"layout", "pdf"}) {
+        const double small = get(reporter.seconds, ("macros/" + std::string(kind) + "/65536").c_str());
+        const double large = get(reporter.seconds, ("macros/" + std::string(kind) + "/262144").c_str());
+        if (small > 0 && large > 0)
+            std::printf("macros/%-6s 65,536 macros (589,824 bytes) %.3f s, 262,144 (2,359,296 bytes) %.3f s: %.2f times "
+                        "(goal: at most 4.6, linear)  %s\n",
+                        kind, small, large, large / small, large / small <= 4.6 ? "met" : "NOT MET");
+    }
     const double anchor = get(reporter.seconds, "preview/10");
     for (const char* name : {"preview/10", "preview/5000", "preview/20000"}) {
         const lumo::bench::Spread s = lumo::bench::spreadOf(reporter.samples[name]);

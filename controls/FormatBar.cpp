@@ -129,7 +129,7 @@ void FormatBar::syncToOwner() {
     const FormatBarSync sync =
         syncFromFormat(format, fontName_->currentText().toStdString(), fontSize_->currentText().toStdString());
     if (sync.name == FormatBarSync::Action::Show)
-        fontName_->setCurrentIndex(fontName_->findText(QString::fromStdString(sync.face), Qt::MatchFixedString));
+        fontName_->setCurrentIndex(faceIndex(QString::fromStdString(sync.face)));
     else if (sync.name == FormatBarSync::Action::Clear)
         fontName_->setCurrentIndex(-1);
     if (sync.size == FormatBarSync::Action::Show) {
@@ -138,6 +138,17 @@ void FormatBar::syncToOwner() {
         fontSize_->setCurrentIndex(-1);
         fontSize_->setEditText(QString());
     }
+}
+
+int FormatBar::faceIndex(const QString& face) {
+    const int found = fontName_->findText(face, Qt::MatchFixedString);
+    if (found >= 0) return found;
+    // A face this computer lacks (the notes were written on another one) is still the text's
+    // face: the box names it, in its place among the others.
+    int at = 0;
+    while (at < fontName_->count() && QString::compare(fontName_->itemText(at), face, Qt::CaseInsensitive) < 0) ++at;
+    fontName_->insertItem(at, face);
+    return at;
 }
 
 void FormatBar::updateButtons() {

@@ -38,7 +38,8 @@ public:
     // the keyboard back to the editor too (NM_RETURN to the owner).
     void setEditor(QWidget* editor);
 
-    // The idle update: shows the owner's format in the boxes unless the person is in one.
+    // The idle update: shows the owner's format in the boxes unless the person is in one
+    // (the name box names the face at the caret also when this computer lacks it).
     void syncToOwner();
     // The buttons' states from the command target.
     void updateButtons();
@@ -48,6 +49,8 @@ protected:
 
 private:
     bool focusInBoxes() const;
+    // The entry of a face in the name box, added when the list lacks it.
+    int faceIndex(const QString& face);
     void applyName();
     void applySize();
 

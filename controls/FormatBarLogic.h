@@ -46,7 +46,7 @@ CharFormatRecord fontSizeFormat(int points);
 struct FormatBarSync {
     enum class Action { Keep, Show, Clear };
     Action name = Action::Keep;
-    std::string face;  // Show: the entry to select (cleared when the list lacks it)
+    std::string face;  // Show: the face to show (one the list lacks joins it)
     Action size = Action::Keep;
     std::string sizeText;  // Show: the text to write
 };

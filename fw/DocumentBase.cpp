@@ -141,15 +141,24 @@ QString DocumentBase::saveTargetRefusal(const QString& path) const {
 
 bool DocumentBase::doSave(const QString& path, bool replace) {
     QString target = path;
-    if (target.isEmpty()) {
-        QString proposal = pathName_;
-        if (proposal.isEmpty() && template_ && !title_.isEmpty())
-            proposal = title_ + QLatin1Char('.') + template_->defaultSuffix();
-        if (!promptSaveName(target, proposal, replace)) return false;
-    }
-    if (const QString refusal = saveTargetRefusal(target); !refusal.isEmpty()) {
-        messageBox(refusal, QString(), Buttons::Ok, Icon::Warning);
-        return false;
+    for (;;) {
+        const bool asked = target.isEmpty();
+        if (asked) {
+            QString proposal = pathName_;
+            if (proposal.isEmpty() && template_ && !title_.isEmpty())
+                proposal = title_ + QLatin1Char('.') + template_->defaultSuffix();
+            if (!promptSaveName(target, proposal, replace)) return false;
+        }
+        if (const QString refusal = saveTargetRefusal(target); !refusal.isEmpty()) {
+            messageBox(refusal, QString(), Buttons::Ok, Icon::Warning);
+            return false;
+        }
+        // A file another copy of the program has open stays as it is; another name is asked for.
+        const std::string locked = lumo::lockedSaveTargetRefusal(target.toStdString(), pathName_.toStdString());
+        if (locked.empty()) break;
+        messageBox(QString::fromStdString(locked), QStringLiteral("文件已打开"), Buttons::Ok, Icon::Warning);
+        if (!asked) return false;
+        target.clear();
     }
     bool saved = false;
     {

@@ -72,7 +72,9 @@ public:
     bool isClosing() const { return closing_; }
 
     // Saves under `path`, or asks for a name when it is empty; `replace` makes the new
-    // name the document's path (save as), otherwise a copy is written.
+    // name the document's path (save as), otherwise a copy is written. A file another copy
+    // of the program has open is not written: the person is told who has it and, where the
+    // name was asked for, asked for another one.
     virtual bool doSave(const QString& path, bool replace = true);
     // Why this document may not be written to `path`: the file of another open document
     // (saved over, the two windows would carry one name and the older one's save would

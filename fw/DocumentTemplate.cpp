@@ -99,12 +99,8 @@ namespace {
 bool openDespiteLock(const QString& path) {
     const std::optional<lumo::LockHolder> holder = lumo::otherLockHolder(path.toStdString());
     if (!holder) return true;
-    const QString text =
-        QStringLiteral("“%1”已经在另一个LUMO中打开：\n用户 %2，计算机 %3（进程 %4），自 %5 起。\n\n"
-                       "两边都修改时，后保存的会覆盖先保存的。要仍然打开这个文件吗？")
-            .arg(QFileInfo(path).fileName(), QString::fromStdString(holder->owner.user),
-                 QString::fromStdString(holder->owner.host), QString::number(holder->owner.pid),
-                 QString::fromStdString(holder->since));
+    const QString text = QString::fromStdString(lumo::describeLockHolder(path.toStdString(), *holder)) +
+                         QStringLiteral("\n\n两边都修改时，后保存的会覆盖先保存的。要仍然打开这个文件吗？");
     return messageBox(text, QStringLiteral("文件已打开"), Buttons::OpenAnywayCancel, Icon::Warning) == IDOK;
 }
 

@@ -1,5 +1,6 @@
 #include "fw/KeyboardFocus.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QWidget>
 
@@ -18,6 +19,14 @@ bool canShowFocus(const QWidget* widget, const QWidget* area) {
         if (w == area || w->isWindow()) break;
     }
     return true;
+}
+
+// The control that takes an area's focus shows where it is: a list or tree brings its
+// current item into sight (a pane filled while it was closed has not scrolled to it).
+void focusControl(QWidget* control, Qt::FocusReason reason) {
+    control->setFocus(reason);
+    if (auto* view = qobject_cast<QAbstractItemView*>(control); view && view->currentIndex().isValid())
+        view->scrollTo(view->currentIndex());
 }
 
 }  // namespace
@@ -62,12 +71,12 @@ bool focusIntoArea(QWidget* area, Qt::FocusReason reason) {
     if (last && !area->isAncestorOf(last)) last = nullptr;
     while (last && last != area && last->focusPolicy() == Qt::NoFocus) last = last->parentWidget();
     if (last && last != area && canShowFocus(last, area)) {
-        last->setFocus(reason);
+        focusControl(last, reason);
         return true;
     }
     const std::vector<QWidget*> stops = tabStops(area);
     if (stops.empty()) return false;
-    stops.front()->setFocus(reason);
+    focusControl(stops.front(), reason);
     return true;
 }
 

@@ -27,7 +27,8 @@ std::vector<QWidget*> tabStops(const QWidget* area);
 bool moveFocusWithin(const QWidget* area, bool next);
 
 // Gives the focus to the control of `area` that had it last, when it can still take it,
-// else to the area's first Tab stop. False when there is none (the focus stays).
+// else to the area's first Tab stop; a list or tree that takes it brings its current item
+// into sight. False when there is none (the focus stays).
 bool focusIntoArea(QWidget* area, Qt::FocusReason reason);
 
 }  // namespace fw

@@ -1,16 +1,22 @@
 #include "fw/QtUiService.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 #include <QWindow>
@@ -34,6 +40,73 @@ bool headless(const char* what, const QString& text) {
     std::fprintf(stderr, "lumo: %s not shown on the offscreen platform: %s\n", what, qPrintable(text));
     return true;
 }
+
+// Qt's print dialogs on CUPS do not open on the printer they are given: the paper of the
+// page set-up (the print dialog's 属性) is the queue's default, and the print dialog shows
+// the first printer of its list although the printer writes a PDF file. Without this an OK
+// that changes nothing prints a landscape A3 page on the queue's A4, or sends a job meant
+// for a file to the printer. Each page set-up is brought to the printer's paper when it
+// first shows, the print dialog to the printer's file.
+class PrintDialogStart : public QObject {
+public:
+    // Takes the printer as it is before a dialog is made on it (making one points it at the
+    // dialog's first printer).
+    explicit PrintDialogStart(const QPrinter& printer)
+        : paper_(printer.pageLayout().pageSize()),
+          file_(printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString()) {}
+    void watch(QDialog& dialog) {
+        dialog_ = &dialog;
+        qApp->installEventFilter(this);
+    }
+    ~PrintDialogStart() override { qApp->removeEventFilter(this); }
+    // True when the page set-up that the dialog applies on OK was shown, so its paper is the
+    // one the person saw (or picked).
+    bool paperShown() const { return !shownSetup_.isNull(); }
+
+protected:
+    // The print dialog makes its page set-up (属性) when it is first needed, and anew for
+    // every printer chosen: each is started when it first shows.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        auto* dialog = qobject_cast<QDialog*>(object);
+        if (!dialog || !ours(dialog)) return false;
+        if (!dialog->property(kStarted).toBool()) {
+            dialog->setProperty(kStarted, true);
+            start(*dialog);
+        }
+        if (dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))) shownSetup_ = dialog;
+        return false;
+    }
+
+private:
+    static constexpr const char* kStarted = "lumoStarted";
+
+    bool ours(const QObject* object) const {
+        for (; object; object = object->parent())
+            if (object == dialog_) return true;
+        return false;
+    }
+
+    void start(QDialog& dialog) {
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        if (printers && !file_.isEmpty() && printers->count() > 0) {
+            // The file entry is the last of the printers.
+            printers->setCurrentIndex(printers->count() - 1);
+            if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) name->setText(file_);
+        }
+        if (auto* sizes = dialog.findChild<QComboBox*>(QStringLiteral("pageSizeCombo")))
+            for (int i = 0; i < sizes->count(); ++i)
+                if (sizes->itemData(i).value<QPageSize>().isEquivalentTo(paper_)) {
+                    sizes->setCurrentIndex(i);
+                    break;
+                }
+    }
+
+    QDialog* dialog_ = nullptr;
+    QPageSize paper_;
+    QString file_;
+    QPointer<QDialog> shownSetup_;
+};
 
 }  // namespace
 
@@ -154,11 +227,19 @@ int QtUiService::doRunModal(DialogBase& dialog) {
 bool QtUiService::doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) {
     if (headless("printer dialog", QString())) return false;
     if (kind == PrinterDialog::Setup) {
+        PrintDialogStart start(printer);
         QPageSetupDialog dialog(&printer, parent);
+        start.watch(dialog);
         return dialog.exec() == QDialog::Accepted;
     }
+    const QPageLayout opened = printer.pageLayout();
+    PrintDialogStart start(printer);
     QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    start.watch(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    // A page set-up nobody saw gave the queue's default paper: the paper stays as it was.
+    if (!start.paperShown()) printer.setPageLayout(opened);
+    return true;
 }
 
 void QtUiService::doShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render,

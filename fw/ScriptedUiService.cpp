@@ -61,6 +61,13 @@ ScriptedUiService& ScriptedUiService::answerPrinter(bool ok, int fromPage, int t
     return *this;
 }
 
+ScriptedUiService& ScriptedUiService::answerPrinterWith(std::function<bool(QPrinter&)> script) {
+    Answer a(Kind::Printer);
+    a.printer = std::move(script);
+    script_.push_back(a);
+    return *this;
+}
+
 void ScriptedUiService::record(Kind kind, const QString& title, const QString& text, QWidget* parent,
                                const QString& startPath) {
     const bool busy = qGuiApp && QGuiApplication::overrideCursor() != nullptr;
@@ -144,6 +151,7 @@ bool ScriptedUiService::doChoosePrinter(QPrinter& printer, PrinterDialog kind, Q
     Answer a(Kind::Printer);
     const QString what = kind == PrinterDialog::Setup ? QStringLiteral("setup") : QStringLiteral("print");
     if (!take(Kind::Printer, what, QString(), parent, a) || !a.ok) return false;
+    if (a.printer) return a.printer(printer);
     if (a.fromPage > 0) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(a.fromPage, a.toPage);

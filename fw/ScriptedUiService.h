@@ -44,6 +44,9 @@ public:
     // The print dialog: OK or Cancel; OK with `fromPage` > 0 chooses the pages from
     // `fromPage` to `toPage`.
     ScriptedUiService& answerPrinter(bool ok, int fromPage = 0, int toPage = 0);
+    // The print dialog or page set-up worked by a script: it gets the printer as the dialog
+    // opened on it, changes what the person picks and returns true for OK.
+    ScriptedUiService& answerPrinterWith(std::function<bool(QPrinter&)> script);
 
     // Runs while each question or dialog is up, before it is answered, as the event loop of
     // a real window would run (tests spin the event loop in it).
@@ -83,6 +86,7 @@ private:
         int fromPage = 0;
         int toPage = 0;
         std::function<int(DialogBase&)> dialog;
+        std::function<bool(QPrinter&)> printer;
     };
     // Records the question as shown.
     void record(Kind kind, const QString& title, const QString& text, QWidget* parent,

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -199,22 +200,24 @@ void CGridEdit::DropDown() {
     m_pListBox->clear();
     for (const std::string& item : grid->GetEditorList()) m_pListBox->addItem(QString::fromStdString(item));
     m_pListBox->setFont(font());
-    // As wide as the widest item (100 pixels for none) and at least as the cell; as high
-    // as its items, up to the drop rows.
+    // As high as its items, up to the drop rows; as wide as the widest item shows whole
+    // (with the item margins, the frame, and the scroll bar when there are more items than
+    // rows; 100 pixels for none), at least as the cell and at most as the screen.
     const QFontMetrics metrics(m_pListBox->font());
     const int count = m_pListBox->count();
-    int width = count == 0 ? 100 : 0;
-    for (int i = 0; i < count; ++i) width = std::max(width, metrics.horizontalAdvance(m_pListBox->item(i)->text()) + 8);
-    const GridRect cell = grid->GetCellRect(grid->GetEditCell());
-    width = std::max(width, cell.right - cell.left);
     const int itemHeight = std::max(metrics.height() + 2, count > 0 ? m_pListBox->sizeHintForRow(0) : 0);
     const int height = count > 0 && m_nDropRows > 0 ? (count < m_nDropRows ? count * itemHeight + 6 : m_nDropRows * itemHeight)
                                                     : itemHeight + 6;
+    int width = count == 0 ? 100 : m_pListBox->sizeHintForColumn(0) + 2 * m_pListBox->frameWidth();
+    if (count * itemHeight > height - 2 * m_pListBox->frameWidth())
+        width += m_pListBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pListBox->verticalScrollBar());
+    const GridRect cell = grid->GetCellRect(grid->GetEditCell());
+    QWidget* client = m_pGrid->viewport();
+    const QRect screen = (client->screen() ? client->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    width = std::min(std::max(width, cell.right - cell.left), screen.width());
     // Right-aligned with the cell, just under it, or above it when the screen has no room
     // below.
-    QWidget* client = m_pGrid->viewport();
     QPoint below = client->mapToGlobal(QPoint(cell.right - width - 1, cell.bottom - 1));
-    const QRect screen = (client->screen() ? client->screen() : QGuiApplication::primaryScreen())->availableGeometry();
     if (below.y() + height > screen.bottom() + 1) below.setY(client->mapToGlobal(QPoint(0, cell.top + 1)).y() - height);
     below.setX(std::clamp(below.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - width)));
     m_pListBox->setGeometry(QRect(below, QSize(width, height)));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "grid/GridView.h"
 #include "model/NumberText.h"
 
 namespace lumo::grid {
@@ -15,6 +16,9 @@ namespace {
 QRect qrect(const GridRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 GridRect grect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 QColor qcolor(GridColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+
+// The frame of the current cell in the grid that has the keyboard.
+constexpr int kFocusFrameWidth = 2;
 
 // The device context of one cell: the painter, and a copy of one of the grid's fonts that
 // the owner may change for the cell.
@@ -361,13 +365,17 @@ void GridPainter::paintFocus() {
     const int clipLeft = m_grid.GetClientRect().left +
                          (m_grid.IsFrozenColumn(cur.col) && !m_grid.m_bRowSelect ? m_grid.GetFixedWidth() : m_grid.GetFrozenWidth());
     m_painter.setClipRect(QRect(clipLeft, cells.top, cells.right - clipLeft, cells.height()).intersected(m_dirty));
-    QPen pen(qcolor(m_grid.m_palette.highlightText), 0, Qt::DotLine);
-    m_painter.setPen(pen);
-    m_painter.setBackgroundMode(Qt::OpaqueMode);
-    m_painter.setBackground(qcolor(m_grid.m_palette.highlight));
-    m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawRect(focus.adjusted(0, 0, -1, -1));
-    m_painter.setBackgroundMode(Qt::TransparentMode);
+    // Only the grid that has the keyboard frames its current cell (or row), in a solid frame
+    // that stands out from the selection colour: a person sees which grid the keys go to. A
+    // grid without the keyboard keeps the selection colour alone.
+    const GridView* view = m_grid.view();
+    if (!view || !(view->gridHasFocus() || view->editorHasFocus())) return;
+    const QColor frame = qcolor(m_grid.m_palette.windowText);
+    const int t = std::min({kFocusFrameWidth, focus.width() / 2, focus.height() / 2});
+    m_painter.fillRect(QRect(focus.left(), focus.top(), focus.width(), t), frame);
+    m_painter.fillRect(QRect(focus.left(), focus.bottom() + 1 - t, focus.width(), t), frame);
+    m_painter.fillRect(QRect(focus.left(), focus.top(), t, focus.height()), frame);
+    m_painter.fillRect(QRect(focus.right() + 1 - t, focus.top(), t, focus.height()), frame);
 }
 
 // ---------------------------------------------------------------- cells

@@ -315,6 +315,12 @@ void CVirtualGridCtrl::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     auto core = keep();
     core->InvalidateCursorCell();
+    // The keyboard coming from another control or area (Tab, F6) finds the current cell in
+    // sight, where the grid shows that it has the keyboard.
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) &&
+        !core->GetCurrentCell().isNone())
+        core->MakeCellVisible(core->GetCurrentCell(), false);
     if (core->m_bAlwaysEdit) core->UpdateEditor(true);
 }
 

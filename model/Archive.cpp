@@ -615,10 +615,17 @@ void Archive::endEmbedded() {
 std::string readFileBytes(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw FileError("无法打开文件" + printableText(path) + "：" + describeReadError(errno));
+    // The file is read in one call into a string of its size; a file that grows meanwhile (or
+    // one whose size the system does not know) goes on in blocks until its end.
     std::string data;
+    struct stat info {};
+    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        data.resize(static_cast<std::size_t>(info.st_size));
+        data.resize(std::fread(data.data(), 1, data.size(), f));
+    }
     char block[65536];
     std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) data.append(block, n);
+    while (!std::ferror(f) && (n = std::fread(block, 1, sizeof block, f)) > 0) data.append(block, n);
     bool failed = std::ferror(f);
     std::fclose(f);
     if (failed) throw FileError("无法读取文件" + printableText(path) + "。");

@@ -401,7 +401,7 @@ void BudgetCalculator::Publish(std::string_view name, double total, const double
     // nowhere and can never change a result). Every formula of the run was compiled before
     // the first item was computed (BuildIndex), so the expression knows each of them. A
     // later item of the same name replaces these values: the variables are found by name.
-    const std::uint64_t read = found->second;
+    const std::uint64_t read = found->second.read;
     if (read & (std::uint64_t{1} << kSuffixCount)) expr_->SetKnownVariable(name, total);
     std::string variable(name);
     variable += '.';
@@ -419,7 +419,6 @@ void BudgetCalculator::Publish(std::string_view name, double total, const double
 void BudgetCalculator::BuildIndex() {
     nodes_.clear();
     positions_.clear();
-    byName_.clear();
     referenced_.clear();
 
     // Every variable that a formula names, found the way the run compiles the formula: in the
@@ -454,7 +453,7 @@ void BudgetCalculator::NoteReferences(Expression& expression, const std::string&
     if (formula.empty()) return;
     expression.SetExpression(formula);
     for (const std::string& variable : expression.GetUnassignedVariables())
-        for (auto& [name, what] : publishingNames(variable)) referenced_[std::move(name)] |= std::uint64_t{1} << what;
+        for (auto& [name, what] : publishingNames(variable)) referenced_[std::move(name)].read |= std::uint64_t{1} << what;
 }
 
 int BudgetCalculator::IndexTree(const Record* record, std::string_view name, int parent, bool hasFormula,
@@ -463,7 +462,7 @@ int BudgetCalculator::IndexTree(const Record* record, std::string_view name, int
     nodes_.push_back({parent, pos, hasFormula});
     positions_.insert(record, pos);
     // Ascending: positions are handed out in order.
-    if (referenced_.contains(name)) byName_[std::string(name)].push_back(pos);
+    if (const auto found = referenced_.find(name); found != referenced_.end()) found->second.positions.push_back(pos);
     children.forEach([&](xm& child) { IndexTree(&child, trimSpace(child.mc), pos, !child.gs.empty(), child.Axm.items); });
     nodes_[pos].end = static_cast<int>(nodes_.size()) - 1;
     return pos;
@@ -504,9 +503,9 @@ bool BudgetCalculator::CanResolveAfterProject(const std::vector<std::string>& mi
 
 bool BudgetCalculator::Publishable(const std::string& variable, int lo, int hi, int ownerPos) const {
     for (const auto& [name, what] : publishingNames(variable)) {
-        auto found = byName_.find(name);
-        if (found == byName_.end()) continue;
-        const std::vector<int>& positions = found->second;
+        auto found = referenced_.find(name);
+        if (found == referenced_.end()) continue;
+        const std::vector<int>& positions = found->second.positions;
         for (auto it = std::lower_bound(positions.begin(), positions.end(), lo); it != positions.end() && *it <= hi;
              ++it) {
             if (ownerPos < 0) return true;

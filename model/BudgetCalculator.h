@@ -119,20 +119,24 @@ private:
 
     // The item and project names that some formula of the budget names, bare or with a
     // suffix. Only these are published: a variable no formula names cannot change a result,
-    // and a large budget would otherwise publish hundreds of thousands.
+    // and a large budget would otherwise publish hundreds of thousands. One table serves the
+    // publishing and the forward computations, so that each item's name is looked up once
+    // when the tree is indexed and once when it is published.
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    // Each with what formulas read under it: bit i the suffix kSuffixes[i], bit kSuffixCount
-    // the bare name.
-    std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> referenced_;
+    struct ReferencedName {
+        // What formulas read under the name: bit i the suffix kSuffixes[i], bit kSuffixCount
+        // the bare name.
+        std::uint64_t read = 0;
+        std::vector<int> positions;  // the items and projects of this trimmed name, ascending
+    };
+    std::unordered_map<std::string, ReferencedName, NameHash, std::equal_to<>> referenced_;
     static_assert(kSuffixCount < 64);
 
     std::vector<Node> nodes_;  // projects and items in document order (parents first)
     PointerMap<int> positions_;
-    // Trimmed name -> positions, for the names some formula names (no other can be missing).
-    std::unordered_map<std::string, std::vector<int>> byName_;
 };
 
 }  // namespace lumo

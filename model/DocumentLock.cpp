@@ -1,10 +1,15 @@
 #include "model/DocumentLock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -14,50 +19,60 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first line of a lock of this program; then the user, the computer, the process and
-// the time, one to a line.
+// A lock lists its holders in the order they opened the budget, each as the lines
+//     LUMO, the user, the computer, the process, the time it opened the budget
+// and, where this computer knows it, "started <clock ticks>" (see ProcessOwner::started).
+// A copy of the program that reads only the first five lines sees the first holder.
 constexpr std::string_view kTag = "LUMO";
-// A lock is a few lines; anything longer is not one of ours.
+constexpr std::string_view kStarted = "started ";
+// A lock is a few lines per holder; anything longer is not one of ours.
 constexpr std::size_t kMaxLockBytes = 4096;
 
-std::optional<std::string> readSmallFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
+// The bytes of the file open at `fd`, from its start; none when there are more than a lock has.
+std::optional<std::string> readSmall(int fd) {
     std::string bytes(kMaxLockBytes + 1, '\0');
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     if (got > kMaxLockBytes) return std::nullopt;
     bytes.resize(got);
     return bytes;
 }
 
-std::optional<LockHolder> parseLock(std::string_view text) {
+template <class Number>
+bool parseNumber(std::string_view text, Number& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// The holders a lock lists, up to the first lines that do not make one.
+std::vector<LockHolder> parseLock(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         lines.push_back(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
-    if (lines.size() < 5 || lines[0] != kTag) return std::nullopt;
-    LockHolder holder;
-    holder.owner.user = std::string(lines[1]);
-    holder.owner.host = std::string(lines[2]);
-    const std::string_view pid = lines[3];
-    const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), holder.owner.pid);
-    if (error != std::errc() || end != pid.data() + pid.size() || holder.owner.pid <= 0) return std::nullopt;
-    holder.since = std::string(lines[4]);
-    return holder;
-}
-
-std::optional<LockHolder> readLock(const std::string& lockFile) {
-    const std::optional<std::string> text = readSmallFile(lockFile);
-    return text ? parseLock(*text) : std::nullopt;
+    std::vector<LockHolder> holders;
+    std::size_t at = 0;
+    while (at + 5 <= lines.size() && lines[at] == kTag) {
+        LockHolder holder;
+        holder.owner.user = std::string(lines[at + 1]);
+        holder.owner.host = std::string(lines[at + 2]);
+        if (!parseNumber(lines[at + 3], holder.owner.pid) || holder.owner.pid <= 0) break;
+        holder.since = std::string(lines[at + 4]);
+        at += 5;
+        if (at < lines.size() && lines[at].substr(0, kStarted.size()) == kStarted) {
+            if (!parseNumber(lines[at].substr(kStarted.size()), holder.owner.started)) holder.owner.started = 0;
+            ++at;
+        }
+        holders.push_back(std::move(holder));
+    }
+    return holders;
 }
 
 // A line of the lock: a line break in a name would make another line.
@@ -65,6 +80,89 @@ std::string oneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     return text;
+}
+
+std::string lockText(const std::vector<LockHolder>& holders) {
+    std::string text;
+    for (const LockHolder& h : holders) {
+        text += std::string(kTag) + "\n" + oneLine(h.owner.user) + "\n" + oneLine(h.owner.host) + "\n" +
+                std::to_string(h.owner.pid) + "\n" + oneLine(h.since) + "\n";
+        if (h.owner.started != 0) text += std::string(kStarted) + std::to_string(h.owner.started) + "\n";
+    }
+    return text;
+}
+
+// Whether `holder` may still have the budget open.
+bool stillHolds(const LockHolder& holder) { return !hasEnded(holder.owner); }
+
+std::vector<LockHolder> readLock(const std::string& lockFile) {
+    // Never read through a link or from a pipe: the lock is a file of its own beside the budget.
+    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return {};
+    const std::optional<std::string> text = readSmall(fd);
+    ::close(fd);
+    return text ? parseLock(*text) : std::vector<LockHolder>();
+}
+
+// Waits for the right to change the lock file open at `fd` alone among the copies of the
+// program. Each copy holds it only while it rewrites a few lines; one that never lets go (or
+// a file system without it) is waited for a second at most, and the change is then made all
+// the same.
+void waitForTurn(int fd) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+using LockChange = std::function<std::optional<std::vector<LockHolder>>(std::vector<LockHolder>)>;
+
+// Rewrites the lock file with the holders `change` makes of those it lists; none leaves the
+// file as it is, an empty list removes it. `create` makes the file where there is none.
+// False when the file could not be written.
+bool changeLock(const std::string& lockFile, bool create, const LockChange& change) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0644);
+        if (fd < 0) return false;
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            return false;
+        }
+        waitForTurn(fd);
+        // Another copy may have removed or replaced the file while this one waited: the change
+        // is then made to the file there now.
+        struct stat current {};
+        if (::lstat(lockFile.c_str(), &current) != 0 || current.st_ino != opened.st_ino || current.st_dev != opened.st_dev) {
+            ::close(fd);
+            continue;
+        }
+        const std::optional<std::string> before = readSmall(fd);
+        const std::optional<std::vector<LockHolder>> holders =
+            change(before ? parseLock(*before) : std::vector<LockHolder>());
+        bool written = true;
+        if (holders && holders->empty()) {
+            ::unlink(lockFile.c_str());
+        } else if (holders) {
+            // Written over the old lines before they are cut off, so that a reader meanwhile finds
+            // the holders in the file, never an empty one.
+            const std::string text = lockText(*holders);
+            written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+                      ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+            if (!written && before && before->empty()) ::unlink(lockFile.c_str());
+        }
+        ::close(fd);
+        return written;
+    }
+    return false;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
 }
 
 }  // namespace
@@ -75,9 +173,21 @@ std::string lockFileOf(const std::string& document) {
 }
 
 std::optional<LockHolder> otherLockHolder(const std::string& document) {
-    std::optional<LockHolder> holder = readLock(lockFileOf(document));
-    if (!holder || isThisProcess(holder->owner) || hasEnded(holder->owner)) return std::nullopt;
-    return holder;
+    for (LockHolder& holder : readLock(lockFileOf(document)))
+        if (!isThisProcess(holder.owner) && stillHolds(holder)) return std::move(holder);
+    return std::nullopt;
+}
+
+std::string describeLockHolder(const std::string& document, const LockHolder& holder) {
+    return "“" + fs::path(document).filename().string() + "”已经在另一个LUMO中打开：\n用户 " + holder.owner.user +
+           "，计算机 " + holder.owner.host + "（进程 " + std::to_string(holder.owner.pid) + "），自 " + holder.since + " 起。";
+}
+
+std::string lockedSaveTargetRefusal(const std::string& target, const std::string& ownFile) {
+    if (sameFile(target, ownFile)) return {};
+    const std::optional<LockHolder> holder = otherLockHolder(target);
+    if (!holder) return {};
+    return describeLockHolder(target, *holder) + "\n\n不能保存到这个文件。请另选一个文件名，或者先在那个LUMO中关闭它。";
 }
 
 void DocumentLock::hold(const std::string& document) {
@@ -85,27 +195,27 @@ void DocumentLock::hold(const std::string& document) {
     release();
     if (document.empty()) return;
     const std::string lockFile = lockFileOf(document);
-    const ProcessOwner self = thisProcess();
-    const std::string text = std::string(kTag) + "\n" + oneLine(self.user) + "\n" + oneLine(self.host) + "\n" +
-                             std::to_string(self.pid) + "\n" + localTimeText() + "\n";
-    // Never written through a link: the lock is a file of its own beside the budget.
-    const int fd = ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-    if (fd < 0) return;
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    if (!written) {
-        ::unlink(lockFile.c_str());
-        return;
-    }
+    const LockHolder self{thisProcess(), localTimeText()};
+    const bool held = changeLock(lockFile, true, [&self](std::vector<LockHolder> holders) {
+        std::erase_if(holders, [](const LockHolder& h) { return isThisProcess(h.owner) || !stillHolds(h); });
+        holders.push_back(self);
+        return std::optional(std::move(holders));
+    });
+    if (!held) return;
     document_ = document;
     lockFile_ = lockFile;
 }
 
 void DocumentLock::release() {
     if (lockFile_.empty()) return;
-    // A lock another copy of the program took over since is that copy's to remove.
-    if (std::optional<LockHolder> holder = readLock(lockFile_); holder && isThisProcess(holder->owner))
-        ::unlink(lockFile_.c_str());
+    // Only this process goes; a lock that no longer names it (an older copy of the program
+    // took it over) is that copy's to remove.
+    changeLock(lockFile_, false, [](std::vector<LockHolder> holders) -> std::optional<std::vector<LockHolder>> {
+        if (std::none_of(holders.begin(), holders.end(), [](const LockHolder& h) { return isThisProcess(h.owner); }))
+            return std::nullopt;
+        std::erase_if(holders, [](const LockHolder& h) { return isThisProcess(h.owner) || !stillHolds(h); });
+        return holders;
+    });
     document_.clear();
     lockFile_.clear();
 }

@@ -2,8 +2,9 @@
 // budget, ".~lock.<file name>#", that names the user, the computer and the process that has
 // the budget open and since when. Another copy of the program that opens the budget reads it
 // and can say who has it open before two people change it at once (whoever saves last would
-// win). The lock goes when the budget is closed; one left by a process that has ended (a
-// crash) is ignored and replaced.
+// win). When a second copy opens the budget all the same, it adds itself after the first; a
+// copy that closes the budget takes out only itself, so that the budget stays locked while
+// any copy still has it open. A copy that has ended (a crash) holds nothing and is dropped.
 #pragma once
 
 #include <optional>
@@ -21,10 +22,20 @@ struct LockHolder {
 // The lock file of `document`.
 std::string lockFileOf(const std::string& document);
 
-// The holder of the lock beside `document` when it is another process that may still have
-// the budget open; none when there is no lock, it cannot be read, it is this process's own
-// or its process has ended.
+// Another process that may still have `document` open: the one that has had it longest of
+// those the lock names. None when there is no lock, it cannot be read, or it names only this
+// process and processes that have ended.
 std::optional<LockHolder> otherLockHolder(const std::string& document);
+
+// What the program says of a budget another copy has open: the file, who has it open, on
+// which computer and since when ("“线路.lmo”已经在另一个LUMO中打开：...").
+std::string describeLockHolder(const std::string& document, const LockHolder& holder);
+
+// Why a save may not write over `target`: another copy of the program has it open, and the
+// two would overwrite each other's saves. Says who has it, as opening it does. Empty when
+// `target` is free, or when it is `ownFile`, the file this document was opened from (opened
+// all the same, each copy saves its own).
+std::string lockedSaveTargetRefusal(const std::string& target, const std::string& ownFile);
 
 // The lock this process keeps on one open budget.
 class DocumentLock {
@@ -36,10 +47,10 @@ public:
 
     // Locks `document`, after letting go of the budget locked before. A lock that cannot be
     // written (a read-only folder, a CD) is no error: the budget is then open without one.
-    // A lock of another process is replaced: the person chose to open the budget all the
-    // same, and the lock now names the one who opened it last.
+    // Another process that has the budget open (the person chose to open it all the same)
+    // keeps its place in the lock, before this one.
     void hold(const std::string& document);
-    // Removes the lock, when it still names this process.
+    // Takes this process out of the lock; the lock goes with the last process in it.
     void release();
 
     // The budget locked, empty when none.

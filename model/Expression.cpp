@@ -7,6 +7,7 @@
 
 #include "model/MathErrors.h"
 #include "model/Numbers.h"
+#include "model/WholePower.h"
 
 namespace lumo {
 
@@ -37,11 +38,22 @@ double sixDecimals(double value) { return roundTo(value, 6); }
 
 }  // namespace
 
-Expression::Expression(std::string_view text) { Select(text, "Good"); }
+namespace {
+constexpr char kGood[] = "Good";
+constexpr char kGoodBang[] = "Good!";
+}  // namespace
+
+Expression::Expression(std::string_view text) { Select(text, kGood); }
 
 Expression::~Expression() = default;
 
-void Expression::SetExpression(std::string_view text) { Select(text, "Good!"); }
+void Expression::SetExpression(std::string_view text) { Select(text, kGoodBang); }
+
+void Expression::SetGoodMessage(const char* text) {
+    if (m_messageText == text) return;
+    m_message = text;
+    m_messageText = text;
+}
 
 void Expression::Select(std::string_view text, const char* goodMessage) {
     if (!m_program || m_program->text != text) {
@@ -58,7 +70,12 @@ void Expression::Select(std::string_view text, const char* goodMessage) {
     }
     m_status = m_program->status;
     m_errorFlag = m_program->status != 0 ? 1 : 0;
-    m_message = m_program->status != 0 ? m_program->message : goodMessage;
+    if (m_program->status != 0) {
+        m_message = m_program->message;
+        m_messageText = nullptr;
+    } else {
+        SetGoodMessage(goodMessage);
+    }
 }
 
 std::vector<std::string> Expression::GetUnassignedVariables() const {
@@ -102,6 +119,7 @@ void Expression::Fail(int status, std::string message) {
     m_status = status;
     m_errorFlag = 1;
     m_message = std::move(message);
+    m_messageText = nullptr;
 }
 
 void Expression::Fail(Program& p, int status, std::string message) {
@@ -347,7 +365,7 @@ double Expression::Evaluate() {
     if (m_status != 0 && m_errorFlag == 1) return kFailedValue;
     m_status = 0;
     m_errorFlag = 0;
-    m_message = "Good!";
+    SetGoodMessage(kGoodBang);
     const Program& p = *m_program;
     m_values.assign(p.constants.begin(), p.constants.end());
     for (const auto& [slot, variable] : p.variableSlots) {
@@ -390,6 +408,10 @@ double Expression::Reduce() {
         case Op::Plus: result = step.binary ? Checked(left + right) : left; break;
         case Op::Minus: result = step.binary ? Checked(left - right) : -left; break;
         case Op::Times: result = Checked(left * right); break;
+        case Op::Power:
+            // A square or a cube, most often, needs no call of the library's power.
+            if (!wholePower(left, right, result)) result = Apply(step.op, left, right);
+            break;
         default: result = Apply(step.op, left, right); break;
         }
         values[step.left] = sixDecimals(result);
@@ -438,6 +460,7 @@ double Expression::Apply(Op op, double left, double right) {
         }
         return Checked(left / right);
     case Op::Power: {
+        // (Reduce has tried a square or a cube by multiplication.)
         if (left > 0 && std::isfinite(left) && std::isfinite(right)) {
             // A positive base: the library's power fails only by overflowing or underflowing,
             // which the checked call below reports; any other result needs no error record.

@@ -159,6 +159,10 @@ private:
     int m_status = 0;
     int m_errorFlag = 0;
     std::string m_message = "Good";
+    // The constant text m_message holds ("Good" or "Good!"), null for any other: a formula
+    // evaluated again and again sets the same text each time, which is then not copied again.
+    const char* m_messageText = nullptr;
+    void SetGoodMessage(const char* text);
     // Every formula this object compiled, by its text (the key views the program's text),
     // and the one in use.
     std::unordered_map<std::string_view, std::unique_ptr<Program>> m_programs;

@@ -9,6 +9,7 @@
 #include "model/MathErrors.h"
 #include "model/Numbers.h"
 #include "model/Text.h"
+#include "model/WholePower.h"
 
 namespace lumo {
 
@@ -186,6 +187,8 @@ bool moderatePower(double base, double exponent) {
 }
 
 double power(double base, double exponent) {
+    double product;
+    if (wholePower(base, exponent, product)) return product;
     if (base < 0) return kFailed;
     if (base == 0) {
         // 0^y is 0 for y > 0 and 1 for y = 0; a negative power of 0 has no value.

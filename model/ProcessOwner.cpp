@@ -1,11 +1,16 @@
 #include "model/ProcessOwner.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
+#include <optional>
 #include <pwd.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace lumo {
@@ -24,23 +29,84 @@ std::string hostName() {
     return name;
 }
 
+const std::string& thisHost() {
+    static const std::string host = hostName();
+    return host;
+}
+
+struct ProcessState {
+    char state = 0;                  // 'R', 'S', ... 'Z' once it has ended and is not yet waited for
+    unsigned long long started = 0;  // clock ticks after the computer started
+};
+
+// What the system lists of process `pid` (/proc/<pid>/stat); none when it lists nothing of it.
+std::optional<ProcessState> processState(long pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    char buffer[2048];
+    std::size_t got = 0;
+    while (got < sizeof buffer) {
+        const ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    // "<pid> (<name>) <state> ..." where the name may hold spaces and parentheses: the fields
+    // counted from the state on start after the last ')'. The start time is the 22nd field.
+    std::string_view text(buffer, got);
+    const std::size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string_view::npos) return std::nullopt;
+    text.remove_prefix(nameEnd + 1);
+    ProcessState state;
+    for (int field = 3; field <= 22; ++field) {
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view value = text.substr(0, end);
+        if (value.empty()) return std::nullopt;
+        if (field == 3) state.state = value.front();
+        if (field == 22) {
+            const auto [last, error] = std::from_chars(value.data(), value.data() + value.size(), state.started);
+            if (error != std::errc() || last != value.data() + value.size()) return std::nullopt;
+        }
+        text.remove_prefix(end);
+    }
+    return state;
+}
+
 }  // namespace
 
 ProcessOwner thisProcess() {
     static const std::string user = loginName();
-    static const std::string host = hostName();
     // The number is read each time: a child made by fork is a process of its own.
-    return {user, host, static_cast<long>(::getpid())};
+    const long pid = static_cast<long>(::getpid());
+    thread_local long startedOf = 0;
+    thread_local unsigned long long started = 0;
+    if (startedOf != pid) {
+        const std::optional<ProcessState> state = processState(pid);
+        started = state ? state->started : 0;
+        startedOf = pid;
+    }
+    return {user, thisHost(), pid, started};
 }
 
 bool isThisProcess(const ProcessOwner& owner) {
     const ProcessOwner self = thisProcess();
-    return owner.pid == self.pid && owner.host == self.host;
+    return owner.pid == self.pid && owner.host == self.host &&
+           (owner.started == 0 || self.started == 0 || owner.started == self.started);
 }
 
 bool hasEnded(const ProcessOwner& owner) {
-    if (owner.host != thisProcess().host || owner.pid <= 0 || owner.pid > INT_MAX) return false;
-    // Signal 0 only asks whether the process exists; EPERM means it does, under another user.
+    if (owner.host != thisHost() || owner.pid <= 0 || owner.pid > INT_MAX) return false;
+    if (const std::optional<ProcessState> state = processState(owner.pid)) {
+        // A process that has ended stays listed, as a zombie, until its parent waits for it;
+        // and a number is given again, to a process that started later.
+        if (state->state == 'Z' || state->state == 'X') return true;
+        return owner.started != 0 && state->started != owner.started;
+    }
+    // Where the system lists no process (no /proc, or other users' processes hidden), signal
+    // 0 only asks whether the process exists; EPERM means it does, under another user.
     return ::kill(static_cast<pid_t>(owner.pid), 0) != 0 && errno == ESRCH;
 }
 

@@ -13,6 +13,10 @@ struct ProcessOwner {
     std::string user;  // login name
     std::string host;  // computer name
     long pid = 0;      // process number on that computer
+    // When the process started, in clock ticks after the computer started (as the system
+    // lists its processes); 0 when unknown. A process number is given again once its process
+    // has ended: the start time tells the writer from a later process of the same number.
+    unsigned long long started = 0;
 };
 
 // This process.
@@ -22,8 +26,10 @@ ProcessOwner thisProcess();
 bool isThisProcess(const ProcessOwner& owner);
 
 // Whether the process is known to have ended: it ran on this computer and no process of its
-// number runs now. A process of another computer (a budget in a shared folder) is never
-// taken for ended, since nothing here can see it.
+// number runs now, or only one that has ended and waits for its parent to notice (it holds
+// nothing any more), or one that started at another time than `owner`. A process of another
+// computer (a budget in a shared folder) is never taken for ended, since nothing here can
+// see it.
 bool hasEnded(const ProcessOwner& owner);
 
 // The local time as "2024-05-01 09:30", as the program shows when something happened.

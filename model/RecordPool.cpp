@@ -1,6 +1,12 @@
 #include "model/RecordPool.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace lumo {
 
@@ -13,13 +19,55 @@ std::size_t roundedBlockSize(std::size_t bytes) {
     return (bytes + align - 1) / align * align;
 }
 
+std::size_t chunkSize(std::size_t stride, std::size_t blocks, bool largePages) {
+    const std::size_t bytes = stride * std::max<std::size_t>(blocks, 1);
+    if (!largePages) return bytes;
+    return (bytes + BlockPool::kLargePage - 1) / BlockPool::kLargePage * BlockPool::kLargePage;
+}
+
+#if defined(__linux__)
+// Whole large pages on their boundary: more is mapped than asked for, and what lies before the
+// first boundary and after the chunk is given back.
+char* mapLargePages(std::size_t bytes) {
+    const std::size_t span = bytes + BlockPool::kLargePage;
+    void* mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    char* const start = static_cast<char*>(mapped);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(start);
+    char* const chunk = start + ((BlockPool::kLargePage - at % BlockPool::kLargePage) % BlockPool::kLargePage);
+    if (chunk != start) ::munmap(start, static_cast<std::size_t>(chunk - start));
+    if (char* const after = chunk + bytes; after != start + span)
+        ::munmap(after, static_cast<std::size_t>(start + span - after));
+    // A request: where the system has no large page to give, the chunk is backed by small ones.
+    ::madvise(chunk, bytes, MADV_HUGEPAGE);
+    return chunk;
+}
+#endif
+
 }  // namespace
 
-BlockPool::BlockPool(std::size_t blockSize, std::size_t blocksPerChunk)
-    : size_(blockSize), stride_(roundedBlockSize(blockSize)), perChunk_(std::max<std::size_t>(blocksPerChunk, 1)) {}
+BlockPool::BlockPool(std::size_t blockSize, std::size_t blocksPerChunk, bool largePages)
+    : size_(blockSize),
+      stride_(roundedBlockSize(blockSize)),
+#if defined(__linux__)
+      largePages_(largePages),
+#else
+      largePages_(false),
+#endif
+      chunkBytes_(chunkSize(stride_, blocksPerChunk, largePages_)),
+      perChunk_(chunkBytes_ / stride_) {
+}
 
 BlockPool::~BlockPool() {
-    for (char* chunk : chunks_) ::operator delete(chunk);
+    for (char* chunk : chunks_) {
+#if defined(__linux__)
+        if (largePages_) {
+            ::munmap(chunk, chunkBytes_);
+            continue;
+        }
+#endif
+        ::operator delete(chunk);
+    }
 }
 
 void* BlockPool::allocate() {
@@ -31,7 +79,11 @@ void* BlockPool::allocate() {
     }
     if (unused_ == unusedEnd_) {
         chunks_.reserve(chunks_.size() + 1);  // may throw: before the chunk is made
-        char* chunk = static_cast<char*>(::operator new(stride_ * perChunk_));
+#if defined(__linux__)
+        char* chunk = largePages_ ? mapLargePages(chunkBytes_) : static_cast<char*>(::operator new(chunkBytes_));
+#else
+        char* chunk = static_cast<char*>(::operator new(chunkBytes_));
+#endif
         chunks_.push_back(chunk);
         unused_ = chunk;
         unusedEnd_ = chunk + stride_ * perChunk_;

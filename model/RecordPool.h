@@ -33,7 +33,13 @@ namespace lumo {
 // a worker thread; the window deletes them).
 class BlockPool {
 public:
-    explicit BlockPool(std::size_t blockSize, std::size_t blocksPerChunk = 1024);
+    // The chunks of a pool with `largePages` are whole large pages of the system (2 MB, as
+    // many blocks as fit), mapped on their boundary and marked for the system to back with
+    // large pages where it can: a budget opened in a fresh program then takes one page fault
+    // for every 2 MB of its records instead of one for every 4 KB (on a virtual machine a
+    // fault can cost tens of microseconds, and 700,000 records take some 130 MB).
+    static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    explicit BlockPool(std::size_t blockSize, std::size_t blocksPerChunk = 1024, bool largePages = false);
     ~BlockPool();
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
@@ -56,6 +62,8 @@ private:
     std::vector<char*> chunks_;
     const std::size_t size_;      // the size asked for
     const std::size_t stride_;    // the size handed out: room for a link, aligned for any object
+    const bool largePages_;
+    const std::size_t chunkBytes_;
     const std::size_t perChunk_;
 };
 
@@ -63,7 +71,7 @@ private:
 // deleted while the program ends (a static document) still finds it.
 template <class T>
 BlockPool& recordPool() {
-    static BlockPool& pool = *new BlockPool(sizeof(T));
+    static BlockPool& pool = *new BlockPool(sizeof(T), 1, true);
     return pool;
 }
 

@@ -26,9 +26,12 @@ constexpr std::uint64_t kFlushEvery = 4 * 1024 * 1024;
 constexpr off_t kLetGoLaterBytes = 4 * 1024 * 1024;
 
 // A temporary file is named after the file it replaces and the process that writes it:
-// ".~lumo-<file name>~<computer>-<process>-<8 hex digits>". Whoever finds one left behind
-// (a save that was killed, a crash) sees whose it is, and the next save of the same file
-// removes it once its writer is known to have ended.
+// ".~lumo-<file name>~<computer>-<process>.<start time>-<8 hex digits>" (the start time as
+// ProcessOwner::started; without ".<start time>" where it is unknown). Whoever finds one left
+// behind (a save that was killed, a crash) sees whose it is, and the next save or opening of
+// the same file removes it once its writer is known to have ended; the start time tells the
+// writer from a later process that was given its number. (A copy of the program that knows
+// no start time takes such a name for one of another form, and leaves it alone.)
 constexpr std::string_view kTempPrefix = ".~lumo-";
 // Enough of the file's name to recognise it, short enough that the whole name stays within
 // the 255 bytes a file name may have.
@@ -47,6 +50,10 @@ std::string tempHostPart(std::string host) {
     return host.substr(0, 64);
 }
 
+bool isNumber(std::string_view digits, std::size_t maxDigits) {
+    return !digits.empty() && digits.size() <= maxDigits && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // The file and the writer a temporary file names; false for a name of another form (an
 // older temporary file, which says nothing of its writer and is left alone).
 bool parseTempName(std::string_view leaf, std::string& file, ProcessOwner& writer) {
@@ -60,16 +67,23 @@ bool parseTempName(std::string_view leaf, std::string& file, ProcessOwner& write
     const std::size_t pidDash = owner.rfind('-', randomDash - 1);
     if (pidDash == std::string_view::npos || pidDash == 0 || randomDash == 0) return false;
     std::string_view pid = owner.substr(pidDash + 1, randomDash - pidDash - 1);
-    if (pid.empty() || pid.size() > 10 || pid.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    std::string_view started;
+    if (const std::size_t dot = pid.find('.'); dot != std::string_view::npos) {
+        started = pid.substr(dot + 1);
+        pid = pid.substr(0, dot);
+        if (!isNumber(started, 20)) return false;
+    }
+    if (!isNumber(pid, 10)) return false;
     file = std::string(leaf.substr(0, tilde));
     writer.host = std::string(owner.substr(0, pidDash));
     writer.pid = std::stol(std::string(pid));
+    writer.started = started.empty() ? 0 : std::stoull(std::string(started));
     return true;
 }
 
 // Removes the temporary files of `leaf` in `folder` whose writers have ended. What cannot
 // be read or removed stays: it costs only space.
-void removeStaleTemporaries(const fs::path& folder, const std::string& leaf) {
+void removeStaleTemporariesOf(const fs::path& folder, const std::string& leaf) {
     const std::string wanted = tempNamePart(leaf);
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -89,7 +103,7 @@ int createTemporaryFile(const fs::path& folder, const std::string& leaf, mode_t 
     static const char digits[] = "0123456789abcdef";
     const ProcessOwner self = thisProcess();
     const std::string stem = std::string(kTempPrefix) + tempNamePart(leaf) + "~" + tempHostPart(self.host) + "-" +
-                             std::to_string(self.pid) + "-";
+                             std::to_string(self.pid) + (self.started ? "." + std::to_string(self.started) : "") + "-";
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temp = stem;
@@ -231,7 +245,7 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     const std::string leaf = target.filename().string();
-    removeStaleTemporaries(folder, leaf);
+    removeStaleTemporariesOf(folder, leaf);
     std::string name;
     fd_ = createTemporaryFile(folder, leaf, access == FileAccess::OwnerOnly ? 0600 : 0666, name);
     if (fd_ < 0) fail(errno);
@@ -308,6 +322,13 @@ void SafeFileWriter::commit() {
 }
 
 void SafeFileWriter::waitForReplacedFiles() { ReplacedFiles::instance().waitUntilLetGo(); }
+
+void removeStaleTemporaries(const std::string& path) {
+    const fs::path target(path);
+    if (target.filename().empty()) return;
+    const fs::path folder = target.parent_path();
+    removeStaleTemporariesOf(folder.empty() ? fs::path(".") : folder, target.filename().string());
+}
 
 BackgroundFileWriter::BackgroundFileWriter(SafeFileWriter& file, int blocks)
     : file_(file), blocks_(static_cast<std::size_t>(std::max(blocks, 2))), thread_([this] { run(); }) {}

@@ -4,7 +4,8 @@
 // temporary file is then renamed over the target in one step: a reader, a crash or a full
 // disk sees either the old file or the new one, never a half-written one. The temporary
 // file's name says which file it is for and which process writes it; one that a killed
-// writer left behind is removed by the next save of the same file.
+// writer left behind is removed by the next save of the same file (and by
+// removeStaleTemporaries, when the file is opened).
 #pragma once
 
 #include <condition_variable>
@@ -98,6 +99,11 @@ private:
 // for an OwnerOnly file: a private copy replaces the link itself and never writes where a
 // link in a shared folder points.
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access = FileAccess::Usual);
+
+// Removes the temporary files that saves of `path` by processes that have ended left beside
+// it. The temporary file of a save still running, of any process, stays, and so does one of
+// another computer's process, which nothing here can see.
+void removeStaleTemporaries(const std::string& path);
 
 // The reason for a failed system call, in the program's words (said of a save).
 std::string describeSystemError(int error);

@@ -1,21 +1,16 @@
 #include "model/Text.h"
 
-#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
-#include <memory>
-#include <stdexcept>
-#include <vector>
+
+#include "model/GbkTables.h"
 
 namespace lumo {
 
 namespace {
 
 constexpr char32_t kEscapeBase = 0x10FF00;  // + byte value (0x80..0xFF)
-constexpr unsigned kLeadFirst = 0x81, kLeadLast = 0xFE;
-constexpr unsigned kTrailFirst = 0x40, kTrailLast = 0xFE;
-constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
 
 // Writes the UTF-8 form of a code point at `out`; returns the end.
 char* putUtf8(char* out, char32_t cp) {
@@ -37,95 +32,20 @@ char* putUtf8(char* out, char32_t cp) {
     return out;
 }
 
-// A character of the basic plane in UTF-8: one to three bytes and their count, four bytes
-// in all, so that a conversion copies it whole and keeps `length` of it.
-struct Utf8Form {
-    char bytes[3];
-    unsigned char length;  // 0: no character
-};
-static_assert(sizeof(Utf8Form) == 4);
-
-Utf8Form utf8Form(char32_t cp) {
-    Utf8Form form{};
-    form.length = static_cast<unsigned char>(putUtf8(form.bytes, cp) - form.bytes);
-    return form;
-}
-
-// The two directions of code page 936 as tables, filled once from glibc's converter.
-// Only pairs that survive the trip both ways are kept, so that decoding and re-encoding
-// always gives the original bytes.
-struct GbkTables {
-    std::vector<Utf8Form> decodeUtf8;     // double-byte code -> its character, length 0 where none
-    std::vector<std::uint16_t> encodeBmp;  // code point -> double-byte code (or 0x00XX for
-                                          // the single byte 0x80), 0 where none
-    char32_t single80 = 0;                // what the single byte 0x80 decodes to, if anything
-
-    GbkTables() : decodeUtf8((kLeadLast - kLeadFirst + 1) * kTrailCount, Utf8Form{}), encodeBmp(0x10000, 0) {
-        iconv_t toUcs = iconv_open("UTF-32LE", "CP936");
-        iconv_t fromUcs = iconv_open("CP936", "UTF-32LE");
-        if (toUcs == reinterpret_cast<iconv_t>(-1) || fromUcs == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error("The system has no converter for code page 936 (GBK).");
-        auto toCodePoint = [&](const unsigned char* in, std::size_t n, char32_t& cp) {
-            char inBuf[2];
-            std::memcpy(inBuf, in, n);
-            unsigned char outBuf[16];
-            char* ip = inBuf;
-            char* op = reinterpret_cast<char*>(outBuf);
-            std::size_t il = n, ol = sizeof outBuf;
-            iconv(toUcs, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(toUcs, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0)
-                return false;
-            if (sizeof outBuf - ol != 4) return false;
-            cp = outBuf[0] | outBuf[1] << 8 | outBuf[2] << 16 | static_cast<char32_t>(outBuf[3]) << 24;
-            return true;
-        };
-        auto fromCodePoint = [&](char32_t cp, unsigned char* out) -> std::size_t {
-            unsigned char inBuf[4] = {static_cast<unsigned char>(cp), static_cast<unsigned char>(cp >> 8),
-                                      static_cast<unsigned char>(cp >> 16), static_cast<unsigned char>(cp >> 24)};
-            char* ip = reinterpret_cast<char*>(inBuf);
-            char* op = reinterpret_cast<char*>(out);
-            std::size_t il = 4, ol = 4;
-            iconv(fromUcs, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(fromUcs, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return 0;
-            return 4 - ol;
-        };
-        unsigned char seq[2];
-        unsigned char back[4];
-        for (unsigned lead = kLeadFirst; lead <= kLeadLast; ++lead) {
-            for (unsigned trail = kTrailFirst; trail <= kTrailLast; ++trail) {
-                if (trail == 0x7F) continue;
-                seq[0] = static_cast<unsigned char>(lead);
-                seq[1] = static_cast<unsigned char>(trail);
-                char32_t cp = 0;
-                if (!toCodePoint(seq, 2, cp) || cp < 0x80 || cp > 0xFFFF) continue;
-                if (fromCodePoint(cp, back) != 2 || back[0] != seq[0] || back[1] != seq[1]) continue;
-                decodeUtf8[(lead - kLeadFirst) * kTrailCount + (trail - kTrailFirst)] = utf8Form(cp);
-                if (encodeBmp[cp] == 0) encodeBmp[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
-            }
-        }
-        seq[0] = 0x80;
-        char32_t cp = 0;
-        if (toCodePoint(seq, 1, cp) && cp >= 0x80 && cp <= 0xFFFF && fromCodePoint(cp, back) == 1 &&
-            back[0] == 0x80 && encodeBmp[cp] == 0) {
-            single80 = cp;
-            encodeBmp[cp] = 0x80;
-        }
-        iconv_close(toUcs);
-        iconv_close(fromUcs);
-    }
-};
-
-const GbkTables& tables() {
-    static const GbkTables t;
-    return t;
-}
-
 }  // namespace
 
 bool isAscii(std::string_view text) {
-    for (unsigned char c : text)
-        if (c >= 0x80) return false;
-    return true;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::uint64_t high = 0;  // the top bits of every byte seen, or-ed together
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    high &= 0x8080808080808080u;
+    for (; p != end; ++p) high |= static_cast<unsigned char>(*p) & 0x80u;
+    return high == 0;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -202,17 +122,33 @@ namespace {
 // A GBK byte becomes at most four bytes of UTF-8 (a byte that stands for itself).
 constexpr std::size_t kMaxUtf8PerGbkByte = 4;
 
-// Copies the run of ASCII at `p` to `out` (the same bytes in GBK and in UTF-8), eight bytes at
-// a time while the text lasts: numbers, codes and formulas are ASCII, and so is much of a name.
-// Leaves `p` and `out` after the run.
-inline void copyAsciiRun(const unsigned char*& p, const unsigned char* end, char*& out) {
+using gbk::kLeadCount;
+using gbk::kLeadFirst;
+using gbk::kTrailCount;
+using gbk::kTrailFirst;
+
+// The number of ASCII bytes at the start of eight bytes read as one word (8 when they all are).
+inline unsigned asciiInWord(std::uint64_t word) {
+    const std::uint64_t high = word & 0x8080808080808080u;
+    if (high == 0) return 8;
+    if constexpr (std::endian::native == std::endian::little) return static_cast<unsigned>(std::countr_zero(high)) / 8;
+    else return static_cast<unsigned>(std::countl_zero(high)) / 8;
+}
+
+// Copies ASCII at `p` (the same bytes in GBK and in UTF-8) to `out` and moves both past what it
+// copied: at least the byte at `p`, which is ASCII, and up to the next byte that is not. Eight
+// bytes are read and stored at once while eight are left (the caller's room at `out` is at
+// least the bytes left at `p`), so that numbers, codes and formulas, which are ASCII, and the
+// ASCII parts of names are not copied byte by byte.
+inline void copyAscii(const unsigned char*& p, const unsigned char* end, char*& out) {
     while (end - p >= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080u) break;
         std::memcpy(out, &word, 8);
-        p += 8;
-        out += 8;
+        const unsigned n = asciiInWord(word);
+        p += n;
+        out += n;
+        if (n < 8) return;
     }
     while (p != end && *p < 0x80) *out++ = static_cast<char>(*p++);
 }
@@ -220,47 +156,58 @@ inline void copyAsciiRun(const unsigned char*& p, const unsigned char* end, char
 // Writes the UTF-8 form of `gbk` at `out`, which has room for kMaxUtf8PerGbkByte bytes per
 // byte of it; returns the end.
 char* putGbkAsUtf8(char* out, std::string_view gbk) {
-    const auto* const begin = reinterpret_cast<const unsigned char*>(gbk.data());
-    const auto* const end = begin + gbk.size();
-    const GbkTables* t = nullptr;  // looked up at the first byte that needs it
-    for (const unsigned char* p = begin; p != end;) {
+    const auto* p = reinterpret_cast<const unsigned char*>(gbk.data());
+    const auto* const end = p + gbk.size();
+    while (p != end) {
         const unsigned c = *p;
         if (c < 0x80) {
-            copyAsciiRun(p, end, out);
+            copyAscii(p, end, out);
             continue;
         }
-        if (!t) t = &tables();
-        if (c >= kLeadFirst && c <= kLeadLast && end - p >= 2) {
-            const unsigned trail = p[1];
-            if (trail >= kTrailFirst && trail <= kTrailLast) {
-                const Utf8Form& form = t->decodeUtf8[(c - kLeadFirst) * kTrailCount + (trail - kTrailFirst)];
-                if (form.length != 0) {
-                    // Four bytes written, as many kept as the character has: two bytes of GBK
-                    // have room for eight.
-                    std::memcpy(out, &form, 4);
-                    out += form.length;
-                    p += 2;
-                    continue;
-                }
+        // A lead and a trail byte in their ranges (a difference out of range is a large
+        // unsigned number) that make a character.
+        if (end - p >= 2 && c - kLeadFirst < kLeadCount && p[1] - kTrailFirst < kTrailCount) {
+            const gbk::Utf8Form& form = gbk::kDecode[(c - kLeadFirst) * kTrailCount + (p[1] - kTrailFirst)];
+            if (form.length != 0) {
+                // Four bytes written, as many kept as the character has: two bytes of GBK have
+                // room for eight.
+                std::memcpy(out, &form, 4);
+                out += form.length;
+                p += 2;
+                continue;
             }
         }
-        out = putUtf8(out, c == 0x80 && t->single80 != 0 ? t->single80 : kEscapeBase + c);
+        out = putUtf8(out, c == 0x80 && gbk::kSingle80 != 0 ? gbk::kSingle80 : kEscapeBase + c);
         ++p;
     }
     return out;
 }
 
+// Writes the GBK bytes of a code point of the basic plane, or "?" where GBK has none.
+inline char* putGbkCode(char* out, char32_t cp) {
+    const std::uint16_t code = gbk::kEncode[cp];
+    if (code == 0) {
+        *out = '?';
+        return out + 1;
+    }
+    // Both bytes written, the second kept unless the code is the single byte 0x80: the
+    // character took two or more bytes in UTF-8, which leaves room for them.
+    out[0] = static_cast<char>(code & 0xFF);
+    out[1] = static_cast<char>(code >> 8);
+    return out + ((code & 0xFF) == 0x80 ? 1 : 2);
+}
+
 }  // namespace
 
 std::string gbkToUtf8(std::string_view gbk) {
-    if (isAscii(gbk)) return std::string(gbk);
     // The texts of records are short: they are converted on the stack and the string is made
     // once, of its size. A long text is converted in place and trimmed.
-    constexpr std::size_t kShort = 256;
+    constexpr std::size_t kShort = 64;
     if (gbk.size() <= kShort) {
         char buffer[kShort * kMaxUtf8PerGbkByte];
         return std::string(buffer, putGbkAsUtf8(buffer, gbk));
     }
+    if (isAscii(gbk)) return std::string(gbk);
     std::string out(gbk.size() * kMaxUtf8PerGbkByte, '\0');
     out.resize(static_cast<std::size_t>(putGbkAsUtf8(out.data(), gbk) - out.data()));
     out.shrink_to_fit();
@@ -284,33 +231,32 @@ void appendGbk(std::string& out, std::string_view utf8) {
 char* writeGbk(char* out, std::string_view utf8) {
     const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const end = begin + utf8.size();
-    const std::uint16_t* encode = nullptr;  // the table, looked up at the first character that needs it
     for (const unsigned char* p = begin; p != end;) {
         const unsigned c = *p;
         if (c < 0x80) {
-            copyAsciiRun(p, end, out);
+            copyAscii(p, end, out);
             continue;
         }
-        if (!encode) encode = tables().encodeBmp.data();
-        char32_t cp;
-        if ((c & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
-            (cp = (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)) >= 0x800 && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-            // The three-byte form of a Chinese character, decoded here as decodeUtf8 would.
+        // The forms that are always characters are decoded here as decodeUtf8 would: a lead
+        // of E1..EF except ED (whose forms include the surrogates; E0 has forms that are too
+        // long) and two continuation bytes, the form of every Chinese character; a lead of
+        // C2..DF and one continuation byte.
+        if (c >= 0xE1 && c <= 0xEF && c != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            out = putGbkCode(out, (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu));
             p += 3;
-        } else {
-            std::size_t pos = static_cast<std::size_t>(p - begin);
-            cp = decodeUtf8(utf8, pos);
-            p = begin + pos;
+            continue;
         }
-        if (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF) {
-            *out++ = static_cast<char>(cp - kEscapeBase);
-        } else if (cp <= 0xFFFF && encode[cp] != 0) {
-            const std::uint16_t code = encode[cp];
-            if (code > 0xFF) *out++ = static_cast<char>(code >> 8);
-            *out++ = static_cast<char>(code & 0xFF);
-        } else {
-            *out++ = '?';
+        if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            out = putGbkCode(out, (c & 0x1Fu) << 6 | (p[1] & 0x3Fu));
+            p += 2;
+            continue;
         }
+        std::size_t pos = static_cast<std::size_t>(p - begin);
+        const char32_t cp = decodeUtf8(utf8, pos);
+        p = begin + pos;
+        if (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF) *out++ = static_cast<char>(cp - kEscapeBase);
+        else if (cp <= 0xFFFF) out = putGbkCode(out, cp);
+        else *out++ = '?';
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/Archive.h"
+#include "model/DocumentLock.h"
 #include "model/DocumentNames.h"
 #include "model/Json.h"
 #include "model/Numbers.h"
@@ -301,6 +302,8 @@ bool CVordDoc::OnOpenDocument(const std::string& path) {
     TakeContents(scratch);
     SetPathName(path);
     m_bModified = false;
+    // What a killed save of this budget left beside it is of no use to anyone.
+    removeStaleTemporaries(path);
     return true;
 }
 
@@ -320,21 +323,34 @@ bool CVordDoc::OnSaveDocument(const std::string& path) {
 
 bool CVordDoc::DoSave(const std::string& path, bool replace) {
     std::string target = path;
-    if (target.empty()) {
-        std::string proposal = proposeSaveName(m_docInfo.gcmc, m_docInfo.zjlx, m_strTitle, replace);
-        std::optional<std::string> chosen;
+    for (;;) {
+        const bool asked = target.empty();
+        if (asked) {
+            std::string proposal = proposeSaveName(m_docInfo.gcmc, m_docInfo.zjlx, m_strTitle, replace);
+            std::optional<std::string> chosen;
+            {
+                AutoSaver::ModalStep step(m_autoSave);
+                chosen = prompter().askSaveFileName(proposal, replace);
+            }
+            if (!chosen || chosen->empty()) return false;
+            target = *chosen;
+        }
+        if (refuseSaveTarget) {
+            if (const std::string refusal = refuseSaveTarget(target); !refusal.empty()) {
+                prompter().message(refusal);
+                return false;
+            }
+        }
+        // The budget another copy of the program has open stays as it is: that copy would save
+        // over this one's file, and this one over what it saved. The person picks another name.
+        const std::string locked = lockedSaveTargetRefusal(target, m_strPathName);
+        if (locked.empty()) break;
         {
             AutoSaver::ModalStep step(m_autoSave);
-            chosen = prompter().askSaveFileName(proposal, replace);
+            prompter().message(locked, "文件已打开");
         }
-        if (!chosen || chosen->empty()) return false;
-        target = *chosen;
-    }
-    if (refuseSaveTarget) {
-        if (const std::string refusal = refuseSaveTarget(target); !refusal.empty()) {
-            prompter().message(refusal);
-            return false;
-        }
+        if (!asked) return false;
+        target.clear();
     }
     if (!OnSaveDocument(target)) return false;
     if (replace) SetPathName(target);

@@ -118,12 +118,15 @@ public:
     // template's password was not given.
     bool OnNewDocument();
     // Opens a budget; a protected one asks for its password (three tries). False, with a
-    // message, when the file cannot be read; the document is then unchanged.
+    // message, when the file cannot be read; the document is then unchanged. Opened, it
+    // removes what saves of the budget killed before they were done left beside it.
     bool OnOpenDocument(const std::string& path);
     // Writes the document to `path` safely; a failure shows why and keeps the old file.
     bool OnSaveDocument(const std::string& path);
     // Save as (replace set: the document takes the new name) or save a copy. Without a path
-    // it asks for one, proposing a name from the project information.
+    // it asks for one, proposing a name from the project information. A budget that another
+    // copy of the program has open is never written over: the person is told who has it and
+    // asked for another name (see lockedSaveTargetRefusal).
     bool DoSave(const std::string& path, bool replace);
     // The Save command: the current file, or save as when the document has none yet.
     bool DoFileSave();

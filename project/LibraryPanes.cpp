@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -42,6 +44,23 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 constexpr int kNodeRole = Qt::UserRole + 1;
 constexpr int kRowRole = Qt::UserRole + 2;
 
+// Lines between the cells, as the grids show them, over what the style draws: the chosen
+// row shows in the selection colour (a style sheet that drew the lines would take over the
+// items' background, and 选定's row would look like any other).
+class CellLines : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QRect r = option.rect;
+        painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), kCellLineColour);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kCellLineColour);
+    }
+
+private:
+    static constexpr QColor kCellLineColour{0xd0, 0xd0, 0xd0};
+};
+
 QTreeWidget* makeList(QWidget* parent, const std::vector<ListColumn>& columns) {
     auto* list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
@@ -50,7 +69,7 @@ QTreeWidget* makeList(QWidget* parent, const std::vector<ListColumn>& columns) {
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setAlternatingRowColors(false);
-    list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+    list->setItemDelegate(new CellLines(list));
     list->setColumnCount(int(columns.size()));
     QStringList captions;
     for (const ListColumn& c : columns) captions << QString::fromUtf8(c.caption);

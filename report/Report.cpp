@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "model/Numbers.h"
@@ -21,13 +25,89 @@ public:
     }
 };
 
-void replaceAll(std::string& text, std::string_view macro, const std::string& value) {
-    std::size_t pos = 0;
-    while ((pos = text.find(macro, pos)) != std::string::npos) {
-        text.replace(pos, macro.size(), value);
-        pos += value.size();
+// The page macros in the order they are replaced.
+constexpr std::string_view kMacros[] = {
+    "&[设页码]", "&[设总页数]", "&[页码]", "&[总页数]", "&[年]", "&[月]", "&[日]", "&[时]", "&[分]",
+    "&[秒]", "&[项目名称]", "&[工程名称]", "&[编制单位]", "&[编制人]", "&[文件名]", "&[文件全名]",
+    "&[线路全长]", "&[预]",
+};
+enum Macro {
+    kSetPage, kSetPages, kPage, kPages, kYear, kMonth, kDay, kHour, kMinute, kSecond, kItemName,
+    kProjectName, kCompany, kCompiler, kFileName, kFullFileName, kLineLength, kBudgetText, kMacroCount,
+};
+static_assert(std::size(kMacros) == kMacroCount);
+constexpr std::size_t kLongestMacro = std::ranges::max(kMacros, {}, &std::string_view::size).size();
+
+// Gives the text what replacing each macro in turn, everywhere in the text as it stands by
+// then, gives: a value that holds a later macro, or makes one with the text beside it, has
+// that macro replaced too; an earlier macro, or the macro itself, stays as it is. Replacing
+// turn by turn moves the rest of the text at every macro, which a text made of macros pays
+// for quadratically; here the text is read once, left to right.
+//
+// A macro ends at its "]", and no macro holds a "]", "&" or "[" of its own, so two macros
+// never overlap: each is known once its "]" is written out. It is replaced then if it was
+// all there by its turn: no byte of it written by a macro of its own turn or a later one,
+// and no later macro's empty value removed from between its bytes. Each byte remembers the
+// turn that wrote it (0: the text's own) and the latest turn that removed something just
+// before it. A value is written by the same rule, so its "]" may close a later macro.
+class MacroExpander {
+public:
+    // The value of a macro, or null when it stays as it is.
+    using Values = std::function<const std::string*(Macro)>;
+    explicit MacroExpander(const Values& values) : values_(values) {}
+
+    std::string run(std::string_view text) {
+        out_.reserve(text.size());
+        marks_.reserve(text.size());
+        write(text, 0);
+        return std::move(out_);
     }
-}
+
+private:
+    struct Mark {
+        std::uint8_t turn;  // the turn that wrote the byte
+        std::uint8_t gap;   // the latest turn that removed something right before it
+    };
+
+    void write(std::string_view text, std::uint8_t turn) {
+        while (!text.empty()) {
+            const std::size_t close = text.find(']');
+            const std::size_t n = close == std::string_view::npos ? text.size() : close + 1;
+            out_.append(text.substr(0, n));
+            marks_.resize(out_.size(), Mark{turn, 0});
+            marks_[out_.size() - n].gap = std::max(marks_[out_.size() - n].gap, gap_);
+            gap_ = 0;
+            text.remove_prefix(n);
+            if (close != std::string_view::npos) closed();
+        }
+    }
+
+    // A "]" was written: replaces the macro that it ends, if any and if it is its turn.
+    void closed() {
+        const std::size_t from = out_.size() > kLongestMacro ? out_.size() - kLongestMacro : 0;
+        const std::size_t open = std::string_view(out_).substr(from).rfind("&[");
+        if (open == std::string_view::npos) return;
+        const std::size_t start = from + open;
+        const std::string_view tail = std::string_view(out_).substr(start);
+        const auto* found = std::ranges::find(kMacros, tail);
+        if (found == std::end(kMacros)) return;
+        const auto macro = static_cast<Macro>(found - std::begin(kMacros));
+        const auto turn = static_cast<std::uint8_t>(macro + 1);
+        for (std::size_t i = start; i < out_.size(); ++i)
+            if (marks_[i].turn >= turn || (i > start && marks_[i].gap >= turn)) return;
+        const std::string* value = values_(macro);
+        if (!value) return;
+        gap_ = std::max(marks_[start].gap, turn);
+        out_.resize(start);
+        marks_.resize(start);
+        write(*value, turn);
+    }
+
+    const Values& values_;
+    std::string out_;
+    std::vector<Mark> marks_;
+    std::uint8_t gap_ = 0;  // what the next byte written gets as its gap
+};
 
 }  // namespace
 
@@ -167,29 +247,48 @@ TableHeader* Report::AddColumn(int parentId) {
 
 void Report::ExpandMacros(std::string& text, const PrintInfo* info) const {
     if (text.find("&[") != std::string::npos) {
-        if (info) replaceAll(text, "&[设页码]", lumo::formatInt(static_cast<long long>(startPageNumber) + info->currentPage - 1));
-        replaceAll(text, "&[设总页数]", lumo::formatInt(setTotalPages));
-        if (info) {
-            replaceAll(text, "&[页码]", lumo::formatInt(info->currentPage));
-            replaceAll(text, "&[总页数]", lumo::formatInt(info->maxPage));
-        }
-        if (text.find("&[") != std::string::npos) {
-            const std::tm t = clock_->now();
-            replaceAll(text, "&[年]", lumo::formatInt(t.tm_year + 1900));
-            replaceAll(text, "&[月]", lumo::formatInt(t.tm_mon + 1));
-            replaceAll(text, "&[日]", lumo::formatInt(t.tm_mday));
-            replaceAll(text, "&[时]", lumo::formatInt(t.tm_hour));
-            replaceAll(text, "&[分]", lumo::formatInt(t.tm_min));
-            replaceAll(text, "&[秒]", lumo::formatInt(t.tm_sec));
-        }
-        replaceAll(text, "&[项目名称]", itemName);
-        replaceAll(text, "&[工程名称]", projectName);
-        replaceAll(text, "&[编制单位]", compilingCompany);
-        replaceAll(text, "&[编制人]", compiler);
-        replaceAll(text, "&[文件名]", fileName);
-        replaceAll(text, "&[文件全名]", fullFileName);
-        replaceAll(text, "&[线路全长]", lineLength != 0.0 ? lumo::formatFixed(lineLength, 3) + "KM" : std::string());
-        replaceAll(text, "&[预]", budgetText);
+        std::optional<std::string> values[kMacroCount];
+        std::optional<std::tm> now;
+        const MacroExpander::Values valueOf = [&](Macro macro) -> const std::string* {
+            std::optional<std::string>& value = values[macro];
+            if (value) return &*value;
+            const auto time = [&](int std::tm::*field, int offset) {
+                if (!now) now = clock_->now();
+                return lumo::formatInt((*now).*field + offset);
+            };
+            switch (macro) {
+            case kSetPage:
+                if (!info) return nullptr;
+                value = lumo::formatInt(static_cast<long long>(startPageNumber) + info->currentPage - 1);
+                break;
+            case kSetPages: value = lumo::formatInt(setTotalPages); break;
+            case kPage:
+                if (!info) return nullptr;
+                value = lumo::formatInt(info->currentPage);
+                break;
+            case kPages:
+                if (!info) return nullptr;
+                value = lumo::formatInt(info->maxPage);
+                break;
+            case kYear: value = time(&std::tm::tm_year, 1900); break;
+            case kMonth: value = time(&std::tm::tm_mon, 1); break;
+            case kDay: value = time(&std::tm::tm_mday, 0); break;
+            case kHour: value = time(&std::tm::tm_hour, 0); break;
+            case kMinute: value = time(&std::tm::tm_min, 0); break;
+            case kSecond: value = time(&std::tm::tm_sec, 0); break;
+            case kItemName: value = itemName; break;
+            case kProjectName: value = projectName; break;
+            case kCompany: value = compilingCompany; break;
+            case kCompiler: value = compiler; break;
+            case kFileName: value = fileName; break;
+            case kFullFileName: value = fullFileName; break;
+            case kLineLength: value = lineLength != 0.0 ? lumo::formatFixed(lineLength, 3) + "KM" : std::string(); break;
+            case kBudgetText: value = budgetText; break;
+            case kMacroCount: return nullptr;
+            }
+            return &*value;
+        };
+        text = MacroExpander(valueOf).run(text);
     }
     if (resolver_) resolver_->resolve(text, info);
 }

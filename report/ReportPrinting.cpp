@@ -144,6 +144,27 @@ void preparePrinter(QPrinter& printer, PageSizeMm size) {
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
 
+namespace {
+
+// The report's page as printers name it: a named paper where one fits, lying as the page
+// lies (A4 横向 rather than a custom 297 x 210 mm upright), as 页面设置 shows it.
+QPageLayout namedPageLayout(PageSizeMm size) {
+    const QSizeF upright(std::min(size.width, size.height), std::max(size.width, size.height));
+    return QPageLayout(QPageSize(upright, QPageSize::Millimeter),
+                       size.width > size.height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+// Device units per layout unit for a page on the printer's paper: the layout's own size, or
+// smaller where the paper chosen is smaller or lies the other way, so a page is never cut.
+double pageScale(const ReportPages& pages, const QPrinter& printer) {
+    const double scale = static_cast<double>(printer.resolution()) / kLayoutDpi;
+    const double fit = std::min(printer.width() / (pages.widthUnits() * scale), printer.height() / (pages.heightUnits() * scale));
+    // A paper short of the page by the rounding of its pixels holds it.
+    return fit < 0.999 ? scale * fit : scale;
+}
+
+}  // namespace
+
 int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, const PrintRunOptions& options) {
     PrintInfo info = range;
     info.maxPage = pages.pageCount();
@@ -177,7 +198,6 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
         tellCannotStart();
         return -1;
     }
-    const double scale = static_cast<double>(printer.resolution()) / kLayoutDpi;
     QElapsedTimer clock;
     clock.start();
     long long averageMs = 0;
@@ -191,7 +211,7 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
             printer.abort();
             return finish(-1);
         }
-        pages.paintPage(painter, page, scale);
+        pages.paintPage(painter, page, pageScale(pages, printer));
         ++printed;
         averageMs = clock.elapsed() / printed;
         if (options.afterPage) options.afterPage(progress, printed);
@@ -221,12 +241,14 @@ bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& opt
     if (info.toPage < info.minPage || info.toPage > info.maxPage) info.toPage = info.maxPage;
     if (info.fromPage < info.minPage) info.fromPage = info.minPage;
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, size);
+    printer.setPageLayout(namedPageLayout(size));
     // The print dialog starts from the printer the application's print set-up chose.
     if (fw::Application* app = fw::Application::instance(); app && app->printer().outputFormat() == QPrinter::NativeFormat)
         printer.setPrinterName(app->printer().printerName());
     printer.setFromTo(info.fromPage, info.toPage);
     if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Print, options.mainWindow)) return false;
+    // The page keeps its own margins, on whatever paper was chosen.
+    printer.setFullPage(true);
     if (printer.printRange() == QPrinter::PageRange) {
         info.fromPage = printer.fromPage();
         info.toPage = printer.toPage();

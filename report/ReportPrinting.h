@@ -62,17 +62,18 @@ struct PrintRunOptions {
 };
 
 // The print loop: the pages of `info`'s range on the printer, which must be set up (by the
-// print dialog or by the caller). Returns the number of pages printed, or -1 when the job
-// could not start, was cancelled or failed (the job is then aborted).
+// print dialog or by the caller); a page the paper cannot hold is printed smaller, whole.
+// Returns the number of pages printed, or -1 when the job could not start, was cancelled
+// or failed (the job is then aborted).
 int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, const PrintRunOptions& options);
 
 // Sets a printer to a report's page: the paper size, no margins of its own (the report
 // keeps its margins), the layout's resolution.
 void preparePrinter(QPrinter& printer, PageSizeMm size);
 
-// Shows the print dialog (through the user-interface service) for a report and prints the
-// chosen pages; the report's print information keeps the last range. False when cancelled
-// or failed.
+// Shows the print dialog (through the user-interface service) for a report, open on the
+// report's paper and orientation, and prints the chosen pages on the paper chosen; the
+// report's print information keeps the last range. False when cancelled or failed.
 bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& options = {});
 
 // The engine's printer host on Qt printers.

@@ -166,7 +166,8 @@ std::string formatLiteral(std::string_view text) {
 
 std::optional<SpreadsheetNumber> spreadsheetNumber(std::string_view mask, std::string_view printed) {
     std::string_view prefix, suffix;
-    std::string whole = "0";
+    std::size_t zeros = 1;  // the integer digits always shown
+    bool grouping = false;
     if (!mask.empty()) {
         const std::size_t first = mask.find_first_of("#0,.");
         if (first == std::string_view::npos) return std::nullopt;
@@ -175,9 +176,8 @@ std::optional<SpreadsheetNumber> spreadsheetNumber(std::string_view mask, std::s
         suffix = mask.substr(last + 1);
         const std::string_view pattern = mask.substr(first, last - first + 1);
         const std::string_view wholeMask = pattern.substr(0, pattern.find('.'));
-        const auto zeros = static_cast<std::size_t>(std::count(wholeMask.begin(), wholeMask.end(), '0'));
-        if (wholeMask.find(',') != std::string_view::npos) whole = zeros > 0 ? "#,##0" : "#,###";
-        else whole = zeros > 0 ? std::string(zeros, '0') : "#";
+        zeros = std::min<std::size_t>(static_cast<std::size_t>(std::count(wholeMask.begin(), wholeMask.end(), '0')), 15);
+        grouping = wholeMask.find(',') != std::string_view::npos;
     }
     std::string_view shown = printed;
     if (shown.size() >= prefix.size() + suffix.size() && shown.substr(0, prefix.size()) == prefix &&
@@ -197,7 +197,18 @@ std::optional<SpreadsheetNumber> spreadsheetNumber(std::string_view mask, std::s
     if (const std::size_t point = digits.find('.'); point != std::string::npos)
         while (point + 1 + decimals < digits.size() && std::isdigit(static_cast<unsigned char>(digits[point + 1 + decimals])))
             ++decimals;
-    std::string format = whole;
+    // The integer part as the page prints it: padded with zeros to the mask's zeros, and a
+    // number with decimals keeps its 0 before the point ("#.##" prints 0.48 as "0.48", which
+    // "#.00" would show as ".48"). Grouped, one comma among the places groups them all.
+    if (decimals > 0) zeros = std::max<std::size_t>(zeros, 1);
+    std::string format;
+    if (!grouping) {
+        format = zeros > 0 ? std::string(zeros, '0') : "#";
+    } else {
+        format = std::string(std::max<std::size_t>(zeros, 4), '#');
+        std::fill(format.end() - static_cast<std::ptrdiff_t>(zeros), format.end(), '0');
+        format.insert(format.end() - 3, ',');
+    }
     if (decimals > 0) format += "." + std::string(std::min<std::size_t>(decimals, 15), '0');
     const std::string before = formatLiteral(prefix), after = formatLiteral(suffix);
     // The report prints a minus after the text before the number ("¥-5"); a spreadsheet puts

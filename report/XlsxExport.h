@@ -31,9 +31,10 @@ std::string columnLetters(int column);
 // A number of the records as the spreadsheet keeps it: the value the report prints, read
 // back from `printed` (the text printed with the display mask `mask`; empty when printed
 // plainly), and the number format that shows it so: 149.8074 and "0.0000" under "0.0000";
-// 16844.8 and "0.0" for "16844.8" under "0.###"; "#,##0.00" under "#,##0.00"; a text
-// around the number as a literal ("0\"万元\""). Nothing when nothing was printed (a zero
-// left empty) or the mask prints no number: the cell then holds the text printed.
+// 16844.8 and "0.0" for "16844.8" under "0.###"; 0.48 and "0.00" for "0.48" under "#.##"
+// (the page keeps the 0 before the point); "#,##0.00" under "#,##0.00"; a text around the
+// number as a literal ("0\"万元\""). Nothing when nothing was printed (a zero left empty)
+// or the mask prints no number: the cell then holds the text printed.
 struct SpreadsheetNumber {
     double value = 0;
     std::string format;

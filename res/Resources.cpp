@@ -19,14 +19,14 @@ using fw::separator;
 namespace {
 
 MenuItem themesMenu() {
-    return popup("界面方案", {{ID_THEME_OFFICE2000, "Office 2000"},
-                             {ID_THEME_OFFICEXP, "Office XP"},
-                             {ID_THEME_OFFICE2003, "Office 2003"},
-                             {ID_THEME_NATIVEXP, "Native XP"}});
+    return popup("界面方案(&T)", {{ID_THEME_OFFICE2000, "Office &2000"},
+                                {ID_THEME_OFFICEXP, "Office &XP"},
+                                {ID_THEME_OFFICE2003, "Office 200&3"},
+                                {ID_THEME_NATIVEXP, "&Native XP"}});
 }
 
 MenuItem tabsMenu() {
-    return popup("窗口标签", {{ID_TABS_VERTICAL, "垂直(&N)"}, {ID_TABS_HORIZONTAL, "水平(&T)"}, {ID_TABS_MERGE, "合并(&C)"}});
+    return popup("窗口标签(&W)", {{ID_TABS_VERTICAL, "垂直(&N)"}, {ID_TABS_HORIZONTAL, "水平(&T)"}, {ID_TABS_MERGE, "合并(&C)"}});
 }
 
 MenuItem helpMenu() {
@@ -76,40 +76,42 @@ const fw::MenuTable& documentMenu() {
                            separator(),
                            {fw::ID_APP_EXIT, "退出(&X)"}}),
         popup("编辑(&E)", {{fw::ID_EDIT_CUT, "剪切(&T)"}, {fw::ID_EDIT_COPY, "复制(&C)"}, {fw::ID_EDIT_PASTE, "粘贴(&P)"}}),
-        popup("查看(&V)", {{ID_VIEW_TREE, "显示/隐藏目录"},
+        popup("查看(&V)", {{ID_VIEW_TREE, "显示/隐藏目录(&D)"},
                            separator(),
-                           {ID_VIEW_NORM_LIBRARY, "定额库"},
-                           {ID_VIEW_MATERIAL_LIBRARY, "装材库"},
-                           {ID_VIEW_NORM_EDITOR, "定额编辑器"},
+                           {ID_VIEW_NORM_LIBRARY, "定额库(&N)"},
+                           {ID_VIEW_MATERIAL_LIBRARY, "装材库(&M)"},
+                           {ID_VIEW_NORM_EDITOR, "定额编辑器(&E)"},
                            separator(),
-                           {ID_SAME_SCREEN_MATERIAL, "同屏显示[装材]窗口"},
-                           {ID_SAME_SCREEN_FEE, "同屏显示[取费计算]窗口"},
+                           {ID_SAME_SCREEN_MATERIAL, "同屏显示[装材]窗口(&S)"},
+                           {ID_SAME_SCREEN_FEE, "同屏显示[取费计算]窗口(&F)"},
                            separator(),
                            themesMenu(),
                            tabsMenu(),
-                           {ID_CUSTOMIZE, "自定义..."}}),
-        popup("记录(&R)", {{ID_RECORD_FIRST, "第一行"},
-                           {ID_RECORD_PREV, "上一行"},
-                           {ID_RECORD_NEXT, "下一行"},
-                           {ID_RECORD_LAST, "最后一行"},
+                           {ID_CUSTOMIZE, "自定义(&C)..."}}),
+        // Each item has its own key, so Alt+R and a letter reach the same command whatever
+        // the row commands that are disabled at the moment.
+        popup("记录(&R)", {{ID_RECORD_FIRST, "第一行(&F)"},
+                           {ID_RECORD_PREV, "上一行(&P)"},
+                           {ID_RECORD_NEXT, "下一行(&N)"},
+                           {ID_RECORD_LAST, "最后一行(&L)"},
                            separator(),
-                           {ID_RECORD_MOVE_UP, "上移"},
-                           {ID_RECORD_MOVE_DOWN, "下移"},
+                           {ID_RECORD_MOVE_UP, "上移(&U)"},
+                           {ID_RECORD_MOVE_DOWN, "下移(&O)"},
                            separator(),
-                           {ID_RECORD_NEW, "新增"},
-                           {ID_RECORD_INSERT_BEFORE, "前插"},
-                           {ID_RECORD_INSERT_AFTER, "后插"},
-                           {ID_RECORD_COPY, "复制记录"},
+                           {ID_RECORD_NEW, "新增(&A)"},
+                           {ID_RECORD_INSERT_BEFORE, "前插(&B)"},
+                           {ID_RECORD_INSERT_AFTER, "后插(&T)"},
+                           {ID_RECORD_COPY, "复制记录(&C)"},
                            separator(),
-                           {ID_RECORD_DELETE, "删除记录"},
-                           {ID_RECORD_DELETE_ALL, "全部删除"},
+                           {ID_RECORD_DELETE, "删除记录(&D)"},
+                           {ID_RECORD_DELETE_ALL, "全部删除(&E)"},
                            separator(),
-                           {ID_DATA_IMPORT, "导入"},
-                           {ID_DATA_EXPORT, "导出"},
+                           {ID_DATA_IMPORT, "导入(&I)"},
+                           {ID_DATA_EXPORT, "导出(&X)"},
                            separator(),
-                           {ID_GRID_SETTINGS, "设置表格"}}),
+                           {ID_GRID_SETTINGS, "设置表格(&S)"}}),
         popup("工具(&T)", {{ID_CALCULATE, "计算"}, {ID_APPLY_NORM, "套用定额"}, {ID_SELECT_MATERIAL, "选择装材"}}),
-        popup("报表(&P)", {{ID_REPORT_PRINT, "打印报表..."}, {ID_REPORT_GENERATOR, "报表生成器"}}),
+        popup("报表(&P)", {{ID_REPORT_PRINT, "打印报表(&P)..."}, {ID_REPORT_GENERATOR, "报表生成器(&G)"}}),
         helpMenu(),
     };
     return menu;

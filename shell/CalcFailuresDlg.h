@@ -34,7 +34,15 @@ public:
     // budget has no such project or item any more.
     bool choose(int row);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The columns fitted to the list's width, so that 处理 and 原因 show beside long
+    // places and formulas.
+    void fitColumns();
+    static constexpr int kNarrowestCut = 60;
+
     QPointer<CChildFrame> frame_;
     CalcFailures failures_;
     QLabel* summary_;

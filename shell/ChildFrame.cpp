@@ -36,6 +36,33 @@ const fw::ViewFactory& printViewFactory() {
     return factory;
 }
 
+// A pane that closes with the keyboard in it (退出, its close button, the command that
+// toggles it) gives the keyboard and the commands back to the page the pane served: the
+// content view that was active, else the content pane. Else the focus would move on to the
+// window's next control (the tree), which has none of the page's commands.
+class PaneCloseFocus : public QObject {
+public:
+    PaneCloseFocus(CChildFrame& frame, QDockWidget* dock) : QObject(dock), frame_(frame), dock_(dock) {
+        dock->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A pane hidden with its window (the window going behind another) is not closing.
+        if (watched != dock_ || event->type() != QEvent::Hide || !dock_->isHidden()) return false;
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || !dock_->isAncestorOf(focus)) return false;
+        fw::ViewBase* view = frame_.activeView();
+        if (view && view != frame_.GetTreeView())
+            frame_.setActiveView(view, true);
+        else
+            frame_.activateContentPanes();
+        return false;
+    }
+
+private:
+    CChildFrame& frame_;
+    QDockWidget* dock_;
+};
+
 }  // namespace
 
 CChildFrame::CChildFrame(fw::DocumentBase* document) : WithCommands(document), treeWidth_(kTreeWidth) {}
@@ -102,6 +129,7 @@ void CChildFrame::createPane(int paneId, const char* title, Qt::DockWidgetArea a
     dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     dock->resize(200, area == Qt::RightDockWidgetArea ? 120 : 190);
     dockHost_->addDockWidget(area, dock);
+    new PaneCloseFocus(*this, dock);
     // The pane's dialog is made the first time the pane shows, however it comes to show.
     connect(dock, &QDockWidget::visibilityChanged, this, [this, paneId](bool visible) {
         if (visible) showPane(paneId, true);

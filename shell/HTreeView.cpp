@@ -256,6 +256,13 @@ void HTreeView::onSelchanged(TreeNode* node) {
     if (CChildFrame* f = frame()) f->showForNode(*node);
 }
 
+bool HTreeView::focusNextPrevChild(bool next) {
+    CChildFrame* f = frame();
+    if (!f) return fw::ViewBase::focusNextPrevChild(next);
+    next ? f->onNextPane() : f->onPrevPane();
+    return true;
+}
+
 void HTreeView::OnClick() {
     if (CChildFrame* f = frame()) f->activateContentPanes();
 }

@@ -75,6 +75,9 @@ public:
 
 protected:
     void onSelchanged(TreeNode* node) override;
+    // The tree is the area's only control: Tab (Shift+Tab) goes on to the next (previous)
+    // area, as F6 (Shift+F6) does.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void removeNodesOf(const ChangeHint& hint);

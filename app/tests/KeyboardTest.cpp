@@ -1,20 +1,27 @@
 // The program's windows with real key and mouse events on the shown and active main frame,
-// every view of the program on a copy of the shipped sample budget (the test script runs
-// this program on an X server): Tab goes round the controls of each view and only stops
-// where the focus shows, F6 goes round the tree, the content view and the open panes, the
-// notes' format bar leaves the keyboard in the editor, the commands are there after a file
-// dialog, Ctrl+Tab passes over a disabled tab, and the window keys close and cycle budget
-// windows.
+// every view of the program on a copy of the shipped sample budget (the test script runs this
+// program on an X server): Tab goes round the controls of each view and only stops where the
+// focus shows, and from the tree goes on to the next area, F6 goes round the tree, the content
+// view and the open panes, the notes' format bar leaves the keyboard in the editor and names
+// the face at the caret, the commands are there after a file dialog, Ctrl+Tab passes over a
+// disabled tab, the window keys close and cycle budget windows, the grid with the keyboard
+// frames its current cell, and an area that gets the keyboard shows its current item.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -30,6 +37,7 @@
 #include "model/VordDoc.h"
 #include "project/FirstPropertyView.h"
 #include "project/ItemPage.h"
+#include "project/LibraryPanes.h"
 #include "project/ProjectViews.h"
 #include "project/XmPropertyView.h"
 #include "res/CommandIds.h"
@@ -85,6 +93,25 @@ protected:
                qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
                qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const grid::CVirtualGridCtrl*>(w) ||
                qobject_cast<const shell::PropertyGrid*>(w);
+    }
+
+    // The root's 编制说明, reached by the keyboard from the tree: its editor has the keyboard
+    // (null, and the test failed, when not).
+    project::BzsmPage* notesByKeyboard() {
+        clickNode(tree()->rootNode());
+        auto* view = dynamic_cast<project::FirstPropertyView*>(frame->GetUpperView());
+        if (!view) {
+            ADD_FAILURE() << "the root shows no project information";
+            return nullptr;
+        }
+        press(Qt::Key_F6);
+        press(Qt::Key_Tab, Qt::ControlModifier);  // to 编制说明
+        project::BzsmPage& notes = view->notesPage();
+        if (focus() != &notes.editor()) {
+            ADD_FAILURE() << "the keyboard is in " << nameOf(focus());
+            return nullptr;
+        }
+        return &notes;
     }
 
     // The controls Tab (or Shift+Tab) goes through from the focus until it is back there.
@@ -168,14 +195,10 @@ TEST_F(Keyboard, F6GoesRoundTheTreeTheContentViewAndTheOpenPanes) {
 }
 
 TEST_F(Keyboard, TheFormatBarLeavesTheKeyboardAndTheTypingFormatInTheNotesEditor) {
-    clickNode(tree()->rootNode());
-    auto* view = dynamic_cast<project::FirstPropertyView*>(frame->GetUpperView());
-    ASSERT_NE(view, nullptr);
-    press(Qt::Key_F6);
-    press(Qt::Key_Tab, Qt::ControlModifier);  // to 编制说明
-    project::BzsmPage& notes = view->notesPage();
+    project::BzsmPage* page = notesByKeyboard();
+    ASSERT_NE(page, nullptr);
+    project::BzsmPage& notes = *page;
     CFormatRichEdit& editor = notes.editor();
-    ASSERT_EQ(focus(), &editor);
     press(Qt::Key_End, Qt::ControlModifier);
     int focusLosses = 0;
     struct Counter : QObject {
@@ -322,6 +345,132 @@ TEST_F(Keyboard, WindowKeysCloseAndCycleTheBudgetWindows) {
     press(Qt::Key_W, Qt::ControlModifier);
     fw::test::flushDeletes();
     EXPECT_TRUE(app->frame()->documentWindows().empty());
+}
+
+// Tab in the tree goes on to the next area, as F6 does; Shift+Tab to the one before.
+TEST_F(Keyboard, TabInTheTreeGoesOnToTheNextArea) {
+    clickNode(findItem([](const xm& i) { return i.Ade.count() > 0; }));
+    const auto in = [](QWidget* area) { return area && area->isAncestorOf(focus()); };
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(in(frame->GetUpperView())) << nameOf(focus());
+    EXPECT_EQ(frame->activeView(), frame->GetUpperView());
+    app->frame()->executeCommand(ID_VIEW_NORM_LIBRARY);
+    QDockWidget* pane = frame->pane(shell::IDP_NORM_LIBRARY);
+    ASSERT_TRUE(pane && pane->isVisible());
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(focus(), tree()->treeWidget());
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(in(pane)) << nameOf(focus());
+}
+
+// The grid that has the keyboard frames its current cell; one without it shows the cell in
+// the selection colour alone. F6 into a pane shows its current item.
+TEST_F(Keyboard, TheGridWithTheKeyboardFramesItsCurrentCellAndAPaneShowsItsCurrentItem) {
+    clickNode(tree()->qfbListNode()->child(0));
+    grid::CVirtualGridCtrl* table = nullptr;
+    for (auto* g : frame->GetUpperView()->findChildren<grid::CVirtualGridCtrl*>())
+        if (g->isVisible()) table = g;
+    ASSERT_NE(table, nullptr);
+    const auto currentCell = [table] {
+        const grid::GridRect r = table->control().GetFocusRect();
+        return table->viewport()->grab(QRect(r.left, r.top, r.width(), r.height())).toImage();
+    };
+    press(Qt::Key_F6);
+    ASSERT_EQ(focus(), table);
+    ASSERT_FALSE(table->control().GetCurrentCell().isNone());
+    const QImage focused = currentCell();
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(focus(), tree()->treeWidget());
+    const QImage unfocused = currentCell();
+    EXPECT_NE(focused, unfocused) << "the grid looks the same with and without the keyboard";
+    // The frame: the edges of the focused cell in the text colour, all round.
+    const grid::GridColor text = table->control().m_palette.windowText;
+    const QColor frameColour(grid::redOf(text), grid::greenOf(text), grid::blueOf(text));
+    const QPoint edges[] = {{0, focused.height() / 2}, {focused.width() - 1, focused.height() / 2},
+                            {focused.width() / 2, 0}, {focused.width() / 2, focused.height() - 1}};
+    for (QPoint at : edges) {
+        EXPECT_EQ(focused.pixelColor(at), frameColour) << at.x() << "," << at.y();
+        EXPECT_NE(unfocused.pixelColor(at), frameColour) << at.x() << "," << at.y();
+    }
+    // The grid scrolled away from its current cell with the wheel while the keyboard is
+    // elsewhere: F6 into it brings the cell back into sight.
+    app->frame()->resize(1280, 500);
+    QApplication::processEvents();
+    press(Qt::Key_F6);
+    press(Qt::Key_End, Qt::ControlModifier);
+    const int last = table->control().GetCurrentRow();
+    ASSERT_GT(table->control().GetScrollPosV(), 0) << "the grid shows all its rows";
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    QWheelEvent up(QPointF(10, 10), table->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120 * 20),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table->viewport(), &up);
+    ASSERT_EQ(table->control().GetScrollPosV(), 0);
+    ASSERT_EQ(focus(), tree()->treeWidget());
+    press(Qt::Key_F6);
+    ASSERT_EQ(focus(), table);
+    const grid::GridRect cell = table->control().GetFocusRect();
+    EXPECT_EQ(table->control().GetCurrentRow(), last);
+    EXPECT_TRUE(table->viewport()->rect().contains(QRect(cell.left, cell.top, cell.width(), cell.height())))
+        << "the current cell is out of sight";
+
+    // The norm library's chapters, the last one current, scrolled to the first: F6 into the
+    // pane brings the current one into sight.
+    app->frame()->resize(1280, 900);
+    clickNode(findItem([](const xm& i) { return i.Ade.count() > 0; }));
+    app->frame()->executeCommand(ID_VIEW_NORM_LIBRARY);
+    auto* library = qobject_cast<project::LibraryPane*>(frame->paneDialog(shell::IDP_NORM_LIBRARY));
+    ASSERT_NE(library, nullptr);
+    QTreeWidget* chapters = library->tree();
+    ASSERT_NE(chapters->currentItem(), nullptr);
+    QApplication::processEvents();
+    QWheelEvent toTop(QPointF(10, 10), chapters->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120 * 50),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chapters->viewport(), &toTop);
+    const auto inSight = [chapters] {
+        return chapters->viewport()->rect().contains(chapters->visualItemRect(chapters->currentItem()));
+    };
+    ASSERT_FALSE(inSight()) << "the pane shows all its chapters";
+    press(Qt::Key_F6);
+    press(Qt::Key_F6);
+    ASSERT_EQ(focus(), chapters);
+    EXPECT_TRUE(inSight()) << "the current chapter is out of sight";
+}
+
+// The name box shows the face of the text at the caret, also a face this computer lacks
+// (notes written on another computer keep theirs).
+TEST_F(Keyboard, TheFontBoxNamesTheFaceAtTheCaret) {
+    project::BzsmPage* page = notesByKeyboard();
+    ASSERT_NE(page, nullptr);
+    project::BzsmPage& notes = *page;
+    CFormatRichEdit& editor = notes.editor();
+    const QString missing = QStringLiteral("方正小标宋_GBK");
+    ASSERT_FALSE(QFontDatabase::families().contains(missing));
+    // The first line in that face, as a file from that computer brings it.
+    QTextCursor line = editor.textCursor();
+    line.movePosition(QTextCursor::Start);
+    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat face;
+    face.setFontFamilies({missing});
+    line.mergeCharFormat(face);
+    FormatBar& bar = notes.formatBar();
+    struct Case {
+        const char* where;
+        int block;
+        QString shown;
+    };
+    const Case cases[] = {{"the line in the missing face", 0, missing},
+                          {"a line in the editor's own face", 1, editor.document()->defaultFont().family()},
+                          {"the missing face again", 0, missing}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        QTextCursor at(editor.document()->findBlockByNumber(c.block));
+        at.movePosition(QTextCursor::NextCharacter);
+        QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, editor.cursorRect(at).center());
+        ASSERT_EQ(editor.textCursor().blockNumber(), c.block);
+        bar.syncToOwner();  // the idle update
+        EXPECT_EQ(bar.fontNameBox().currentText(), c.shown);
+    }
+    EXPECT_EQ(focus(), &editor);
 }
 
 }  // namespace

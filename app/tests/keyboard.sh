@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A budget made without the mouse, under a real X server with real key events: Ctrl+N and
 # Enter make a budget from the shipped template; F6 reaches the tree, the arrows an item
-# with sub-items, F6 its list, 记录 → 新增 a sub-item that is named by typing; Shift+F6 goes
-# back to the tree, the arrows to a leaf item, F6 and Ctrl+Tab to its norms, 记录 → 新增 a
+# with sub-items, F6 its list, 记录 → 新增 (Alt+R A) a sub-item that is named by typing;
+# Shift+F6 goes back to the tree, the arrows to a leaf item, F6 and Ctrl+Tab to its norms,
+# 记录 → 新增 again by its access key, with other commands disabled in that empty list, a
 # norm row whose quantity is typed as its formula; Ctrl+S saves under a typed name, Ctrl+F4
 # closes the budget, Alt+F X ends the program. lumo-dump then reads the saved budget: the
 # sub-item and the quantity are in it.
@@ -48,8 +49,8 @@ keys F6
 for _ in $(seq 11); do keys Down; done  # 线路信息 ... 工程概预算, 一、架空输电线路本体工程
 keys Right Down                          # 1 基础工程
 keys F6                                  # its list of sub-items, on the first row
-# 记录 → 新增: the menu opens on 下一行; 最后一行, 下移, 新增 follow.
-keys alt+r Down Down Down Return
+# 记录 → 新增 by its access key, which no disabled item before it changes.
+keys alt+r a
 keys Right
 xdotool type --delay 100 KB1
 keys Return
@@ -58,7 +59,7 @@ keys Return
 # quantity is the formula typed in 计算公式.
 keys shift+F6 Right Down
 keys F6 ctrl+Tab
-keys alt+r Return                        # 新增, the menu's first command of an empty list
+keys alt+r a                             # 新增, where most of the menu is disabled
 keys Right Right Right Right
 xdotool type --delay 100 12.5
 keys Return

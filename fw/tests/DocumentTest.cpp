@@ -288,7 +288,8 @@ TEST_F(DocumentTest, SavingOverTheFileOfAnotherOpenDocumentIsRefused) {
 
 // An open document keeps a lock beside its file (model/DocumentLock.h). Another copy of the
 // program that has the file open is named with who and since when; 取消 opens nothing,
-// 仍然打开 opens it. A lock left by a copy that has ended (a crash) is passed over.
+// 仍然打开 opens it, and closing it again leaves the other copy's lock. A lock left by a
+// copy that has ended (a crash) is passed over.
 TEST_F(DocumentTest, AFileThatAnotherCopyOfTheProgramHasOpenOpensOnlyWhenWanted) {
     const QString file = writeFile(QStringLiteral("线路.lmo"), "budget");
     const std::string lock = lumo::lockFileOf(file.toStdString());
@@ -313,10 +314,11 @@ TEST_F(DocumentTest, AFileThatAnotherCopyOfTheProgramHasOpenOpensOnlyWhenWanted)
     ui.answer(IDOK);
     DocumentBase* d = app().openDocumentFile(file);
     ASSERT_NE(d, nullptr);
-    EXPECT_FALSE(lumo::otherLockHolder(file.toStdString())) << "the lock names who opened it last";
     d->onCloseDocument();
     flushDeletes();
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(lock)));
+    ASSERT_TRUE(lumo::otherLockHolder(file.toStdString())) << "the first copy still has it open";
+    EXPECT_EQ(lumo::otherLockHolder(file.toStdString())->owner.pid, other->pid());
+    other->kill();
 
     const auto crashed = openElsewhere();
     crashed->kill();
@@ -331,6 +333,40 @@ TEST_F(DocumentTest, AFileThatAnotherCopyOfTheProgramHasOpenOpensOnlyWhenWanted)
     ASSERT_TRUE(frame().executeCommand(ID_FILE_SAVE_AS));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(lock)));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(lumo::lockFileOf(path(QStringLiteral("另存.lmo")).toStdString()))));
+}
+
+// Save as onto a file another copy of the program has open is refused with the words that
+// opening it shows, and the save dialog comes again; cancelled, nothing is saved, and the
+// other copy's file and lock stay as they were.
+TEST_F(DocumentTest, SaveAsOntoAFileAnotherCopyHasOpenAsksForAnotherName) {
+    const QString theirs = writeFile(QStringLiteral("他人.lmo"), "theirs");
+    lumo::thisProcess();  // known before the other process is made
+    lumo::localTimeText();
+    lumo::testing::OtherProcess other([&] { (new lumo::DocumentLock)->hold(theirs.toStdString()); });
+    ASSERT_GT(other.pid(), 0);
+    ui.answer(IDCANCEL);
+    EXPECT_EQ(app().openDocumentFile(theirs), nullptr);
+    ASSERT_EQ(ui.messages().size(), 1);
+    const QString whoHasIt = ui.messages()[0].section(QStringLiteral("\n\n"), 0, 0);
+
+    auto* d = static_cast<TextDocument*>(documents().openDocumentFile(QString()));
+    ASSERT_NE(d, nullptr);
+    d->text = "mine";
+    const QString mine = path(QStringLiteral("我的.lmo"));
+    ui.answerFile(theirs).answerFile(mine);
+    ASSERT_TRUE(frame().executeCommand(ID_FILE_SAVE_AS));
+    ASSERT_EQ(ui.messages().size(), 2);
+    EXPECT_EQ(ui.messages()[1].section(QStringLiteral("\n\n"), 0, 0), whoHasIt);
+    EXPECT_EQ(d->pathName(), mine);
+    EXPECT_EQ(readFile(mine), QStringLiteral("mine"));
+
+    ui.answerFile(theirs).answerFile(QString());
+    EXPECT_FALSE(d->doSave(QString(), false));
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(ui.messages().size(), 3);
+    EXPECT_EQ(readFile(theirs), QStringLiteral("theirs"));
+    ASSERT_TRUE(lumo::otherLockHolder(theirs.toStdString()));
+    EXPECT_EQ(lumo::otherLockHolder(theirs.toStdString())->owner.pid, other.pid());
 }
 
 // Something dragged over the tab of another document and held there for a moment brings that

@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "grid/GridEdit.h"
 #include "grid/tests/GridWidgetFixture.h"
@@ -327,6 +330,41 @@ TEST(GridEditTest, TheDropListHangsBelowTheCellOrAboveItAtTheScreensFoot) {
         EXPECT_LE(list->geometry().bottom(), screen.bottom());
         sendKey(form.editor(), Qt::Key_Escape);
         EXPECT_FALSE(list->isVisible());
+    }
+}
+
+// The list shows every item whole, beside its scroll bar when it has more items than rows,
+// and never wider than the screen.
+TEST(GridEditTest, TheDropListIsAsWideAsItsWidestItemWithinTheScreen) {
+    const std::vector<std::string> few = {"(1) 架空输电线路工程（35kV～500kV）", "坚土"};
+    std::vector<std::string> many = {"三联杆法兰（Q345，带加劲肋）M24×100", "一", "二"};
+    for (int i = 0; i < 12; ++i) many.push_back(std::to_string(i));
+    const std::vector<std::string> beyond = {std::string(400, 'W')};
+    struct Case {
+        const char* name;
+        const std::vector<std::string>& items;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"few", few, false}, Case{"many", many, true}, Case{"beyond the screen", beyond, false}}) {
+        SCOPED_TRACE(c.name);
+        EditForm form;
+        form.grid->GetColumn(1)->SetEditStyle(VGES_PICKLIST);
+        form.grid->GetColumn(1)->SetPickList(c.items);
+        form.grid->SetCurrentCell({1, 1});
+        sendKey(form.grid, Qt::Key_A, QStringLiteral("a"));
+        form.editor()->DropDown();
+        CGridListBox* list = form.editor()->dropList();
+        ASSERT_TRUE(list && list->isVisible());
+        QApplication::processEvents();
+        const int screen = form.screen()->availableGeometry().width();
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), c.scrolls);
+        for (int i = 0; i < list->count(); ++i) {
+            const int needs = list->sizeHintForIndex(list->model()->index(i, 0)).width();
+            if (needs + 2 * list->frameWidth() <= screen)
+                EXPECT_LE(needs, list->viewport()->width()) << list->item(i)->text().toStdString();
+        }
+        EXPECT_LE(list->width(), screen);
+        sendKey(form.editor(), Qt::Key_Escape);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "model/MaterialTableRecords.h"
 #include "model/ProjectInfoRecords.h"
 #include "model/ProjectRecords.h"
+#include "model/tests/FeeRows.h"
 
 namespace lumo {
 namespace {
@@ -391,6 +392,99 @@ TEST(BudgetCalculator, FeeFailuresNameTheItemsPath) {
     // The fee's amount is 0, and so the item's (its only fee gives the total): 50 was lost.
     EXPECT_EQ(failures[0].outcome, "按 0 计");
     EXPECT_EQ(p.Axm.items.at(0)->Axm.items.at(0)->fy, 0);
+}
+
+// Whole yuan at exact halves, at every place an amount is rounded: each figure below falls on
+// an exact binary half by the real path and goes away from zero, so 12.5 gives 13 where
+// rounding to even or cutting the fraction would give 12 (every half here has an even whole
+// part, so both differ).
+TEST(BudgetCalculator, ExactHalvesGoAwayFromZeroWhereverAnAmountIsRounded) {
+    Budget budget;
+    using testing::fee;
+    // Schedule 1, fees only: DERG is 25 and GR 4.5 in the item "费" below.
+    auto fees = std::make_unique<qfb>(1, "取费");
+    fees->Aqf.add(fee("F1", "DERG", 50));      // (25) x 0.5 = 12.5 -> 13
+    fees->Aqf.add(fee("F2", "DERG*0.5", 100));  // base 12.5 -> 13; (12.5) x 1 = 12.5 -> 13
+    fees->Aqf.add(fee("F3", "F4*1.5", 100));    // F4 worked ahead: 13 x 0.5 = 6.5 -> 7; 7 x 1.5 = 10.5 -> 11
+    fees->Aqf.add(fee("F4", "F1*0.5", 100));    // 6.5 -> 7
+    fees->Aqf.add(fee("GR", "未定义", 100));    // fails: the amount is what its code holds, GR 4.5 -> 5
+    auto total = fee("T", "F1+F2+F3+F4", 100);  // 13 + 13 + 11 + 7 = 44
+    total->hjx = 1;
+    fees->Aqf.add(std::move(total));
+    budget.schemes.add(std::move(fees));
+    // Schedule 2, adjustments only.
+    auto adjustments = std::make_unique<qfb>(2, "调整");
+    adjustments->rgtz = 37.5;
+    adjustments->cltz = 25;
+    adjustments->jxtz = 6.25;
+    adjustments->dqrgtz = 150;
+    budget.schemes.add(std::move(adjustments));
+    auto terrain = std::make_unique<Dxxs>();
+    terrain->tzxshj = 10;  // 10 %
+    budget.terrain.add(std::move(terrain));
+
+    zxm& p = budget.project("P", "Z.建筑*0.5");  // Z worked ahead: 25 x 0.5 = 12.5 -> 13
+    p.jzgs = "A*0.5";                            // 12.5 -> 13
+    p.azgs = "-A*0.5";                           // -12.5 -> -13
+    p.Axm.Add(leaf("A", 25));
+    p.Axm.Add(withFormula("B", "C*0.5"));  // C worked ahead: 12.5 -> 13
+    p.Axm.Add(leaf("C", 25));
+    p.Axm.Add(withFormula("D", "A*0.5"));   // 12.5 -> 13
+    p.Axm.Add(withFormula("E", "-A*0.5"));  // -12.5 -> -13
+    auto feeItem = leaf("费", 25);
+    feeItem->qffa = 1;
+    feeItem->Ade.at(0)->zhgr = 4.5;
+    const xm& withFees = *feeItem;
+    p.Axm.Add(std::move(feeItem));
+    // Labour 25, material 45, machinery 65, each with the terrain's 10 %: 2.5, 4.5, 6.5 ->
+    // 3, 5, 7. QTRG = (3 + 25) x 37.5 % = 10.5 -> 11; QTCL = (5 + 45) x 25 % = 12.5 -> 13;
+    // QTJX = (7 + 65) x 6.25 % = 4.5 -> 5; DQTRG = (11 + 3 + 25) x 150 % = 58.5 -> 59.
+    // Total 135 + 15 + 29 + 59 = 238.
+    auto adjusted = leaf("调", 25);
+    adjusted->qffa = 2;
+    de& row = *adjusted->Ade.at(0);
+    row.cl = 45;
+    row.jx = 65;
+    row.dxtzlx = 1;
+    row.rgdx = row.cldx = row.jxdx = 1;
+    const xm& withAdjustments = *adjusted;
+    p.Axm.Add(std::move(adjusted));
+    budget.project("Z").Axm.Add(leaf("X", 25, 0));
+
+    const CalcFailures failures = budget.calc();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].field, "GR");
+    EXPECT_EQ(failures[0].outcome, "按 5 计");
+    ASSERT_EQ(withFees.Aqf.count(), 6);
+    const auto& items = p.Axm.items;
+    const struct {
+        const char* place;
+        int amount, expected;
+    } cases[] = {
+        {"fee F1, its value", withFees.Aqf.at(0)->je, 13},
+        {"fee F2, its base", withFees.Aqf.at(1)->js, 13},
+        {"fee F2, its value", withFees.Aqf.at(1)->je, 13},
+        {"fee F3 with F4 worked ahead", withFees.Aqf.at(2)->je, 11},
+        {"fee F3, its base", withFees.Aqf.at(2)->js, 11},
+        {"fee F4", withFees.Aqf.at(3)->je, 7},
+        {"fee GR, the value of its code", withFees.Aqf.at(4)->je, 5},
+        {"the total fee", withFees.fy, 44},
+        {"DXRG", withAdjustments.dxrg, 3},
+        {"DXCL", withAdjustments.dxcl, 5},
+        {"DXJX", withAdjustments.dxjx, 7},
+        {"QTRG", withAdjustments.qtrg, 11},
+        {"QTCL", withAdjustments.qtcl, 13},
+        {"QTJX", withAdjustments.qtjx, 5},
+        {"DQTRG", withAdjustments.dqtrg, 59},
+        {"the adjusted item's total", withAdjustments.fy, 238},
+        {"item formula with C worked ahead", items.at(1)->fy, 13},
+        {"item formula", items.at(3)->fy, 13},
+        {"negative item formula", items.at(4)->fy, -13},
+        {"project formula 建筑", p.jz, 13},
+        {"negative project formula 安装", p.az, -13},
+        {"project total with Z worked ahead", p.hj, 13},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.amount, c.expected) << c.place;
 }
 
 }  // namespace

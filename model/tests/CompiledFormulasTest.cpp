@@ -266,6 +266,38 @@ TEST(CompiledFormulasTest, ExpressionsOfTheTableGiveWhatParsingGives) {
     }
 }
 
+// Squares and cubes, which the evaluators multiply out where that is the library's power to
+// the last bit, give what the reference's call of pow gives, on amounts, on short decimals
+// and on bases whose powers lie on or near a half-way point between two doubles.
+TEST(CompiledFormulasTest, SquaresAndCubesGiveWhatParsingGives) {
+    std::mt19937 random(1234);
+    std::vector<double> bases;
+    for (int k = 1; k <= 600; ++k) {
+        bases.push_back(pickValue(random));
+        bases.push_back(k * 0.01 + 0.005);
+        bases.push_back(1 + k * 0x1p-27);
+        bases.push_back(1.5 + k * 0x1p-26);
+        bases.push_back(std::ldexp(std::uniform_real_distribution<double>(1, 2)(random), static_cast<int>(random() % 80) - 40));
+    }
+    FormulaCache cache;
+    FeePair fees(cache);
+    ExpressionPair expressions;
+    const char* const kFormulas[] = {"A^2", "A^3", "A^2+B^3*0.5", "(A+B)^2", "A^3^2"};
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        const double b = bases[(i * 7919) % bases.size()];
+        fees.set(bases[i], "A");
+        fees.set(b, "B");
+        expressions.set("a", bases[i]);
+        expressions.set("b", b);
+        for (const char* formula : kFormulas) {
+            fees.check(formula);
+            const std::string lower = asciiLower(formula);
+            expressions.select(lower);
+            expressions.evaluate(lower);
+        }
+    }
+}
+
 // A random formula of the budget expression's alphabet, of a few to a few dozen tokens,
 // sometimes damaged.
 class ExpressionMaker {

@@ -1,5 +1,7 @@
+#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -48,32 +50,41 @@ TEST(DocumentLockTest, AnOpenBudgetHasAHiddenLockBesideItThatNamesItsProcess) {
 
 // Another copy of the program that has the budget open is named with its user, computer,
 // process and the time it opened it; once that process has gone (a crash), its lock is
-// ignored and replaced by the next one who opens the budget.
+// ignored and replaced by the next one who opens the budget. A holder that was killed has
+// gone, also while it stays listed, as a zombie, until its parent waits for it.
 TEST(DocumentLockTest, AnotherProcessHoldsTheLockUntilItHasGone) {
-    TempFolder dir;
-    const std::string budget = dir.file("线路.lmo");
-    writeFile(budget, "budget");
-    const auto other = openInOtherProcess(budget);
-    ASSERT_GT(other->pid(), 0);
+    for (const bool waitedFor : {true, false}) {
+        SCOPED_TRACE(waitedFor ? "killed" : "killed, not yet waited for");
+        TempFolder dir;
+        const std::string budget = dir.file("线路.lmo");
+        writeFile(budget, "budget");
+        const auto other = openInOtherProcess(budget);
+        ASSERT_GT(other->pid(), 0);
 
-    const std::optional<LockHolder> holder = otherLockHolder(budget);
-    ASSERT_TRUE(holder);
-    EXPECT_EQ(holder->owner.pid, other->pid());
-    EXPECT_EQ(holder->owner.user, thisProcess().user);
-    EXPECT_EQ(holder->owner.host, thisProcess().host);
-    EXPECT_EQ(holder->since.size(), std::string("2024-05-01 09:30").size()) << holder->since;
+        const std::optional<LockHolder> holder = otherLockHolder(budget);
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(holder->owner.pid, other->pid());
+        EXPECT_EQ(holder->owner.user, thisProcess().user);
+        EXPECT_EQ(holder->owner.host, thisProcess().host);
+        EXPECT_EQ(holder->since.size(), std::string("2024-05-01 09:30").size()) << holder->since;
 
-    other->kill();
-    EXPECT_FALSE(otherLockHolder(budget));
-    DocumentLock lock;
-    lock.hold(budget);
-    EXPECT_FALSE(otherLockHolder(budget));
-    lock.release();
-    EXPECT_FALSE(std::filesystem::exists(lockFileOf(budget)));
+        if (waitedFor) {
+            other->kill();
+        } else {
+            other->killUnreaped();
+            ASSERT_EQ(::kill(other->pid(), 0), 0) << "the number is still taken";
+        }
+        EXPECT_FALSE(otherLockHolder(budget));
+        DocumentLock lock;
+        lock.hold(budget);
+        EXPECT_FALSE(otherLockHolder(budget));
+        lock.release();
+        EXPECT_FALSE(std::filesystem::exists(lockFileOf(budget)));
+    }
 }
 
-// Opened all the same while another process has it, the budget's lock names the one who
-// opened it last; the first one, closing, leaves that lock alone.
+// Opened all the same while another process has it, the budget's lock lists the one who
+// opened it last after the first; the first one, closing, takes out only itself.
 TEST(DocumentLockTest, ALockTakenOverIsLeftToItsNewHolder) {
     TempFolder dir;
     const std::string budget = dir.file("线路.lmo");
@@ -86,6 +97,79 @@ TEST(DocumentLockTest, ALockTakenOverIsLeftToItsNewHolder) {
     const std::optional<LockHolder> holder = otherLockHolder(budget);
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->owner.pid, other->pid());
+}
+
+// The process that another copy of the program, started now, is told has `budget` open; 0
+// when it is told of none.
+long seenByAnotherCopy(const TempFolder& dir, const std::string& budget) {
+    thisProcess();  // known before the other process is made
+    const std::string seen = dir.file("seen");
+    OtherProcess third([&] {
+        const std::optional<LockHolder> holder = otherLockHolder(budget);
+        writeFile(seen, std::to_string(holder ? holder->owner.pid : 0));
+    });
+    const long pid = std::stol(readFile(seen));
+    std::filesystem::remove(seen);
+    return pid;
+}
+
+// A second copy that opened the budget all the same comes after the first in the lock; when
+// it closes, it takes out only itself, and the budget stays locked by the first until the
+// first closes. The first lines still name the first holder, as a copy of the program that
+// reads one holder expects.
+TEST(DocumentLockTest, ASecondHolderClosingLeavesTheFirstHoldersLock) {
+    TempFolder dir;
+    const std::string budget = dir.file("线路.lmo");
+    writeFile(budget, "budget");
+    const auto first = openInOtherProcess(budget);
+    ASSERT_GT(first->pid(), 0);
+    const std::string firstLines = readFile(lockFileOf(budget));
+
+    DocumentLock second;
+    second.hold(budget);
+    EXPECT_EQ(seenByAnotherCopy(dir, budget), first->pid());
+    EXPECT_EQ(readFile(lockFileOf(budget)).rfind(firstLines, 0), 0u) << readFile(lockFileOf(budget));
+    second.release();
+    EXPECT_EQ(seenByAnotherCopy(dir, budget), first->pid());
+    EXPECT_EQ(readFile(lockFileOf(budget)), firstLines);
+
+    // Once the first has gone, the second, still open, is the one named; closed, the lock goes.
+    second.hold(budget);
+    first->kill();
+    EXPECT_EQ(seenByAnotherCopy(dir, budget), ::getpid());
+    second.release();
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"线路.lmo"});
+}
+
+// A process number is given again once its process has ended. A lock names when its holder
+// started, and a process of that number that started at another time holds nothing; a lock
+// without it (as an older copy of the program writes) goes by the number alone.
+TEST(DocumentLockTest, ALaterProcessOfTheHoldersNumberHoldsNothing) {
+    TempFolder dir;
+    const std::string budget = dir.file("b.lmo");
+    OtherProcess running([] {});
+    ASSERT_GT(running.pid(), 0);
+    const unsigned long long started = running.startTime();
+    ASSERT_GT(started, 0u);
+    const std::string lines =
+        "LUMO\nuser\n" + thisProcess().host + "\n" + std::to_string(running.pid()) + "\n2024-05-01 09:30\n";
+    const struct {
+        std::string startedLine;
+        bool holds;
+    } cases[] = {
+        {"started " + std::to_string(started) + "\n", true},
+        {"started " + std::to_string(started + 1) + "\n", false},
+        {"", true},
+    };
+    for (const auto& c : cases) {
+        writeFile(lockFileOf(budget), lines + c.startedLine);
+        EXPECT_EQ(otherLockHolder(budget).has_value(), c.holds) << c.startedLine;
+    }
+    // This process's own lock says when it started.
+    DocumentLock lock;
+    lock.hold(dir.file("own.lmo"));
+    EXPECT_NE(readFile(lockFileOf(dir.file("own.lmo"))).find("\nstarted " + std::to_string(testing::startTimeOf(::getpid())) + "\n"),
+              std::string::npos);
 }
 
 TEST(DocumentLockTest, WhatIsNotALockOfALiveProcessIsIgnored) {

@@ -10,6 +10,7 @@
 #include "model/LineRecords.h"
 #include "model/MaterialTableRecords.h"
 #include "model/ProjectRecords.h"
+#include "model/tests/FeeRows.h"
 
 namespace lumo {
 namespace {
@@ -24,14 +25,7 @@ std::unique_ptr<de> normRow(double sl, double rg, double cl = 0, double jx = 0) 
     return row;
 }
 
-std::unique_ptr<qf> fee(const char* bm, const char* gs, double azfl, double tsfl = 0) {
-    auto f = std::make_unique<qf>();
-    f->bm = bm;
-    f->gs = gs;
-    f->azfl = azfl;
-    f->tsfl = tsfl;
-    return f;
-}
+using testing::fee;
 
 std::unique_ptr<Dxxs> terrainRow(double total) {
     auto row = std::make_unique<Dxxs>();

@@ -3,12 +3,31 @@
 // up. Files it leaves name a process that is either running or gone, as the test needs.
 #pragma once
 
+#include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace lumo::testing {
+
+// When process `pid` started, in clock ticks after the computer started, as the system lists
+// it (the 22nd field of /proc/<pid>/stat); 0 when it cannot be read.
+inline unsigned long long startTimeOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) return 0;
+    std::istringstream fields(line.substr(nameEnd + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    return field.empty() ? 0 : std::stoull(field);
+}
 
 class OtherProcess {
 public:
@@ -42,11 +61,24 @@ public:
     pid_t pid() const { return pid_; }
     bool running() const { return running_ && pid_ > 0; }
 
+    // When the child started (see startTimeOf).
+    unsigned long long startTime() const { return startTimeOf(pid_); }
+
     // Ends the child at once, as a crash or a kill would: nothing of it cleans up.
     void kill() {
         if (!running()) return;
         running_ = false;
         reap(pid_);
+    }
+
+    // Ends the child as kill() does, but this process, its parent, does not wait for it yet:
+    // the child stays listed as a zombie, its number taken, until the test ends.
+    void killUnreaped() {
+        if (!running()) return;
+        ::kill(pid_, SIGKILL);
+        siginfo_t info{};
+        while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+        }
     }
 
 private:

@@ -37,6 +37,23 @@ TEST(BlockPoolTest, HandsOutSeparateAlignedBlocksAndReusesReleasedOnes) {
     for (void* b : blocks) pool.release(b);
 }
 
+// A pool of large pages fills each 2 MB chunk, which starts on a 2 MB boundary, with as many
+// blocks as fit, every one of them usable; the next block takes the next chunk.
+TEST(BlockPoolTest, LargePageChunksAreWholeAlignedPages) {
+    BlockPool pool(100, 1, true);
+    const std::size_t perChunk = BlockPool::kLargePage / 112;  // 100 bytes rounded to 16
+    std::vector<char*> blocks;
+    for (std::size_t i = 0; i < perChunk; ++i) blocks.push_back(static_cast<char*>(pool.allocate()));
+    EXPECT_EQ(pool.chunkCount(), 1u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks.front()) % BlockPool::kLargePage, 0u);
+    EXPECT_EQ(blocks.back() - blocks.front(), static_cast<std::ptrdiff_t>((perChunk - 1) * 112));
+    for (char* b : blocks) std::memset(b, 0xCD, 100);
+    blocks.push_back(static_cast<char*>(pool.allocate()));
+    EXPECT_EQ(pool.chunkCount(), 2u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks.back()) % BlockPool::kLargePage, 0u);
+    for (char* b : blocks) pool.release(b);
+}
+
 // Budget generation makes norm rows on a worker thread while the window deletes others.
 TEST(BlockPoolTest, ThreadsNeverGetTheSameBlock) {
     BlockPool pool(sizeof(std::uint64_t) * 4, 64);

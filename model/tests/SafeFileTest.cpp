@@ -234,42 +234,59 @@ std::vector<std::string> temporaries(const TempFolder& dir) {
 }
 
 // A save that was killed leaves its temporary file. Its name says which file it was for and
-// which process wrote it, and the next save of that file removes it, but not the temporary
-// of a writer still running nor that of another file.
-TEST(SafeFileTest, TheNextSaveRemovesTheTemporaryThatAKilledSaveOfTheSameFileLeft) {
-    TempFolder dir;
-    const std::string budget = dir.file("预算.lmo");
-    writeFile(budget, "the last good budget");
-    const auto killed = startSaveInOtherProcess(budget);
-    const auto otherFile = startSaveInOtherProcess(dir.file("其他.lmo"));
-    const auto running = startSaveInOtherProcess(budget);
-    ASSERT_GT(killed->pid(), 0);
-    ASSERT_GT(otherFile->pid(), 0);
-    ASSERT_GT(running->pid(), 0);
-    killed->kill();
-    otherFile->kill();
-
+// which process wrote it (".~lumo-<file>~<computer>-<process>.<start time>-<8 hex digits>"),
+// and the next save of that file, or its opening, removes it once the writer has ended: gone,
+// or killed and not yet waited for by its parent. A process that now has the writer's number
+// but started at another time is not the writer. The temporary of a writer still running
+// stays, and so does that of another file.
+TEST(SafeFileTest, TheNextSaveOrOpeningRemovesTheTemporariesOfEndedWritersOfTheSameFile) {
     const std::string host = thisProcess().host;
-    auto writtenBy = [&](const std::string& file, const std::unique_ptr<testing::OtherProcess>& writer) {
-        const pid_t pid = writer->pid();
-        const std::string stem = ".~lumo-" + file + "~" + host + "-" + std::to_string(pid) + "-";
-        for (const std::string& name : temporaries(dir))
-            if (name.rfind(stem, 0) == 0 && name.size() == stem.size() + 8) return name;
-        return std::string();
-    };
-    const std::string left = writtenBy("预算.lmo", killed);
-    const std::string kept = writtenBy("预算.lmo", running);
-    const std::string other = writtenBy("其他.lmo", otherFile);
-    ASSERT_FALSE(left.empty()) << ::testing::PrintToString(dir.entries());
-    ASSERT_FALSE(kept.empty());
-    ASSERT_FALSE(other.empty());
-    EXPECT_EQ(readFile(dir.file(left)), "half a budget");
+    for (const bool opening : {false, true}) {
+        SCOPED_TRACE(opening ? "opening" : "saving");
+        TempFolder dir;
+        const std::string budget = dir.file("预算.lmo");
+        writeFile(budget, "the last good budget");
+        const auto killed = startSaveInOtherProcess(budget);
+        const auto zombie = startSaveInOtherProcess(budget);
+        const auto otherFile = startSaveInOtherProcess(dir.file("其他.lmo"));
+        const auto running = startSaveInOtherProcess(budget);
+        for (const auto* writer : {&killed, &zombie, &otherFile, &running}) ASSERT_GT((*writer)->pid(), 0);
+        auto writtenBy = [&](const std::string& file, const std::unique_ptr<testing::OtherProcess>& writer) {
+            const std::string stem = ".~lumo-" + file + "~" + host + "-" + std::to_string(writer->pid()) + "." +
+                                     std::to_string(writer->startTime()) + "-";
+            for (const std::string& name : temporaries(dir))
+                if (name.rfind(stem, 0) == 0 && name.size() == stem.size() + 8) return name;
+            return std::string();
+        };
+        const std::string kept = writtenBy("预算.lmo", running);
+        const std::string other = writtenBy("其他.lmo", otherFile);
+        ASSERT_FALSE(kept.empty()) << ::testing::PrintToString(dir.entries());
+        ASSERT_FALSE(other.empty());
+        ASSERT_EQ(temporaries(dir).size(), 4u) << ::testing::PrintToString(dir.entries());
+        killed->kill();
+        otherFile->kill();
+        zombie->killUnreaped();
+        for (const std::string& name : temporaries(dir)) EXPECT_EQ(readFile(dir.file(name)), "half a budget");
+        // The running writer's number, as a writer that started at another time would have left it.
+        writeFile(dir.file(".~lumo-预算.lmo~" + host + "-" + std::to_string(running->pid()) + "." +
+                           std::to_string(running->startTime() + 1) + "-0badf00d"),
+                  "half a budget");
+        // An older copy of the program names no start time.
+        writeFile(dir.file(".~lumo-预算.lmo~" + host + "-" + std::to_string(killed->pid()) + "-0badf00d"), "half a budget");
+        const std::string olderRunning = ".~lumo-预算.lmo~" + host + "-" + std::to_string(running->pid()) + "-0badf00d";
+        writeFile(dir.file(olderRunning), "half a budget");
 
-    writeFileSafely(budget, "saved again");
-    EXPECT_EQ(readFile(budget), "saved again");
-    std::vector<std::string> expected = {kept, other};
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(temporaries(dir), expected);
+        if (opening) {
+            removeStaleTemporaries(budget);
+            EXPECT_EQ(readFile(budget), "the last good budget");
+        } else {
+            writeFileSafely(budget, "saved again");
+            EXPECT_EQ(readFile(budget), "saved again");
+        }
+        std::vector<std::string> expected = {kept, other, olderRunning};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(temporaries(dir), expected);
+    }
 }
 
 // A folder that may not be written takes no temporary file, so the save fails before it

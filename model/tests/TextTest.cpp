@@ -1,5 +1,8 @@
+#include <cstring>
+#include <iconv.h>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,141 @@ TEST(TextTest, EveryDoubleByteCodeRoundTrips) {
             all += static_cast<char>(trail);
         }
     EXPECT_EQ(utf8ToGbk(gbkToUtf8(all)), all);
+}
+
+// ---------------------------------------------------------------- against the system's converter
+
+// Code page 936 as the system's converter (iconv) has it, one sequence at a time.
+class SystemGbk {
+public:
+    SystemGbk() : toUcs_(iconv_open("UTF-32LE", "CP936")), fromUcs_(iconv_open("CP936", "UTF-32LE")) {}
+    ~SystemGbk() {
+        iconv_close(toUcs_);
+        iconv_close(fromUcs_);
+    }
+    bool ready() const { return toUcs_ != reinterpret_cast<iconv_t>(-1) && fromUcs_ != reinterpret_cast<iconv_t>(-1); }
+
+    // The one code point `bytes` decode to, 0 if they do not decode to one.
+    char32_t decode(std::string bytes) {
+        unsigned char out[16];
+        return convert(toUcs_, bytes, out, sizeof out) == 4 ? out[0] | out[1] << 8 | out[2] << 16 : 0;
+    }
+    // The bytes of a code point, "" where it has none.
+    std::string encode(char32_t cp) {
+        std::string in(4, '\0');
+        for (int i = 0; i < 4; ++i) in[i] = static_cast<char>(cp >> (8 * i));
+        char out[8];
+        const std::size_t n = convert(fromUcs_, in, reinterpret_cast<unsigned char*>(out), sizeof out);
+        return std::string(out, n);
+    }
+    // The bytes of a code point that come back as that code point, as the lossless
+    // conversion keeps them; "" where there are none (GBK writes "?" then).
+    std::string roundTrip(char32_t cp) {
+        const std::string bytes = encode(cp);
+        return !bytes.empty() && decode(bytes) == cp ? bytes : std::string();
+    }
+
+private:
+    static std::size_t convert(iconv_t cd, std::string& in, unsigned char* out, std::size_t room) {
+        char* ip = in.data();
+        char* op = reinterpret_cast<char*>(out);
+        std::size_t il = in.size(), ol = room;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return 0;
+        return room - ol;
+    }
+    iconv_t toUcs_, fromUcs_;
+};
+
+std::string utf8Of(char32_t cp) {
+    std::string out;
+    appendUtf8(out, cp);
+    return out;
+}
+
+// Every sequence of one and of two bytes decodes as the system's converter decodes it, where
+// the character comes back as the same bytes; every other byte stands for itself (U+10FF80 +
+// its value less 0x80), and both conversions give back the bytes.
+TEST(TextTest, EveryOneAndTwoByteSequenceDecodesAsTheSystemSays) {
+    SystemGbk system;
+    ASSERT_TRUE(system.ready());
+    // One byte on its own, as the system decodes it where the byte comes back.
+    auto single = [&](unsigned b) {
+        if (b < 0x80) return std::string(1, static_cast<char>(b));
+        const char32_t cp = system.decode(std::string(1, static_cast<char>(b)));
+        if (cp >= 0x80 && cp <= 0xFFFF && system.roundTrip(cp) == std::string(1, static_cast<char>(b))) return utf8Of(cp);
+        return utf8Of(0x10FF00 + b);
+    };
+    for (unsigned first = 0; first < 0x100; ++first) {
+        const std::string one(1, static_cast<char>(first));
+        ASSERT_EQ(gbkToUtf8(one), single(first)) << first;
+        ASSERT_EQ(utf8ToGbk(gbkToUtf8(one)), one) << first;
+        for (unsigned second = 0; second < 0x100; ++second) {
+            const std::string two = one + static_cast<char>(second);
+            std::string expected;
+            const char32_t cp = first >= 0x81 ? system.decode(two) : 0;
+            if (cp >= 0x80 && cp <= 0xFFFF && system.roundTrip(cp) == two) expected = utf8Of(cp);
+            else expected = single(first) + single(second);
+            ASSERT_EQ(gbkToUtf8(two), expected) << first << " " << second;
+            ASSERT_EQ(utf8ToGbk(expected), two) << first << " " << second;
+        }
+    }
+}
+
+// Every code point is written as the bytes the system's converter gives it where they come
+// back as that character, else as "?"; the escapes of bytes that did not decode become their
+// byte again.
+TEST(TextTest, EveryCodePointEncodesAsTheSystemSays) {
+    SystemGbk system;
+    ASSERT_TRUE(system.ready());
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;  // no character: UTF-8 has no form for them
+        std::string expected;
+        if (cp < 0x80) expected = std::string(1, static_cast<char>(cp));
+        else if (cp >= 0x10FF80) expected = std::string(1, static_cast<char>(cp - 0x10FF00));
+        else if (cp > 0xFFFF) expected = "?";
+        else if (expected = system.roundTrip(cp); expected.empty()) expected = "?";
+        ASSERT_EQ(utf8ToGbk(utf8Of(cp)), expected) << std::hex << static_cast<unsigned long>(cp);
+    }
+}
+
+// Every sequence of two bytes, and of three that starts like a character of the basic plane,
+// read as UTF-8 the way decodeUtf8 reads it: each character written in GBK, each byte that
+// does not decode as itself.
+TEST(TextTest, EveryTwoAndThreeByteFormEncodesAsItDecodes) {
+    SystemGbk system;
+    ASSERT_TRUE(system.ready());
+    std::vector<std::string> gbkOf(0x10000);
+    for (char32_t cp = 0x80; cp <= 0xFFFF; ++cp)
+        if (cp < 0xD800 || cp > 0xDFFF) gbkOf[cp] = system.roundTrip(cp);
+    auto expectedOf = [&](const std::string& utf8) {
+        std::string out;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const char32_t cp = decodeUtf8(utf8, pos);
+            if (cp < 0x80) out += static_cast<char>(cp);
+            else if (cp >= 0x10FF80) out += static_cast<char>(cp - 0x10FF00);
+            else if (cp <= 0xFFFF && !gbkOf[cp].empty()) out += gbkOf[cp];
+            else out += '?';
+        }
+        return out;
+    };
+    // The forms in one text, each behind a letter, so that a form cut short meets an ASCII byte.
+    for (unsigned lead = 0x80; lead < 0x100; ++lead) {
+        std::string utf8;
+        for (unsigned second = 0; second < 0x100; ++second) {
+            utf8 += 'a';
+            utf8 += static_cast<char>(lead);
+            utf8 += static_cast<char>(second);
+            if (lead < 0xE0 || lead > 0xEF) continue;
+            for (unsigned third = 0; third < 0x100; ++third) {
+                utf8 += 'a';
+                utf8 += static_cast<char>(lead);
+                utf8 += static_cast<char>(second);
+                utf8 += static_cast<char>(third);
+            }
+        }
+        ASSERT_EQ(utf8ToGbk(utf8), expectedOf(utf8)) << lead;
+    }
 }
 
 TEST(TextTest, CharactersOutsideGbkBecomeQuestionMarks) {

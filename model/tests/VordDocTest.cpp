@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "model/Archive.h"
+#include "model/DocumentLock.h"
 #include "model/Password.h"
 #include "model/ProgramFolder.h"
 #include "model/RecordClasses.h"
+#include "model/SafeFile.h"
 #include "model/ScriptedPrompter.h"
 #include "model/SettingsFile.h"
 #include "model/SystemData.h"
 #include "model/Text.h"
 #include "model/VordDoc.h"
 #include "model/tests/FileSizeLimit.h"
+#include "model/tests/OtherProcess.h"
 #include "model/tests/SampleBudget.h"
 #include "model/tests/TempFolder.h"
 
@@ -445,6 +448,76 @@ TEST_F(VordDocTest, SaveAsProposesANameFromTheProjectInformation) {
     EXPECT_EQ(doc->GetPathName(), path);
     EXPECT_FALSE(doc->DoSave("", true));
     EXPECT_EQ(files.entries(), (std::vector<std::string>{"copy.lmo", "工程1-预算.lmo"}));
+}
+
+// Another copy of the program that has a budget open keeps it: save as or a copy onto it is
+// refused with who has it, on which computer and since when, and another name is asked for;
+// cancelled, nothing is saved. Opened here all the same, the budget is saved as usual.
+TEST_F(VordDocTest, SaveAsOntoABudgetAnotherCopyHasOpenAsksForAnotherName) {
+    const std::string theirs = savedBudget("他人.lmo");
+    const std::string before = readFile(theirs);
+    const ProcessOwner self = thisProcess();  // known before the other process is made
+    localTimeText();
+    testing::OtherProcess other([&theirs] { (new DocumentLock)->hold(theirs); });
+    ASSERT_GT(other.pid(), 0);
+    const std::optional<LockHolder> holder = otherLockHolder(theirs);
+    ASSERT_TRUE(holder);
+
+    auto doc = newDoc();
+    doc->SetTitle("电力造价文件1");
+    doc->m_docInfo.gcmc = "工程1";
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "save as" : "copy");
+        const std::string mine = files.file(replace ? "我的.lmo" : "副本.lmo");
+        prompter.shown.clear();
+        prompter.asked.clear();
+        prompter.saveFileNames = {theirs, mine};
+        ASSERT_TRUE(doc->DoSave("", replace));
+        EXPECT_EQ(prompter.asked.size(), 2u);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].title, "文件已打开");
+        for (const std::string& part : {std::string("“他人.lmo”"), self.user, self.host, std::to_string(other.pid()), holder->since})
+            EXPECT_NE(prompter.shown[0].text.find(part), std::string::npos) << part << "\n" << prompter.shown[0].text;
+        EXPECT_EQ(readFile(mine), doc->StoreBytes());
+        EXPECT_EQ(doc->GetPathName(), replace ? mine : "");
+    }
+    // Cancelled after the message, or named without a question: nothing is written.
+    prompter.saveFileNames = {theirs, std::nullopt};
+    EXPECT_FALSE(doc->DoSave("", true));
+    EXPECT_FALSE(doc->DoSave(theirs, false));
+    EXPECT_EQ(prompter.shown.size(), 3u);
+    EXPECT_EQ(readFile(theirs), before);
+    ASSERT_TRUE(otherLockHolder(theirs));
+    EXPECT_EQ(otherLockHolder(theirs)->owner.pid, other.pid());
+
+    auto opened = newDoc();
+    ASSERT_TRUE(opened->OnOpenDocument(theirs));
+    opened->SetModifiedFlag();
+    EXPECT_TRUE(opened->DoFileSave());
+    EXPECT_EQ(prompter.shown.size(), 3u);
+}
+
+// Opening a budget removes the temporary file that a killed save of it left; that of a save
+// still running in another process stays.
+TEST_F(VordDocTest, OpeningABudgetRemovesTheTemporaryOfAKilledSave) {
+    const std::string path = savedBudget("budget.lmo");
+    auto saving = [&path] {
+        return std::make_unique<testing::OtherProcess>([&path] { (new SafeFileWriter(path))->write("half"); });
+    };
+    const auto killed = saving();
+    const auto running = saving();
+    ASSERT_GT(killed->pid(), 0);
+    ASSERT_GT(running->pid(), 0);
+    killed->kill();
+    ASSERT_EQ(files.entries().size(), 3u);
+    const std::string runningStem = ".~lumo-budget.lmo~" + thisProcess().host + "-" + std::to_string(running->pid()) + ".";
+
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    const std::vector<std::string> left = files.entries();
+    ASSERT_EQ(left.size(), 2u) << ::testing::PrintToString(left);
+    EXPECT_EQ(left[0].rfind(runningStem, 0), 0u) << left[0];
+    EXPECT_EQ(left[1], "budget.lmo");
 }
 
 TEST_F(VordDocTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWindow>
+
 
 #include <gtest/gtest.h>
 
@@ -280,6 +282,109 @@ TEST_F(RealInput, EnterInTheMaterialListAppliesTheMaterialToThePageClickedLast) 
     press(Qt::Key_Return);
     EXPECT_EQ(doc->m_gtList.Ajczc.count(), rows + 2);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+}
+
+// A library pane opened over the norm page, showing rows: the first section whose rows
+// a click on its node shows, at least two of them.
+LibraryPane* openLibraryPane(shell::CChildFrame* frame, int command) {
+    EXPECT_TRUE(shell::CMainFrame::instance()->executeCommand(command));
+    auto* pane = qobject_cast<LibraryPane*>(
+        frame->paneDialog(command == ID_APPLY_NORM ? shell::IDP_NORM_LIBRARY : shell::IDP_MATERIAL_LIBRARY));
+    if (!pane) return nullptr;
+    fw::test::spinEventLoop(50);
+    QTreeWidget* tree = pane->tree();
+    for (QTreeWidgetItemIterator it(tree); *it && pane->list()->topLevelItemCount() < 2; ++it) {
+        tree->scrollToItem(*it);
+        const QRect at = tree->visualItemRect(*it);
+        QTest::mouseClick(tree->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          tree->viewport()->mapTo(tree->window(), at.center()));
+        fw::test::spinEventLoop(20);
+    }
+    return pane->list()->topLevelItemCount() >= 2 ? pane : nullptr;
+}
+
+// Whether a list row is drawn in the selection colour rather than the list's own: its
+// average colour (the style may shade the selection) lies nearer the first.
+bool drawnChosen(QTreeWidget* list, int row) {
+    const QImage image = list->viewport()->grab(list->visualItemRect(list->topLevelItem(row))).toImage();
+    double sum[3] = {0, 0, 0};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            sum[0] += c.red();
+            sum[1] += c.green();
+            sum[2] += c.blue();
+        }
+    const double n = double(image.width()) * image.height();
+    const auto distance = [&](const QColor& c) {
+        const double dr = sum[0] / n - c.red(), dg = sum[1] / n - c.green(), db = sum[2] / n - c.blue();
+        return dr * dr + dg * dg + db * db;
+    };
+    const QPalette& palette = list->palette();
+    return n > 0 && distance(palette.color(QPalette::Active, QPalette::Highlight)) <
+                        distance(palette.color(QPalette::Active, QPalette::Base));
+}
+
+// The row that 选定 (or Enter) applies shows selected, whether a click or the arrow keys
+// chose it.
+TEST_F(RealInput, TheLibraryRowThatWillBeAppliedShowsSelected) {
+    ASSERT_NE(showNormPage(), nullptr);
+    for (int command : {ID_APPLY_NORM, ID_SELECT_MATERIAL}) {
+        SCOPED_TRACE(command);
+        LibraryPane* pane = openLibraryPane(frame, command);
+        ASSERT_NE(pane, nullptr);
+        QTreeWidget* list = pane->list();
+        click(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center());
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_EQ(pane->selectedRow(), pane->selection().row(0));
+        EXPECT_TRUE(drawnChosen(list, 0));
+        EXPECT_FALSE(drawnChosen(list, 1));
+        press(Qt::Key_Down);
+        ASSERT_EQ(pane->selectedRow(), pane->selection().row(1));
+        EXPECT_TRUE(drawnChosen(list, 1));
+        EXPECT_FALSE(drawnChosen(list, 0));
+        auto* quit = pane->controlAs<QPushButton>(fw::IDCANCEL);
+        click(quit, quit->rect().center());
+    }
+}
+
+// 退出 closes a library pane that has the keyboard: the page shown takes the keyboard and its
+// row commands back at once, without a click into its grid, also when the person went to the
+// pane from the tree.
+TEST_F(RealInput, QuittingALibraryPaneGivesThePageShownItsCommandsBack) {
+    DePage* page = showNormPage();
+    ASSERT_NE(page, nullptr);
+    CVirtualGridCtrl* grid = page->grid();
+    clickCell(grid, {grid->GetFixedCount(), 0});
+    const auto enabled = [](int id) {
+        shell::CMainFrame::instance()->updateCommandUi();
+        return shell::CMainFrame::instance()->router().query(id).isEnabled();
+    };
+    ASSERT_TRUE(enabled(ID_RECORD_NEW));
+    struct Case {
+        int command;
+        bool throughTree;  // F6 from the pane to the tree, and a click back into the pane
+    };
+    for (const Case& c : {Case{ID_APPLY_NORM, false}, Case{ID_SELECT_MATERIAL, false}, Case{ID_APPLY_NORM, true},
+                          Case{ID_SELECT_MATERIAL, true}}) {
+        SCOPED_TRACE(std::to_string(c.command) + (c.throughTree ? " through the tree" : ""));
+        LibraryPane* pane = openLibraryPane(frame, c.command);
+        ASSERT_NE(pane, nullptr);
+        QTreeWidget* list = pane->list();
+        const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+        click(list->viewport(), row);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        if (c.throughTree) {
+            press(Qt::Key_F6);
+            ASSERT_EQ(QApplication::focusWidget(), tree()->treeWidget());
+            click(list->viewport(), row);
+        }
+        auto* quit = pane->controlAs<QPushButton>(fw::IDCANCEL);
+        click(quit, quit->rect().center());
+        ASSERT_FALSE(pane->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        for (int id : {ID_RECORD_NEW, ID_RECORD_DELETE, ID_RECORD_NEXT, ID_GRID_SETTINGS}) EXPECT_TRUE(enabled(id)) << id;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Every grid of the shipped sample budget, as the estimator meets it: each node of the tree
 // shown, each tab of its views on top, with the norm editor pane open. A number that does
 // not fit its column shows as "###"; the shipped column widths must let every number of
-// the sample show, and the tree must show the labels of its upper branches whole.
+// the sample and every caption of the headers show whole, and the tree must show the
+// labels of its upper branches whole.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTreeView>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "grid/GridColumns.h"
+#include "grid/GridHeader.h"
 #include "grid/GridLook.h"
 #include "grid/GridPainter.h"
 #include "grid/VirtualGridCtrl.h"
@@ -64,6 +66,23 @@ protected:
                 }
             }
         }
+        // The header captions, the upper level of two-level captions included, between the
+        // header's text margins.
+        for (grid::CVirtualGridCtrl* g : frame->findChildren<grid::CVirtualGridCtrl*>()) {
+            if (!g->isVisible() || !seenHeaders_.insert(g).second) continue;
+            grid::CGridHeader& header = *g->control().GetHeader();
+            const QFontMetrics metrics(grid::gridFont());
+            for (const grid::CGridHeaderSection* section : header.AllSections()) {
+                const QString caption = QString::fromStdString(section->GetCaption());
+                const int width = header.GetSectionRect(section).width();
+                if (caption.isEmpty() || width <= 0 || section->GetWordWrap()) continue;
+                if (metrics.horizontalAdvance(caption) > width - 2 * kHeaderTextMargin)
+                    cut_.insert(where + " / " + g->parentWidget()->metaObject()->className() + " / caption " +
+                                caption.toStdString() + " needs " +
+                                std::to_string(metrics.horizontalAdvance(caption) + 2 * kHeaderTextMargin) + " of " +
+                                std::to_string(width));
+            }
+        }
         for (shell::PropertyGrid* g : frame->findChildren<shell::PropertyGrid*>()) {
             if (!g->isVisible()) continue;
             for (std::size_t k = 0; k < g->model().categoryCount(); ++k) {
@@ -98,17 +117,20 @@ protected:
         for (int i = 0; i < node->childCount(); ++i) visit(node->child(i), path + "/" + node->child(i)->text());
     }
 
+    // The header draws a caption 6 pixels in from each side of its section.
+    static constexpr int kHeaderTextMargin = 6;
     std::set<QObject*> seen_;
+    std::set<QObject*> seenHeaders_;
     std::set<std::string> cut_;
 };
 
-TEST_F(SampleGrids, EveryNumberOfTheSampleFitsItsColumn) {
+TEST_F(SampleGrids, EveryNumberAndCaptionOfTheSampleFitsItsColumn) {
     frame->resize(1400, 900);
     frame->showPane(shell::IDP_NORM_EDITOR, true);
     visit(tree()->rootNode(), tree()->rootNode()->text());
     std::string all;
     for (const std::string& c : cut_) all += c + "\n";
-    EXPECT_TRUE(cut_.empty()) << cut_.size() << " numbers show as ###:\n" << all;
+    EXPECT_TRUE(cut_.empty()) << cut_.size() << " numbers show as ### or captions are cut:\n" << all;
 }
 
 // The root, its groups, the extended unit projects and their unit projects; the sub-items

@@ -117,4 +117,20 @@ inline ReportPrintChoice sampleChoiceOf(const lumo::CVordDoc& doc, int kind) {
     return choice;
 }
 
+// A report entry of a budget generated as an estimator prints it: the entry's own template
+// (its default when that does not load), the print object sampleChoiceOf picks.
+struct SampleRun {
+    ReportObject report;
+    ReportPrintChoice choice;
+    std::unique_ptr<ReportEventSink> sink;
+
+    SampleRun(const lumo::CVordDoc& doc, const lumo::PrintList& entry) : choice(sampleChoiceOf(doc, entry.bbxh)) {
+        std::string message;
+        report.loadTemplateOrDefault(entry.mbwb, entry.bbxh, message);
+        sink = std::make_unique<ReportEventSink>(report, &doc, choice);
+        report.connectEvents(sink.get());
+        report.generate();
+    }
+};
+
 }  // namespace report::testing

@@ -182,13 +182,8 @@ TEST(ReportFeedPdf, EveryCellOfTheSampleBudgetsReportsIsPrintedWhole) {
         const lumo::PrintList& entry = *doc.m_aReports.at(i);
         if (entry.bbxh == RDK_NOTES) continue;
         SCOPED_TRACE(entry.bbmc);
-        ReportObject report;
-        std::string message;
-        report.loadTemplateOrDefault(entry.mbwb, entry.bbxh, message);
-        const ReportPrintChoice choice = testing::sampleChoiceOf(doc, entry.bbxh);  // the sink keeps a reference
-        ReportEventSink sink(report, &doc, choice);
-        report.connectEvents(&sink);
-        report.generate();
+        testing::SampleRun run(doc, entry);
+        ReportObject& report = run.report;
         Report& r = *report.layout();
         ReportPages pages(r, pageSizeOf(report));
         QtReportCanvas dc(nullptr, pages.widthUnits(), pages.heightUnits());

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "report/Report.h"
 #include "report/tests/RecordingCanvas.h"
@@ -62,6 +65,131 @@ TEST(PageMacros, TableOfMacros) {
         std::string text = c.text;
         r.ExpandMacros(text, &info);
         EXPECT_EQ(text, c.expanded);
+    }
+}
+
+// The macros are replaced in the order 设页码, 设总页数, 页码, 总页数, 年 ... 秒, 项目名称,
+// 工程名称, 编制单位, 编制人, 文件名, 文件全名, 线路全长, 预, each everywhere in the text
+// as it stands by then: a value that holds a later macro, or makes one with the text
+// beside it, has that macro replaced too; an earlier macro, or its own, stays as typed.
+TEST(PageMacros, OddTextsExpandAsEachMacroInTurn) {
+    struct Case {
+        const char* text;
+        const char* expanded;
+        std::string item = "线路本体", project = "某工程", compiler = "张", file = "a.lmd", fullFile = "/home/a.lmd";
+        bool withPage = true;
+    };
+    const Case cases[] = {
+        // Cut, unclosed, unknown and stray brackets stay as typed.
+        {"第&[页码", "第&[页码"},
+        {"第&[页码]页&[", "第2页&["},
+        {"&[页码]]", "2]"},
+        {"&[[页码]", "&[[页码]"},
+        {"&&[页码]", "&2"},
+        {"&[ 页码]", "&[ 页码]"},
+        {"&[未知]&[页码]", "&[未知]2"},
+        {"&[]", "&[]"},
+        // Nested and adjacent: the inner macro goes, the outer brackets stay.
+        {"&[&[页码]]", "&[2]"},
+        {"&[页码]&[总页数]&[设页码]", "236"},
+        {"&[设&[页码]页码]", "&[设2页码]"},
+        // Without the print information the page macros stay, the others do not.
+        {.text = "&[页码]/&[设总页数]", .expanded = "&[页码]/40", .withPage = false},
+        // A value holding a later macro has it replaced, once per copy.
+        {.text = "&[项目名称]", .expanded = "某工程", .item = "&[工程名称]"},
+        {.text = "&[项目名称]", .expanded = "张张", .item = "&[工程名称]&[工程名称]", .project = "&[编制人]"},
+        {.text = "<&[文件名]>", .expanded = "</home/a.lmd>", .file = "&[文件全名]"},
+        // An earlier macro, or the macro itself, in a value stays as typed.
+        {.text = "&[工程名称]", .expanded = "&[项目名称]", .project = "&[项目名称]"},
+        {.text = "&[项目名称]", .expanded = "&[项目名称]", .item = "&[项目名称]"},
+        {.text = "&[编制人]", .expanded = "第&[页码]页", .compiler = "第&[页码]页"},
+        // A value that completes a later macro with the text around it.
+        {.text = "&[项目名称]编制人]", .expanded = "张", .item = "&["},
+        {.text = "&[工程&[项目名称]称]", .expanded = "某工程", .item = "名"},
+        {.text = "&[文件全名&[文件名]", .expanded = "/home/a.lmd", .file = "]"},
+        // ... but not an earlier one.
+        {.text = "&[项目&[工程名称]称]", .expanded = "&[项目名称]", .project = "名"},
+        {.text = "&[编制人&[文件名]", .expanded = "&[编制人]", .file = "]"},
+        // A later macro that leaves nothing does not join what stood around it into an
+        // earlier one.
+        {"&[项目&[线路全长]名称]", "&[项目名称]"},
+        {.text = "&[项目&[编制人]名称]", .expanded = "&[项目名称]", .compiler = ""},
+        {.text = "&[编制&[项目名称]人]", .expanded = "张", .item = ""},
+    };
+    FixedClock clock;
+    PrintInfo info;
+    info.currentPage = 2;
+    info.maxPage = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Report r;
+        r.setClock(&clock);
+        r.startPageNumber = 5;
+        r.setTotalPages = 40;
+        r.itemName = c.item;
+        r.projectName = c.project;
+        r.compiler = c.compiler;
+        r.fileName = c.file;
+        r.fullFileName = c.fullFile;
+        std::string text = c.text;
+        r.ExpandMacros(text, c.withPage ? &info : nullptr);
+        EXPECT_EQ(text, c.expanded);
+    }
+}
+
+// The rule itself, as slow as it reads: each macro in turn, replaced everywhere in the text,
+// the search going on after the value it put in.
+std::string replacedInTurn(std::string text, const std::vector<std::pair<std::string, std::string>>& macros) {
+    for (const auto& [macro, value] : macros)
+        for (std::size_t pos = 0; (pos = text.find(macro, pos)) != std::string::npos; pos += value.size())
+            text.replace(pos, macro.size(), value);
+    return text;
+}
+
+// Texts and values made of pieces of macros, brackets and names, some of them empty, give
+// what the rule gives.
+TEST(PageMacros, PiecesOfMacrosExpandAsTheRuleSays) {
+    const std::vector<std::string> pieces = {
+        "&[", "]", "&", "[", "设", "页码", "总页数", "项目", "名称", "工程", "名", "称", "编制", "人", "单位",
+        "文件", "全", "线路全长", "预", "年", "x", "&[设页码]", "&[设总页数]", "&[页码]", "&[总页数]", "&[年]",
+        "&[月]", "&[日]", "&[时]", "&[分]", "&[秒]", "&[项目名称]", "&[工程名称]", "&[编制单位]", "&[编制人]",
+        "&[文件名]", "&[文件全名]", "&[线路全长]", "&[预]", "&[项目", "&[工程", "&[编制", "&[文件", "&[设",
+        "名称]", "称]", "人]", "名]", "全名]", "页码]", "",
+    };
+    std::mt19937 random(20240309);
+    const auto made = [&](std::uint32_t most) {
+        std::string s;
+        for (std::uint32_t n = random() % (most + 1); n > 0; --n) s += pieces[random() % pieces.size()];
+        return s;
+    };
+    FixedClock clock;
+    PrintInfo info;
+    info.currentPage = 2;
+    info.maxPage = 3;
+    for (int i = 0; i < 5000; ++i) {
+        Report r;
+        r.setClock(&clock);
+        r.startPageNumber = 5;
+        r.setTotalPages = 40;
+        std::string* names[] = {&r.itemName, &r.projectName, &r.compilingCompany, &r.compiler,
+                                &r.fileName, &r.fullFileName, &r.budgetText};
+        for (std::string* name : names) *name = made(3);
+        r.lineLength = random() % 2 ? 1.5 : 0.0;
+        const bool withPage = random() % 4 != 0;
+        std::vector<std::pair<std::string, std::string>> macros;
+        if (withPage) macros.push_back({"&[设页码]", "6"});
+        macros.push_back({"&[设总页数]", "40"});
+        if (withPage) macros.insert(macros.end(), {{"&[页码]", "2"}, {"&[总页数]", "3"}});
+        macros.insert(macros.end(), {{"&[年]", "2024"}, {"&[月]", "3"}, {"&[日]", "9"}, {"&[时]", "7"},
+                                     {"&[分]", "5"}, {"&[秒]", "3"}, {"&[项目名称]", r.itemName},
+                                     {"&[工程名称]", r.projectName}, {"&[编制单位]", r.compilingCompany},
+                                     {"&[编制人]", r.compiler}, {"&[文件名]", r.fileName},
+                                     {"&[文件全名]", r.fullFileName},
+                                     {"&[线路全长]", r.lineLength != 0.0 ? "1.500KM" : ""}, {"&[预]", r.budgetText}});
+        std::string text = made(12);
+        const std::string expected = replacedInTurn(text, macros);
+        r.ExpandMacros(text, withPage ? &info : nullptr);
+        ASSERT_EQ(text, expected) << "case " << i;
     }
 }
 

@@ -29,26 +29,14 @@
 #include "report/tests/CommandOutput.h"
 #include "report/tests/FeedFixture.h"
 #include "report/tests/RecordingCanvas.h"
+#include "report/tests/SampleBudget.h"
 #include "controls/FormatRichEdit.h"
 #include "controls/OptionTree.h"
 
 namespace report {
 namespace {
 
-struct SampleBudget {
-    SampleBudget() {
-        testing::loadShippedSystemData();
-        doc.LoadFile(lumo::appPath("examples/35kV示例线路工程.lmo"));
-        doc.m_aPrintJobs.clear();
-        doc.SetModifiedFlag(false);
-    }
-    int entryOfKind(int kind) const {
-        for (int i = 0; i < doc.m_aReports.count(); ++i)
-            if (doc.m_aReports.at(i)->bbxh == kind) return i;
-        return -1;
-    }
-    lumo::CVordDoc doc;
-};
+using testing::SampleBudget;
 
 // The pages of a PDF file as Qt writes it.
 int pdfPageCount(const std::string& path) {

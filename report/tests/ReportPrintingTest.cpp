@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 
 #include <algorithm>
@@ -144,6 +146,56 @@ TEST(ReportPrinting, APdfFileIsReplacedOnlyByAFinishedJob) {
     EXPECT_TRUE(said[1].startsWith(QStringLiteral("PDF文件没有写出："))) << said[1].toStdString();
     // Nothing is left in the folder but the files printed.
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"只读.pdf", "报表.pdf", "旧.pdf"}));
+}
+
+// The print dialog opens on the report's own paper, named and lying as the page does; a
+// paper the person picks that cannot hold the page gets the whole page, smaller.
+TEST(ReportPrinting, PrintDialogOpensOnTheReportsPaperAndFitsThePaperPicked) {
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    lumo::testing::TempFolder folder;
+    struct Case {
+        PageSizeMm size;
+        QPageSize::PageSizeId opened;
+        QPageLayout::Orientation lying;
+        QPageSize::PageSizeId picked;  // with the picked orientation below
+        QPageLayout::Orientation pickedLying;
+        const char* pdfSize;           // pdfinfo's page size of the job, in whole points
+    } cases[] = {
+        {{297, 210}, QPageSize::A4, QPageLayout::Landscape, QPageSize::A4, QPageLayout::Landscape, "842 x 595"},
+        {{420, 297}, QPageSize::A3, QPageLayout::Landscape, QPageSize::A4, QPageLayout::Portrait, "595 x 842"},
+        {{210, 297}, QPageSize::A4, QPageLayout::Portrait, QPageSize::A4, QPageLayout::Landscape, "842 x 595"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.size.width) + "x" + std::to_string(c.size.height);
+        SCOPED_TRACE(name);
+        Report r;
+        for (const char* caption : {"名称", "规格", "负责人"}) {
+            TableHeader* column = r.AddColumn(kRootColumnId);
+            column->caption.text = caption;
+            column->widthUnits = 1;  // a third of the page each
+        }
+        for (int i = 0; i < 12; ++i) r.dataRows.push_back({"甲" + std::to_string(i), "乙" + std::to_string(i), "丙" + std::to_string(i)});
+        const std::string whole = folder.file(name + "-导出.pdf");
+        std::string error;
+        ASSERT_TRUE(exportPdf(r, c.size, whole, QStringLiteral("报表"), error)) << error;
+        const std::string printed = folder.file(name + "-打印.pdf");
+        ui.answerPrinterWith([&](QPrinter& printer) {
+            EXPECT_EQ(printer.pageLayout().pageSize().id(), c.opened);
+            EXPECT_EQ(printer.pageLayout().orientation(), c.lying);
+            // 打印到文件, on the paper picked.
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(printed));
+            printer.setPageLayout(QPageLayout(QPageSize(c.picked), c.pickedLying, QMarginsF(5, 5, 5, 5)));
+            return true;
+        });
+        ASSERT_TRUE(printWithDialog(r, c.size));
+        EXPECT_EQ(testing::pdfPageSize(printed), c.pdfSize);
+        const std::string all = testing::sortedCharacters(whole);
+        EXPECT_NE(all.find("丙"), std::string::npos);
+        EXPECT_EQ(testing::sortedCharacters(printed), all);
+    }
+    EXPECT_TRUE(ui.scriptUsed());
 }
 
 TEST(ReportPrinting, PrintDialogCancelledPrintsNothing) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "model/tests/TempFolder.h"
 #include "report/ReportEventSink.h"
 #include "report/XlsxExport.h"
 #include "report/tests/CommandOutput.h"
 #include "report/tests/FeedFixture.h"
 #include "report/tests/FeedRun.h"
+#include "report/tests/SampleBudget.h"
 
 namespace report {
 namespace {
@@ -108,7 +112,10 @@ TEST(XlsxExport, NumbersAsPrinted) {
     };
     for (const Case& c : {Case{"0.0000", "149.8074", 149.8074, "0.0000"}, Case{"0", "166453", 166453, "0"},
                           Case{"0.###", "16844.8", 16844.8, "0.0"}, Case{"0.###", "2", 2, "0"},
-                          Case{"#.###", ".3", 0.3, "#.0"}, Case{"", "83666", 83666, "0"},
+                          Case{"#.###", "0.3", 0.3, "0.0"}, Case{"#.##", "-0.48", -0.48, "0.00"},
+                          Case{"#.00", "0.00", 0, "0.00"}, Case{"#,###.##", "0.5", 0.5, "#,##0.0"},
+                          Case{"00,000", "00,012", 12, "00,000"}, Case{"#,#00", "05", 5, "#,#00"},
+                          Case{"", "83666", 83666, "0"},
                           Case{"", "0.714", 0.714, "0.000"}, Case{"#,##0.00", "-1,234.50", -1234.5, "#,##0.00"},
                           Case{"0.00万元", "14.98万元", 14.98, "0.00\"万元\""},
                           Case{"¥0", "¥-5", -5, "\"¥\"0;\"¥\"-0"}}) {
@@ -201,10 +208,10 @@ TEST_F(XlsxOfTheFeedBudget, MaterialQuantitiesKeepThePerBaseQuantityAndItsTotalA
               "A5 s C001 \n"
               "B5 s 钢筋 \n"
               "C5 s t \n"
-              "D5 n 0.3 #.0\n"
-              "E5 n 0.6 #.0\n"
-              "F5 n 0.1 #.0\n"
-              "G5 n 0.1 #.0\n"
+              "D5 n 0.3 0.0\n"
+              "E5 n 0.6 0.0\n"
+              "F5 n 0.1 0.0\n"
+              "G5 n 0.1 0.0\n"
               "H5 n 0.7 0.0\n"
               "I5 n 2 0\n"
               "J5 n 0.714 0.000\n"
@@ -239,6 +246,178 @@ TEST_F(XlsxOfTheFeedBudget, MaterialQuantitiesKeepThePerBaseQuantityAndItsTotalA
               "B8 s   小  计 \n"
               "L8 n 3177 #\n"
               "N8 n 734 #\n");
+}
+
+// Every body cell of a workbook as a spreadsheet shows it, one per line: "row<TAB>column<TAB>
+// text" with a backslash, tab and line end escaped; a number rendered with its number format
+// by the rules of the spreadsheet's format codes (sections for positive and negative
+// numbers, quoted and escaped literals, "0" a digit always shown, "#" one shown when it
+// matters, so that ".48" is what "#.00" shows of 0.48, "," thousands, "." the point, halves
+// away from zero), written here from those rules. A code outside them shows "?" and the code.
+// The last line is the count of numeric cells.
+const char* const kShownBodyCells = R"PY(
+import sys, openpyxl
+from decimal import Decimal, ROUND_HALF_UP
+def sections(code):
+    out, cur, quoted, escaped = [], "", False, False
+    for ch in code:
+        if escaped: cur += ch; escaped = False
+        elif ch == "\\" and not quoted: cur += ch; escaped = True
+        elif ch == "\"": cur += ch; quoted = not quoted
+        elif ch == ";" and not quoted: out.append(cur); cur = ""
+        else: cur += ch
+    return out + [cur]
+def tokens(section):
+    out, i = [], 0
+    while i < len(section):
+        ch = section[i]
+        if ch == "\"":
+            j = section.index("\"", i + 1); out.append(("lit", section[i + 1:j])); i = j + 1
+        elif ch == "\\": out.append(("lit", section[i + 1])); i += 2
+        elif ch in "0#,.": out.append(("pic", ch)); i += 1
+        else: out.append(("lit", ch)); i += 1
+    return out
+def render(value, code):
+    if code == "General": return None
+    parts = sections(code)
+    negative = value < 0
+    section = parts[1] if negative and len(parts) > 1 else parts[0]
+    toks = tokens(section)
+    pics = [i for i, t in enumerate(toks) if t[0] == "pic"]
+    if not pics or pics != list(range(pics[0], pics[-1] + 1)): return None
+    pattern = "".join(t[1] for t in toks if t[0] == "pic")
+    whole, _, fraction = pattern.partition(".")
+    decimals, least = len(fraction), fraction.count("0")
+    digits = format(Decimal(repr(abs(value))).quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP), "f")
+    ipart, _, fpart = digits.partition(".")
+    while len(fpart) > least and fpart.endswith("0"): fpart = fpart[:-1]
+    if ipart == "0": ipart = ""
+    ipart = ipart.rjust(whole.count("0"), "0")
+    if "," in whole.strip(","):
+        head, groups = ipart, []
+        while len(head) > 3: groups.insert(0, head[-3:]); head = head[:-3]
+        ipart = ",".join([head] + groups)
+    number = ipart + ("." + fpart if "." in pattern else "")
+    before = "".join(t[1] for t in toks[:pics[0]])
+    after = "".join(t[1] for t in toks[pics[-1] + 1:])
+    text = before + number + after
+    return "-" + text if negative and len(parts) == 1 and Decimal(digits) != 0 else text
+def escaped(text):
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+ws = openpyxl.load_workbook(sys.argv[1]).active
+numbers = 0
+for row in ws.iter_rows(min_row=int(sys.argv[2])):
+    for c in row:
+        if c.data_type == "n" and c.value is not None:
+            numbers += 1
+            shown = render(c.value, c.number_format)
+            if shown is None: shown = "?" + c.number_format
+        else:
+            shown = "" if c.value is None else str(c.value)
+        print(c.row, c.column, escaped(shown), sep="\t")
+print(numbers)
+)PY";
+
+std::string escapedCell(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return out;
+}
+
+// Exports a laid-out report and compares each body cell of the workbook, as the
+// spreadsheet shows it, with what the page prints in that cell (a stacked cell's values one
+// per line on the page, one per sheet column). Returns the count of numeric cells.
+int expectWorkbookShowsThePage(Report& r, const std::string& path) {
+    std::string error;
+    EXPECT_TRUE(exportToXlsx(r, path, error)) << error;
+    const int firstRow = r.LayoutColumns().levels + 3;
+    std::string expected;
+    for (std::size_t row = 0; row < r.RowCount(); ++row) {
+        int column = 1;
+        for (int leaf = 0; leaf < r.GetTotalLeafCount(); ++leaf) {
+            const std::string text = r.GetCellText(static_cast<int>(row), leaf);
+            const std::size_t parts = r.cellSource()->valueCount(static_cast<std::size_t>(leaf));
+            std::size_t from = 0;
+            for (std::size_t part = 0; part < parts; ++part) {
+                const std::size_t end = part + 1 < parts ? text.find('\n', from) : std::string::npos;
+                expected += std::to_string(firstRow + static_cast<int>(row)) + "\t" + std::to_string(column++) + "\t" +
+                            escapedCell(std::string_view(text).substr(from, end == std::string::npos ? end : end - from)) +
+                            "\n";
+                from = end == std::string::npos ? text.size() : end + 1;
+            }
+        }
+    }
+    std::string shown = readBack(path + "' '" + std::to_string(firstRow), kShownBodyCells);
+    const std::size_t last = shown.size() < 2 ? 0 : shown.rfind('\n', shown.size() - 2) + 1;
+    const int numbers = std::atoi(shown.c_str() + last);
+    shown.erase(last);
+    EXPECT_EQ(shown, expected);
+    return numbers;
+}
+
+// Every report of the sample budget: each body cell of its workbook shows what the page
+// prints, numbers included: below 1, zero, whole, with one to four decimals.
+TEST(XlsxExport, EveryCellOfTheSampleBudgetsWorkbooksShowsWhatThePagePrints) {
+    const testing::SampleBudget sample;
+    const lumo::CVordDoc& doc = sample.doc;
+    ASSERT_EQ(doc.m_aReports.count(), 15);
+    lumo::testing::TempFolder folder;
+    int numbers = 0;
+    for (int i = 0; i < doc.m_aReports.count(); ++i) {
+        const lumo::PrintList& entry = *doc.m_aReports.at(i);
+        if (entry.bbxh == RDK_NOTES) continue;
+        SCOPED_TRACE(entry.bbmc);
+        testing::SampleRun run(doc, entry);
+        numbers += expectWorkbookShowsThePage(*run.report.layout(), folder.file(entry.bbmc + ".xlsx"));
+    }
+    EXPECT_GT(numbers, 1000);
+}
+
+// A column per display mask, a row per value: negative numbers, zero, numbers below 1, with
+// thousands separators, with text around them ("%" and "¥"), with three and four decimals;
+// the field's value also times 3 in a box under it, worked from the number as printed.
+TEST(XlsxExport, EveryMaskShowsInTheWorkbookWhatThePagePrints) {
+    const char* const masks[] = {"#.##", "#,##0.00", "#,###", "0.00%", "¥0.00", "0.000", "0.0000",
+                                 "#",    "0",        "00,000", "#.00", "0.###", "共#.#个", "#,###.####"};
+    static constexpr double values[] = {-1234.5, -0.48, 0, 0.48, 0.005, 12345.678, 1234567, 5, -7, 99.99951};
+    std::string fields, columns, titles;
+    for (std::size_t i = 0; i < std::size(masks); ++i) {
+        const std::string name = "F" + std::to_string(i), comma = i ? ", " : "";
+        fields += comma + "{\"name\": \"" + name + "\", \"type\": 5, \"format\": \"" + masks[i] + "\"}";
+        columns += comma + "{\"name\": \"" + name + "\", \"field\": \"" + name +
+                   "\", \"width\": 2, \"contentCell\": {\"boxLayout\": 1, \"boxes\": [{\"kind\": 4, \"field\": \"" +
+                   name + "\"}, {\"kind\": 8, \"text\": \"[#" + name + "*3:" + masks[i] + "#]\"}]}}";
+        titles += comma + "{\"column\": \"" + name + "\", \"text\": \"" + masks[i] + "\"}";
+    }
+    ReportObject report;
+    std::string error;
+    ASSERT_TRUE(report.loadTemplateText("{\"format\": \"LUMO report template\", \"version\": 1, \"detailGrid\": "
+                                        "{\"fields\": [" + fields + "], \"columns\": [" + columns + "], \"titles\": [" +
+                                            titles + "]}}",
+                                        &error))
+        << error;
+    class Writer : public ReportEvents {
+    public:
+        explicit Writer(Recordset& records) : rs(records) {}
+        void fetchRecords() override {
+            for (double v : values) {
+                rs.append();
+                for (int f = 1; f <= rs.fieldCount(); ++f) rs.field(f)->setFloat(v);
+                rs.post();
+            }
+        }
+        Recordset& rs;
+    } writer(report.detailGrid()->recordset());
+    report.connectEvents(&writer);
+    report.generate();
+    ASSERT_EQ(report.layout()->RowCount(), std::size(values));
+    lumo::testing::TempFolder folder;
+    EXPECT_GT(expectWorkbookShowsThePage(*report.layout(), folder.file("masks.xlsx")), 200);
 }
 
 TEST(XlsxExport, ATitleTheDesignerPlacedIsTheHeading) {

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,40 @@ TEST_F(MainFrameTest, CommandsWithoutAHandlerAreDisabled) {
     EXPECT_TRUE(frame->commandBars().action(fw::ID_APP_EXIT)->isEnabled());
     // The indicators show nothing while no handler enables them.
     for (QLabel* label : frame->statusBar()->findChildren<QLabel*>()) EXPECT_TRUE(label->text().isEmpty());
+}
+
+// The keyboard reaches an item of these menus by its access key, which stays with the item
+// whatever is disabled (the arrow keys pass over disabled items, so counting them does not
+// reach the same item twice). Every item, a sub-menu's too, has a key of its own in its menu.
+TEST_F(MainFrameTest, EveryItemOfTheViewRecordAndReportMenusHasItsOwnAccessKey) {
+    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+        std::map<QKeySequence, QString> taken;
+        int items = 0;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            ++items;
+            const QString where = path + " > " + a->text();
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(key.isEmpty()) << where.toStdString() << " has no access key";
+            if (!key.isEmpty()) {
+                const auto [at, fresh] = taken.emplace(key, a->text());
+                EXPECT_TRUE(fresh) << where.toStdString() << " shares its key with " << at->second.toStdString();
+            }
+            if (a->menu()) walk(a->menu(), where);
+        }
+        EXPECT_GT(items, 0) << path.toStdString();
+    };
+    const QStringList wanted = {QStringLiteral("查看(&V)"), QStringLiteral("记录(&R)"), QStringLiteral("报表(&P)")};
+    for (const fw::MenuTable* table : {&mainMenu(), &documentMenu()}) {
+        frame->commandBars().showMenus(table);
+        int found = 0;
+        for (QAction* a : frame->menuBar()->actions())
+            if (wanted.contains(a->text())) {
+                ++found;
+                walk(a->menu(), a->text());
+            }
+        EXPECT_EQ(found, table == &mainMenu() ? 1 : 3);
+    }
 }
 
 TEST_F(MainFrameTest, ExitEndsTheEventLoop) {

@@ -9,8 +9,10 @@
 #include "fw/CommandIds.h"
 #include "fw/DocumentWindow.h"
 #include "fw/PendingInput.h"
+#include "model/DocumentLock.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
+#include "model/tests/OtherProcess.h"
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
 #include "shell/HTreeView.h"
@@ -247,6 +249,45 @@ TEST_F(BudgetDocumentTest, SaveAsOntoTheFileOfABudgetOpenInAnotherWindowIsRefuse
     EXPECT_EQ(bytesOf(first), before);
     EXPECT_EQ(newer->pathName(), QFileInfo(second).absoluteFilePath());
     EXPECT_TRUE(newer->isModified());
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
+// 另存为 onto a budget another LUMO has open: the same words as opening it (who, which
+// computer, since when), then the save dialog again; the other LUMO's file and lock stay.
+TEST_F(BudgetDocumentTest, SaveAsOntoABudgetAnotherLumoHasOpenAsksForAnotherName) {
+    const QString theirs = sampleCopy();
+    ASSERT_FALSE(theirs.isEmpty());
+    const QString mine = dir.filePath(QStringLiteral("我的.lmo"));
+    ASSERT_TRUE(QFile::copy(theirs, mine));
+    QFile::setPermissions(mine, QFile::ReadOwner | QFile::WriteOwner);
+    const QString renamed = dir.filePath(QStringLiteral("另存.lmo"));
+    lumo::thisProcess();  // known before the other process is made
+    lumo::localTimeText();
+    lumo::testing::OtherProcess other([&] { (new lumo::DocumentLock)->hold(theirs.toStdString()); });
+    ASSERT_GT(other.pid(), 0);
+    auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(theirs);
+    start();
+    ui.answer(fw::IDCANCEL);
+    EXPECT_EQ(app->openDocumentFile(theirs), nullptr);
+    auto* doc = dynamic_cast<BudgetDocument*>(app->openDocumentFile(mine));
+    ASSERT_TRUE(doc) << ui.messages().join('\n').toStdString();
+    ASSERT_EQ(ui.messages().size(), 1);
+
+    ui.answerFile(theirs).answerFile(renamed);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE_AS);
+    ASSERT_EQ(ui.messages().size(), 2);
+    const QString paragraph = QStringLiteral("\n\n");
+    EXPECT_EQ(ui.messages()[1].section(paragraph, 0, 0), ui.messages()[0].section(paragraph, 0, 0)) << ui.messages()[1].toStdString();
+    EXPECT_EQ(doc->pathName(), QFileInfo(renamed).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(renamed).size() > 0);
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(bytesOf(theirs), before);
+    ASSERT_TRUE(lumo::otherLockHolder(theirs.toStdString()));
+    EXPECT_EQ(lumo::otherLockHolder(theirs.toStdString())->owner.pid, other.pid());
     EXPECT_TRUE(ui.scriptUsed());
 }
 

@@ -3,6 +3,8 @@
 // views, 计算 and its failure list, records deleted under the panes, drags between trees,
 // the docking panes and the report commands.
 #include <QDockWidget>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -103,6 +105,12 @@ protected:
         return CMainFrame::instance()->executeCommand(command);
     }
     static fw::CommandState look(int command) { return CMainFrame::instance()->router().query(command); }
+    // 计算 in the window: the list of what it could not compute (null without a window or a list).
+    static CalcFailuresDlg* calculate(CChildFrame* f) {
+        if (!f) return nullptr;
+        run(f, ID_CALCULATE);
+        return f->calcFailures();
+    }
 };
 
 TEST_F(BudgetWindowTest, ASelectionSequenceGivesItsPanes) {
@@ -295,9 +303,7 @@ void fillFailingBudget(CVordDoc& doc) {
 
 TEST_F(BudgetWindowTest, CalculateListsTheFailuresAndJumpsToTheirItems) {
     CChildFrame* f = open(QStringLiteral("失败.lmo"), fillFailingBudget);
-    ASSERT_NE(f, nullptr);
-    run(f, ID_CALCULATE);
-    CalcFailuresDlg* list = f->calcFailures();
+    CalcFailuresDlg* list = calculate(f);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     // It leaves the tree in sight, where a chosen line's item is selected.
@@ -322,6 +328,38 @@ TEST_F(BudgetWindowTest, CalculateListsTheFailuresAndJumpsToTheirItems) {
     f->budget()->vordDoc().m_pCurXm->gs.clear();
     run(f, ID_CALCULATE);
     EXPECT_FALSE(list->isVisible());
+}
+
+void fillLongFailingBudget(CVordDoc& doc) {
+    fillTreeBudget(doc);
+    std::string formula = "没有的名字";
+    for (int i = 0; i < 30; ++i) formula += "+基础土方量*1.05";
+    doc.ZXMArray.at(0)->Axm.items.at(0)->Axm.items.at(1)->gs = formula;
+}
+
+// A formula far wider than the list does not push 处理 and 原因 out of sight: they show
+// whole without scrolling, and the cut formula shows whole in its tip.
+TEST_F(BudgetWindowTest, TheFailureListShowsTheReasonBesideALongFormula) {
+    CalcFailuresDlg* failures = calculate(open(QStringLiteral("长公式.lmo"), fillLongFailingBudget));
+    ASSERT_NE(failures, nullptr);
+    QTreeWidget* list = failures->list();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    for (int width : {760, 560}) {
+        SCOPED_TRACE(width);
+        failures->resize(width, failures->height());
+        QApplication::processEvents();
+        const QTreeWidgetItem* line = list->topLevelItem(0);
+        const QFontMetrics metrics(list->font());
+        const int shown = list->viewport()->width();
+        ASSERT_GT(metrics.horizontalAdvance(line->text(3)), shown) << "the formula is not long enough to show it";
+        for (int column : {4, 5}) {
+            const int right = list->header()->sectionViewportPosition(column) + metrics.horizontalAdvance(line->text(column));
+            EXPECT_LT(right, shown) << line->text(column).toStdString();
+            EXPECT_LE(list->sizeHintForIndex(list->model()->index(0, column)).width(), list->columnWidth(column));
+        }
+        EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(line->toolTip(3), line->text(3));
+    }
 }
 
 TEST_F(BudgetWindowTest, AllSucceededShowsNothing) {

@@ -166,13 +166,20 @@ TEST_F(MainFrameTest, TheManualBesideTheProgramIsHandedToTheDesktopWithAllItsPic
     const QString html = QString::fromUtf8(page.readAll());
     const QRegularExpression picture(QStringLiteral("src=\"(images/[^\"]+\\.png)\""));
     int pictures = 0;
+    QStringList shown;
     for (auto it = picture.globalMatch(html); it.hasNext(); ++pictures) {
-        const QString file = QFileInfo(manual).dir().filePath(it.next().captured(1));
+        const QString name = it.next().captured(1);
+        shown << QFileInfo(name).fileName();
+        const QString file = QFileInfo(manual).dir().filePath(name);
         // A picture of a window or a menu, not an empty or broken file.
         const QImage image(file);
         EXPECT_TRUE(image.width() >= 100 && image.height() >= 80) << file.toStdString();
     }
     EXPECT_GE(pictures, 20);
+    // And every picture made of the windows is shown: none is left out of the text.
+    const QStringList made = QDir(QFileInfo(manual).dir().filePath(QStringLiteral("images")))
+                                 .entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    for (const QString& name : made) EXPECT_TRUE(shown.contains(name)) << name.toStdString() << " is not shown in the manual";
 }
 
 TEST_F(MainFrameTest, AMissingManualSaysWhereItWasLookedFor) {

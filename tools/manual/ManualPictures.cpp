@@ -15,10 +15,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdio>
 #include <functional>
@@ -30,6 +33,8 @@
 #include "fw/DocumentBase.h"
 #include "fw/TabWorkspace.h"
 #include "model/ProgramFolder.h"
+#include "project/LibraryPanes.h"
+#include "report/ReportDesignerDialog.h"
 #include "res/CommandIds.h"
 #include "shell/ChildFrame.h"
 #include "controls/FormatRichEdit.h"
@@ -62,15 +67,32 @@ public:
         save(frame_.grab(), name);
     }
 
-    // The modal dialog that `open` brings up, made ready by `prepare`, then closed.
+    // The modal dialog that `open` brings up, made ready by `prepare`, pictured, then closed.
     void dialog(const QString& name, const std::function<void()>& open,
                 const std::function<void(QWidget*)>& prepare = {}) {
-        capture(name, &QApplication::activeModalWidget, open, prepare, "no dialog came up");
+        capture(name, &QApplication::activeModalWidget, open, [&](QWidget* window) {
+            if (prepare) prepare(window);
+            shoot(window, name);
+        }, "no dialog came up");
+    }
+
+    // The modal dialog that `open` brings up, worked by `work` (which may picture it and open
+    // the dialogs it has), then closed.
+    void within(const QString& what, const std::function<void()>& open, const std::function<void(QWidget*)>& work) {
+        capture(what, &QApplication::activeModalWidget, open, work, "no dialog came up");
     }
 
     // The popup menu that `open` brings up, then closed.
     void popup(const QString& name, const std::function<void()>& open) {
-        capture(name, &QApplication::activePopupWidget, open, {}, "no menu came up");
+        capture(name, &QApplication::activePopupWidget, open, [&](QWidget* menu) { shoot(menu, name); }, "no menu came up");
+    }
+
+    // A window as it is now, once what it was asked to do has been drawn and its buttons
+    // brought up to date (as the click of a person would).
+    void shoot(QWidget* window, const QString& name) {
+        if (auto* dialog = qobject_cast<fw::DialogBase*>(window)) dialog->updateCommandUi();
+        settle();
+        save(window->grab(), name);
     }
 
     // Brings up the modal dialog of `open` and works it with `work` (which ends it).
@@ -130,21 +152,21 @@ public:
     }
 
 private:
-    // Runs `open` (which waits for the window it brings up) and pictures the window `find`
-    // gives once it shows, then closes it.
+    // Runs `open` (which waits for the window it brings up) and, once the window `find` gives
+    // shows, hands it to `work`, then closes it. The window in front before (the dialog that
+    // opens this one) is not taken for it.
     void capture(const QString& name, QWidget* (*find)(), const std::function<void()>& open,
-                 const std::function<void(QWidget*)>& prepare, const char* missing) {
+                 const std::function<void(QWidget*)>& work, const char* missing) {
         bool seen = false;
+        const QWidget* before = find();
         auto* watch = new QTimer;
         watch->setInterval(50);
         QObject::connect(watch, &QTimer::timeout, [&, watch] {
             QWidget* window = find();
-            if (!window || !window->isVisible()) return;
+            if (!window || window == before || !window->isVisible()) return;
             watch->stop();
             seen = true;
-            if (prepare) prepare(window);
-            settle();
-            save(window->grab(), name);
+            work(window);
             window->close();
         });
         watch->start();
@@ -163,6 +185,41 @@ private:
     bool ok_ = true;
 };
 
+// A dialog the program shows maximised, as large as the screen.
+void fillScreen(QWidget* window) {
+    if (QScreen* screen = window->screen()) window->resize(screen->availableGeometry().size());
+    settle();
+}
+
+// Opens a report of the 报表打印 dialog's list as a double click does.
+bool openReport(QWidget* dialog, const QString& name) {
+    for (QListWidget* list : dialog->findChildren<QListWidget*>())
+        for (QListWidgetItem* item : list->findItems(name, Qt::MatchExactly)) {
+            list->setCurrentItem(item);
+            emit list->itemDoubleClicked(item);
+            return true;
+        }
+    return false;
+}
+
+// Shows the first section of the open library pane that has rows, its first row chosen.
+bool showLibraryRows(CMainFrame& frame) {
+    for (auto* pane : frame.findChildren<lumo::project::LibraryPane*>()) {
+        if (!pane->isVisible()) continue;
+        QTreeWidget* tree = pane->tree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->childCount() > 0) continue;
+            tree->setCurrentItem(*it);
+            if (pane->list()->topLevelItemCount() == 0) continue;
+            tree->scrollToItem(*it);
+            pane->list()->setCurrentItem(pane->list()->topLevelItem(0));
+            settle();
+            return true;
+        }
+    }
+    return false;
+}
+
 // The windows of the manual, in the order of its chapters.
 void makePictures(CMainFrame& frame, Pictures& p) {
     const QString budget = QStringLiteral("工程概预算");
@@ -177,9 +234,11 @@ void makePictures(CMainFrame& frame, Pictures& p) {
     p.page(QStringLiteral("定额"));
     p.frame(QStringLiteral("norms"));
     frame.executeCommand(lumo::ID_APPLY_NORM);
+    if (!showLibraryRows(frame)) p.fail(QStringLiteral("套用定额"), "no section with norms");
     p.frame(QStringLiteral("apply-norm"));
     frame.executeCommand(lumo::ID_APPLY_NORM);
     frame.executeCommand(lumo::ID_SELECT_MATERIAL);
+    if (!showLibraryRows(frame)) p.fail(QStringLiteral("选择装材"), "no section with materials");
     p.frame(QStringLiteral("select-material"));
     frame.executeCommand(lumo::ID_SELECT_MATERIAL);
 
@@ -220,11 +279,31 @@ void makePictures(CMainFrame& frame, Pictures& p) {
             return;
         }
     });
-    p.dialog(QStringLiteral("report-print"), [&] { frame.executeCommand(lumo::ID_REPORT_PRINT); }, [](QWidget* dialog) {
-        dialog->resize(1200, 780);
-        const QList<QListWidget*> lists = dialog->findChildren<QListWidget*>();
-        if (!lists.isEmpty() && lists.front()->count() > 1) emit lists.front()->itemDoubleClicked(lists.front()->item(1));
+    p.within(QStringLiteral("报表打印"), [&] { frame.executeCommand(lumo::ID_REPORT_PRINT); }, [&](QWidget* dialog) {
+        fillScreen(dialog);
+        if (!openReport(dialog, QStringLiteral("总预算表"))) p.fail(QStringLiteral("总预算表"), "not in the report list");
         settle(800);
+        p.shoot(dialog, QStringLiteral("report-print"));
+        // The designer of that report: a column under a title group, then a text box placed
+        // in the title band.
+        p.dialog(QStringLiteral("report-designer"), [&] { p.click(QStringLiteral("报表设计器")); }, [&](QWidget* window) {
+            fillScreen(window);
+            auto* designer = qobject_cast<report::ReportDesignerDialog*>(window);
+            if (!designer || !designer->selectNode(QStringLiteral("建筑工程费"))) p.fail(QStringLiteral("建筑工程费"), "no such column");
+        });
+        p.dialog(QStringLiteral("report-designer-box"), [&] { p.click(QStringLiteral("报表设计器")); }, [&](QWidget* window) {
+            fillScreen(window);
+            auto* designer = qobject_cast<report::ReportDesignerDialog*>(window);
+            if (!designer || !designer->selectNode(QStringLiteral("标题栏"))) {
+                p.fail(QStringLiteral("标题栏"), "no such band");
+                return;
+            }
+            p.click(QStringLiteral("文本框"));
+            for (auto [key, value] : {std::pair{"text", "编制日期：[#编制日期#]"}, std::pair{"left", "20"},
+                                      std::pair{"top", "0.3"}, std::pair{"width", "6.5"}})
+                if (!designer->designer().setProperty(key, value).empty()) p.fail(QString::fromUtf8(key), "refused");
+            designer->refreshAll();
+        });
     });
 
     // Templates and passwords.
