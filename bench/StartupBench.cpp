@@ -1,9 +1,9 @@
 // Start-up of the program to its shown main frame with all system data loaded, side by side
 // with a bare Qt main window (a menu bar, a toolbar, a status bar), measured two ways:
 //   process/lumo, process/bare: a whole process, from its start to its first shown frame:
-//     this program started again as LUMO's own main() does (--shown-child), beside the
-//     bare Qt program startup_bare_window. Every such start is cold: nothing the program
-//     draws or reads once (the commands' images, the system data) is there yet.
+//     startup_lumo (LUMO as its own main() starts it, with the program's libraries) beside
+//     the bare Qt program startup_bare_window. Every such start is cold: nothing the
+//     program draws or reads once (the commands' images, the system data) is there yet.
 //     Goal: LUMO at most 1.5 times the bare program.
 //   lumo_startup, bare_main_window: made and shown again and again in this one process
 //     (first LUMO, whose frame size the bare window then takes where no window manager
@@ -14,7 +14,7 @@
 //
 // Build and run (Debian: apt-get install libbenchmark-dev libmuparser-dev):
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON
-//   cmake --build build/bench --target startup_bench startup_bare_window sysdata templates
+//   cmake --build build/bench --target startup_bench startup_lumo startup_bare_window sysdata templates
 //   taskset -c 2 build/bench/bin/startup_bench
 // It runs on the platform that QT_QPA_PLATFORM names (offscreen when it is not set), with a
 // profile and a user's data folder of its own in the system's temporary folder; the system
@@ -44,10 +44,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/ProgramParts.h"
 #include "bench/BenchStats.h"
 #include "bench/ShownChild.h"
-#include "fw/QtChineseTexts.h"
 #include "fw/UiService.h"
 #include "model/SystemData.h"
 #include "shell/MainFrame.h"
@@ -161,15 +159,15 @@ ProcessStart startProcess(const std::vector<std::string>& argv, const QString& h
     return result;
 }
 
-std::string g_self, g_bare;
+std::string g_lumo, g_bare;
 
 void processStart(benchmark::State& state, bool lumo) {
     QTemporaryDir home;
     double cpu = 0;
     for (auto _ : state) {
-        const ProcessStart start = lumo ? startProcess({g_self, "--shown-child"}, home.path()) : startProcess({g_bare}, home.path());
+        const ProcessStart start = startProcess({lumo ? g_lumo : g_bare}, home.path());
         if (start.seconds < 0) {
-            state.SkipWithError(lumo ? "LUMO's frame was not shown (build the sysdata target)"
+            state.SkipWithError(lumo ? "LUMO's frame was not shown (build startup_lumo and the sysdata target)"
                                      : "the bare program did not show its window (build startup_bare_window)");
             break;
         }
@@ -181,25 +179,13 @@ void processStart(benchmark::State& state, bool lumo) {
     state.counters["cpu"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
-// This program as LUMO's own main() starts, until its frame shows.
-int shownChild(int argc, char** argv) {
-    QApplication qt(argc, argv);
-    const fw::QtChineseTexts qtTexts;
-    lumo::app::prepareProgram();
-    lumo::shell::CVordApp app;
-    if (!app.initInstance({})) return 1;
-    waitUntilShown(*app.frame());
-    if (lumo::g_filek_TempletKeys.empty()) return 1;
-    lumo::bench::sayShown();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 1 && std::strcmp(argv[1], "--shown-child") == 0) return shownChild(argc, argv);
-    g_self = argv[0];
-    g_bare = (std::filesystem::path(argv[0]).parent_path() / "startup_bare_window").string();
+    const std::filesystem::path here = std::filesystem::path(argv[0]).parent_path();
+    g_lumo = (here / "startup_lumo").string();
+    g_bare = (here / "startup_bare_window").string();
 
     QApplication qt(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("LUMO"));
