@@ -1,5 +1,7 @@
 #include "app/ProgramParts.h"
 
+#include <QApplication>
+
 #include "fw/Application.h"
 #include "line/LineGridForm.h"
 #include "line/LineViews.h"
@@ -10,6 +12,7 @@
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
 #include "shell/GridLayoutDlg.h"
+#include "shell/VordApp.h"
 
 namespace lumo::app {
 
@@ -37,6 +40,13 @@ void registerProgramParts() {
         report::ReportDetailDlg dialog;
         dialog.doModal();
     });
+}
+
+void prepareProgram() {
+    QCoreApplication::setApplicationName(QStringLiteral("LUMO"));
+    QApplication::setWindowIcon(shell::programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumo"));
+    registerProgramParts();
 }
 
 }  // namespace lumo::app

@@ -8,4 +8,8 @@ namespace lumo::app {
 
 void registerProgramParts();
 
+// What main() does before the application starts: the program's name, icon and desktop
+// entry, and its parts registered.
+void prepareProgram();
+
 }  // namespace lumo::app

@@ -10,11 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication qt(argc, argv);
     // Qt's dialogs and buttons speak the program's language.
     const fw::QtChineseTexts qtTexts;
-    QCoreApplication::setApplicationName(QStringLiteral("LUMO"));
-    QApplication::setWindowIcon(lumo::shell::programIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("lumo"));
-
-    lumo::app::registerProgramParts();
+    lumo::app::prepareProgram();
     lumo::shell::CVordApp app;
     if (!app.initInstance(QCoreApplication::arguments().mid(1))) return 1;
     return qt.exec();

@@ -1,19 +1,21 @@
 // The report engine on long reports: a generated norm budget (the installation budget
 // report, 18 columns) of 5,000 and 10,000 pages, fed through the engine's events, laid out
-// and written to PDF; the preview's first page of a 10-page and of a 5,000-page report; and
-// the data feed of 5,000 pages (events and layout) on its own. Beside them every report of
-// the sample budget to PDF, and the hostile report format files of the fuzz corpus
+// and written to PDF; the preview's first page of a 10-page, a 5,000-page and a 20,000-page
+// report, and the page count of the 20,000 pages that follows it; and the data feed of 5,000
+// pages (events and layout) on its own. Beside them every report of the sample budget to
+// PDF, and the hostile report format files of the fuzz corpus
 // (fuzz/corpus/rep_file/hostile-*.rep), each read, laid out with the printing font's
 // measures and its first and last page drawn. Last, a title made of 65,536 and of 262,144
 // page macros "&[页码]" (the larger one is the 1.8 MB file hostile-macros-262144.rep of that
 // corpus), laid out as above and written to PDF.
 // Goals: at least 100 pages per second to PDF on one core, for the long report and for the
 // sample budget's reports, linear in pages (10,000 pages at most 2.3 times 5,000); the
-// preview's first page under 0.5 s whatever the length; each hostile layout under 0.1 s,
+// preview's first page of 20,000 pages within 50 ms, printed beside the 10-page report's
+// first page (the anchor: what a page costs to draw); each hostile layout under 0.1 s,
 // except the title of 262,144 macros, which the printing font measures and sets: its layout
 // under 1 s, and the macro titles linear in their length (four times the text at most 4.6
 // times the time, laid out and to PDF).
-// The figures are printed at the end.
+// The figures are printed at the end, the preview's as medians of 5 repetitions.
 //
 // Build and run (Debian: apt-get install libbenchmark-dev):
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON
@@ -30,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchStats.h"
 #include "model/Archive.h"
 #include "model/Numbers.h"
 #include "model/ProgramFolder.h"
@@ -128,6 +131,18 @@ void previewFirstPage(benchmark::State& state) {
     }
 }
 
+// The page count that follows the first page: the metrics and every page break.
+void pageCount(benchmark::State& state) {
+    auto p = prepare(static_cast<int>(state.range(0)));
+    p->report.generate();
+    int pages = 0;
+    for (auto _ : state) {
+        ReportPages counted(*p->report.layout(), pageSizeOf(p->report));
+        pages = counted.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
 // Every report entry of the sample budget, generated from its own template and written to
 // PDF, as an estimator prints them one after another.
 void samplePdf(benchmark::State& state) {
@@ -222,14 +237,19 @@ void macroPdf(benchmark::State& state) {
 
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
+    // A run repeated is taken by the median of its repetitions.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1000.0;
-            if (auto it = run.counters.find("pages/s"); it != run.counters.end()) rates[run.run_name.function_name] = it->second;
+            if (run.run_type != Run::RT_Iteration) continue;
+            const std::string& name = run.run_name.function_name;
+            samples[name].push_back(run.GetAdjustedRealTime() / 1000.0);
+            seconds[name] = lumo::bench::spreadOf(samples[name]).median;
+            if (auto it = run.counters.find("pages/s"); it != run.counters.end()) rates[name] = it->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds, rates;
+    std::map<std::string, std::vector<double>> samples;
 };
 
 }  // namespace
@@ -239,8 +259,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("pdf/5000", toPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     benchmark::RegisterBenchmark("pdf/10000", toPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     benchmark::RegisterBenchmark("feed/5000", feed)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("preview/10", previewFirstPage)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("preview/5000", previewFirstPage)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int pages : {10, 5000, 20000})
+        benchmark::RegisterBenchmark(("preview/" + std::to_string(pages)).c_str(), previewFirstPage)
+            ->Arg(pages)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5);
+    benchmark::RegisterBenchmark("count/20000", pageCount)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
     benchmark::RegisterBenchmark("sample/pdf", samplePdf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     std::vector<std::filesystem::path> hostile;
     for (const auto& entry : std::filesystem::directory_iterator(LUMO_REP_CORPUS))
@@ -291,9 +316,16 @@ int main(int argc, char** argv) {
                         "(goal: at most 4.6, linear)  %s\n",
                         kind, small, large, large / small, large / small <= 4.6 ? "met" : "NOT MET");
     }
-    for (const char* name : {"preview/10", "preview/5000"}) {
-        const double s = get(reporter.seconds, name);
-        if (s > 0) std::printf("%-13s %.3f s to the first page (goal: under 0.5 s)  %s\n", name, s, s < 0.5 ? "met" : "NOT MET");
+    const double anchor = get(reporter.seconds, "preview/10");
+    for (const char* name : {"preview/10", "preview/5000", "preview/20000"}) {
+        const lumo::bench::Spread s = lumo::bench::spreadOf(reporter.samples[name]);
+        if (s.valid() && anchor > 0)
+            std::printf("%-14s %s to the first page, %.2f times the 10-page report's %.1f ms\n", name,
+                        lumo::bench::formatSpread(s, 1e3, "ms").c_str(), s.median / anchor, anchor * 1e3);
     }
+    if (const double s = get(reporter.seconds, "preview/20000"); s > 0)
+        std::printf("preview/20000: %.1f ms to the first page (goal: within 50 ms)  %s\n", s * 1e3, s <= 0.05 ? "met" : "NOT MET");
+    if (const double s = get(reporter.seconds, "count/20000"); s > 0)
+        std::printf("count/20000:   %.3f s to the page count that follows\n", s);
     return 0;
 }

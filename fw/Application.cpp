@@ -29,6 +29,7 @@ Application::Application(const QString& registryKey, int recentFileCount, std::u
     assert(!g_instance && "one application object at a time");
     g_instance = this;
     recentFiles_.load(*settings_);
+    if (qApp) qApp->installEventFilter(&screenFit_);
 }
 
 Application::~Application() {

@@ -13,6 +13,7 @@
 #include "fw/CommandTarget.h"
 #include "fw/DocumentTimer.h"
 #include "fw/RecentFileList.h"
+#include "fw/ScreenFit.h"
 
 class QPrinter;
 class QSettings;
@@ -77,6 +78,7 @@ private:
     QPointer<MainFrameBase> mainFrame_;
     std::unique_ptr<QPrinter> printer_;
     DocumentTimer documentTimer_;
+    ScreenFit screenFit_;  // every window shown fits its screen
 };
 
 }  // namespace fw

@@ -320,7 +320,6 @@ void GridPainter::paintGridLines(int firstCol, int lastCol, const QRect& clipAre
     const GridRect cells = m_grid.GetGridRect();
     const int style = m_grid.m_nGridStyle;
     const int h = m_grid.GetRowHeight();
-    const GridColor colour = m_grid.m_palette.gridLine;
     const int rowsBottom = m_lastRow >= m_firstRow ? m_grid.GetRowRect(m_lastRow).bottom : cells.top;
     QList<QLine> lines;
     if (style & VGGL_VERT) {
@@ -345,11 +344,15 @@ void GridPainter::paintGridLines(int firstCol, int lastCol, const QRect& clipAre
         if ((style & VGGL_FILL) && h > 0)
             for (int y = rowsBottom + h - 1; y < cells.bottom; y += h) lines.append(QLine(left, y, right - 1, y));
     }
-    QPen pen(qcolor(colour));
-    pen.setWidth(0);
-    if (style & VGGL_DOTTED) pen.setStyle(Qt::DotLine);
-    m_painter.setPen(pen);
-    m_painter.drawLines(lines);
+    // A line fills the whole pixels the cells leave to it: the grid paints without erasing
+    // first, and a pen one device pixel wide would leave the rest of each pixel as the
+    // window held it before on a screen of more device pixels than pixels. Dots stand on
+    // the window's colour, drawn by a pen a pixel wide through the pixels' centres.
+    const bool dotted = style & VGGL_DOTTED;
+    for (const QLine& l : lines) m_painter.fillRect(QRect(l.p1(), l.p2()), qcolor(dotted ? m_grid.m_palette.window : m_grid.m_palette.gridLine));
+    if (!dotted) return;
+    m_painter.setPen(QPen(qcolor(m_grid.m_palette.gridLine), 1, Qt::DotLine));
+    for (const QLine& l : lines) m_painter.drawLine(QLineF(l).translated(0.5, 0.5));
 }
 
 void GridPainter::paintFocus() {

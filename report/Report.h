@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "report/CellText.h"
@@ -332,7 +333,20 @@ public:
     TableHeader* AddColumn(int parentId);
 
     // ---- page rendering ----
+    // The job's metrics and every page break; info.maxPage is the page count.
     void BeginPrinting(ReportCanvas& dc, PrintInfo& info);
+    // The job's metrics, with the page breaks left to BreakPages: the first page of a long
+    // report can be drawn before the rest is broken. info.maxPage is the page count when
+    // the body is short enough to be broken at once, else kUnknownLength.
+    void BeginPaging(ReportCanvas& dc, PrintInfo& info);
+    // Goes on breaking the body into pages where the last call stopped, measuring on `dc` (a
+    // canvas of the page BeginPaging measured), until the end of page `page` is known or
+    // `rows` more rows have been measured. True when every break is known (PageStarts is
+    // then complete).
+    bool BreakPages(ReportCanvas& dc, std::size_t page, std::size_t rows);
+    bool AllPagesBroken() const { return breaker_ == nullptr; }
+    // The canvas `dc` goes away: the page breaks left are measured on the next one given.
+    void ReleaseCanvas(const ReportCanvas& dc);
     void DrawPage(ReportCanvas& dc, const PrintInfo& info);
     void EndPrinting() {}
     Rect ApplyMargins(const ReportCanvas& dc, Rect rect) const;
@@ -364,7 +378,8 @@ public:
     // the bottom of the last row; `rowBottoms`, when given, receives the bottom of each row.
     std::vector<PlacedCell> BodyCells(ReportCanvas& dc, const PrintInfo& info, int left, int top, int& bottom,
                                       std::vector<int>* rowBottoms = nullptr);
-    // The first data row of each page (after BeginPrinting).
+    // The first data row of each page (after BeginPrinting; after BeginPaging, of the pages
+    // broken so far).
     const std::vector<std::size_t>& PageStarts() const { return pageStarts_; }
 
 private:
@@ -379,7 +394,19 @@ private:
     // at most the body's height. `cells` receives the cells placed from (0, top) when asked.
     int rowHeight(ReportCanvas& dc, CellTextFitter& fitter, const std::vector<BodyColumn>& columns, std::size_t row,
                   bool allCells, int top, std::vector<PlacedCell>* cells);
-    void paginate(ReportCanvas& dc, int left);
+    // Where the page breaks stopped, while some are left (BreakPages).
+    struct PageBreaker {
+        PageBreaker(std::vector<BodyColumn> bodyColumns, long long bodyHeight)
+            : columns(std::move(bodyColumns)), body(bodyHeight) {}
+        std::vector<BodyColumn> columns;
+        long long body;            // the height the rows of a page may take
+        const ReportCanvas* canvas = nullptr;   // what the fitter measures on
+        std::unique_ptr<CellTextFitter> fitter;
+        std::vector<int> heights;  // of the rows on the page being filled
+        std::size_t start = 0;     // the first row of that page
+        std::size_t row = 0;       // the next row to measure
+        long long used = 0;
+    };
     int drawBand(ReportCanvas& dc, const PrintInfo* info, Rect& area, bool measureOnly, const Band& band,
                  int bandId, int spacing, int styleOn, const PrintObject& style);
     // The placed boxes of a band (ReportPlacedBoxes.cpp): the height they reach below the
@@ -412,6 +439,7 @@ private:
     std::vector<RichLine> richLines_;
     std::vector<std::size_t> richPageStarts_;  // first line of each page
     std::vector<std::size_t> pageStarts_;      // first data row of each page
+    std::unique_ptr<PageBreaker> breaker_;     // null when every page is broken
 
     const Clock* clock_;
     const PageTextResolver* resolver_ = nullptr;

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <climits>
+#include <cstdint>
+
 #include "model/Archive.h"
 #include "model/SafeFile.h"
 #include "report/QtReportCanvas.h"
@@ -50,10 +53,27 @@ PageSizeMm pageSizeOf(const ReportObject& report) {
     return size;
 }
 
-ReportPages::ReportPages(Report& report, PageSizeMm size) : report_(report), size_(size) {
-    QtReportCanvas measuring(nullptr, widthUnits(), heightUnits());
-    report_.BeginPrinting(measuring, info_);
+ReportPages::ReportPages(Report& report, PageSizeMm size)
+    : report_(report), size_(size), measuring_(nullptr, widthUnits(), heightUnits()) {
+    report_.BeginPaging(measuring_, info_);
 }
+
+ReportPages::~ReportPages() { report_.ReleaseCanvas(measuring_); }
+
+int ReportPages::pageCount() {
+    breakMore(SIZE_MAX);
+    return pagesKnown();
+}
+
+int ReportPages::pagesKnown() const {
+    // A text body is laid out whole at once; a table's pages are those broken so far (all of
+    // them once the count is known), read from the layout, which another job on it may have
+    // broken further.
+    if (!report_.richBody.empty()) return info_.maxPage;
+    return static_cast<int>(std::min<std::size_t>(report_.PageStarts().size(), INT_MAX));
+}
+
+bool ReportPages::breakMore(std::size_t rows) { return report_.BreakPages(measuring_, SIZE_MAX, rows); }
 
 int ReportPages::widthUnits() const { return mmToUnits(size_.width); }
 int ReportPages::heightUnits() const { return mmToUnits(size_.height); }
@@ -63,8 +83,12 @@ void ReportPages::paintPage(QPainter& painter, int page, double scale) {
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QtReportCanvas canvas(&painter, widthUnits(), heightUnits());
+    report_.BreakPages(measuring_, static_cast<std::size_t>(std::max(page, 1)), SIZE_MAX);
+    // Until the count is known, a page's total is the pages known so far; a preview draws
+    // its page again when the count is known.
     PrintInfo info = info_;
-    info.currentPage = std::clamp(page, 1, info_.maxPage);
+    info.maxPage = pagesKnown();
+    info.currentPage = std::clamp(page, 1, info.maxPage);
     info.drawRect = Rect{0, 0, widthUnits(), heightUnits()};
     report_.DrawPage(canvas, info);
     painter.restore();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "report/QtReportCanvas.h"
 #include "report/Report.h"
 
 class QPainter;
@@ -23,13 +24,23 @@ struct PageSizeMm {
 PageSizeMm pageSizeOf(const ReportObject& report);
 
 // A report laid out for one page size: the job's metrics are computed once (rows per
-// page, page count, leaf columns); every page is then drawn on demand, so the first page
-// of a long report shows at once.
+// page, leaf columns); the body is broken into pages as far as the pages asked for need,
+// and every page is drawn on demand, so the first page of a long report shows at once.
 class ReportPages {
 public:
     ReportPages(Report& report, PageSizeMm size);
+    ~ReportPages();
+    ReportPages(const ReportPages&) = delete;
+    ReportPages& operator=(const ReportPages&) = delete;
 
-    int pageCount() const { return info_.maxPage; }
+    // The page count: the rest of the body is broken first when that is not done yet.
+    int pageCount();
+    // True once every page break is known (pageCount then returns at once).
+    bool countKnown() const { return report_.AllPagesBroken(); }
+    // The pages known so far: the page count once it is known.
+    int pagesKnown() const;
+    // Breaks `rows` more rows of the body into pages; true when the page count is known.
+    bool breakMore(std::size_t rows);
     PageSizeMm size() const { return size_; }
     Report& report() const { return report_; }
     // The page size in layout device units.
@@ -45,6 +56,7 @@ public:
 private:
     Report& report_;
     PageSizeMm size_;
+    QtReportCanvas measuring_;  // the canvas the pages are broken on
     PrintInfo info_;
 };
 

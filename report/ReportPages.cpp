@@ -7,6 +7,7 @@
 // device units.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <numeric>
 
 #include "model/Text.h"
@@ -40,6 +41,10 @@ int onPage(int length, int page) { return std::clamp(length, 0, std::max(0, page
 // lines and of the next column's text.
 constexpr int kPaddingX = 60;
 constexpr int kPaddingY = 40;
+
+// The rows BeginPaging measures before it leaves the rest of the page breaks for later: a
+// few pages of rows, so that a short report is broken whole at once.
+constexpr std::size_t kRowsBrokenAtOnce = 1000;
 
 constexpr unsigned kSingleLine = TextFlags::SingleLine | TextFlags::VCenter | TextFlags::ExternalLeading;
 
@@ -77,6 +82,13 @@ Rect Report::ApplyMargins(const ReportCanvas& dc, Rect rect) const {
 }
 
 void Report::BeginPrinting(ReportCanvas& dc, PrintInfo& info) {
+    BeginPaging(dc, info);
+    if (AllPagesBroken()) return;
+    BreakPages(dc, SIZE_MAX, SIZE_MAX);
+    info.maxPage = static_cast<int>(std::min<std::size_t>(pageStarts_.size(), INT_MAX));
+}
+
+void Report::BeginPaging(ReportCanvas& dc, PrintInfo& info) {
     info.drawRect = Rect{0, 0, dc.pageWidth(), dc.pageHeight()};
     const Rect area = ApplyMargins(dc, info.drawRect);
     const int page = std::max(1, area.height());
@@ -100,10 +112,16 @@ void Report::BeginPrinting(ReportCanvas& dc, PrintInfo& info) {
     bodyRowHeightDevice = std::clamp(MmToDeviceY(dc, bodyRowHeight), 1, page);
     rowsPerPage = static_cast<int>(std::clamp<long long>(available / bodyRowHeightDevice, 1, page));
     RebuildLeafColumns(layout);
-    paginate(dc, area.left);
-    info.maxPage = static_cast<int>(std::min<std::size_t>(pageStarts_.size(), INT_MAX));
-    if (!richBody.empty())
+    pageStarts_.assign(1, 0);
+    breaker_.reset();
+    if (!richBody.empty()) {
         info.maxPage = layoutRichBody(dc, std::max(1, area.width()), static_cast<int>(std::clamp<long long>(available, 1, page)));
+        return;
+    }
+    // A short body is broken whole at once; of a long one, the first page.
+    breaker_ = std::make_unique<PageBreaker>(bodyColumns(dc, area.left), static_cast<long long>(rowsPerPage) * bodyRowHeightDevice);
+    const bool all = BreakPages(dc, SIZE_MAX, kRowsBrokenAtOnce) || BreakPages(dc, 1, SIZE_MAX);
+    info.maxPage = all ? static_cast<int>(std::min<std::size_t>(pageStarts_.size(), INT_MAX)) : PrintInfo::kUnknownLength;
 }
 
 // Breaks the rich body into lines of at most `width` and the lines into pages of at most
@@ -421,34 +439,42 @@ int Report::rowHeight(ReportCanvas& dc, CellTextFitter& fitter, const std::vecto
 
 // The first row of each page: as many rows as the body's height holds, and a heading at the
 // foot of a full page goes over with the row it heads.
-void Report::paginate(ReportCanvas& dc, int left) {
-    pageStarts_.assign(1, 0);
-    const std::size_t rows = RowCount();
-    const std::vector<BodyColumn> columns = bodyColumns(dc, left);
-    const long long body = static_cast<long long>(rowsPerPage) * bodyRowHeightDevice;
-    CellTextFitter fitter(dc);
-    std::vector<int> heights;  // of the rows on the page being filled
-    std::size_t start = 0;
-    long long used = 0;
-    for (std::size_t row = 0; row < rows; ++row) {
-        const int height = rowHeight(dc, fitter, columns, row, false, 0, nullptr);
-        if (used + height > body && row > start) {
+bool Report::BreakPages(ReportCanvas& dc, std::size_t page, std::size_t rows) {
+    if (!breaker_) return true;
+    PageBreaker& b = *breaker_;
+    if (!b.fitter || b.canvas != &dc) {
+        b.fitter = std::make_unique<CellTextFitter>(dc);
+        b.canvas = &dc;
+    }
+    const std::size_t count = RowCount();
+    for (std::size_t measured = 0; b.row < count && pageStarts_.size() <= page && measured < rows; ++b.row, ++measured) {
+        const int height = rowHeight(dc, *b.fitter, b.columns, b.row, false, 0, nullptr);
+        if (b.used + height > b.body && b.row > b.start) {
             // A page of nothing but headings keeps them.
-            std::size_t next = row;
+            std::size_t next = b.row;
             long long carried = 0;
-            while (next > start && cells_ && cells_->keepsWithNext(next - 1)) {
-                carried += heights[next - 1 - start];
+            while (next > b.start && cells_ && cells_->keepsWithNext(next - 1)) {
+                carried += b.heights[next - 1 - b.start];
                 --next;
             }
-            if (next == start || carried + height > body) next = row, carried = 0;
-            heights.erase(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(next - start));
+            if (next == b.start || carried + height > b.body) next = b.row, carried = 0;
+            b.heights.erase(b.heights.begin(), b.heights.begin() + static_cast<std::ptrdiff_t>(next - b.start));
             pageStarts_.push_back(next);
-            start = next;
-            used = carried;
+            b.start = next;
+            b.used = carried;
         }
-        heights.push_back(height);
-        used += height;
+        b.heights.push_back(height);
+        b.used += height;
     }
+    if (b.row < count) return false;
+    breaker_.reset();
+    return true;
+}
+
+void Report::ReleaseCanvas(const ReportCanvas& dc) {
+    if (!breaker_ || breaker_->canvas != &dc) return;
+    breaker_->fitter.reset();
+    breaker_->canvas = nullptr;
 }
 
 std::vector<PlacedCell> Report::BodyCells(ReportCanvas& dc, const PrintInfo& info, int left, int top, int& bottom,

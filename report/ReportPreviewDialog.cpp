@@ -1,5 +1,6 @@
 #include "report/ReportPreviewDialog.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -7,6 +8,8 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "fw/Application.h"
 #include "fw/MainFrameBase.h"
@@ -19,6 +22,12 @@ void PageView::setPages(ReportPages* pages) {
     pages_ = pages;
     stale_ = true;
     image_ = QImage();
+    update();
+}
+
+void PageView::pageCountKnown() {
+    if (!beforeCount_) return;
+    stale_ = true;
     update();
 }
 
@@ -39,7 +48,12 @@ int PageView::dotsPerInch() const { return std::max(1, logicalDpiX() * zoom_ / 1
 
 const QImage& PageView::pageImage() {
     if (stale_ && pages_) {
-        image_ = pages_->pageImage(page_, dotsPerInch());
+        // Drawn at the screen's own resolution: an image of the widget's logical size would be
+        // scaled up on a dense screen and look blurred.
+        const qreal ratio = devicePixelRatioF();
+        image_ = pages_->pageImage(page_, std::max(1, static_cast<int>(std::lround(dotsPerInch() * ratio))));
+        image_.setDevicePixelRatio(ratio);
+        beforeCount_ = !pages_->countKnown();
         stale_ = false;
         ++renders_;
     }
@@ -50,6 +64,41 @@ void PageView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.drawImage(0, 0, pageImage());
+}
+
+PageCounter::PageCounter(QObject* parent) : QObject(parent) {
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, &PageCounter::step);
+}
+
+void PageCounter::start(ReportPages* pages) {
+    pages_ = pages;
+    timer_.stop();
+    if (!pages_) return;
+    if (pages_->countKnown())
+        emit counted(true);
+    else
+        timer_.start();
+}
+
+void PageCounter::finish() {
+    if (!counting()) return;
+    timer_.stop();
+    pages_->pageCount();
+    emit counted(true);
+}
+
+void PageCounter::step() {
+    if (!pages_) return timer_.stop();
+    // A slice short enough that input and painting between two slices are not held up.
+    constexpr qint64 kSliceMs = 10;
+    constexpr std::size_t kRowsPerTry = 200;
+    QElapsedTimer slice;
+    slice.start();
+    bool done = pages_->breakMore(kRowsPerTry);
+    while (!done && slice.elapsed() < kSliceMs) done = pages_->breakMore(kRowsPerTry);
+    if (done) timer_.stop();
+    emit counted(done);
 }
 
 namespace {
@@ -90,7 +139,7 @@ ReportPreviewDialog::ReportPreviewDialog(Report& report, PageSizeMm size, QWidge
     : WithCommands(parent, IDD_REPORT_PREVIEW), pages_(report, size), size_(size) {
     setWindowTitle(QStringLiteral("打印预览"));
     setModal(true);
-    navigator_.setPageCount(pages_.pageCount());
+    navigator_.setPageCount(pages_.pagesKnown());
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
@@ -135,6 +184,17 @@ ReportPreviewDialog::ReportPreviewDialog(Report& report, PageSizeMm size, QWidge
     scroll_->setBackgroundRole(QPalette::Dark);
     layout->addWidget(scroll_);
     resize(900, 700);
+    showCurrent();
+    connect(&counter_, &PageCounter::counted, this, &ReportPreviewDialog::pagesCounted);
+    counter_.start(&pages_);
+}
+
+void ReportPreviewDialog::pagesCounted(bool done) {
+    navigator_.setPageCount(pages_.pagesKnown());
+    if (done) {
+        view_->pageCountKnown();
+        view2_->pageCountKnown();
+    }
     showCurrent();
 }
 
@@ -212,6 +272,7 @@ void ReportPreviewDialog::onFirst() {
     if (navigator_.first()) showCurrent();
 }
 void ReportPreviewDialog::onLast() {
+    counter_.finish();
     if (navigator_.last()) showCurrent();
 }
 void ReportPreviewDialog::onZoomIn() {

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "fw/DialogBase.h"
@@ -27,9 +28,13 @@ public:
     void setPages(ReportPages* pages);
     void showPage(int page, int zoomPercent);
     int shownPage() const { return page_; }
-    // The image of the page as shown (rendered when first asked).
+    // The image of the page as shown (rendered when first asked), in the screen's pixels:
+    // its device pixel ratio is the widget's.
     const QImage& pageImage();
     int renders() const { return renders_; }
+    // The page count became known: a page drawn before, with the pages known then as its
+    // total, is drawn again.
+    void pageCountKnown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,7 +46,32 @@ private:
     int zoom_ = 100;
     QImage image_;
     bool stale_ = true;
+    bool beforeCount_ = false;  // the image was drawn before the page count was known
     int renders_ = 0;
+};
+
+// Breaks the rest of a long report into pages while the program is idle, a short slice at a
+// time on the UI thread, so that the first page shows at once and the page count follows
+// without holding up the window.
+class PageCounter : public QObject {
+    Q_OBJECT
+public:
+    explicit PageCounter(QObject* parent = nullptr);
+    // Counts the pages of `pages` (null: stops); counted comes at once when the count is
+    // known already.
+    void start(ReportPages* pages);
+    bool counting() const { return timer_.isActive(); }
+    // Counts what is left now (the last page is asked for).
+    void finish();
+
+signals:
+    // More pages are known, or (with `done`) all of them.
+    void counted(bool done);
+
+private:
+    void step();
+    ReportPages* pages_ = nullptr;
+    QTimer timer_;
 };
 
 class ReportPreviewDialog : public fw::WithCommands<ReportPreviewDialog, fw::DialogBase> {
@@ -84,10 +114,12 @@ protected:
 private:
     void showCurrent();
     void restoreMainWindow();
+    void pagesCounted(bool done);
 
     ReportPages pages_;
     PageSizeMm size_;
     PreviewNavigator navigator_;
+    PageCounter counter_;
     PageView* view_;
     PageView* view2_;
     bool standsIn_ = false;

@@ -26,13 +26,18 @@ PrintViewerWidget::PrintViewerWidget(QWidget* parent) : QWidget(parent) {
     scroll_->setAlignment(Qt::AlignHCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
     layout->addWidget(scroll_);
+    connect(&counter_, &PageCounter::counted, this, &PrintViewerWidget::pagesCounted);
 }
 
-PrintViewerWidget::~PrintViewerWidget() { view_->setPages(nullptr); }
+PrintViewerWidget::~PrintViewerWidget() {
+    counter_.start(nullptr);
+    view_->setPages(nullptr);
+}
 
 int PrintViewerWidget::pageCount() const { return running() && pages_ ? pages_->pageCount() : 0; }
 
 void PrintViewerWidget::shown() {
+    counter_.start(nullptr);
     view_->setPages(nullptr);
     pages_.reset();
     layout_.reset();
@@ -40,10 +45,18 @@ void PrintViewerWidget::shown() {
         layout_ = report()->sharedLayout();
         pages_ = std::make_unique<ReportPages>(*layout_, pageSizeOf(*report()));
         view_->setPages(pages_.get());
-        navigator_.setPageCount(pages_->pageCount());
+        navigator_.setPageCount(pages_->pagesKnown());
     } else {
         navigator_.setPageCount(1);
     }
+    showCurrent();
+    counter_.start(pages_.get());
+}
+
+void PrintViewerWidget::pagesCounted(bool done) {
+    if (!pages_) return;
+    navigator_.setPageCount(pages_->pagesKnown());
+    if (done) view_->pageCountKnown();
     showCurrent();
 }
 
@@ -111,6 +124,7 @@ void PrintViewerWidget::runItem(int kind) {
         if (navigator_.next()) showCurrent();
         break;
     case 10:
+        counter_.finish();
         if (navigator_.last()) showCurrent();
         break;
     case 11:

@@ -39,9 +39,11 @@ protected:
 
 private:
     void showCurrent();
+    void pagesCounted(bool done);
     PreviewNavigator navigator_;
     std::shared_ptr<Report> layout_;  // what pages_ draws, kept while it is shown
     std::unique_ptr<ReportPages> pages_;
+    PageCounter counter_;
     QToolBar* toolbar_;
     QLabel* pageText_ = nullptr;
     QScrollArea* scroll_;

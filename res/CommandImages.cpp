@@ -110,8 +110,7 @@ QIcon commandIcon(int id) {
     if (auto it = made.constFind(id); it != made.constEnd()) return *it;
     const QString file = commandImageFile(id);
     if (file.isEmpty()) return {};
-    // Drawn at the sizes of menus and toolbars, and at twice those for dense screens.
-    const QIcon drawing = drawingIcon(file, {16, 24, 32, 48});
+    const QIcon drawing = drawingIcon(file);
     const QString theme = commandThemeName(id);
     const QIcon icon = theme.isEmpty() ? drawing : QIcon::fromTheme(theme, drawing);
     made.insert(id, icon);

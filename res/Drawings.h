@@ -5,14 +5,14 @@
 #include <QImage>
 #include <QString>
 
-#include <initializer_list>
-
 namespace lumo::res {
 
 // The drawing at `resource` (":/images/x.svg") at `size` pixels; a null image when there is
 // no such drawing.
 QImage drawingImage(const QString& resource, int size);
-// An icon of the drawing at each of `sizes`, so that no size is scaled from another.
-QIcon drawingIcon(const QString& resource, std::initializer_list<int> sizes);
+// An icon of the drawing (a null icon when there is no such drawing). Each size is drawn
+// when it is first shown, at the pixels asked for (the device's, on a dense screen), so no
+// size is scaled from another and none is drawn that is never shown.
+QIcon drawingIcon(const QString& resource);
 
 }  // namespace lumo::res

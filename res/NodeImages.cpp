@@ -8,19 +8,23 @@
 
 namespace lumo::res {
 
+namespace {
+
+QString nodeFile(int index) { return QStringLiteral(":/nodes/node-%1.svg").arg(index, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
 QImage nodeImage(int index, int size) {
     if (index < 0 || index >= kNodeImageCount) return {};
-    return drawingImage(QStringLiteral(":/nodes/node-%1.svg").arg(index, 2, 10, QLatin1Char('0')), size);
+    return drawingImage(nodeFile(index), size);
 }
 
 QIcon nodeIcon(int index) {
     if (index < 0 || index >= kNodeImageCount) return {};
-    // Drawn once each: a tree asks for them on every paint.
+    // Made once each: a tree asks for them on every paint.
     static std::array<QIcon, kNodeImageCount> icons;
     QIcon& icon = icons[std::size_t(index)];
-    if (icon.isNull()) {
-        for (int size : {16, 32}) icon.addPixmap(QPixmap::fromImage(nodeImage(index, size)));
-    }
+    if (icon.isNull()) icon = drawingIcon(nodeFile(index));
     return icon;
 }
 

@@ -9,7 +9,7 @@ namespace lumo::res {
 
 inline constexpr int kNodeImageCount = 50;
 
-// The image at `index` (null icon outside 0 to 49), in 16 and 32 pixels.
+// The image at `index` (null icon outside 0 to 49), drawn at each size it is shown at.
 QIcon nodeIcon(int index);
 // The image at `index` at `size` pixels (a null image outside 0 to 49).
 QImage nodeImage(int index, int size = 16);

@@ -2,16 +2,22 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "fw/Application.h"
 #include "fw/CommandIds.h"
 #include "fw/DialogBase.h"
 #include "fw/ScriptedUiService.h"
@@ -358,6 +364,47 @@ TEST_F(DialogTest, AButtonFollowsItsUpdateHandlerAndTakesTheRoute) {
     EXPECT_TRUE(dialog.controlAs<QPushButton>(IDOK)->isEnabled());
     dialog.clickButton(1755);
     EXPECT_EQ(dialog.generated, 1);
+}
+
+// A window whose layout asks for more than its screen has (large texts on a dense or small
+// screen) is held to the screen's available area, frame and all, where the person can reach
+// every part of it and make it smaller; a window that fits keeps its own sizes.
+TEST(ScreenFit, AWindowNeverGetsLargerThanItsScreen) {
+    QTemporaryDir dir;
+    Application app(QStringLiteral("LUMO"), 4,
+                    std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const struct {
+        QSize minimum;  // of the dialog's one control
+        QSize size;     // the dialog's own, before it shows
+        bool fits;
+    } cases[] = {
+        {screen + QSize(400, 300), screen + QSize(500, 400), false},
+        {QSize(screen.width() / 2, screen.height() + 10), QSize(screen.width() / 2, screen.height() + 10), false},
+        {QSize(200, 100), QSize(400, 300), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minimum.width() << "x" << c.minimum.height());
+        DialogBase dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* wide = new QListWidget;
+        wide->setMinimumSize(c.minimum);
+        layout->addWidget(wide);
+        layout->addWidget(new QPushButton(QStringLiteral("关闭")));
+        dialog.resize(c.size);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QRect available = dialog.screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(dialog.frameGeometry()))
+            << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height() << " on " << available.width() << "x"
+            << available.height();
+        EXPECT_LE(dialog.minimumWidth(), available.width());
+        EXPECT_LE(dialog.minimumHeight(), available.height());
+        if (c.fits) {
+            EXPECT_EQ(dialog.size(), c.size);
+            EXPECT_EQ(dialog.minimumSize(), layout->totalMinimumSize());
+        }
+    }
 }
 
 TEST(NumberText, WholeAndDecimalNumbersAreReadStrictly) {

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <cmath>
+
 #include "grid/GridLook.h"
 #include "grid/GridPainter.h"
 #include "grid/TitleTipWnd.h"
@@ -62,6 +64,43 @@ TEST(GridWidgetTest, ANumberThatDoesNotFitShowsHashesAndNeverAnotherNumber) {
     const int width = metrics.horizontalAdvance(name) / 2;
     EXPECT_TRUE(GridPainter::fitText(name, metrics, width, kAlignLeft, true).endsWith(QChar(0x2026)));
     EXPECT_EQ(GridPainter::fitText(name, metrics, width, kAlignLeft, false), name);  // plainly clipped
+}
+
+// A logical pixel is two device pixels on a screen at 200 % (one and a half at 150 %). The
+// grid paints without erasing first, so a device pixel it leaves out shows whatever the
+// window held there before: every one is painted, in either style of grid lines, and each
+// row line is whole in the lines' colour.
+TEST(GridWidgetTest, EveryDevicePixelIsPaintedAtAnyPixelRatio) {
+    RecordingForm form;
+    form.answer = [](NM_VGRID& nm) {
+        if (nm.hdr.code == VGN_GETDISPINFO && nm.mask == VGIF_TEXT) nm.text = "N8、…";
+    };
+    form.build(4, 30);
+    form.grid->SetCurrentCell({1, 2});
+    const QColor stale(255, 0, 255);
+    const QColor line = colour(form.grid->control().m_palette.gridLine);
+    for (int style : {VGGL_HORZ | VGGL_VERT, VGGL_HORZ | VGGL_VERT | VGGL_DOTTED}) {
+        form.grid->control().m_nGridStyle = style;
+        for (qreal ratio : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE(testing::Message() << "style " << style << " at " << ratio);
+            QWidget* viewport = form.grid->viewport();
+            QImage image(viewport->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(stale);
+            viewport->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+            int left = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) left += image.pixelColor(x, y) == stale;
+            EXPECT_EQ(left, 0) << "device pixels left unpainted";
+            if (style & VGGL_DOTTED) continue;
+            const int x = static_cast<int>(centre(form.grid, {2, 0}).x() * ratio);
+            for (int r = 0; r < 5; ++r) {
+                const int y = form.grid->control().GetRowRect(r).bottom - 1;  // the row's line
+                for (int d = static_cast<int>(std::ceil(y * ratio)); d < static_cast<int>(std::ceil((y + 1) * ratio)); ++d)
+                    EXPECT_EQ(image.pixelColor(x, d), line) << "row " << r << ", device row " << d;
+            }
+        }
+    }
 }
 
 TEST(GridWidgetTest, ASelectedCellNeverAsksForColoursAndAnOtherAsksTwice) {

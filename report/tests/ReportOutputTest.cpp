@@ -67,6 +67,49 @@ TEST(ReportOutput, PagesAreDrawnOnDemandWithTheFrameWhereTheLayoutPutsIt) {
     EXPECT_EQ(image.pixelColor(1000, 2900), QColor(Qt::white));
 }
 
+// The rows of a long report, every seventh of them long enough to take several lines; they
+// count how far the report has read them.
+class CountedRows : public CellSource {
+public:
+    std::size_t rows = 0;
+    mutable std::size_t furthest = 0;  // one past the last row read
+    std::size_t rowCount() const override { return rows; }
+    std::string cellText(std::size_t row, std::size_t column) const override {
+        furthest = std::max(furthest, row + 1);
+        if (column != 0) return "1,234";
+        return row % 7 == 3 ? std::string(120, 'w') : "杆塔组立" + std::to_string(row);
+    }
+    bool mayWrap(std::size_t row, std::size_t column) const override {
+        furthest = std::max(furthest, row + 1);
+        return column == 0;
+    }
+};
+
+// The first page of a long report is drawn having read little more than its own rows; the
+// page count follows a slice at a time, and the pages come out as those of the report broken
+// whole before its first page.
+TEST(ReportOutput, TheFirstPageOfALongReportIsDrawnBeforeTheRestIsBroken) {
+    CountedRows rows;
+    rows.rows = 30000;
+    auto r = chineseReport(0);
+    r->setCellSource(&rows);
+    ReportPages pages(*r, PageSizeMm{210, 297});
+    EXPECT_FALSE(pages.pageImage(1, 30).isNull());
+    EXPECT_LT(rows.furthest, 2000u) << "rows read before the first page showed";
+    EXPECT_FALSE(pages.countKnown());
+    int slices = 0;
+    while (!pages.breakMore(997)) ++slices;
+    EXPECT_GT(slices, 20);
+
+    auto whole = chineseReport(0);
+    whole->setCellSource(&rows);
+    QtReportCanvas measuring(nullptr, pages.widthUnits(), pages.heightUnits());
+    PrintInfo info;
+    whole->BeginPrinting(measuring, info);
+    EXPECT_EQ(pages.pageCount(), info.maxPage);
+    EXPECT_EQ(r->PageStarts(), whole->PageStarts());
+}
+
 TEST(ReportOutput, PrintingFontIsFoundAndMeasuresChineseText) {
     QtReportCanvas canvas(nullptr, 1000, 1000);
     DeviceFont f;

@@ -465,6 +465,43 @@ TEST(PageBreaks, TallRowsAndHeadingsKeptWithTheirRow) {
     }
 }
 
+// A body broken a slice at a time, as a preview breaks it while the person looks at its
+// first page, ends up with the breaks of the body broken whole, wherever the slices end
+// (inside a run of headings too); each call stops as soon as the page it asks for is known.
+TEST(PageBreaks, ABodyBrokenInSlicesBreaksAsWhole) {
+    HeadedRows rows;
+    rows.rows = 3000;
+    rows.headings = {24, 25, 51, 1500, 1501, 1502, 2999};
+    auto whole = twoLevels(0);
+    whole->setCellSource(&rows);
+    RecordingCanvas wholeDc;
+    PrintInfo all;
+    whole->BeginPrinting(wholeDc, all);
+    ASSERT_TRUE(whole->AllPagesBroken());
+    ASSERT_EQ(all.maxPage, static_cast<int>(whole->PageStarts().size()));
+    ASSERT_GT(all.maxPage, 100);
+    for (std::size_t slice : {std::size_t(1), std::size_t(7), std::size_t(26), std::size_t(1000)}) {
+        SCOPED_TRACE(slice);
+        auto r = twoLevels(0);
+        r->setCellSource(&rows);
+        RecordingCanvas dc;
+        PrintInfo info;
+        r->BeginPaging(dc, info);
+        // Not all of it at once: the first page's end is known, the count is not.
+        EXPECT_FALSE(r->AllPagesBroken());
+        EXPECT_EQ(info.maxPage, PrintInfo::kUnknownLength);
+        ASSERT_GE(r->PageStarts().size(), 2u);
+        EXPECT_LT(r->PageStarts().size(), static_cast<std::size_t>(all.maxPage));
+        // Page 60 asked for: broken up to its end and no further.
+        EXPECT_FALSE(r->BreakPages(dc, 60, SIZE_MAX));
+        EXPECT_EQ(r->PageStarts().size(), 61u);
+        while (!r->BreakPages(dc, SIZE_MAX, slice)) {
+        }
+        EXPECT_TRUE(r->AllPagesBroken());
+        EXPECT_EQ(r->PageStarts(), whole->PageStarts());
+    }
+}
+
 // Spacings and heights as a damaged or hand-made file may hold them: the layout stays on
 // the page, a row is at least one device unit high and a page never holds more rows than
 // the page area has units (2570 here), whatever the values; nothing overflows.

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 
 #include "fw/CommandIds.h"
 #include "fw/ScriptedUiService.h"
@@ -34,21 +35,37 @@ protected:
     fw::UiScope scope{ui};
 };
 
-TEST_F(ReportWidgets, PreviewShowsTheFirstPageAtOnceAndPagesOnDemand) {
+// The report of template 12 with `rows` rows, generated.
+struct Generated {
+    explicit Generated(int rows) : feed(report, rows) {
+        EXPECT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
+        report.connectEvents(&feed);
+        report.generate();
+    }
     ReportObject report;
-    ASSERT_TRUE(report.loadTemplateText(defaultTemplateText(12)));
-    Rows rows(report, 20000);
-    report.connectEvents(&rows);
-    report.generate();
-    ReportPreviewDialog dialog(*report.layout(), pageSizeOf(report));
-    // The first page is drawn alone, whatever the length (bench/ReportBench times it).
+    Rows feed;
+};
+
+// The pages of the report of `rows` rows, generated apart and broken whole.
+int pagesOf(int rows) {
+    Generated apart(rows);
+    return ReportPages(*apart.report.layout(), pageSizeOf(apart.report)).pageCount();
+}
+
+TEST_F(ReportWidgets, PreviewShowsTheFirstPageAtOnceAndPagesOnDemand) {
+    Generated generated(20000);
+    ReportPreviewDialog dialog(*generated.report.layout(), pageSizeOf(generated.report));
+    // The first page is drawn alone, whatever the length (bench/ReportBench times it), before
+    // the page count is known.
     const QImage& first = dialog.pageView()->pageImage();
     EXPECT_FALSE(first.isNull());
     EXPECT_EQ(dialog.pageView()->renders(), 1);
-    const int pages = dialog.navigator().pageCount();
+    const int pages = pagesOf(20000);
     ASSERT_GT(pages, 100);
+    EXPECT_LT(dialog.navigator().pageCount(), pages);
     EXPECT_FALSE(dialog.control(ID_PREVIEW_PREV)->isEnabled());
     dialog.clickButton(ID_PREVIEW_NEXT);
+    // The last page is the count's: what is left is counted now.
     dialog.clickButton(ID_PREVIEW_LAST);
     EXPECT_EQ(dialog.navigator().page(), pages);
     EXPECT_FALSE(dialog.control(ID_PREVIEW_NEXT)->isEnabled());
@@ -56,6 +73,21 @@ TEST_F(ReportWidgets, PreviewShowsTheFirstPageAtOnceAndPagesOnDemand) {
               QStringLiteral("第 %1 页 / 共 %1 页").arg(pages));
     dialog.pageView()->pageImage();
     EXPECT_EQ(dialog.pageView()->renders(), 2);  // only the pages shown were drawn
+}
+
+// While the person looks at the first page, the count comes by itself, and the first page,
+// drawn before with the pages known then, is drawn again with it.
+TEST_F(ReportWidgets, ThePageCountFollowsTheFirstPage) {
+    Generated generated(20000);
+    ReportPreviewDialog dialog(*generated.report.layout(), pageSizeOf(generated.report));
+    dialog.pageView()->pageImage();
+    const QString counted = QStringLiteral("第 1 页 / 共 %1 页").arg(pagesOf(20000));
+    QLabel* text = dialog.controlAs<QLabel>(IDC_PREVIEW_PAGE_TEXT);
+    EXPECT_NE(text->text(), counted);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text->text() == counted; }, 120000)) << text->text().toStdString();
+    EXPECT_TRUE(dialog.control(ID_PREVIEW_NEXT)->isEnabled());
+    dialog.pageView()->pageImage();
+    EXPECT_EQ(dialog.pageView()->renders(), 2);
 }
 
 TEST_F(ReportWidgets, ThePictureToolbarShowsTwoPagesSideBySide) {

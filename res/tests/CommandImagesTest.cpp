@@ -92,6 +92,37 @@ TEST(CommandImages, StandardActionsAskTheDesktopThemeByTheirFreedesktopNames) {
         EXPECT_TRUE(commandThemeName(id).isEmpty()) << id;
 }
 
+// A command's image is drawn when it is first shown, at the pixels asked for: nothing is
+// drawn for a size never shown, and every size, at any device pixel ratio, is the drawing
+// itself at that many device pixels, never another size scaled.
+TEST(CommandImages, EachSizeIsDrawnWhenFirstShownAtItsOwnPixels) {
+    const QString file = commandImageFile(ID_SAME_SCREEN_FEE);
+    const QIcon icon = commandIcon(ID_SAME_SCREEN_FEE);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().isEmpty()) << "drawn before it was shown";
+    const struct {
+        int size;
+        qreal ratio;
+    } asked[] = {{16, 1}, {24, 1}, {16, 2}, {20, 1}, {20, 1.5}, {24, 2}};
+    std::set<int> drawn;
+    for (const auto& a : asked) {
+        SCOPED_TRACE(testing::Message() << a.size << " at " << a.ratio);
+        const int device = qRound(a.size * a.ratio);
+        drawn.insert(device);
+        const QPixmap pixmap = icon.pixmap(QSize(a.size, a.size), a.ratio);
+        ASSERT_EQ(pixmap.size(), QSize(device, device));
+        EXPECT_EQ(pixmap.devicePixelRatio(), a.ratio);
+        EXPECT_EQ(pixmap.toImage().convertToFormat(QImage::Format_ARGB32), drawingImage(file, device).convertToFormat(QImage::Format_ARGB32));
+    }
+    std::set<int> available;
+    for (const QSize& size : icon.availableSizes()) available.insert(size.width());
+    EXPECT_EQ(available, drawn);
+    // The greyed look of a disabled command is made from the same drawing.
+    const QImage disabled = icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled).toImage();
+    EXPECT_EQ(disabled.size(), QSize(16, 16));
+    EXPECT_NE(disabled.convertToFormat(QImage::Format_ARGB32), drawingImage(file, 16).convertToFormat(QImage::Format_ARGB32));
+}
+
 TEST(CommandImages, TheToolbarsShowImagesAndTheMenusTheSameOnes) {
     QTemporaryDir dir;
     fw::Application app(QStringLiteral("LUMO"), 4, std::make_unique<QSettings>(dir.filePath("p.ini"), QSettings::IniFormat));
