@@ -3,10 +3,19 @@
 // and nothing it made is destroyed twice on the way out. The sanitizer build stops at a
 // second destruction; in any build Qt's "shared QObject was deleted directly" fails the
 // test, which Qt 6 prints only when a destructor runs over an object's freed remains.
+//
+// 自定义 run from its own menu is the path that once led there: the new layout deleted the
+// menu while its item's command was still running, Qt then let go of the item a second time
+// from inside the deleted menu, and the item's guard (what a QPointer to it reads) was freed
+// while the item lived on. At the program's end the item's destructor read that freed guard
+// and, in the optimised build, took what glibc had left in it for a strong reference: hence
+// the message. The test looks at the guard right after 自定义, where the sanitizer build sees
+// the freed memory at once.
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 
@@ -83,6 +92,11 @@ TEST_F(ProgramEnd, AfterCustomisingTabGroupsAndTheReportWindowsTheProgramEndsCle
     });
     runFromMenu(ID_CUSTOMIZE);
     ASSERT_TRUE(customised);
+    {
+        // The item that ran 自定义 lives on, and so does its guard.
+        const QPointer<QAction> customise(app->frame()->commandBars().action(ID_CUSTOMIZE));
+        EXPECT_FALSE(customise.isNull());
+    }
     EXPECT_NE(fw::CommandBars::commandOf(app->frame()->commandBars().toolBar(res::kStandardToolbarId)->actions().front()),
               fw::ID_FILE_NEW);
 
