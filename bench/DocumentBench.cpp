@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -295,6 +296,14 @@ void utf8ToGbkTexts(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8Bytes));
 }
 
+// The floor of both runs: the same texts made into strings, and written into the block, as
+// they are, without any conversion. No conversion of these texts can be faster than this.
+std::string copyText(std::string_view text) { return std::string(text); }
+char* copyBytes(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
 // Closing a loaded budget: every record deleted.
 void closeBudget(benchmark::State& state, const Budget* b) {
     for (auto _ : state) {
@@ -402,6 +411,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("utf8_to_gbk/before", utf8ToGbkTexts<lumo::bench::previous::writeGbk>)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("utf8_to_gbk/now", utf8ToGbkTexts<lumo::writeGbk>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("gbk_to_utf8/copy", gbkToUtf8Texts<copyText>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("utf8_to_gbk/copy", utf8ToGbkTexts<copyBytes>)->Unit(benchmark::kMillisecond);
     const std::pair<const char*, const Budget*> budgets[] = {{"realistic", &realistic()}, {"plain", &plain()}};
     for (const auto& [name, b] : budgets) {
         const std::string n = name;
@@ -439,6 +450,9 @@ int main(int argc, char** argv) {
         std::printf("  %-12s before %8.1f  now %8.1f  now / before %.2f x   goal >= 3: %s\n", run,
                     static_cast<double>(bytes) / before.median / mb, static_cast<double>(bytes) / now.median / mb, ratio,
                     ratio >= 3 ? "met" : "NOT MET");
+        if (const auto copy = collector.cpu(std::string(run) + "/copy"); copy.valid())
+            std::printf("  %-12s copy   %8.1f  (no conversion at all: copy / before %.2f x)\n", run,
+                        static_cast<double>(bytes) / copy.median / mb, before.median / copy.median);
     }
     std::printf("\nMB/s (10^6 bytes per second of wall clock), median [lowest - highest] of the repetitions;\n"
                 "\"load\" ends with the budget in memory and \"close\" deletes a loaded budget (the file's\n"
