@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 namespace lumo {
@@ -101,6 +107,38 @@ void BlockPool::release(void* block) noexcept {
 std::size_t BlockPool::chunkCount() const {
     std::lock_guard lock(mutex_);
     return chunks_.size();
+}
+
+void prepareHeapForBudget(std::size_t fileBytes) {
+#if LUMO_RECORD_POOL && defined(__GLIBC__) && defined(__linux__)
+    static std::mutex mutex;
+    static std::size_t prepared = 0;  // bytes of heap grown and marked so far
+    std::lock_guard lock(mutex);
+    if (fileBytes <= prepared) return;
+    if (prepared == 0) {
+        // A freed top of the heap is kept rather than given back at once, and blocks of up to
+        // 32 MB come from the heap rather than from mappings of their own.
+        ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    }
+    // The heap grows in pieces a little under the largest block it hands out itself; each is
+    // marked on its whole large pages and given back to the heap at once.
+    constexpr std::size_t kPiece = std::size_t{30} << 20;
+    std::vector<void*> pieces;
+    for (std::size_t grown = prepared; grown < fileBytes; grown += kPiece) {
+        void* piece = std::malloc(kPiece);
+        if (!piece) break;
+        pieces.push_back(piece);
+        const auto at = reinterpret_cast<std::uintptr_t>(piece);
+        const std::uintptr_t first = (at + BlockPool::kLargePage - 1) / BlockPool::kLargePage * BlockPool::kLargePage;
+        const std::uintptr_t last = (at + kPiece) / BlockPool::kLargePage * BlockPool::kLargePage;
+        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+    for (void* piece : pieces) std::free(piece);
+    prepared = std::max(prepared, fileBytes);
+#else
+    (void)fileBytes;
+#endif
 }
 
 }  // namespace lumo

@@ -77,6 +77,15 @@ BlockPool& recordPool() {
 
 // A block for an object of `bytes` bytes; an object of another size (a derived class) takes
 // the general allocator.
+// Readies the general heap for a budget read from `fileBytes` bytes of file, whose texts and
+// lists take about as much memory again beside its pooled records: the heap is grown by that
+// much at once and marked for large pages, as the pools are, so that a budget opened in a
+// fresh program takes a page fault for every 2 MB of them rather than one for every 4 KB.
+// What a budget closed frees stays in the heap for the next one, as the pools' chunks do.
+// Does nothing where the records use the general allocator unpooled (sanitizer builds) or the
+// C library is not glibc.
+void prepareHeapForBudget(std::size_t fileBytes);
+
 inline void* allocateRecord(BlockPool& pool, std::size_t bytes) {
     return bytes == pool.blockSize() ? pool.allocate() : ::operator new(bytes);
 }

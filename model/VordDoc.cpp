@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include "model/Archive.h"
 #include "model/DocumentLock.h"
 #include "model/DocumentNames.h"
@@ -13,6 +15,7 @@
 #include "model/Password.h"
 #include "model/ProgramFolder.h"
 #include "model/Prompter.h"
+#include "model/RecordPool.h"
 #include "model/SafeFile.h"
 #include "model/SettingsFile.h"
 #include "model/SystemData.h"
@@ -153,6 +156,8 @@ void CVordDoc::LoadFile(const std::string& path) {
         std::FILE* f;
         ~Closer() { std::fclose(f); }
     } closer{file};
+    if (struct stat info {}; ::fstat(::fileno(file), &info) == 0 && info.st_size > 0)
+        prepareHeapForBudget(static_cast<std::size_t>(info.st_size));
     Archive ar = Archive::forLoadingFile(file);
     scratch.Serialize(ar);
     TakeContents(scratch);
