@@ -1,8 +1,8 @@
 // The program on a dense screen: the test script runs this program on an X server at
 // QT_SCALE_FACTOR=2, where every pixel of a window is two device pixels each way and the
 // screen (1280 x 1024) is 640 x 512 pixels. The tower list's row lines are whole, the report
-// printing window is held to the screen with its buttons on it, and its preview draws the
-// page at the screen's own resolution.
+// printing window is held to the screen with its buttons on it, and its preview and the report
+// designer draw the page at the screen's own resolution.
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -14,9 +14,11 @@
 
 #include <algorithm>
 
+#include "fw/CommandIds.h"
 #include "grid/VirtualGridCtrl.h"
 #include "line/LineViews.h"
 #include "project/ProjectViews.h"
+#include "report/ReportDesignerDialog.h"
 #include "report/ReportPrintDlg.h"
 #include "shell/tests/ShellTestSupport.h"
 
@@ -95,7 +97,8 @@ TEST_F(DenseScreen, TheTowerListDrawsItsRowLinesWhole) {
 }
 
 // The report printing window asks for more than 640 x 512 pixels: it fits the screen, and
-// 连续打印 is on it. The page of its preview is drawn at two device pixels a pixel.
+// 连续打印 is on it. The page of its preview, and of the report designer opened from it, is
+// drawn at two device pixels a pixel.
 TEST_F(DenseScreen, TheReportPrintingWindowFitsTheScreenAndDrawsItsPageSharp) {
     report::ReportPrintDlg dialog(*doc, app->frame());
     dialog.show();
@@ -122,6 +125,20 @@ TEST_F(DenseScreen, TheReportPrintingWindowFitsTheScreenAndDrawsItsPageSharp) {
     EXPECT_EQ(image.devicePixelRatio(), 2.0);
     EXPECT_NEAR(image.width(), 2 * page->width(), 2);
     EXPECT_NEAR(image.height(), 2 * page->height(), 2);
+
+    // The report designer draws its page as sharp.
+    bool designed = false;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        auto& designer = dynamic_cast<report::ReportDesignerDialog&>(d);
+        const QImage& drawn = designer.pageView()->image();
+        EXPECT_EQ(drawn.devicePixelRatio(), 2.0);
+        EXPECT_NEAR(drawn.width(), 2 * designer.pageView()->width(), 2);
+        EXPECT_NEAR(drawn.height(), 2 * designer.pageView()->height(), 2);
+        designed = true;
+        return fw::IDCANCEL;
+    });
+    dialog.clickButton(report::ReportPrintDlg::kDesigner);
+    EXPECT_TRUE(designed);
 }
 
 }  // namespace
