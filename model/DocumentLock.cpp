@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <climits>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "model/Numbers.h"
 
 namespace lumo {
 
@@ -43,12 +45,6 @@ std::optional<std::string> readSmall(int fd) {
     return bytes;
 }
 
-template <class Number>
-bool parseNumber(std::string_view text, Number& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
 // The holders a lock lists, up to the first lines that do not make one.
 std::vector<LockHolder> parseLock(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -63,11 +59,13 @@ std::vector<LockHolder> parseLock(std::string_view text) {
         LockHolder holder;
         holder.owner.user = std::string(lines[at + 1]);
         holder.owner.host = std::string(lines[at + 2]);
-        if (!parseNumber(lines[at + 3], holder.owner.pid) || holder.owner.pid <= 0) break;
+        unsigned long long pid = 0;
+        if (!parseDigits(lines[at + 3], pid) || pid == 0 || pid > LONG_MAX) break;
+        holder.owner.pid = static_cast<long>(pid);
         holder.since = std::string(lines[at + 4]);
         at += 5;
         if (at < lines.size() && lines[at].substr(0, kStarted.size()) == kStarted) {
-            if (!parseNumber(lines[at].substr(kStarted.size()), holder.owner.started)) holder.owner.started = 0;
+            if (!parseDigits(lines[at].substr(kStarted.size()), holder.owner.started)) holder.owner.started = 0;
             ++at;
         }
         holders.push_back(std::move(holder));

@@ -85,6 +85,12 @@ std::string formatShortest(double value) {
     return std::string(buf, r.ptr);
 }
 
+bool parseDigits(std::string_view text, unsigned long long& value) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;  // no sign, no space
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
 long long parseInt64(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isSpace(text[i])) ++i;

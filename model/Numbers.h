@@ -36,6 +36,10 @@ std::string formatShortest(double value);
 int parseInt(std::string_view text);
 long long parseInt64(std::string_view text);
 
+// A count or a number the system gives (a process number, clock ticks) written as a whole text
+// of decimal digits: false for an empty text, anything but digits, or a value beyond the type.
+bool parseDigits(std::string_view text, unsigned long long& value);
+
 // atof: skips leading white space and reads the leading decimal number (sign, digits, an
 // optional point with digits, an optional exponent); text that is not a number reads as 0.
 // Too large a magnitude gives +-infinity, too small a one 0.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -12,6 +11,8 @@
 #include <pwd.h>
 #include <string_view>
 #include <unistd.h>
+
+#include "model/Numbers.h"
 
 namespace lumo {
 
@@ -67,8 +68,7 @@ std::optional<ProcessState> processState(long pid) {
         if (value.empty()) return std::nullopt;
         if (field == 3) state.state = value.front();
         if (field == 22) {
-            const auto [last, error] = std::from_chars(value.data(), value.data() + value.size(), state.started);
-            if (error != std::errc() || last != value.data() + value.size()) return std::nullopt;
+            if (!parseDigits(value, state.started)) return std::nullopt;
         }
         text.remove_prefix(end);
     }

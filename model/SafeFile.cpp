@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "model/Archive.h"
+#include "model/Numbers.h"
 #include "model/ProcessOwner.h"
 #include "model/Text.h"
 
@@ -50,10 +52,6 @@ std::string tempHostPart(std::string host) {
     return host.substr(0, 64);
 }
 
-bool isNumber(std::string_view digits, std::size_t maxDigits) {
-    return !digits.empty() && digits.size() <= maxDigits && digits.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // The file and the writer a temporary file names; false for a name of another form (an
 // older temporary file, which says nothing of its writer and is left alone).
 bool parseTempName(std::string_view leaf, std::string& file, ProcessOwner& writer) {
@@ -67,17 +65,16 @@ bool parseTempName(std::string_view leaf, std::string& file, ProcessOwner& write
     const std::size_t pidDash = owner.rfind('-', randomDash - 1);
     if (pidDash == std::string_view::npos || pidDash == 0 || randomDash == 0) return false;
     std::string_view pid = owner.substr(pidDash + 1, randomDash - pidDash - 1);
-    std::string_view started;
+    unsigned long long started = 0, number = 0;
     if (const std::size_t dot = pid.find('.'); dot != std::string_view::npos) {
-        started = pid.substr(dot + 1);
+        if (!parseDigits(pid.substr(dot + 1), started)) return false;
         pid = pid.substr(0, dot);
-        if (!isNumber(started, 20)) return false;
     }
-    if (!isNumber(pid, 10)) return false;
+    if (!parseDigits(pid, number) || number > LONG_MAX) return false;
     file = std::string(leaf.substr(0, tilde));
     writer.host = std::string(owner.substr(0, pidDash));
-    writer.pid = std::stol(std::string(pid));
-    writer.started = started.empty() ? 0 : std::stoull(std::string(started));
+    writer.pid = static_cast<long>(number);
+    writer.started = started;
     return true;
 }
 

@@ -57,6 +57,36 @@ struct DoubleCase {
     double value;
 };
 
+// Process numbers and clock ticks read from files: the whole text is digits and fits, or it
+// is not such a number.
+TEST(NumbersTest, ParsesDigitsOnlyAsAWholeText) {
+    const struct {
+        const char* text;
+        bool read;
+        unsigned long long value;
+    } cases[] = {
+        {"0", true, 0},
+        {"4242", true, 4242},
+        {"18446744073709551615", true, 18446744073709551615ull},
+        {"18446744073709551616", false, 0},
+        {"99999999999999999999", false, 0},
+        {"", false, 0},
+        {"-1", false, 0},
+        {"+1", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"12a", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        unsigned long long value = 0;
+        EXPECT_EQ(parseDigits(c.text, value), c.read);
+        if (c.read) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
 TEST(NumbersTest, ParsesLeadingNumberLikeAtof) {
     const DoubleCase cases[] = {
         {"2.5", 2.5},   {".5", 0.5},    {"5.", 5.0},      {"-1.25e2x", -125.0}, {"1e", 1.0},  {"1e+", 1.0},

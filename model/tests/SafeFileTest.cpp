@@ -275,6 +275,12 @@ TEST(SafeFileTest, TheNextSaveOrOpeningRemovesTheTemporariesOfEndedWritersOfTheS
         writeFile(dir.file(".~lumo-预算.lmo~" + host + "-" + std::to_string(killed->pid()) + "-0badf00d"), "half a budget");
         const std::string olderRunning = ".~lumo-预算.lmo~" + host + "-" + std::to_string(running->pid()) + "-0badf00d";
         writeFile(dir.file(olderRunning), "half a budget");
+        // Numbers beyond what a process number or a start time can be: names of another form,
+        // left alone, and no obstacle to the save or the opening.
+        const std::string hugeStart = ".~lumo-预算.lmo~" + host + "-" + std::to_string(killed->pid()) + ".99999999999999999999-0badf00d";
+        const std::string hugeNumber = ".~lumo-预算.lmo~" + host + "-99999999999999999999.5-0badf00d";
+        writeFile(dir.file(hugeStart), "half a budget");
+        writeFile(dir.file(hugeNumber), "half a budget");
 
         if (opening) {
             removeStaleTemporaries(budget);
@@ -283,7 +289,7 @@ TEST(SafeFileTest, TheNextSaveOrOpeningRemovesTheTemporariesOfEndedWritersOfTheS
             writeFileSafely(budget, "saved again");
             EXPECT_EQ(readFile(budget), "saved again");
         }
-        std::vector<std::string> expected = {kept, other, olderRunning};
+        std::vector<std::string> expected = {kept, other, olderRunning, hugeStart, hugeNumber};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(temporaries(dir), expected);
     }
