@@ -138,12 +138,6 @@ void PrintProgressDlg::onCancel() {
     hide();
 }
 
-void preparePrinter(QPrinter& printer, PageSizeMm size) {
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter),
-                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-}
-
 namespace {
 
 // The report's page as printers name it: a named paper where one fits, lying as the page
@@ -153,6 +147,15 @@ QPageLayout namedPageLayout(PageSizeMm size) {
     return QPageLayout(QPageSize(upright, QPageSize::Millimeter),
                        size.width > size.height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
+
+}  // namespace
+
+void preparePrinter(QPrinter& printer, PageSizeMm size) {
+    printer.setFullPage(true);
+    printer.setPageLayout(namedPageLayout(size));
+}
+
+namespace {
 
 // Device units per layout unit for a page on the printer's paper: the layout's own size, or
 // smaller where the paper chosen is smaller or lies the other way, so a page is never cut.
@@ -319,8 +322,7 @@ bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
         } else {
             // The next report's page size takes effect with its first page, where the
             // device allows it (a PDF file does).
-            run_->printer->setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter),
-                                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            run_->printer->setPageLayout(namedPageLayout(size));
         }
         options.openPainter = &run_->painter;
         options.pagesBefore = run_->pages;
