@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -36,78 +34,25 @@ enum Macro {
     kProjectName, kCompany, kCompiler, kFileName, kFullFileName, kLineLength, kBudgetText, kMacroCount,
 };
 static_assert(std::size(kMacros) == kMacroCount);
-constexpr std::size_t kLongestMacro = std::ranges::max(kMacros, {}, &std::string_view::size).size();
 
-// Gives the text what replacing each macro in turn, everywhere in the text as it stands by
-// then, gives: a value that holds a later macro, or makes one with the text beside it, has
-// that macro replaced too; an earlier macro, or the macro itself, stays as it is. Replacing
-// turn by turn moves the rest of the text at every macro, which a text made of macros pays
-// for quadratically; here the text is read once, left to right.
-//
-// A macro ends at its "]", and no macro holds a "]", "&" or "[" of its own, so two macros
-// never overlap: each is known once its "]" is written out. It is replaced then if it was
-// all there by its turn: no byte of it written by a macro of its own turn or a later one,
-// and no later macro's empty value removed from between its bytes. Each byte remembers the
-// turn that wrote it (0: the text's own) and the latest turn that removed something just
-// before it. A value is written by the same rule, so its "]" may close a later macro.
-class MacroExpander {
-public:
-    // The value of a macro, or null when it stays as it is.
-    using Values = std::function<const std::string*(Macro)>;
-    explicit MacroExpander(const Values& values) : values_(values) {}
-
-    std::string run(std::string_view text) {
-        out_.reserve(text.size());
-        marks_.reserve(text.size());
-        write(text, 0);
-        return std::move(out_);
+// Replaces every `macro` in `text` with `value`, left to right, going on after each value
+// put in (a value is not searched again for this macro). The text is built anew in one pass:
+// replacing in place would move the rest of the text at every macro, which a text made of
+// macros pays for quadratically.
+void replaceAll(std::string& text, std::string_view macro, const std::string& value) {
+    std::size_t at = text.find(macro);
+    if (at == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (; at != std::string::npos; at = text.find(macro, from)) {
+        out.append(text, from, at - from);
+        out += value;
+        from = at + macro.size();
     }
-
-private:
-    struct Mark {
-        std::uint8_t turn;  // the turn that wrote the byte
-        std::uint8_t gap;   // the latest turn that removed something right before it
-    };
-
-    void write(std::string_view text, std::uint8_t turn) {
-        while (!text.empty()) {
-            const std::size_t close = text.find(']');
-            const std::size_t n = close == std::string_view::npos ? text.size() : close + 1;
-            out_.append(text.substr(0, n));
-            marks_.resize(out_.size(), Mark{turn, 0});
-            marks_[out_.size() - n].gap = std::max(marks_[out_.size() - n].gap, gap_);
-            gap_ = 0;
-            text.remove_prefix(n);
-            if (close != std::string_view::npos) closed();
-        }
-    }
-
-    // A "]" was written: replaces the macro that it ends, if any and if it is its turn.
-    void closed() {
-        const std::size_t from = out_.size() > kLongestMacro ? out_.size() - kLongestMacro : 0;
-        const std::size_t open = std::string_view(out_).substr(from).rfind("&[");
-        if (open == std::string_view::npos) return;
-        const std::size_t start = from + open;
-        const std::string_view tail = std::string_view(out_).substr(start);
-        const auto* found = std::ranges::find(kMacros, tail);
-        if (found == std::end(kMacros)) return;
-        const auto macro = static_cast<Macro>(found - std::begin(kMacros));
-        const auto turn = static_cast<std::uint8_t>(macro + 1);
-        for (std::size_t i = start; i < out_.size(); ++i)
-            if (marks_[i].turn >= turn || (i > start && marks_[i].gap >= turn)) return;
-        const std::string* value = values_(macro);
-        if (!value) return;
-        gap_ = std::max(marks_[start].gap, turn);
-        out_.resize(start);
-        marks_.resize(start);
-        write(*value, turn);
-    }
-
-    const Values& values_;
-    std::string out_;
-    std::vector<Mark> marks_;
-    std::uint8_t gap_ = 0;  // what the next byte written gets as its gap
-};
+    out.append(text, from);
+    text = std::move(out);
+}
 
 }  // namespace
 
@@ -249,7 +194,9 @@ void Report::ExpandMacros(std::string& text, const PrintInfo* info) const {
     if (text.find("&[") != std::string::npos) {
         std::optional<std::string> values[kMacroCount];
         std::optional<std::tm> now;
-        const MacroExpander::Values valueOf = [&](Macro macro) -> const std::string* {
+        // The value of a macro, or null when it stays as it is; made when first needed (the
+        // clock is read only for a text that names the time).
+        const auto valueOf = [&](Macro macro) -> const std::string* {
             std::optional<std::string>& value = values[macro];
             if (value) return &*value;
             const auto time = [&](int std::tm::*field, int offset) {
@@ -288,7 +235,13 @@ void Report::ExpandMacros(std::string& text, const PrintInfo* info) const {
             }
             return &*value;
         };
-        text = MacroExpander(valueOf).run(text);
+        // Each macro in turn, everywhere in the text as it stands by then: a value that holds
+        // a later macro, or makes one with the text beside it, has that macro replaced too.
+        for (int m = 0; m < kMacroCount; ++m) {
+            const auto macro = static_cast<Macro>(m);
+            if (text.find(kMacros[macro]) == std::string::npos) continue;
+            if (const std::string* value = valueOf(macro)) replaceAll(text, kMacros[macro], *value);
+        }
     }
     if (resolver_) resolver_->resolve(text, info);
 }
