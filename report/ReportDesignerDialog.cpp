@@ -98,11 +98,7 @@ void DesignerPageView::refresh() {
     Report& page = designer_.page();
     ReportPages pages(page, pageSizeOf(designer_.design()));
     page.setLayoutProbe(&designer_.pageProbe());
-    // Drawn at the screen's own resolution, as the preview is: on a dense screen an image of
-    // the widget's size would be scaled up and look blurred.
-    const qreal ratio = devicePixelRatioF();
-    image_ = pages.pageImage(1, std::max(1, static_cast<int>(std::lround(logicalDpiX() * zoom_ / 100.0 * ratio))));
-    image_.setDevicePixelRatio(ratio);
+    image_ = pages.pageImage(1, std::max(1, static_cast<int>(std::lround(logicalDpiX() * zoom_ / 100.0))), devicePixelRatioF());
     page.setLayoutProbe(nullptr);
     setFixedSize(image_.deviceIndependentSize().toSize());
     update();

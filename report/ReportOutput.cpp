@@ -94,14 +94,17 @@ void ReportPages::paintPage(QPainter& painter, int page, double scale) {
     painter.restore();
 }
 
-QImage ReportPages::pageImage(int page, int dpi) {
-    const double scale = static_cast<double>(dpi) / kLayoutDpi;
+QImage ReportPages::pageImage(int page, int dpi, qreal pixelRatio) {
+    const double scale = dpi * pixelRatio / kLayoutDpi;
     QImage image(std::max(1, static_cast<int>(widthUnits() * scale)), std::max(1, static_cast<int>(heightUnits() * scale)),
                  QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintPage(painter, page, scale);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintPage(painter, page, scale);
+    }
+    image.setDevicePixelRatio(pixelRatio);
     return image;
 }
 

@@ -50,8 +50,10 @@ public:
     // Draws a page (1-based) with the painter's origin at the page's top left; `scale` is
     // the device's units per layout unit.
     void paintPage(QPainter& painter, int page, double scale);
-    // A page as a white image of `dpi` dots per inch.
-    QImage pageImage(int page, int dpi);
+    // A page as a white image of `dpi` dots per inch, for a screen of `pixelRatio` device
+    // pixels a pixel: drawn at that many times the dots, and marked so, so that it is shown
+    // at its size and sharp (an image of the widget's pixels would be scaled up and blurred).
+    QImage pageImage(int page, int dpi, qreal pixelRatio = 1);
 
 private:
     Report& report_;

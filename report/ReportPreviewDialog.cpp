@@ -48,11 +48,7 @@ int PageView::dotsPerInch() const { return std::max(1, logicalDpiX() * zoom_ / 1
 
 const QImage& PageView::pageImage() {
     if (stale_ && pages_) {
-        // Drawn at the screen's own resolution: an image of the widget's logical size would be
-        // scaled up on a dense screen and look blurred.
-        const qreal ratio = devicePixelRatioF();
-        image_ = pages_->pageImage(page_, std::max(1, static_cast<int>(std::lround(dotsPerInch() * ratio))));
-        image_.setDevicePixelRatio(ratio);
+        image_ = pages_->pageImage(page_, dotsPerInch(), devicePixelRatioF());
         beforeCount_ = !pages_->countKnown();
         stale_ = false;
         ++renders_;

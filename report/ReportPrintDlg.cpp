@@ -271,6 +271,9 @@ void ReportPrintDlg::onDesigner() {
 void ReportPrintDlg::onPreview() {
     if (!report_.layout()) report_.generate();
     if (Report* layout = report_.layout()) {
+        // The preview breaks the same layout into pages: the viewer's count would only be
+        // undone by it, and is made anew after.
+        printViewer_->stopCounting();
         ReportPreviewDialog preview(*layout, pageSizeOf(report_), this);
         preview.doModal();
     }

@@ -33,6 +33,9 @@ public:
     void rebuildToolbar();
     // Runs the command of a toolbar item kind.
     void runItem(int kind);
+    // Stops counting the pages (another window is about to break the same layout into pages;
+    // refresh() starts anew).
+    void stopCounting() { counter_.start(nullptr); }
 
 protected:
     void shown() override;
