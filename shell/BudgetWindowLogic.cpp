@@ -46,6 +46,33 @@ std::string failureKindText(CalcFailure::Kind kind) {
     return {};
 }
 
+std::array<int, 5> failureColumnWidths(const std::array<int, 6>& wanted, int room, int narrowest) {
+    enum { kKind, kPlace, kField, kFormula, kOutcome, kReason };
+    std::array<int, 5> widths{};
+    int left = room;
+    for (int c : {kKind, kField, kOutcome}) {
+        widths[c] = wanted[c];
+        left -= wanted[c];
+    }
+    left -= std::min(wanted[kReason], room / 2);
+    const int place = wanted[kPlace], formula = wanted[kFormula];
+    const int share = std::max(left / 2, narrowest);
+    if (place + formula <= left) {
+        widths[kPlace] = place;
+        widths[kFormula] = formula;
+    } else if (place <= share) {
+        widths[kPlace] = place;
+        widths[kFormula] = std::max(left - place, narrowest);
+    } else if (formula <= share) {
+        widths[kFormula] = formula;
+        widths[kPlace] = std::max(left - formula, narrowest);
+    } else {
+        widths[kPlace] = share;
+        widths[kFormula] = share;
+    }
+    return widths;
+}
+
 std::string failureSummary(const CalcFailures& failures) {
     std::string text = "有 " + formatInt(static_cast<long long>(failures.size())) + " 处公式或合计未能计算，";
     const bool alike = std::all_of(failures.begin(), failures.end(),

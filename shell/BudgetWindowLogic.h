@@ -3,6 +3,7 @@
 // record each one belongs to.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,13 @@ std::string failureKindText(CalcFailure::Kind kind);
 // was counted alike it says so ("有 2 处公式或合计未能计算，均按 0 计。"), else it points to
 // the list's column 处理.
 std::string failureSummary(const CalcFailures& failures);
+
+// The widths of the list's first five columns (类别, 位置, 项, 公式, 处理) in `room` pixels,
+// from what each of the six needs to show whole: 类别, 项 and 处理 show whole, and 原因 (the
+// last, which takes what is left) keeps up to half the room; 位置 and 公式 share the rest, the
+// shorter whole where it fits, neither narrower than `narrowest` (the cut one is elided, its
+// tip holds it whole).
+std::array<int, 5> failureColumnWidths(const std::array<int, 6>& wanted, int room, int narrowest);
 
 // The project or item a failure belongs to, found by its owner path ("工程 / 单位工程 /
 // 子目", trimmed names); null when the path names nothing in the document (a norm row's

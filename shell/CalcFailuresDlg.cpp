@@ -61,47 +61,24 @@ void CalcFailuresDlg::setFailures(CalcFailures failures) {
         items.append(item);
     }
     list_->addTopLevelItems(items);
+    // What each column needs to show whole, its caption too: measured once for the failures,
+    // shared out again whenever the list's width changes.
+    QHeaderView* header = list_->header();
+    header->setStretchLastSection(false);
+    for (int c = 0; c < list_->columnCount(); ++c) {
+        list_->resizeColumnToContents(c);
+        wanted_[c] = list_->columnWidth(c);
+    }
+    header->setStretchLastSection(true);
     fitColumns();
     summary_->setText(QString::fromStdString(failureSummary(failures_)));
 }
 
 void CalcFailuresDlg::fitColumns() {
-    enum { kKind, kPlace, kField, kFormula, kOutcome, kReason };
-    // What each column needs to show whole, its caption too.
-    QHeaderView* header = list_->header();
-    header->setStretchLastSection(false);
-    int wanted[kReason + 1];
-    for (int c = kKind; c <= kReason; ++c) {
-        list_->resizeColumnToContents(c);
-        wanted[c] = list_->columnWidth(c);
-    }
-    header->setStretchLastSection(true);
     int room = list_->maximumViewportSize().width();
     if (list_->verticalScrollBar()->isVisible()) room -= list_->verticalScrollBar()->sizeHint().width();
-    // The short columns and the reason show whole (the reason up to half the list); the
-    // place and the formula share what is left, the shorter whole where it fits, and are
-    // cut with an ellipsis past that (their tips hold them whole).
-    int left = room;
-    for (int c : {kKind, kField, kOutcome}) {
-        list_->setColumnWidth(c, wanted[c]);
-        left -= wanted[c];
-    }
-    left -= std::min(wanted[kReason], room / 2);
-    const int place = wanted[kPlace], formula = wanted[kFormula];
-    const int share = std::max(left / 2, kNarrowestCut);
-    if (place + formula <= left) {
-        list_->setColumnWidth(kPlace, place);
-        list_->setColumnWidth(kFormula, formula);
-    } else if (place <= share) {
-        list_->setColumnWidth(kPlace, place);
-        list_->setColumnWidth(kFormula, std::max(left - place, kNarrowestCut));
-    } else if (formula <= share) {
-        list_->setColumnWidth(kFormula, formula);
-        list_->setColumnWidth(kPlace, std::max(left - formula, kNarrowestCut));
-    } else {
-        list_->setColumnWidth(kPlace, share);
-        list_->setColumnWidth(kFormula, share);
-    }
+    const std::array<int, 5> widths = failureColumnWidths(wanted_, room, kNarrowestCut);
+    for (int c = 0; c < int(widths.size()); ++c) list_->setColumnWidth(c, widths[c]);
 }
 
 void CalcFailuresDlg::resizeEvent(QResizeEvent* event) {

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <array>
+
 #include "fw/DialogBase.h"
 #include "model/CalcFailure.h"
 
@@ -39,9 +41,10 @@ protected:
 
 private:
     // The columns fitted to the list's width, so that 处理 and 原因 show beside long
-    // places and formulas.
+    // places and formulas (see failureColumnWidths).
     void fitColumns();
     static constexpr int kNarrowestCut = 60;
+    std::array<int, 6> wanted_{};  // each column's width to show whole, measured for the failures
 
     QPointer<CChildFrame> frame_;
     CalcFailures failures_;

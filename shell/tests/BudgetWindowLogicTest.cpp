@@ -20,6 +20,27 @@ TEST(TreeColumnToggle, RestoresTheWidthItHadBeforeTheFirstUse) {
     EXPECT_EQ(toggle.remembered(), 150);
 }
 
+// The failure list: 类别 60, 项 40 and 处理 80 whole; 原因 keeps up to half the room; 位置 and
+// 公式 share the rest, the shorter whole, neither under 60.
+TEST(FailureColumns, ShortColumnsAndTheReasonShowWholeAndPlaceAndFormulaShareTheRest) {
+    const struct {
+        const char* name;
+        int place, formula, reason, room;
+        std::array<int, 5> widths;
+    } cases[] = {
+        {"everything fits", 100, 120, 200, 700, {60, 100, 40, 120, 80}},
+        {"a long formula beside a short place", 100, 2000, 200, 700, {60, 100, 40, 220, 80}},
+        {"a long place beside a short formula", 2000, 100, 200, 700, {60, 220, 40, 100, 80}},
+        {"both long: halves", 2000, 3000, 200, 700, {60, 160, 40, 160, 80}},
+        {"a reason longer than half the list keeps half", 2000, 3000, 900, 700, {60, 85, 40, 85, 80}},
+        {"no room left: the narrowest cut", 2000, 3000, 900, 500, {60, 60, 40, 60, 80}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failureColumnWidths({60, c.place, 40, c.formula, 80, c.reason}, c.room, 60), c.widths);
+    }
+}
+
 TEST(LowerPaneCommands, EnabledOnlyForAnItemWithoutSubItemsInTheNestedSplitter) {
     struct Case {
         LowerPaneState state;
