@@ -13,9 +13,7 @@ namespace lumo::grid {
 
 namespace {
 
-QRect qrect(const GridRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 GridRect grect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-QColor qcolor(GridColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
 // The frame of the current cell in the grid that has the keyboard.
 constexpr int kFocusFrameWidth = 2;
@@ -160,14 +158,14 @@ void GridPainter::paintHeader(bool frozenPart, const QRect& part) {
 void GridPainter::paintHeaderSection(CGridHeaderSection* section, const QRect& rect) {
     CGridHeader& header = *m_grid.GetHeader();
     m_painter.fillRect(rect, qcolor(header.m_crColor));
-    int textLeft = rect.left() + 6;
+    int textLeft = rect.left() + kHeaderTextMargin;
     const int image = m_headerImages.isEmpty() ? -1 : m_grid.GetHeaderImage(section);
     if (image >= 0 && image < m_headerImages.size()) {
         const QPixmap& pixmap = m_headerImages[image];
         m_painter.drawPixmap(rect.left() + 2, rect.top() + (header.m_bFlat ? 1 : 2), pixmap);
         textLeft = rect.left() + 2 + pixmap.width() + 2 + 2;
     }
-    const QRect textRect(textLeft, rect.top(), rect.right() + 1 - 6 - textLeft, rect.height());
+    const QRect textRect(textLeft, rect.top(), rect.right() + 1 - kHeaderTextMargin - textLeft, rect.height());
     if (textRect.width() > 0 && !section->GetCaption().empty()) {
         const QString caption = QString::fromStdString(section->GetCaption());
         const QFontMetrics metrics(m_painter.font());

@@ -4,6 +4,7 @@
 // area being repainted is drawn, and the owner is asked only about the cells drawn.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPixmap>
@@ -15,6 +16,10 @@
 class QPainter;
 
 namespace lumo::grid {
+
+// The grid's rectangles and colours as Qt's.
+inline QRect qrect(const GridRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+inline QColor qcolor(GridColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
 class GridPainter {
 public:
@@ -28,6 +33,9 @@ public:
     // with "…" (with `ellipsis`), and a right-aligned or centred one starts with "…" and
     // keeps its end.
     static QString fitText(const QString& text, const QFontMetrics& metrics, int width, int alignment, bool ellipsis);
+
+    // A header caption (without an image) is drawn this far in from each side of its section.
+    static constexpr int kHeaderTextMargin = 6;
 
 private:
     void paintHeader(bool frozenPart, const QRect& part);

@@ -25,7 +25,6 @@ namespace lumo::grid {
 
 namespace {
 
-QRect qrect(const GridRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 GridColor gcolor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
 GridPoint gpoint(const QPointF& p) { return {int(p.x()), int(p.y())}; }
 KeyModifiers modifiers(Qt::KeyboardModifiers m) { return {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier)}; }

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "fw/CommandIds.h"
+#include "grid/GridPainter.h"
 #include "grid/VirtualGridCtrl.h"
 #include "line/LineViews.h"
 #include "project/ProjectViews.h"
@@ -68,8 +69,7 @@ TEST_F(DenseScreen, TheTowerListDrawsItsRowLinesWhole) {
     QWidget* viewport = list->viewport();
     const QImage image = onScreen(viewport);
     ASSERT_EQ(image.width(), 2 * viewport->width());
-    const grid::GridColor c = grid.m_palette.gridLine;
-    const QColor line(grid::redOf(c), grid::greenOf(c), grid::blueOf(c));
+    const QColor line = grid::qcolor(grid.m_palette.gridLine);
     const int fixedRight = grid.GetClientRect().left + grid.GetFixedWidth();
     // The cells left of the grid's scroll bar (on a screen this small the bar may stand over
     // the grid's right edge).

@@ -31,6 +31,7 @@
 #include "fw/CommandIds.h"
 #include "fw/TabWorkspace.h"
 #include "fw/tests/RealDialog.h"
+#include "grid/GridPainter.h"
 #include "grid/VirtualGridCtrl.h"
 #include "line/LineViews.h"
 #include "model/ProjectRecords.h"
@@ -295,9 +296,8 @@ TEST_F(Keyboard, CtrlTabAndCtrlPageKeysPassOverADisabledTab) {
 }
 
 TEST_F(Keyboard, WindowKeysCloseAndCycleTheBudgetWindows) {
-    const QString second = dir.filePath(QStringLiteral("第二.lmo"));
-    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("示例.lmo")), second));
-    QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
+    const QString second = sampleCopy(QStringLiteral("第二.lmo"));
+    ASSERT_FALSE(second.isEmpty());
     app->openDocumentFile(second);
     fw::DocumentWindow* other = app->frame()->activeDocumentWindow();
     ASSERT_NE(other, frame);
@@ -384,8 +384,7 @@ TEST_F(Keyboard, TheGridWithTheKeyboardFramesItsCurrentCellAndAPaneShowsItsCurre
     const QImage unfocused = currentCell();
     EXPECT_NE(focused, unfocused) << "the grid looks the same with and without the keyboard";
     // The frame: the edges of the focused cell in the text colour, all round.
-    const grid::GridColor text = table->control().m_palette.windowText;
-    const QColor frameColour(grid::redOf(text), grid::greenOf(text), grid::blueOf(text));
+    const QColor frameColour = grid::qcolor(table->control().m_palette.windowText);
     const QPoint edges[] = {{0, focused.height() / 2}, {focused.width() - 1, focused.height() / 2},
                             {focused.width() / 2, 0}, {focused.width() / 2, focused.height() - 1}};
     for (QPoint at : edges) {

@@ -17,8 +17,6 @@
 namespace lumo::grid::test {
 namespace {
 
-QColor colour(GridColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
-
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || button == Qt::NoButton ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
@@ -78,7 +76,7 @@ TEST(GridWidgetTest, EveryDevicePixelIsPaintedAtAnyPixelRatio) {
     form.build(4, 30);
     form.grid->SetCurrentCell({1, 2});
     const QColor stale(255, 0, 255);
-    const QColor line = colour(form.grid->control().m_palette.gridLine);
+    const QColor line = qcolor(form.grid->control().m_palette.gridLine);
     for (int style : {VGGL_HORZ | VGGL_VERT, VGGL_HORZ | VGGL_VERT | VGGL_DOTTED}) {
         form.grid->control().m_nGridStyle = style;
         for (qreal ratio : {1.0, 1.5, 2.0}) {
@@ -119,9 +117,9 @@ TEST(GridWidgetTest, ASelectedCellNeverAsksForColoursAndAnOtherAsksTwice) {
     // The selected cell is highlighted, the others are not.
     const GridPalette& pal = form.grid->control().m_palette;
     const GridRect selected = form.grid->control().GetCellRect({1, 2});
-    EXPECT_EQ(image.pixelColor(selected.right - 10, selected.top + 10), colour(pal.highlight));
+    EXPECT_EQ(image.pixelColor(selected.right - 10, selected.top + 10), qcolor(pal.highlight));
     const GridRect other = form.grid->control().GetCellRect({2, 2});
-    EXPECT_EQ(image.pixelColor(other.right - 10, other.top + 10), colour(pal.window));
+    EXPECT_EQ(image.pixelColor(other.right - 10, other.top + 10), qcolor(pal.window));
 }
 
 TEST(GridWidgetTest, OnlyTheRowsInViewOfAHundredThousandAreAsked) {
@@ -152,7 +150,7 @@ TEST(GridWidgetTest, AReadOnlyCheckColumnDrawsItsBoxOverTheCellAnEditableOneAtTh
     form.grid->GetColumn(2)->SetCheckKind(VGCK_CHECKBOX);
     form.grid->SetCurrentCell({0, 0});
     const QImage image = form.shot();
-    const QColor box = colour(form.grid->control().m_palette.window);
+    const QColor box = qcolor(form.grid->control().m_palette.window);
     const GridRect readOnly = form.grid->control().GetCellRect({1, 1});
     const GridRect editable = form.grid->control().GetCellRect({2, 1});
     const int y = (readOnly.top + readOnly.bottom) / 2;
@@ -294,7 +292,7 @@ TEST(GridWidgetTest, ScrollingByMovingPixelsLeavesNoOldHighlightBehind) {
     int highlighted = 0;
     for (int r = 1; r <= lastInView + 1; ++r) {
         const GridRect cell = form.grid->control().GetCellRect({1, r});
-        if (image.pixelColor(cell.right - 8, cell.top + 8) == colour(pal.highlight)) {
+        if (image.pixelColor(cell.right - 8, cell.top + 8) == qcolor(pal.highlight)) {
             ++highlighted;
             EXPECT_EQ(r, lastInView + 1);
         }

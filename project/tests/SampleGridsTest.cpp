@@ -47,7 +47,7 @@ protected:
         for (grid::CVirtualGridCtrl* g : frame->findChildren<grid::CVirtualGridCtrl*>()) {
             if (!g->isVisible() || !seen_.insert(g).second) continue;
             grid::GridControl& c = g->control();
-            const QFontMetrics metrics(grid::gridFont());
+            const QFontMetrics metrics(g->fontOf(grid::GridFont::Cells));
             for (int col = c.GetFixedCount(); col < c.GetColumns()->GetCount(); ++col) {
                 const grid::CGridColumn* column = c.GetColumn(col);
                 if (column->GetVisibleWidth() == 0) continue;
@@ -71,7 +71,8 @@ protected:
         for (grid::CVirtualGridCtrl* g : frame->findChildren<grid::CVirtualGridCtrl*>()) {
             if (!g->isVisible() || !seenHeaders_.insert(g).second) continue;
             grid::CGridHeader& header = *g->control().GetHeader();
-            const QFontMetrics metrics(grid::gridFont());
+            const QFontMetrics metrics(g->fontOf(grid::GridFont::Header));
+            constexpr int kHeaderTextMargin = grid::GridPainter::kHeaderTextMargin;
             for (const grid::CGridHeaderSection* section : header.AllSections()) {
                 const QString caption = QString::fromStdString(section->GetCaption());
                 const int width = header.GetSectionRect(section).width();
@@ -117,8 +118,6 @@ protected:
         for (int i = 0; i < node->childCount(); ++i) visit(node->child(i), path + "/" + node->child(i)->text());
     }
 
-    // The header draws a caption 6 pixels in from each side of its section.
-    static constexpr int kHeaderTextMargin = 6;
     std::set<QObject*> seen_;
     std::set<QObject*> seenHeaders_;
     std::set<std::string> cut_;
