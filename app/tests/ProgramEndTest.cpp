@@ -75,9 +75,8 @@ protected:
 };
 
 TEST_F(ProgramEnd, AfterCustomisingTabGroupsAndTheReportWindowsTheProgramEndsCleanly) {
-    const QString second = dir.filePath(QStringLiteral("第二.lmo"));
-    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("示例.lmo")), second));
-    QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
+    const QString second = sampleCopy(QStringLiteral("第二.lmo"));
+    ASSERT_FALSE(second.isEmpty());
     app->openDocumentFile(second);
     ASSERT_EQ(app->frame()->documentWindows().size(), 2u);
 

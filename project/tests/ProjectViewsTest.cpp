@@ -630,8 +630,8 @@ protected:
     }
     // A second budget, a copy of the sample, in a window of its own.
     shell::CChildFrame* openSecond() {
-        const QString copy = dir.filePath(QStringLiteral("第二.lmo"));
-        EXPECT_TRUE(QFile::copy(QString::fromStdString(appPath("examples/35kV示例线路工程.lmo")), copy));
+        const QString copy = sampleCopy(QStringLiteral("第二.lmo"));
+        EXPECT_FALSE(copy.isEmpty());
         app->openDocumentFile(copy);
         auto* second = qobject_cast<shell::CChildFrame*>(app->frame()->activeDocumentWindow());
         EXPECT_NE(second, frame);

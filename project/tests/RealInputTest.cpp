@@ -4,7 +4,6 @@
 // (the cell editor once it opens) takes the keys. Nothing here sets a current cell, an active
 // pane or an editor's text from code.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -22,6 +21,7 @@
 
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
+#include "fw/tests/RealClicks.h"
 #include "grid/VirtualGridCtrl.h"
 #include "line/GridSettings.h"
 #include "line/LineIds.h"
@@ -75,10 +75,9 @@ protected:
 
     // A left click at `at` (in `w`'s coordinates), delivered to the top-level window.
     static void click(QWidget* w, QPoint at) {
-        QWidget* top = w->window();
         ASSERT_TRUE(w->isVisible());
         ASSERT_TRUE(w->rect().contains(at)) << "the point lies outside the widget";
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
+        fw::test::clickOn(w, at);
         fw::test::spinEventLoop(20);
     }
     static void clickCell(CVirtualGridCtrl* grid, GridCell cell) {
@@ -134,11 +133,9 @@ protected:
     static void clickTool(int id) {
         QWidget* button = toolButton(id);
         ASSERT_NE(button, nullptr);
-        QElapsedTimer waited;
-        waited.start();
-        while (!button->isEnabled() && waited.elapsed() < 3000) fw::test::spinEventLoop(20);
-        ASSERT_TRUE(button->isEnabled()) << "command " << id << " stays disabled";
-        click(button, button->rect().center());
+        ASSERT_TRUE(button->isVisible());
+        ASSERT_TRUE(fw::test::clickWhenEnabled(button)) << "command " << id << " stays disabled";
+        fw::test::spinEventLoop(20);
     }
     // 选择装材 by its toolbar button, `text` searched for in the pane, and a click on the first
     // material found, which is returned (null when the search finds none).

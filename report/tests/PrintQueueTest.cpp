@@ -75,9 +75,16 @@ std::string nextFinishedJob(const std::vector<int>& before) {
     return {};
 }
 
+// The timers of whenShown still waiting: a test that ends without its window having shown
+// (a failure) leaves none behind to run its work in the next test.
+QObject& waitingTimers() {
+    static QObject* timers = new QObject;
+    return *timers;
+}
+
 // Runs `work` in the event loop of the next modal window that `wanted` accepts, once it shows.
 void whenShown(std::function<bool(QWidget*)> wanted, std::function<void(QDialog&)> work) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(&waitingTimers());
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, wanted, work] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -111,6 +118,7 @@ protected:
         ASSERT_NE(commandOutput("lpstat -d"), "") << "no CUPS server";
         dialog.prepareModal();
     }
+    void TearDown() override { qDeleteAll(waitingTimers().findChildren<QTimer*>(Qt::FindDirectChildrenOnly)); }
     // Shows a report of the sample budget in the print preview (its print object, where it
     // needs one, the first).
     void show(int kind) {

@@ -227,26 +227,21 @@ TEST_F(BudgetDocumentTest, AnEditThatMarkedOnlyTheBudgetIsAskedAboutOnClosing) {
 TEST_F(BudgetDocumentTest, SaveAsOntoTheFileOfABudgetOpenInAnotherWindowIsRefused) {
     const QString first = sampleCopy();
     ASSERT_FALSE(first.isEmpty());
-    const QString second = dir.filePath(QStringLiteral("第二.lmo"));
-    ASSERT_TRUE(QFile::copy(first, second));
-    QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
+    const QString second = sampleCopy(QStringLiteral("第二.lmo"));
+    ASSERT_FALSE(second.isEmpty());
     start();
     auto* older = dynamic_cast<BudgetDocument*>(app->openDocumentFile(first));
     auto* newer = dynamic_cast<BudgetDocument*>(app->openDocumentFile(second));
     ASSERT_TRUE(older && newer) << ui.messages().join('\n').toStdString();
     newer->vordDoc().m_docInfo.gcmc = "第二个工程";
     newer->setModifiedFlag(true);
-    auto bytesOf = [](const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray before = bytesOf(first);
+    const QByteArray before = fileBytes(first);
 
     ui.answerFile(first);
     app->frame()->executeCommand(fw::ID_FILE_SAVE_AS);
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_TRUE(ui.messages()[0].contains(older->windows().front()->windowTitle())) << ui.messages()[0].toStdString();
-    EXPECT_EQ(bytesOf(first), before);
+    EXPECT_EQ(fileBytes(first), before);
     EXPECT_EQ(newer->pathName(), QFileInfo(second).absoluteFilePath());
     EXPECT_TRUE(newer->isModified());
     EXPECT_TRUE(ui.scriptUsed());
@@ -257,19 +252,14 @@ TEST_F(BudgetDocumentTest, SaveAsOntoTheFileOfABudgetOpenInAnotherWindowIsRefuse
 TEST_F(BudgetDocumentTest, SaveAsOntoABudgetAnotherLumoHasOpenAsksForAnotherName) {
     const QString theirs = sampleCopy();
     ASSERT_FALSE(theirs.isEmpty());
-    const QString mine = dir.filePath(QStringLiteral("我的.lmo"));
-    ASSERT_TRUE(QFile::copy(theirs, mine));
-    QFile::setPermissions(mine, QFile::ReadOwner | QFile::WriteOwner);
+    const QString mine = sampleCopy(QStringLiteral("我的.lmo"));
+    ASSERT_FALSE(mine.isEmpty());
     const QString renamed = dir.filePath(QStringLiteral("另存.lmo"));
     lumo::thisProcess();  // known before the other process is made
     lumo::localTimeText();
     lumo::testing::OtherProcess other([&] { (new lumo::DocumentLock)->hold(theirs.toStdString()); });
     ASSERT_GT(other.pid(), 0);
-    auto bytesOf = [](const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray before = bytesOf(theirs);
+    const QByteArray before = fileBytes(theirs);
     start();
     ui.answer(fw::IDCANCEL);
     EXPECT_EQ(app->openDocumentFile(theirs), nullptr);
@@ -285,7 +275,7 @@ TEST_F(BudgetDocumentTest, SaveAsOntoABudgetAnotherLumoHasOpenAsksForAnotherName
     EXPECT_EQ(doc->pathName(), QFileInfo(renamed).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(renamed).size() > 0);
     EXPECT_FALSE(doc->isModified());
-    EXPECT_EQ(bytesOf(theirs), before);
+    EXPECT_EQ(fileBytes(theirs), before);
     ASSERT_TRUE(lumo::otherLockHolder(theirs.toStdString()));
     EXPECT_EQ(lumo::otherLockHolder(theirs.toStdString())->owner.pid, other.pid());
     EXPECT_TRUE(ui.scriptUsed());

@@ -35,6 +35,7 @@
 #include "fw/KeyboardLocks.h"
 #include "fw/QtUiService.h"
 #include "fw/TabWorkspace.h"
+#include "fw/tests/RealClicks.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
 #include "controls/FormatRichEdit.h"
@@ -50,6 +51,8 @@
 namespace lumo::shell::test {
 namespace {
 
+using fw::test::clickOn;
+
 // Spins the event loop until `done` holds, for at most `ms` milliseconds (a window that never
 // comes fails the test instead of hanging it).
 bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
@@ -62,18 +65,22 @@ bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
     return true;
 }
 
-// Runs `work` inside the next modal dialog's own event loop, once it shows.
-void whenModalShows(std::function<void(QWidget*)> work) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, work] {
+// Runs `work` inside the event loop of the next modal dialog that `wanted` accepts, once it
+// shows. `poll`, the caller's, looks for it every 20 ms: a dialog that never shows (a failing
+// test) leaves nothing running once the caller's scope ends.
+void whenModalShows(QTimer& poll, std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> work) {
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, wanted, work] {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
+        if (!dialog || !dialog->isVisible() || !wanted(dialog)) return;
+        poll.stop();
         work(dialog);
     });
-    timer->start();
+    poll.start();
+}
+
+void whenModalShows(QTimer& poll, std::function<void(QWidget*)> work) {
+    whenModalShows(poll, [](QWidget*) { return true; }, std::move(work));
 }
 
 void keepScreenshot(const QString& name) {
@@ -117,9 +124,7 @@ protected:
         QToolBar* bar = app->frame()->commandBars().toolBar(res::kStandardToolbarId);
         QWidget* button = bar->widgetForAction(app->frame()->commandBars().action(id));
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }, 3000)) << "command " << id << " stays disabled";
-        QTest::mouseClick(app->frame()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          button->mapTo(app->frame(), button->rect().center()));
+        ASSERT_TRUE(fw::test::clickWhenEnabled(button)) << "command " << id << " stays disabled";
         fw::test::spinEventLoop(100);
     }
     fw::QtUiService screen;
@@ -276,7 +281,8 @@ TEST_F(OnScreen, ACommandDraggedInCustomiseIsOnTheToolbarAfterARestart) {
     startAt1280(0);
     fw::UiScope real(screen);
     bool dropped = false;
-    whenModalShows([&](QWidget* shown) {
+    QTimer poll;
+    whenModalShows(poll, [&](QWidget* shown) {
         auto* dialog = qobject_cast<CustomizeDlg*>(shown);
         ASSERT_NE(dialog, nullptr);
         shown->move(100, 100);
@@ -363,14 +369,6 @@ TEST_F(OnScreen, ABudgetSavedUnderAnotherNameShowsTheNameAtOnce) {
     keepScreenshot(QStringLiteral("saved-as"));
 }
 
-// A left click on a control (at `at`, else its middle), delivered to its window as the X
-// server delivers it.
-void clickOn(QWidget* control, std::optional<QPoint> at = {}) {
-    QWidget* top = control->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      control->mapTo(top, at.value_or(control->rect().center())));
-}
-
 TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
     startAt1280(1);
     fw::UiScope real(screen);
@@ -413,11 +411,8 @@ TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         bool shown = false;
         QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<CustomizeDlg*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) return;
-            poll.stop();
+        whenModalShows(poll, [](QWidget* w) { return qobject_cast<CustomizeDlg*>(w) != nullptr; }, [&](QWidget* shownDialog) {
+            auto* dialog = static_cast<CustomizeDlg*>(shownDialog);
             shown = true;
             if (round.reset) {
                 clickOn(dialog->control(IDC_TOOLBAR_RESET));
@@ -432,7 +427,6 @@ TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
             }
             clickOn(dialog->control(fw::IDOK));
         });
-        poll.start();
         const qsizetype before = maintenanceItems();
         if (round.byKeys)
             openByKeys();
@@ -485,7 +479,8 @@ TEST_F(OnScreen, TheNotesFontDialogStartsFromAndAppliesTheTextColour) {
     blue.colour = 0x0000FF;
     edit.applyCharFormat(blue);
     QColor offered;
-    whenModalShows([&](QWidget* dialog) {
+    QTimer poll;
+    whenModalShows(poll, [&](QWidget* dialog) {
         EXPECT_EQ(dialog->objectName(), QLatin1String(fw::kFontDialogName));
         auto* colours = dialog->findChild<QComboBox*>(QLatin1String(fw::kFontColourBoxName));
         ASSERT_NE(colours, nullptr);
@@ -522,11 +517,8 @@ TEST_F(OnScreen, EscapeAndEnterInTheFontChooserEndTheWholeFontDialog) {
         bool ended = false;
         QString picked;
         QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String(fw::kFontDialogName)) return;
-            poll.stop();
+        const auto isFontDialog = [](QWidget* w) { return w->objectName() == QLatin1String(fw::kFontDialogName); };
+        whenModalShows(poll, isFontDialog, [&](QWidget* dialog) {
             dialog->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
             // A click on the second family of the chooser's list, then the key.
@@ -542,7 +534,6 @@ TEST_F(OnScreen, EscapeAndEnterInTheFontChooserEndTheWholeFontDialog) {
             ended = waitUntil([&] { return !dialog->isVisible(); }, 2000);
             if (!ended) static_cast<QDialog*>(dialog)->reject();
         });
-        poll.start();
         QFont font(QStringLiteral("DejaVu Sans"), 12);
         QColor colour(Qt::blue);
         const bool chosen = c.withColour ? fw::ui().chooseFont(font, colour, &owner) : fw::ui().chooseFont(font, &owner);

@@ -53,15 +53,20 @@ protected:
 
     // A writable copy of the shipped sample budget in the test's folder, so a save harms
     // nothing that ships; empty (and the test failed) when it cannot be made.
-    QString sampleCopy() const {
+    QString sampleCopy(const QString& name = QStringLiteral("示例.lmo")) const {
         const QString sample = QString::fromStdString(appPath("examples/35kV示例线路工程.lmo"));
-        const QString copy = dir.filePath(QStringLiteral("示例.lmo"));
+        const QString copy = dir.filePath(name);
         if (!QFile::copy(sample, copy)) {
             ADD_FAILURE() << "cannot copy " << sample.toStdString();
             return {};
         }
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         return copy;
+    }
+    // What the file at `path` holds (empty when it cannot be read).
+    static QByteArray fileBytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QTemporaryDir dir;
