@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -235,23 +234,6 @@ void macroPdf(benchmark::State& state) {
     std::filesystem::remove(scratchPdf());
 }
 
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    // A run repeated is taken by the median of its repetitions.
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            const std::string& name = run.run_name.function_name;
-            samples[name].push_back(run.GetAdjustedRealTime() / 1000.0);
-            seconds[name] = lumo::bench::spreadOf(samples[name]).median;
-            if (auto it = run.counters.find("pages/s"); it != run.counters.end()) rates[name] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds, rates;
-    std::map<std::string, std::vector<double>> samples;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,50 +264,57 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("macros/pdf/" + n).c_str(), macroPdf)->Arg(count)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
-    TimeReporter reporter;
+    lumo::bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto get = [](const std::map<std::string, double>& m, const char* name) {
-        auto it = m.find(name);
-        return it == m.end() ? -1.0 : it->second;
+    // The median of a run's repetitions (seconds, or its pages/s); -1 when it did not run.
+    auto seconds = [&](const std::string& name) {
+        const lumo::bench::Spread s = reporter.real(name);
+        return s.valid() ? s.median : -1.0;
+    };
+    auto pagesPerSecond = [&](const std::string& name) {
+        const lumo::bench::Spread s = reporter.counter(name, "pages/s");
+        return s.valid() ? s.median : -1.0;
     };
     std::printf("\n");
-    const double rate = get(reporter.rates, "pdf/5000");
+    const double rate = pagesPerSecond("pdf/5000");
     if (rate > 0) std::printf("pdf/5000:     %.0f pages/s (goal: at least 100)  %s\n", rate, rate >= 100 ? "met" : "NOT MET");
-    const double one = get(reporter.seconds, "pdf/5000"), two = get(reporter.seconds, "pdf/10000");
+    const double one = seconds("pdf/5000"), two = seconds("pdf/10000");
     if (one > 0 && two > 0)
         std::printf("pdf/10000:    %.2f times pdf/5000 (goal: at most 2.3, linear)  %s\n", two / one,
                     two / one <= 2.3 ? "met" : "NOT MET");
-    if (const double s = get(reporter.seconds, "feed/5000"); s > 0)
+    if (const double s = seconds("feed/5000"); s > 0)
         std::printf("feed/5000:    %.3f s to write the records of 5,000 pages and lay them out (the data feed's part)\n", s);
-    if (const double r = get(reporter.rates, "sample/pdf"); r > 0)
+    if (const double r = pagesPerSecond("sample/pdf"); r > 0)
         std::printf("sample/pdf:   %.0f pages/s, every report of the sample budget (goal: at least 100)  %s\n", r,
                     r >= 100 ? "met" : "NOT MET");
-    for (const auto& [name, s] : reporter.seconds)
-        if (name.rfind("hostile/", 0) == 0 && name.find("macros") == std::string::npos)
-            std::printf("%-30s %.3f s (goal: under 0.1 s)  %s\n", name.c_str(), s, s < 0.1 ? "met" : "NOT MET");
-    for (const auto& [name, s] : reporter.seconds)
-        if (name.rfind("hostile/", 0) == 0 && name.find("macros") != std::string::npos)
-            std::printf("%-30s %.3f s (goal: under 1 s)  %s\n", name.c_str(), s, s < 1 ? "met" : "NOT MET");
+    for (const bool macros : {false, true})
+        for (const auto& path : hostile) {
+            const std::string name = "hostile/" + path.stem().string();
+            const double s = seconds(name);
+            if (s < 0 || (name.find("macros") != std::string::npos) != macros) continue;
+            const double goal = macros ? 1 : 0.1;
+            std::printf("%-30s %.3f s (goal: under %g s)  %s\n", name.c_str(), s, goal, s < goal ? "met" : "NOT MET");
+        }
     for (const char* kind : {"layout", "pdf"}) {
-        const double small = get(reporter.seconds, ("macros/" + std::string(kind) + "/65536").c_str());
-        const double large = get(reporter.seconds, ("macros/" + std::string(kind) + "/262144").c_str());
+        const double small = seconds("macros/" + std::string(kind) + "/65536");
+        const double large = seconds("macros/" + std::string(kind) + "/262144");
         if (small > 0 && large > 0)
             std::printf("macros/%-6s 65,536 macros (589,824 bytes) %.3f s, 262,144 (2,359,296 bytes) %.3f s: %.2f times "
                         "(goal: at most 4.6, linear)  %s\n",
                         kind, small, large, large / small, large / small <= 4.6 ? "met" : "NOT MET");
     }
-    const double anchor = get(reporter.seconds, "preview/10");
+    const double anchor = seconds("preview/10");
     for (const char* name : {"preview/10", "preview/5000", "preview/20000"}) {
-        const lumo::bench::Spread s = lumo::bench::spreadOf(reporter.samples[name]);
+        const lumo::bench::Spread s = reporter.real(name);
         if (s.valid() && anchor > 0)
             std::printf("%-14s %s to the first page, %.2f times the 10-page report's %.1f ms\n", name,
                         lumo::bench::formatSpread(s, 1e3, "ms").c_str(), s.median / anchor, anchor * 1e3);
     }
-    if (const double s = get(reporter.seconds, "preview/20000"); s > 0)
+    if (const double s = seconds("preview/20000"); s > 0)
         std::printf("preview/20000: %.1f ms to the first page (goal: within 50 ms)  %s\n", s * 1e3, s <= 0.05 ? "met" : "NOT MET");
-    if (const double s = get(reporter.seconds, "count/20000"); s > 0)
+    if (const double s = seconds("count/20000"); s > 0)
         std::printf("count/20000:   %.3f s to the page count that follows\n", s);
     return 0;
 }

@@ -8,7 +8,8 @@
 //   lumo_startup, bare_main_window: made and shown again and again in this one process
 //     (first LUMO, whose frame size the bare window then takes where no window manager
 //     maximises windows). Goal: LUMO at most twice the bare window. The first of LUMO's
-//     starts here, before anything was drawn once, is printed on its own.
+//     starts in this process (the bare window's runs may have come before it) is printed
+//     on its own.
 // Every figure is the median of the repetitions (run in random order), with the lowest and
 // highest beside it.
 //

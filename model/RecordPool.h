@@ -71,21 +71,21 @@ private:
 // deleted while the program ends (a static document) still finds it.
 template <class T>
 BlockPool& recordPool() {
-    static BlockPool& pool = *new BlockPool(sizeof(T), 1, true);
+    static BlockPool& pool = *new BlockPool(sizeof(T), 1024, true);
     return pool;
 }
 
-// A block for an object of `bytes` bytes; an object of another size (a derived class) takes
-// the general allocator.
 // Readies the general heap for a budget read from `fileBytes` bytes of file, whose texts and
-// lists take about as much memory again beside its pooled records: the heap is grown by that
-// much at once and marked for large pages, as the pools are, so that a budget opened in a
+// lists take up to as much memory again beside its pooled records (about half as much in a
+// budget of 100,000 norm rows): the heap is grown by the file's size at once and marked for large pages, as the pools are, so that a budget opened in a
 // fresh program takes a page fault for every 2 MB of them rather than one for every 4 KB.
 // What a budget closed frees stays in the heap for the next one, as the pools' chunks do.
 // Does nothing where the records use the general allocator unpooled (sanitizer builds) or the
 // C library is not glibc.
 void prepareHeapForBudget(std::size_t fileBytes);
 
+// A block for an object of `bytes` bytes; an object of another size (a derived class) takes
+// the general allocator.
 inline void* allocateRecord(BlockPool& pool, std::size_t bytes) {
     return bytes == pool.blockSize() ? pool.allocate() : ::operator new(bytes);
 }

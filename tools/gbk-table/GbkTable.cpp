@@ -13,11 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "model/GbkTables.h"
+
 namespace {
 
-constexpr unsigned kLeadFirst = 0x81, kLeadLast = 0xFE;
-constexpr unsigned kTrailFirst = 0x40, kTrailLast = 0xFE;
-constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
+// The ranges of the tables the program declares.
+using lumo::gbk::kLeadFirst;
+using lumo::gbk::kLeadLast;
+using lumo::gbk::kTrailCount;
+using lumo::gbk::kTrailFirst;
+using lumo::gbk::kTrailLast;
 
 iconv_t toUcs, fromUcs;
 

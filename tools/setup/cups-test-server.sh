@@ -6,7 +6,6 @@
 #   CUPS_SERVER           the private server (127.0.0.1:port); the queue is its default
 #   LUMO_TEST_CUPS_SPOOL  the spool folder, where the server keeps each job as it was sent
 #                         (d<job>-001)
-#   LUMO_TEST_CUPS_OUT    the file the queue's device writes (what the printer would get)
 # Usage: cups-test-server.sh program [arguments...]
 # Exits 77 (skipped) when the server cannot run here: not root, or cupsd, lpadmin or the
 # PDF printer's driver missing.
@@ -71,8 +70,7 @@ pid=$!
 export CUPS_SERVER=127.0.0.1:$port
 for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
 lpstat -r 2>/dev/null | grep -q "is running" || { echo "the private cupsd did not start"; cat "$root/log/error_log" 2>/dev/null; exit 1; }
-export LUMO_TEST_CUPS_OUT=$root/out/printed
-lpadmin -p LUMO-PDF -E -v "file://$LUMO_TEST_CUPS_OUT" -P "$ppd" -o printer-error-policy=abort-job &&
+lpadmin -p LUMO-PDF -E -v "file://$root/out/printed" -P "$ppd" -o printer-error-policy=abort-job &&
   lpadmin -d LUMO-PDF || { echo "the queue could not be made"; cat "$root/log/error_log"; exit 1; }
 export LUMO_TEST_CUPS_SPOOL=$root/spool
 # The program's own client settings must not point it elsewhere.
