@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kFlushEvery = 4 * 1024 * 1024;
+constexpr std::uint64_t kFlushEvery = 8 * 1024 * 1024;
 // A replaced file at least this large is let go on a thread of its own (see ReplacedFiles).
 constexpr off_t kLetGoLaterBytes = 4 * 1024 * 1024;
 

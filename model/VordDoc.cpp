@@ -29,10 +29,12 @@ namespace fs = std::filesystem;
 
 // The blocks a save fills while the ones before them are written: large enough that handing
 // them over costs nothing, small enough to stay in the processor's cache.
-constexpr std::size_t kSaveBlock = 256 * 1024;
-// The blocks on their way at a time: 4 MB, as much as the archive fills while the writer
-// waits for the disk to take one part of the file (the safe file writer flushes every 4 MB).
-constexpr int kSaveBlocksOnTheirWay = 16;
+constexpr std::size_t kSaveBlock = 512 * 1024;
+// The blocks on their way at a time: 16 MB, two of the parts the safe file writer flushes to
+// the disk one by one (8 MB). The archive goes on filling blocks while the writer waits for
+// the disk to take one part and then hands it the next; with fewer, a save on one core
+// waits for the disk about as long as it works.
+constexpr int kSaveBlocksOnTheirWay = 32;
 
 // Answers every question with Cancel and shows nothing: the prompter of a document that
 // has no window, such as a library being read.
