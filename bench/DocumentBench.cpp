@@ -9,7 +9,8 @@
 // on two cores or more, 0.6 times on one; load at least 250 MB/s, and at least 400 MB/s in a
 // fresh process ("load_fresh": this program started again for each run, so that the budget
 // goes into a heap that has held nothing, as when the program opens a budget after it
-// starts); a peak memory of at most eight times the file size while it is loaded or saved. The
+// starts; the system's part of its time is printed beside it); a peak memory of at most eight
+// times the file size while it is loaded or saved. The
 // realistic budget is also calculated once, and its failures printed (none expected:
 // calc_bench times its calculation).
 // The GBK conversions are timed on every text of the realistic budget, as the load converts
@@ -40,6 +41,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,15 +166,31 @@ Peak measurePeak(const Budget& b) { return inFreshProcess(kPeakOption, b.path, P
 // the seconds the load took, as the program opening a budget right after it started.
 constexpr const char* kLoadFreshOption = "--load-fresh";
 
-double loadHere(const std::string& path) {
+// The seconds a fresh load took, and of them the seconds the system spent for the process:
+// mostly giving it fresh memory, which on a virtual machine whose host has taken that memory
+// back can cost more than the whole load does otherwise.
+struct FreshLoad {
+    double seconds = -1;
+    double systemSeconds = -1;
+};
+
+double systemSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
+}
+
+FreshLoad loadHere(const std::string& path) {
+    const double system = systemSeconds();
     const auto start = std::chrono::steady_clock::now();
     auto* doc = new lumo::CVordDoc;  // left to the end of the process, as the timed part ends with the budget in memory
     doc->LoadFile(path);
     benchmark::DoNotOptimize(doc->ZXMArray.size());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {seconds, systemSeconds() - system};
 }
 
-double loadInFreshProcess(const Budget& b) { return inFreshProcess(kLoadFreshOption, b.path, -1.0); }
+FreshLoad loadInFreshProcess(const Budget& b) { return inFreshProcess(kLoadFreshOption, b.path, FreshLoad{}); }
 
 // ---- the texts of a budget, for the conversions alone
 
@@ -261,9 +279,10 @@ void loadBudget(benchmark::State& state, const Budget* b) {
 // The load in a process of its own, started for every repetition: the time the load took there.
 void loadFresh(benchmark::State& state, const Budget* b) {
     for (auto _ : state) {
-        const double seconds = loadInFreshProcess(*b);
-        if (seconds <= 0) state.SkipWithError("the load in a fresh process failed");
-        state.SetIterationTime(seconds);
+        const FreshLoad load = loadInFreshProcess(*b);
+        if (load.seconds <= 0) state.SkipWithError("the load in a fresh process failed");
+        state.SetIterationTime(load.seconds);
+        state.counters["system_ms"] = load.systemSeconds * 1e3;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
 }
@@ -398,8 +417,8 @@ int main(int argc, char** argv) {
         return write(STDOUT_FILENO, &peak, sizeof peak) == static_cast<ssize_t>(sizeof peak) ? 0 : 1;
     }
     if (argc == 3 && std::string(argv[1]) == kLoadFreshOption) {
-        const double seconds = loadHere(argv[2]);
-        return write(STDOUT_FILENO, &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds) ? 0 : 1;
+        const FreshLoad load = loadHere(argv[2]);
+        return write(STDOUT_FILENO, &load, sizeof load) == static_cast<ssize_t>(sizeof load) ? 0 : 1;
     }
     if (!conversionsAgree()) {
         std::fprintf(stderr, "document_bench: the GBK conversions of now and of before differ\n");
@@ -483,6 +502,10 @@ int main(int argc, char** argv) {
             if (name != "load_fresh") std::printf("  by CPU time %8.1f", cpuRate(run));
             if (goal > 0) std::printf("   goal >= %.0f: %s", goal, r.median >= goal ? "met" : "NOT MET");
             std::printf("\n");
+            if (name == "load_fresh")
+                if (const auto system = collector.counter(run + std::string("/") + n, "system_ms"); system.valid())
+                    std::printf("  %-12s of it the system's time for the process: %.0f ms [%.0f - %.0f]\n", "", system.median,
+                                system.low, system.high);
         }
         // The save beside dd's write of the same bytes, both with fsync: the time dd takes over
         // the time the save takes. On one core the save's own work and the copy of its bytes to
