@@ -81,6 +81,7 @@ void* BlockPool::allocate() {
     if (free_) {
         FreeBlock* block = free_;
         free_ = block->next;
+        if (!free_) lastFree_ = nullptr;
         return block;
     }
     if (unused_ == unusedEnd_) {
@@ -101,7 +102,10 @@ void* BlockPool::allocate() {
 
 void BlockPool::release(void* block) noexcept {
     std::lock_guard lock(mutex_);
-    free_ = ::new (block) FreeBlock{free_};
+    FreeBlock* const released = ::new (block) FreeBlock{nullptr};
+    if (lastFree_) lastFree_->next = released;
+    else free_ = released;
+    lastFree_ = released;
 }
 
 std::size_t BlockPool::chunkCount() const {

@@ -2,7 +2,9 @@
 // consumption lines. Loading a large budget makes some 700,000 of them, and the general
 // allocator spends more time finding room for them among the blocks the previous budget left
 // than the archive spends reading them. A pool hands out blocks of one size from large
-// chunks and keeps released blocks on a list for the next record of that class.
+// chunks and keeps released blocks on a list for the next records of that class, handed out
+// in the order they were released: a budget closed releases its records in the order they
+// were made, and the next one opened gets them in that order, in memory as in a fresh program.
 //
 // The chunks stay with the program: a budget closed leaves its blocks for the next one
 // opened, and the peak memory is that of the largest budget open at once.
@@ -56,7 +58,8 @@ private:
     };
 
     mutable std::mutex mutex_;
-    FreeBlock* free_ = nullptr;    // released blocks, the last released first
+    FreeBlock* free_ = nullptr;    // released blocks, the first released first
+    FreeBlock* lastFree_ = nullptr;  // the last released, where the next one goes
     char* unused_ = nullptr;       // the part of the newest chunk never handed out
     char* unusedEnd_ = nullptr;
     std::vector<char*> chunks_;

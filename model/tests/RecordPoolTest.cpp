@@ -37,6 +37,30 @@ TEST(BlockPoolTest, HandsOutSeparateAlignedBlocksAndReusesReleasedOnes) {
     for (void* b : blocks) pool.release(b);
 }
 
+// A closed budget releases its records in the order they were made; the next budget opened
+// gets those blocks in the same order, so that its records lie in memory in the order the
+// archive and the calculation go through them, as in a fresh program (handed out last
+// released first, a save after opening a second budget took 1.7 times as long).
+TEST(BlockPoolTest, ReleasedBlocksAreHandedOutAgainInTheOrderTheyWereReleased) {
+    BlockPool pool(40, 64);
+    std::vector<void*> made;
+    for (int i = 0; i < 100; ++i) made.push_back(pool.allocate());
+    for (void* b : made) pool.release(b);
+    std::vector<void*> again;
+    for (int i = 0; i < 100; ++i) again.push_back(pool.allocate());
+    EXPECT_EQ(again, made);
+    // Released between requests, a block waits behind those released before it.
+    pool.release(again[7]);
+    void* const next = pool.allocate();
+    pool.release(again[3]);
+    pool.release(again[5]);
+    EXPECT_EQ(next, again[7]);
+    EXPECT_EQ(pool.allocate(), again[3]);
+    EXPECT_EQ(pool.allocate(), again[5]);
+    EXPECT_EQ(pool.chunkCount(), 2u);
+    for (void* b : again) pool.release(b);
+}
+
 // A pool of large pages fills each 2 MB chunk, which starts on a 2 MB boundary, with as many
 // blocks as fit, every one of them usable; the next block takes the next chunk.
 TEST(BlockPoolTest, LargePageChunksAreWholeAlignedPages) {
