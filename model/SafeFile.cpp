@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <deque>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -23,7 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kFlushEvery = 8 * 1024 * 1024;
+// A flush to the disk is asked for whenever this much more has been written.
+constexpr std::uint64_t kFlushEvery = 4 * 1024 * 1024;
 // A replaced file at least this large is let go on a thread of its own (see ReplacedFiles).
 constexpr off_t kLetGoLaterBytes = 4 * 1024 * 1024;
 
@@ -209,6 +213,72 @@ std::string describeReadError(int error) {
     }
 }
 
+// Flushes the file to the disk on a thread of its own when asked: the part written so far
+// goes to the disk while the writer goes on. A request while a flush runs asks for one more
+// after it, which takes what was written in the meantime. Where no thread can be started,
+// the writer flushes itself, waiting for the disk as it goes.
+class SafeFileWriter::Flusher {
+public:
+    explicit Flusher(int fd) : fd_(fd) {
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~Flusher() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();  // a flush that runs ends first: the file is closed after
+    }
+    Flusher(const Flusher&) = delete;
+    Flusher& operator=(const Flusher&) = delete;
+
+    // Asks for a flush; returns the error of a flush that failed before (0 if none).
+    int request() {
+        if (!thread_.joinable()) return ::fdatasync(fd_) == 0 ? 0 : errno;
+        std::lock_guard lock(mutex_);
+        wanted_ = true;
+        changed_.notify_all();
+        return error_;
+    }
+
+    // Waits until no flush runs or is asked for; returns the error of one that failed (0 if none).
+    int finish() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !wanted_ && !running_; });
+        return error_;
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return stop_ || wanted_; });
+            if (stop_) return;
+            wanted_ = false;
+            running_ = true;
+            lock.unlock();
+            const int error = ::fdatasync(fd_) == 0 ? 0 : errno;
+            lock.lock();
+            running_ = false;
+            if (error_ == 0) error_ = error;
+            changed_.notify_all();
+        }
+    }
+
+    const int fd_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool wanted_ = false;   // a flush is asked for and not yet begun
+    bool running_ = false;  // a flush runs
+    bool stop_ = false;
+    int error_ = 0;         // of the first flush that failed
+    std::thread thread_;
+};
+
 SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : path_(path) {
     fs::path target(path);
     std::error_code ec;
@@ -258,6 +328,7 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
 }
 
 SafeFileWriter::~SafeFileWriter() {
+    flusher_.reset();
     if (fd_ >= 0) ::close(fd_);
     if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
 }
@@ -284,16 +355,20 @@ void SafeFileWriter::write(std::string_view bytes) {
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    // A large file is flushed to the disk in parts as it is written, so that the disk works
-    // while the rest is being made and the commit's fsync waits only for the last part.
     written_ += bytes.size();
-    if (written_ - flushed_ >= kFlushEvery) {
-        if (::fdatasync(fd_) != 0) fail(errno);
-        flushed_ = written_;
+    if (written_ - flushAsked_ >= kFlushEvery) {
+        if (!flusher_) flusher_ = std::make_unique<Flusher>(fd_);
+        if (const int error = flusher_->request(); error != 0) fail(error);
+        flushAsked_ = written_;
     }
 }
 
 void SafeFileWriter::commit() {
+    if (flusher_) {
+        const int error = flusher_->finish();
+        flusher_.reset();
+        if (error != 0) fail(error);
+    }
     if (::fsync(fd_) != 0) fail(errno);
     int fd = fd_;
     fd_ = -1;
@@ -325,70 +400,6 @@ void removeStaleTemporaries(const std::string& path) {
     if (target.filename().empty()) return;
     const fs::path folder = target.parent_path();
     removeStaleTemporariesOf(folder.empty() ? fs::path(".") : folder, target.filename().string());
-}
-
-BackgroundFileWriter::BackgroundFileWriter(SafeFileWriter& file, int blocks)
-    : file_(file), blocks_(static_cast<std::size_t>(std::max(blocks, 2))), thread_([this] { run(); }) {}
-
-BackgroundFileWriter::~BackgroundFileWriter() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-}
-
-void BackgroundFileWriter::run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return stop_ || !full_.empty(); });
-        if (stop_) return;
-        std::string block = std::move(full_.front());
-        full_.pop_front();
-        writing_ = true;
-        if (!failure_) {
-            lock.unlock();
-            std::exception_ptr failure;
-            try {
-                file_.write(block);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            lock.lock();
-            if (failure) failure_ = failure;
-        }
-        writing_ = false;
-        free_.push_back(std::move(block));
-        changed_.notify_all();
-    }
-}
-
-void BackgroundFileWriter::throwFailure() {
-    if (failure_) std::rethrow_exception(failure_);
-}
-
-void BackgroundFileWriter::hand(std::string& block) {
-    std::unique_lock lock(mutex_);
-    throwFailure();
-    if (made_ == 0) made_ = 1;  // the first block handed over was made by the caller
-    full_.push_back(std::move(block));
-    changed_.notify_all();
-    if (free_.empty() && made_ < blocks_) {
-        ++made_;
-        block = std::string();
-        return;
-    }
-    changed_.wait(lock, [this] { return failure_ || !free_.empty(); });
-    throwFailure();
-    block = std::move(free_.back());
-    free_.pop_back();
-}
-
-void BackgroundFileWriter::finish() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return failure_ || (full_.empty() && !writing_); });
-    throwFailure();
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access) {

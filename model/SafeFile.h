@@ -8,15 +8,10 @@
 // removeStaleTemporaries, when the file is opened).
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <exception>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 namespace lumo {
 
@@ -29,6 +24,13 @@ enum class FileAccess {
 // commit() puts the file in place. Without a commit (an error on the way) the temporary
 // file is removed and the old file stays. Every failure throws FileError (model/Archive.h)
 // with a message that names the file and says why.
+//
+// A large file is flushed to the disk in parts while it is written: every few megabytes a
+// thread of the writer's own asks the system to flush what has been written so far, so that
+// the disk takes it while the caller makes and writes the rest, and the commit waits only for
+// the last part. The caller's thread does the writing itself: the bytes it has just made are
+// copied to the system from where they are, and it never waits for the disk but at the
+// commit. A failed flush is thrown by the next write or by the commit.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const std::string& path, FileAccess access = FileAccess::Usual);
@@ -55,41 +57,10 @@ private:
     bool committed_ = false;
     bool replacing_ = false;      // a file of that name was there (and is kept on a failure)
     std::uint64_t written_ = 0;   // bytes written so far
-    std::uint64_t flushed_ = 0;   // bytes flushed to the disk so far
-};
+    std::uint64_t flushAsked_ = 0;  // bytes written when a flush was last asked for
 
-// Writes blocks to a SafeFileWriter on a thread of its own, so that the bytes of a large file
-// are made while the ones before them go to the disk. hand() takes a full block and gives back
-// one to fill (its contents do not matter); at most `blocks` are on their way at a time, so a
-// maker faster than the disk waits for it. finish() waits until every block is written. A
-// failed write is thrown (FileError) by the next hand() or by finish(); the blocks after it
-// are not written. Destroyed unfinished (the maker failed), it drops the blocks not written
-// and stops: no commit follows, so the old file stays.
-class BackgroundFileWriter {
-public:
-    explicit BackgroundFileWriter(SafeFileWriter& file, int blocks = 4);
-    ~BackgroundFileWriter();
-    BackgroundFileWriter(const BackgroundFileWriter&) = delete;
-    BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
-
-    void hand(std::string& block);
-    void finish();
-
-private:
-    void run();
-    void throwFailure();  // with the lock held
-
-    SafeFileWriter& file_;
-    const std::size_t blocks_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::string> full_;   // handed over, in the order they were
-    std::vector<std::string> free_;  // written, to be filled again
-    std::size_t made_ = 0;           // blocks in circulation
-    bool writing_ = false;           // the thread holds a block
-    bool stop_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_;  // last: it starts once everything above is set
+    class Flusher;
+    std::unique_ptr<Flusher> flusher_;  // made when a file first grows large enough
 };
 
 // Replaces the file at `path` by `bytes`. Throws FileError with a message that names the

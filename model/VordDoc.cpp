@@ -27,14 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The blocks a save fills while the ones before them are written: large enough that handing
-// them over costs nothing, small enough to stay in the processor's cache.
+// The block a save fills and writes to the file each time it is full: large enough that the
+// writes cost little, small enough to stay in the processor's cache.
 constexpr std::size_t kSaveBlock = 512 * 1024;
-// The blocks on their way at a time: 16 MB, two of the parts the safe file writer flushes to
-// the disk one by one (8 MB). The archive goes on filling blocks while the writer waits for
-// the disk to take one part and then hands it the next; with fewer, a save on one core
-// waits for the disk about as long as it works.
-constexpr int kSaveBlocksOnTheirWay = 32;
 
 // Answers every question with Cancel and shows nothing: the prompter of a document that
 // has no window, such as a library being read.
@@ -133,14 +128,14 @@ std::string CVordDoc::StoreBytes() {
 
 void CVordDoc::WriteTo(SafeFileWriter& file) {
     if (commitNotes) commitNotes();
-    // The archive fills blocks that a thread of their own writes to the file while the next
-    // ones are filled: the save goes at the pace of the slower of the two, and a large budget
-    // is never held twice in memory.
-    BackgroundFileWriter writer(file, kSaveBlocksOnTheirWay);
-    Archive ar = Archive::forStoringBlocks([&writer](std::string& block) { writer.hand(block); }, kSaveBlock);
+    // The archive fills one block and writes it to the file each time it is full, so a large
+    // budget is never held twice in memory; the file flushes what it has to the disk behind
+    // it (SafeFileWriter). Handing the blocks to a thread of their own to write them cost
+    // more than it saved: with that thread on another core, the archive itself took up to
+    // twice its time, more than the writes take here.
+    Archive ar = Archive::forStoringBlocks([&file](std::string& block) { file.write(block); }, kSaveBlock);
     Serialize(ar);
     ar.flush();
-    writer.finish();
 }
 
 void CVordDoc::LoadBytes(std::string_view bytes) {

@@ -110,47 +110,40 @@ TEST(SafeFileTest, FailuresKeepTheOldFile) {
     EXPECT_EQ(readFile(dir.file("budget.lmo")), "the last good budget");
 }
 
-// Blocks written on the writer's own thread arrive in the order they were handed over; a
-// write that fails there is thrown to the one handing them over, and the old file stays.
-TEST(SafeFileTest, BackgroundWriterKeepsTheOrderAndReportsAFailure) {
+// A file written in parts of many sizes, large enough to be flushed to the disk several times
+// on the way, holds them in their order; a write that fails leaves the old file and nothing
+// else.
+TEST(SafeFileTest, AFileWrittenInPartsKeepsTheirOrderAndAFailureKeepsTheOldFile) {
     TempFolder dir;
     const std::string target = dir.file("budget.lmo");
     std::string expected;
     {
         SafeFileWriter file(target);
-        BackgroundFileWriter writer(file, 2);
-        std::string block;
-        for (int i = 0; i < 300; ++i) {
-            block.assign(1000 + static_cast<std::size_t>(i), static_cast<char>('a' + i % 26));
-            expected += block;
-            writer.hand(block);
+        std::string part;
+        for (int i = 0; expected.size() < 13u * 1024 * 1024; ++i) {
+            part.assign(1000 + static_cast<std::size_t>(i) * 37, static_cast<char>('a' + i % 26));
+            expected += part;
+            file.write(part);
         }
-        writer.finish();
         file.commit();
     }
     EXPECT_EQ(readFile(target), expected);
 
     std::string message;
-    int handed = 0;
+    int written = 0;
     {
-        testing::FileSizeLimit full(8);
+        testing::FileSizeLimit full(8 * 1024 * 1024);
         ASSERT_TRUE(full.set());
         try {
             SafeFileWriter file(target);
-            BackgroundFileWriter writer(file, 2);
-            std::string block;
-            for (; handed < 100; ++handed) {
-                block.assign(1000, 'n');
-                writer.hand(block);
-            }
-            writer.finish();
+            for (; written < 100; ++written) file.write(std::string(1024 * 1024, 'n'));
             file.commit();
         } catch (const FileError& e) {
             message = e.what();
         }
     }
     EXPECT_NE(message.find("文件太大"), std::string::npos) << message;
-    EXPECT_LT(handed, 100);  // the maker heard of it while it was still handing blocks over
+    EXPECT_EQ(written, 8);  // the write past the limit failed, after a flush had been asked for
     EXPECT_EQ(readFile(target), expected);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
 }
@@ -183,13 +176,7 @@ TEST(SafeFileTest, ReplacedFilesAreLetGoAfterTheSave) {
     std::string larger = large + large;
     {
         SafeFileWriter file(target);
-        BackgroundFileWriter writer(file, 4);
-        std::string block;
-        for (std::size_t at = 0; at < larger.size(); at += 100000) {
-            block = larger.substr(at, 100000);
-            writer.hand(block);
-        }
-        writer.finish();
+        for (std::size_t at = 0; at < larger.size(); at += 100000) file.write(larger.substr(at, 100000));
         file.commit();
     }
     EXPECT_EQ(readFile(target), larger);
