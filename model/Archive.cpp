@@ -495,7 +495,7 @@ std::unique_ptr<Record> Archive::readObject() {
 
 // ---------------------------------------------------------------- fields
 
-void Archive::io(const char* name, int& v) {
+void Archive::ioNumber(const char* name, int& v) {
     switch (mode_) {
     case Mode::Storing: writeInt(v); break;
     case Mode::Loading: v = readInt(); break;
@@ -503,7 +503,7 @@ void Archive::io(const char* name, int& v) {
     }
 }
 
-void Archive::io(const char* name, double& v) {
+void Archive::ioNumber(const char* name, double& v) {
     switch (mode_) {
     case Mode::Storing: writeDouble(v); break;
     case Mode::Loading: v = readDouble(); break;
@@ -511,7 +511,7 @@ void Archive::io(const char* name, double& v) {
     }
 }
 
-void Archive::io(const char* name, float& v) {
+void Archive::ioNumber(const char* name, float& v) {
     switch (mode_) {
     case Mode::Storing: writeFloat(v); break;
     case Mode::Loading: v = readFloat(); break;
@@ -519,7 +519,7 @@ void Archive::io(const char* name, float& v) {
     }
 }
 
-void Archive::io(const char* name, std::uint16_t& v) {
+void Archive::ioNumber(const char* name, std::uint16_t& v) {
     switch (mode_) {
     case Mode::Storing: writeWord(v); break;
     case Mode::Loading: v = readWord(); break;

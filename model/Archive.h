@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -96,10 +97,20 @@ public:
     int GetObjectSchema() const { return objectSchema_; }
 
     // ---- fields, by name, for both directions ----
-    void io(const char* name, int& v);
-    void io(const char* name, double& v);
-    void io(const char* name, float& v);
-    void io(const char* name, std::uint16_t& v);  // a word
+    // A number goes to or comes from the bytes at hand here; the rest (the next block,
+    // describing) is done in ioNumber. A budget has millions of them.
+    void io(const char* name, int& v) {
+        if (!ioHere(v)) ioNumber(name, v);
+    }
+    void io(const char* name, double& v) {
+        if (!ioHere(v)) ioNumber(name, v);
+    }
+    void io(const char* name, float& v) {
+        if (!ioHere(v)) ioNumber(name, v);
+    }
+    void io(const char* name, std::uint16_t& v) {  // a word
+        if (!ioHere(v)) ioNumber(name, v);
+    }
     void io(const char* name, std::string& v);    // UTF-8 in memory, GBK in the archive
     void io(const char* name, std::vector<float>& v);
     void io(const char* name, std::vector<double>& v);
@@ -164,6 +175,27 @@ public:
 
 private:
     explicit Archive(Mode mode);
+
+    // Stores or loads a number, little-endian as in memory, where the block or the bytes read
+    // hold it; false where they do not, or when describing.
+    template <class T>
+    bool ioHere(T& v) {
+        if (mode_ == Mode::Storing && static_cast<std::size_t>(out_.end - out_.put) >= sizeof v) {
+            std::memcpy(out_.put, &v, sizeof v);
+            out_.put += sizeof v;
+            return true;
+        }
+        if (mode_ == Mode::Loading && static_cast<std::size_t>(end_ - cur_) >= sizeof v) {
+            std::memcpy(&v, cur_, sizeof v);
+            cur_ += sizeof v;
+            return true;
+        }
+        return false;
+    }
+    void ioNumber(const char* name, int& v);
+    void ioNumber(const char* name, double& v);
+    void ioNumber(const char* name, float& v);
+    void ioNumber(const char* name, std::uint16_t& v);
 
     void ioObjectSlots(const char* name, std::vector<std::unique_ptr<Record>>& slots);
     void beginEmbedded(const char* name);
