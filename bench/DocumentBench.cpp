@@ -508,9 +508,9 @@ int main(int argc, char** argv) {
                                 system.low, system.high);
         }
         // The save beside dd's write of the same bytes, both with fsync: the time dd takes over
-        // the time the save takes. On one core the save's own work and the copy of its bytes to
-        // the system take turns; from two on, the writer thread hands the bytes over while the
-        // archive goes on.
+        // the time the save takes. The save copies its bytes to the system as it makes them; on
+        // one core the flushes to the disk behind it take turns with that work, from two on
+        // they run beside it.
         const auto save = collector.real("save/" + n), synced = collector.real("synced_write/" + n);
         if (save.valid() && synced.valid()) {
             const double ratio = synced.median / save.median;
