@@ -30,7 +30,7 @@ enum class FileAccess {
 // the disk takes it while the caller makes and writes the rest, and the commit waits only for
 // the last part. The caller's thread does the writing itself: the bytes it has just made are
 // copied to the system from where they are, and it never waits for the disk but at the
-// commit. A failed flush is thrown by the next write or by the commit.
+// commit. A failed flush is thrown by the write that next asks for one, or by the commit.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const std::string& path, FileAccess access = FileAccess::Usual);
