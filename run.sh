@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the optimised build of LUMO (build/release, which
-# test.sh tests too) and starts it.
+# test.sh tests too) with what the program needs, and starts it. The program starts in the
+# caller's folder, so a budget named relative to it opens.
 # Usage: ./run.sh [budget.lmo]
 set -euo pipefail
-cd "$(dirname "$0")"
-source tools/setup/packages.sh
-lumo_install_packages
-
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
-exec build/release/bin/lumo "$@"
+here=$(cd "$(dirname "$0")" && pwd)
+(
+  cd "$here"
+  source tools/setup/packages.sh
+  lumo_install_packages
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)" --target program
+)
+exec "$here/build/release/bin/lumo" "$@"
