@@ -3,7 +3,8 @@
 # presets are in CMakePresets.json):
 #   build/asan     clang with AddressSanitizer and UndefinedBehaviorSanitizer
 #   build/release  GCC, optimised (-O2); run.sh starts this build
-# A fault that only an optimised build shows (or only the sanitizers find) fails the run.
+# A fault that only an optimised build shows (or only the sanitizers find) fails the run, and
+# so does a warning of either compiler.
 # The last lines are ctest's summary of the optimised build.
 set -euo pipefail
 cd "$(dirname "$0")"
