@@ -360,8 +360,9 @@ TEST(GridEditTest, TheDropListIsAsWideAsItsWidestItemWithinTheScreen) {
         EXPECT_EQ(list->verticalScrollBar()->isVisible(), c.scrolls);
         for (int i = 0; i < list->count(); ++i) {
             const int needs = list->sizeHintForIndex(list->model()->index(i, 0)).width();
-            if (needs + 2 * list->frameWidth() <= screen)
+            if (needs + 2 * list->frameWidth() <= screen) {
                 EXPECT_LE(needs, list->viewport()->width()) << list->item(i)->text().toStdString();
+            }
         }
         EXPECT_LE(list->width(), screen);
         sendKey(form.editor(), Qt::Key_Escape);
