@@ -236,6 +236,21 @@ void CGridEdit::CloseUp(bool accept) {
     if (accept && item) core()->PickFromList(item->text().toStdString());
 }
 
+void CGridEdit::toggleList() {
+    if (m_bDropped) {
+        CloseUp(false);
+        return;
+    }
+    DropDown();
+    if (!m_bDropped) return;
+    // The list opens on the value shown (on no item when the value is not in it), so that
+    // Enter keeps the value.
+    int index = -1;
+    for (int i = 0; i < m_pListBox->count() && index < 0; ++i)
+        if (m_pListBox->item(i)->text() == text()) index = i;
+    m_pListBox->setCurrentRow(index);
+}
+
 bool CGridEdit::event(QEvent* event) {
     // Tab belongs to the editor (it commits), not to the focus chain.
     if (event->type() == QEvent::KeyPress) {
@@ -272,6 +287,15 @@ void CGridEdit::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
+        // Alt+Up and Alt+Down are the window system's keys for a list: they open or close it
+        // and never pick an item nor leave the cell. Elsewhere they are no editing keys.
+        if (event->modifiers() & Qt::AltModifier) {
+            if (list)
+                toggleList();
+            else
+                QLineEdit::keyPressEvent(event);
+            return;
+        }
         if (list) {
             DropDown();
             if (!m_pListBox) return;

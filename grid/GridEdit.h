@@ -86,6 +86,9 @@ private:
     // Tab, Enter (and Up and Down outside a list): commit and close, then the key moves
     // the grid's cursor as it would without an editor.
     void commitAndPass(QKeyEvent* event);
+    // Alt+Up, Alt+Down: opens the list on the item the editor shows, or closes it without
+    // taking the highlighted one.
+    void toggleList();
     void placeButton();
 
     CVirtualGridCtrl* m_pGrid;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -176,6 +177,30 @@ void LibraryPane::fillList() {
     list_->addTopLevelItems(items);
 }
 
+bool LibraryPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // Enter in the search box applies nothing: only the list's Enter does.
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            clickButton(fw::IDOK);
+            return true;
+        }
+    }
+    if (watched == list_ && event->type() == QEvent::FocusIn) {
+        // A click selects the row it hits; any other way in shows the row Enter applies.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+        if (byKeys && list_->topLevelItemCount() > 0 && !selectedRow()) {
+            QTreeWidgetItem* item = list_->currentItem() ? list_->currentItem() : list_->topLevelItem(0);
+            list_->setCurrentItem(item);
+            item->setSelected(true);
+        }
+    }
+    return DialogBase::eventFilter(watched, event);
+}
+
 const de* LibraryPane::selectedRow() const {
     QTreeWidgetItem* item = list_->currentItem();
     if (!item || !item->isSelected()) return nullptr;
@@ -239,6 +264,7 @@ DeSelectDlg::DeSelectDlg(shell::CChildFrame* frame, QWidget* parent)
     addControl(IDC_NORM_DESCRIPTION, description_);
     addControl(fw::IDOK, apply);
     addControl(fw::IDCANCEL, quit);
+    list_->installEventFilter(this);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OnApplyNorm(); });
 }
 
@@ -358,18 +384,6 @@ void ZcSelectDlg::OnSearch() {
 }
 
 void ZcSelectDlg::onOk() { OnApplyMaterial(); }
-
-bool ZcSelectDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            clickButton(fw::IDOK);
-            return true;
-        }
-    }
-    return LibraryPane::eventFilter(watched, event);
-}
 
 fw::ViewBase* ZcSelectDlg::targetView() const {
     if (!frame_) return nullptr;

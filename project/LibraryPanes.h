@@ -79,6 +79,12 @@ protected:
     void showCurrentName();
     void onLibraryPicked(int index);
     void onNodeSelected(QTreeWidgetItem* item);
+    // The list by keys. The keyboard coming into it (Tab, F6, the pane opening) finds its
+    // current row selected, the first when there is none, so that Enter applies the row
+    // shown and Down goes on from it. Enter on the list presses 选定 itself: a pane inside the
+    // budget window is no dialog window of its own, so its default button is lost once the
+    // focus passed over a button (and the material pane's 选定 is hidden).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     CVordDoc* budget() const;
 
@@ -136,9 +142,6 @@ protected:
     std::vector<std::string> rowTexts(const de& row) const override;
     const std::vector<ListColumn>& columns() const override { return kMaterialListColumns; }
     int paneId() const override;
-    // Enter on the list presses the hidden 选定: a dialog on its own presses only a default
-    // button that is shown. Enter in the search box applies nothing.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     fw::ViewBase* targetView() const;

@@ -307,6 +307,54 @@ TEST(GridEditTest, AListColumnCommitsOnlyAPickedItem) {
     EXPECT_FALSE(list->isVisible());
 }
 
+// Alt+Down and Alt+Up open and close a list on the value the cell holds; neither picks an
+// item, so Enter afterwards keeps the value (a list whose last entry is the empty "none" and a
+// value missing from the list included). In a text cell they neither commit nor move.
+TEST(GridEditTest, AltDownAndAltUpOpenAndCloseTheListAndKeepTheValue) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> items;
+        std::string value;
+        int highlighted;  // the list item shown when the list opens
+    };
+    for (const Case& c : {Case{"in the middle", {"甲", "乙", "丙"}, "乙", 1},
+                          Case{"before the empty entry", {"(1) 取费", ""}, "(1) 取费", 0},
+                          Case{"not in the list", {"甲", "乙"}, "旧", -1}}) {
+        SCOPED_TRACE(c.name);
+        EditForm form;
+        CGridColumn& column = *form.grid->GetColumn(1);
+        column.SetEditStyle(VGES_PICKLIST);
+        column.SetReadOnly(true);
+        column.SetPickList(c.items);
+        form.texts[{1, 1}] = c.value;
+        sendKey(form.grid, Qt::Key_Space, QStringLiteral(" "));
+        ASSERT_TRUE(form.editing());
+        CGridEdit* editor = form.editor();
+        const QString value = QString::fromStdString(c.value);
+        for (int key : {Qt::Key_Down, Qt::Key_Up}) {
+            sendKey(editor, key, QString(), Qt::AltModifier);
+            ASSERT_TRUE(editor->isDropped());
+            EXPECT_EQ(editor->dropList()->currentRow(), c.highlighted);
+            EXPECT_EQ(editor->text(), value);
+            sendKey(editor, key == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down, QString(), Qt::AltModifier);
+            EXPECT_FALSE(editor->isDropped());
+            EXPECT_EQ(editor->text(), value);
+        }
+        sendKey(editor, Qt::Key_Down, QString(), Qt::AltModifier);
+        sendKey(editor, Qt::Key_Return);
+        EXPECT_FALSE(form.editing());
+        EXPECT_EQ(form.texts.at({1, 1}), c.value);
+        EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{1, 1}));
+    }
+    EditForm form;
+    sendKey(form.grid, Qt::Key_X, QStringLiteral("x"));
+    for (int key : {Qt::Key_Down, Qt::Key_Up}) sendKey(form.editor(), key, QString(), Qt::AltModifier);
+    EXPECT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("x"));
+    EXPECT_TRUE(form.stored.empty());
+    EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{1, 1}));
+}
+
 TEST(GridEditTest, TheDropListHangsBelowTheCellOrAboveItAtTheScreensFoot) {
     EditForm form;
     form.grid->GetColumn(1)->SetEditStyle(VGES_PICKLIST);

@@ -606,6 +606,72 @@ TEST_F(RealInput, TheLibraryRowThatWillBeAppliedShowsSelected) {
     }
 }
 
+// The lists by keys alone. Tab into a list shows its first row selected and Enter applies
+// it; back in the list Down goes on from the row shown; Enter still applies once the focus
+// passed over the pane's buttons; a section of one row applies it with Enter.
+TEST_F(RealInput, TheLibraryListsWorkByKeys) {
+    DePage* page = showNormPage();
+    ASSERT_NE(page, nullptr);
+    const xm* item = page->normItem();
+    const auto last = [item] { return item->Ade.at(item->Ade.count() - 1)->deh; };
+    // Tab (or Shift+Tab) until `to` has the keyboard.
+    const auto tabTo = [](QWidget* to, Qt::KeyboardModifiers modifiers) {
+        for (int i = 0; i < 10 && QApplication::focusWidget() != to; ++i) press(Qt::Key_Tab, modifiers);
+        return QApplication::focusWidget() == to;
+    };
+    struct Case {
+        int command;
+        const char* oneRow;  // a section of the library holding one row
+    };
+    for (const Case& c : {Case{ID_APPLY_NORM, "牵张场地"}, Case{ID_SELECT_MATERIAL, "光缆"}}) {
+        SCOPED_TRACE(c.command);
+        LibraryPane* pane = openLibraryPane(frame, c.command);
+        ASSERT_NE(pane, nullptr);
+        QTreeWidget* tree = pane->tree();
+        QTreeWidget* list = pane->list();
+        QTreeWidgetItem* section = tree->currentItem();
+        const std::string first = pane->selection().row(0)->deh;
+        const std::string second = pane->selection().row(1)->deh;
+        const int rows = item->Ade.count();
+
+        click(tree->viewport(), tree->visualItemRect(section).center());
+        ASSERT_TRUE(tabTo(list, Qt::NoModifier));
+        EXPECT_EQ(pane->selectedRow(), pane->selection().row(0));
+        EXPECT_TRUE(drawnChosen(list, 0));
+        press(Qt::Key_Return);
+        ASSERT_EQ(item->Ade.count(), rows + 1);
+        EXPECT_EQ(last(), first);
+
+        click(tree->viewport(), tree->visualItemRect(section).center());
+        ASSERT_TRUE(tabTo(list, Qt::NoModifier));
+        press(Qt::Key_Down);
+        EXPECT_TRUE(drawnChosen(list, 1));
+        ASSERT_TRUE(tabTo(pane->control(fw::IDCANCEL), Qt::NoModifier));
+        ASSERT_TRUE(tabTo(list, Qt::ShiftModifier));
+        EXPECT_EQ(pane->selectedRow(), pane->selection().row(1));
+        press(Qt::Key_Return);
+        ASSERT_EQ(item->Ade.count(), rows + 2);
+        EXPECT_EQ(last(), second);
+
+        QTreeWidgetItem* single = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && !single; ++it)
+            if ((*it)->text(0).endsWith(QString::fromUtf8(c.oneRow))) single = *it;
+        ASSERT_NE(single, nullptr);
+        tree->scrollToItem(single);
+        click(tree->viewport(), tree->visualItemRect(single).center());
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        const std::string only = pane->selection().row(0)->deh;
+        ASSERT_TRUE(tabTo(list, Qt::NoModifier));
+        press(Qt::Key_Return);
+        ASSERT_EQ(item->Ade.count(), rows + 3);
+        EXPECT_EQ(last(), only);
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+
+        auto* quit = pane->controlAs<QPushButton>(fw::IDCANCEL);
+        click(quit, quit->rect().center());
+    }
+}
+
 // 退出 closes a library pane that has the keyboard: the page shown takes the keyboard and its
 // row commands back at once, without a click into its grid, also when the person went to the
 // pane from the tree.
