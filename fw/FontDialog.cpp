@@ -190,7 +190,7 @@ public:
         if (familyPicked_ && families_->currentIndex().isValid())
             font.setFamily(families_->currentIndex().data().toString());
         if (stylePicked_ && styles_->currentIndex().isValid()) {
-            const QFont listed = QFontDatabase::font(listedFamily_, styles_->currentIndex().data().toString(), 12);
+            const QFont listed = QFontDatabase::font(listedFamily(), styles_->currentIndex().data().toString(), 12);
             font.setWeight(listed.weight());
             font.setStyle(listed.style());
         }
@@ -216,6 +216,9 @@ protected:
     }
 
 private:
+    // Qt's family, whose styles and sizes the lists show.
+    QString listedFamily() const { return families_->currentIndex().data().toString(); }
+
     bool inputOn(QListView* list) const { return input_->last == list || input_->last == list->viewport(); }
 
     // A list that shows no row chosen, which Qt does not hear of: its current row stays Qt's
@@ -236,10 +239,10 @@ private:
     // would take for it, else another of the same weight and slant; -1 when there is none.
     int keptStyleRow() const {
         const auto same = [this](const QString& style) {
-            const QFont listed = QFontDatabase::font(listedFamily_, style, 12);
+            const QFont listed = QFontDatabase::font(listedFamily(), style, 12);
             return listed.bold() == start_.bold() && listed.italic() == start_.italic();
         };
-        QFont probe(listedFamily_);
+        QFont probe(listedFamily());
         probe.setWeight(start_.weight());
         probe.setStyle(start_.style());
         const QString face = QFontInfo(probe).styleName();
@@ -267,12 +270,11 @@ private:
     void showKept() {
         if (!kept_ || showing_) return;
         const QScopedValueRollback<bool> guard(showing_, true);
-        listedFamily_ = families_->currentIndex().data().toString();
         // A part the person picked shows Qt's choice, also where it was Qt's own already and
         // Qt did not show it again.
         if (familyPicked_) {
-            showText(familyField_, listedFamily_);
-        } else if (withoutFoundry(listedFamily_).compare(start_.family(), Qt::CaseInsensitive) != 0) {
+            showText(familyField_, listedFamily());
+        } else if (withoutFoundry(listedFamily()).compare(start_.family(), Qt::CaseInsensitive) != 0) {
             familyField_->setText(start_.family());
             hideChoice(families_);
         }
@@ -280,7 +282,7 @@ private:
         if (stylePicked_) {
             showText(styleField_, listedStyle);
         } else {
-            const QFont listed = QFontDatabase::font(listedFamily_, listedStyle, 12);
+            const QFont listed = QFontDatabase::font(listedFamily(), listedStyle, 12);
             if (listed.bold() != start_.bold() || listed.italic() != start_.italic()) {
                 if (const int row = keptStyleRow(); row >= 0) {
                     styles_->setCurrentIndex(styles_->model()->index(row, 0));
@@ -315,7 +317,6 @@ private:
     bool showing_ = false;
     bool later_ = false;
     bool familyPicked_ = false, stylePicked_ = false, sizePicked_ = false;
-    QString listedFamily_;  // Qt's family, whose styles and sizes the lists show
     InputWatch* input_ = nullptr;
     QListView *families_ = nullptr, *styles_ = nullptr, *sizes_ = nullptr;
     QLineEdit *familyField_ = nullptr, *styleField_ = nullptr, *sizeField_ = nullptr, *sample_ = nullptr;
