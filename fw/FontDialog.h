@@ -1,19 +1,35 @@
 // The font dialog of the user-interface service: the desktop's font choice, with the
 // effects (underline, strike-out) and, when asked for, the text colour, chosen from the 16
 // standard colours or any other.
+//
+// The dialog opens on the font it is given, even where this machine lacks the family or
+// the desktop's lists lack the style or the size (黑体 on a machine without it, 10.5 points,
+// an italic of a family that has none): the fields show them, and what the person does not
+// change comes back exactly as it went in. Enter in any field is 确定.
 #pragma once
 
+#include <functional>
+
 class QColor;
+class QDialog;
 class QFont;
 class QWidget;
 
 namespace fw {
 
-// The object names by which tests find the dialog and its colour box.
+// The object names by which tests find the dialog and its parts.
 inline constexpr const char* kFontDialogName = "lumoFontDialog";
 inline constexpr const char* kFontColourBoxName = "lumoFontColour";
+inline constexpr const char* kFontFamilyListName = "lumoFontFamilies";
+inline constexpr const char* kFontStyleListName = "lumoFontStyles";
+inline constexpr const char* kFontSizeListName = "lumoFontSizes";
+inline constexpr const char* kFontFamilyFieldName = "lumoFontFamily";
+inline constexpr const char* kFontStyleFieldName = "lumoFontStyle";
+inline constexpr const char* kFontSizeFieldName = "lumoFontSize";
 
 // Runs the dialog from `font` (and `colour`, when not null); on OK both hold the choice.
-bool runFontDialog(QFont& font, QColor* colour, QWidget* parent);
+// `work`, when given, gets the dialog as soon as it shows and works it in place of a person
+// (tests); a dialog the script leaves open is cancelled.
+bool runFontDialog(QFont& font, QColor* colour, QWidget* parent, const std::function<void(QDialog&)>& work = {});
 
 }  // namespace fw

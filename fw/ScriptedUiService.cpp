@@ -6,6 +6,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/DialogBase.h"
+#include "fw/FontDialog.h"
 
 namespace fw {
 
@@ -41,6 +42,13 @@ ScriptedUiService& ScriptedUiService::answerFont(const QFont& font, const QColor
 ScriptedUiService& ScriptedUiService::cancelFont() {
     Answer a(Kind::Font);
     a.ok = false;
+    script_.push_back(a);
+    return *this;
+}
+
+ScriptedUiService& ScriptedUiService::answerFontDialog(std::function<void(QDialog&)> script) {
+    Answer a(Kind::Font);
+    a.fontDialog = std::move(script);
     script_.push_back(a);
     return *this;
 }
@@ -126,6 +134,7 @@ bool ScriptedUiService::doChooseColor(QColor& colour, QWidget* parent) {
 bool ScriptedUiService::doChooseFont(QFont& font, QColor* colour, QWidget* parent) {
     Answer a(Kind::Font);
     if (!take(Kind::Font, colour ? colour->name() : QString(), font.family(), parent, a) || !a.ok) return false;
+    if (a.fontDialog) return runFontDialog(font, colour, parent, a.fontDialog);
     font = a.font;
     if (colour && a.colour.isValid()) *colour = a.colour;
     return true;

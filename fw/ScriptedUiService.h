@@ -13,6 +13,8 @@
 
 #include "fw/UiService.h"
 
+class QDialog;
+
 namespace fw {
 
 class ScriptedUiService : public UiService {
@@ -38,6 +40,10 @@ public:
     // one it started from).
     ScriptedUiService& answerFont(const QFont& font, const QColor& colour = QColor());
     ScriptedUiService& cancelFont();
+    // The real font dialog worked by a script: it gets the dialog as it shows, on the font
+    // (and colour) it was asked with, works its controls with keys and clicks, and leaves it
+    // with 确定 or 取消; the dialog's choice is the answer.
+    ScriptedUiService& answerFontDialog(std::function<void(QDialog&)> script);
     // A modal dialog: the script gets the dialog initialised as it would be on screen, works
     // its controls and returns how the dialog ended.
     ScriptedUiService& answerDialog(std::function<int(DialogBase&)> script);
@@ -86,6 +92,7 @@ private:
         int fromPage = 0;
         int toPage = 0;
         std::function<int(DialogBase&)> dialog;
+        std::function<void(QDialog&)> fontDialog;
         std::function<bool(QPrinter&)> printer;
     };
     // Records the question as shown.

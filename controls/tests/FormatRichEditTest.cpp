@@ -1,4 +1,8 @@
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -9,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "fw/CommandIds.h"
+#include "fw/FontDialog.h"
 #include "fw/ScriptedUiService.h"
 #include "controls/FormatRichEdit.h"
 #include "controls/RichEditMenu.h"
@@ -207,6 +212,48 @@ TEST(FormatRichEditTest, TheFontDialogOfTextInTheAutomaticColourStartsFromTheEdi
     const QColor offered = edit.palette().color(QPalette::Text);
     EXPECT_EQ(ui.shown.back().title, offered.name());
     EXPECT_EQ(edit.selectionCharFormat().colour, offered.rgb() & 0xFFFFFFu);
+}
+
+// 字体... in the real font dialog, worked with keys and clicks. The text is 宋体 10.5 bold,
+// a family this machine lacks at a size the dialog's list lacks.
+TEST(FormatRichEditTest, TheFontDialogKeepsWhatIsNotChangedAndTakesEnterInTheSizeField) {
+    CFormatRichEdit edit;
+    ASSERT_FALSE(edit.streamInFromString("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+                                         "\\pard\\f0\\fs21\\b note\\b0\\par}"));
+    select(edit, 0, 4);
+    ASSERT_EQ(edit.selectionCharFormat().faceName, "宋体");
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    // 确定 with nothing changed.
+    ui.answerFontDialog([](QDialog& dialog) {
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->isVisible() && b->text() == QStringLiteral("确定")) QTest::mouseClick(b, Qt::LeftButton);
+    });
+    edit.runMenuCommand(ID_FORMAT_FONT);
+    CharFormatRecord f = edit.selectionCharFormat();
+    EXPECT_EQ(f.faceName, "宋体");
+    EXPECT_EQ(f.heightTwips, 210);
+    EXPECT_TRUE(f.on(CFE_BOLD));
+
+    // 14 typed in the size field, then Enter.
+    bool ended = false;
+    ui.answerFontDialog([&](QDialog& dialog) {
+        auto* size = dialog.findChild<QLineEdit*>(QLatin1String(fw::kFontSizeFieldName));
+        ASSERT_NE(size, nullptr);
+        EXPECT_EQ(size->text().toStdString(), "10.5");
+        QTest::mouseClick(size, Qt::LeftButton);
+        QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(size, QStringLiteral("14"));
+        QTest::keyClick(size, Qt::Key_Return);
+        ended = !dialog.isVisible();
+    });
+    edit.runMenuCommand(ID_FORMAT_FONT);
+    EXPECT_TRUE(ended) << "Enter in the size field left the font dialog open";
+    f = edit.selectionCharFormat();
+    EXPECT_EQ(f.faceName, "宋体");
+    EXPECT_EQ(f.heightTwips, 280);
+    EXPECT_TRUE(f.on(CFE_BOLD));
+    EXPECT_TRUE(ui.scriptUsed());
 }
 
 }  // namespace
