@@ -301,6 +301,13 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     // replaces is not the file it points to.)
     struct stat replaced {};
     replacing_ = ::lstat(target_.c_str(), &replaced) == 0;
+    // A pipe, a device or a socket is no place for a file: the rename would put one in its
+    // place (as root, in place of /dev/null). It stays, and nothing is saved. (The link that a
+    // private copy replaces, or one that leads nowhere, is a name of the file's own.)
+    if (replacing_ && !S_ISREG(replaced.st_mode) && !S_ISLNK(replaced.st_mode)) {
+        replacing_ = false;
+        fail("目标不是普通文件。请另选一个文件名");
+    }
     if (replacing_ && S_ISREG(replaced.st_mode)) {
         if ((replaced.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) failReadOnly();
         if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {

@@ -68,7 +68,8 @@ private:
 // left behind. A file without write permission (a read-only file) is never replaced, not
 // even by root. A symbolic link is followed, so the file it points to is replaced, except
 // for an OwnerOnly file: a private copy replaces the link itself and never writes where a
-// link in a shared folder points.
+// link in a shared folder points. A pipe, a device or a socket of that name (or where the
+// link leads) is refused and stays as it is.
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access = FileAccess::Usual);
 
 // Removes the temporary files that saves of `path` by processes that have ended left beside
