@@ -1,6 +1,7 @@
 #include "model/SafeFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -30,6 +31,10 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kFlushEvery = 4 * 1024 * 1024;
 // A replaced file at least this large is let go on a thread of its own (see ReplacedFiles).
 constexpr off_t kLetGoLaterBytes = 4 * 1024 * 1024;
+
+int flushToDisk(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
+
+std::atomic<FileFlush> g_fileFlush{flushToDisk};
 
 // A temporary file is named after the file it replaces and the process that writes it:
 // ".~lumo-<file name>~<computer>-<process>.<start time>-<8 hex digits>" (the start time as
@@ -219,7 +224,7 @@ std::string describeReadError(int error) {
 // the writer flushes itself, waiting for the disk as it goes.
 class SafeFileWriter::Flusher {
 public:
-    explicit Flusher(int fd) : fd_(fd) {
+    explicit Flusher(int fd) : fd_(fd), flush_(g_fileFlush.load()) {
         try {
             thread_ = std::thread([this] { run(); });
         } catch (const std::system_error&) {
@@ -238,7 +243,7 @@ public:
 
     // Asks for a flush; returns the error of a flush that failed before (0 if none).
     int request() {
-        if (!thread_.joinable()) return ::fdatasync(fd_) == 0 ? 0 : errno;
+        if (!thread_.joinable()) return flush_(fd_);
         std::lock_guard lock(mutex_);
         wanted_ = true;
         changed_.notify_all();
@@ -261,7 +266,7 @@ private:
             wanted_ = false;
             running_ = true;
             lock.unlock();
-            const int error = ::fdatasync(fd_) == 0 ? 0 : errno;
+            const int error = flush_(fd_);
             lock.lock();
             running_ = false;
             if (error_ == 0) error_ = error;
@@ -270,6 +275,7 @@ private:
     }
 
     const int fd_;
+    const FileFlush flush_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool wanted_ = false;   // a flush is asked for and not yet begun
@@ -401,6 +407,8 @@ void SafeFileWriter::commit() {
 }
 
 void SafeFileWriter::waitForReplacedFiles() { ReplacedFiles::instance().waitUntilLetGo(); }
+
+void setFileFlushForTesting(FileFlush flush) { g_fileFlush = flush ? flush : flushToDisk; }
 
 void removeStaleTemporaries(const std::string& path) {
     const fs::path target(path);

@@ -77,6 +77,12 @@ void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess
 // another computer's process, which nothing here can see.
 void removeStaleTemporaries(const std::string& path);
 
+// How a writer flushes what it has written so far to the disk (fdatasync): 0, or the error
+// of the system call. A test puts in one that fails, to see the save fail with it; nullptr
+// puts the system's back. Set while no file is being written.
+using FileFlush = int (*)(int fd);
+void setFileFlushForTesting(FileFlush flush);
+
 // The reason for a failed system call, in the program's words (said of a save).
 std::string describeSystemError(int error);
 // The reason a file could not be opened for reading.

@@ -160,6 +160,33 @@ TEST(SafeFileTest, APipeADeviceOrASocketIsNotReplaced) {
     if (!device) GTEST_SKIP() << "this user may not make a device; pipes, sockets and links were tried";
 }
 
+// A failed flush on the way fails the save with the message of any failed save and leaves
+// the old file: the flush is asked for once, on the thread, and only the commit can tell.
+int failingFlushes = 0;
+TEST(SafeFileTest, AFailedFlushOnTheWayFailsTheSaveAndKeepsTheOldFile) {
+    TempFolder dir;
+    const std::string target = dir.file("budget.lmo");
+    writeFile(target, "the last good budget");
+    failingFlushes = 0;
+    setFileFlushForTesting([](int) {
+        ++failingFlushes;
+        return EIO;
+    });
+    std::string message;
+    try {
+        SafeFileWriter file(target);
+        file.write(std::string(5 * 1024 * 1024, 'n'));  // past the size that asks for a flush
+        file.commit();
+    } catch (const FileError& e) {
+        message = e.what();
+    }
+    setFileFlushForTesting(nullptr);
+    EXPECT_EQ(message, "保存文件[" + target + "]时发生错误: 磁盘读写错误\n原来的文件没有被改动。");
+    EXPECT_EQ(failingFlushes, 1);
+    EXPECT_TRUE(readFile(target) == "the last good budget");  // not 5 MB of text on a failure
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
+}
+
 // A file written in parts of many sizes, large enough to be flushed to the disk several times
 // on the way, holds them in their order; a write that fails leaves the old file and nothing
 // else.
