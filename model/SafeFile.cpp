@@ -88,16 +88,18 @@ bool parseTempName(std::string_view leaf, std::string& file, ProcessOwner& write
 }
 
 // Removes the temporary files of `leaf` in `folder` whose writers have ended. What cannot
-// be read or removed stays: it costs only space.
+// be read or removed stays: it costs only space. Each writer is looked up once, however many
+// names it has here.
 void removeStaleTemporariesOf(const fs::path& folder, const std::string& leaf) {
     const std::string wanted = tempNamePart(leaf);
+    EndedProcesses ended;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::string file;
         ProcessOwner writer;
         if (!parseTempName(name, file, writer) || file != wanted) continue;
-        if (isThisProcess(writer) || !hasEnded(writer)) continue;
+        if (isThisProcess(writer) || !ended.hasEnded(writer)) continue;
         std::error_code ignored;
         if (fs::is_regular_file(fs::symlink_status(it->path(), ignored))) fs::remove(it->path(), ignored);
     }

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -194,6 +196,25 @@ TEST(DocumentLockTest, WhatIsNotALockOfALiveProcessIsIgnored) {
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->owner.host, "another-computer");
     EXPECT_EQ(holder->since, "2024-05-01 09:30");
+}
+
+// A number that no process of this computer can have (0, or past what a process number
+// holds) names a holder that has ended: it holds nothing, and the next one who opens the
+// budget drops it. Of another computer nothing can be seen, and such a lock stands.
+TEST(DocumentLockTest, AHolderNumberedPastTheSystemsRangeHasEnded) {
+    TempFolder dir;
+    const std::string budget = dir.file("b.lmo");
+    for (const char* pid : {"2147483648", "4294967296", "99999999999"}) {
+        SCOPED_TRACE(pid);
+        const std::string lines = "LUMO\nuser\n" + thisProcess().host + "\n" + pid + "\n2024-05-01 09:30\n";
+        writeFile(lockFileOf(budget), lines);
+        EXPECT_FALSE(otherLockHolder(budget));
+        DocumentLock lock;
+        lock.hold(budget);
+        EXPECT_EQ(readFile(lockFileOf(budget)).find(lines), std::string::npos) << readFile(lockFileOf(budget));
+    }
+    writeFile(lockFileOf(budget), "LUMO\nuser\nanother-computer\n99999999999\n2024-05-01 09:30\n");
+    EXPECT_TRUE(otherLockHolder(budget));
 }
 
 }  // namespace

@@ -345,6 +345,8 @@ TEST(SafeFileTest, TheNextSaveOrOpeningRemovesTheTemporariesOfEndedWritersOfTheS
         const std::string hugeNumber = ".~lumo-预算.lmo~" + host + "-99999999999999999999.5-0badf00d";
         writeFile(dir.file(hugeStart), "half a budget");
         writeFile(dir.file(hugeNumber), "half a budget");
+        // A number that no process of this computer can have: its writer has ended.
+        writeFile(dir.file(".~lumo-预算.lmo~" + host + "-4294967296-0badf00d"), "half a budget");
 
         if (opening) {
             removeStaleTemporaries(budget);
@@ -357,6 +359,33 @@ TEST(SafeFileTest, TheNextSaveOrOpeningRemovesTheTemporariesOfEndedWritersOfTheS
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(temporaries(dir), expected);
     }
+}
+
+// A folder may hold thousands of temporaries that name the same few writers (a program gone
+// wrong, or someone else's doing). A sweep asks the system about each writer once, however
+// many names it has, and decides each name as before.
+TEST(SafeFileTest, ASweepAsksAboutEachWriterOnce) {
+    const std::string host = thisProcess().host;
+    TempFolder dir;
+    const std::string budget = dir.file("预算.lmo");
+    writeFile(budget, "the last good budget");
+    testing::OtherProcess running([] {});
+    ASSERT_GT(running.pid(), 0);
+    const std::string live = ".~lumo-预算.lmo~" + host + "-" + std::to_string(running.pid());
+    const std::string started = "." + std::to_string(running.startTime());
+    const std::string later = "." + std::to_string(running.startTime() + 1);
+    for (int i = 0; i < 1000; ++i) {
+        char random[9];
+        std::snprintf(random, sizeof random, "%08x", i);
+        writeFile(dir.file(live + started + "-" + random), "");        // the running writer's
+        writeFile(dir.file(live + "-" + random), "");                  // the same, as an older copy names it
+        writeFile(dir.file(live + later + "-" + random), "");          // a later process of its number, ended
+    }
+    const unsigned long long before = processLookupsForTesting();
+    removeStaleTemporaries(budget);
+    EXPECT_EQ(processLookupsForTesting() - before, 1u);
+    EXPECT_EQ(temporaries(dir).size(), 2000u);
+    for (const std::string& name : temporaries(dir)) EXPECT_EQ(name.find(later), std::string::npos) << name;
 }
 
 // A folder that may not be written takes no temporary file, so the save fails before it
