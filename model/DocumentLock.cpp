@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,21 +28,32 @@ namespace fs = std::filesystem;
 // A copy of the program that reads only the first five lines sees the first holder.
 constexpr std::string_view kTag = "LUMO";
 constexpr std::string_view kStarted = "started ";
-// A lock is a few lines per holder; anything longer is not one of ours.
+// A lock is a few lines per holder; anything longer this program did not write, and never
+// rewrites.
 constexpr std::size_t kMaxLockBytes = 4096;
 
-// The bytes of the file open at `fd`, from its start; none when there are more than a lock has.
-std::optional<std::string> readSmall(int fd) {
-    std::string bytes(kMaxLockBytes + 1, '\0');
+struct LockBytes {
+    std::string text;
+    bool whole = true;  // false: the file is longer, and `text` holds its first whole lines
+};
+
+// The bytes of the file open at `fd`, from its start, as far as a lock may reach.
+LockBytes readSmall(int fd) {
+    LockBytes bytes;
+    bytes.text.assign(kMaxLockBytes + 1, '\0');
     std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    while (got < bytes.text.size()) {
+        const ssize_t n = ::pread(fd, bytes.text.data() + got, bytes.text.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
-    if (got > kMaxLockBytes) return std::nullopt;
-    bytes.resize(got);
+    if (got > kMaxLockBytes) {
+        // A line cut off would misname its holder (a start time cut short is another time).
+        got = bytes.text.rfind('\n', kMaxLockBytes - 1) + 1;  // 0 when there is no line break
+        bytes.whole = false;
+    }
+    bytes.text.resize(got);
     return bytes;
 }
 
@@ -93,13 +105,41 @@ std::string lockText(const std::vector<LockHolder>& holders) {
 // Whether `holder` may still have the budget open.
 bool stillHolds(const LockHolder& holder) { return !hasEnded(holder.owner); }
 
+// The holders the lock names; of a lock longer than one this program writes, those of its
+// first lines, so that a holder is not lost to what was added after it.
 std::vector<LockHolder> readLock(const std::string& lockFile) {
-    // Never read through a link or from a pipe: the lock is a file of its own beside the budget.
-    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    // Never read through a link, from a pipe or a device: the lock is a file of its own beside
+    // the budget.
+    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return {};
-    const std::optional<std::string> text = readSmall(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {};
+    }
+    const LockBytes bytes = readSmall(fd);
     ::close(fd);
-    return text ? parseLock(*text) : std::vector<LockHolder>();
+    return parseLock(bytes.text);
+}
+
+// Puts `text` in place of the lock file as a new file, of its own: the old one is also
+// another file's name (a hard link), and that file keeps every byte it has.
+bool replaceLock(const std::string& lockFile, const std::string& text) {
+    static const char digits[] = "0123456789abcdef";
+    std::random_device random;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string temp = lockFile + "~";
+        for (unsigned value = random(), i = 0; i < 8; ++i, value >>= 4) temp += digits[value & 15];
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return false;
+        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(fd);
+        if (written && ::rename(temp.c_str(), lockFile.c_str()) == 0) return true;
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return false;
 }
 
 // Waits for the right to change the lock file open at `fd` alone among the copies of the
@@ -118,10 +158,14 @@ using LockChange = std::function<std::optional<std::vector<LockHolder>>(std::vec
 
 // Rewrites the lock file with the holders `change` makes of those it lists; none leaves the
 // file as it is, an empty list removes it. `create` makes the file where there is none.
-// False when the file could not be written.
+// False when the file could not be written. The lock is written only where it is a file of
+// its own: a link, a pipe or a device in its place stays as it is, and so does a file longer
+// than a lock (its first holder is still named to whoever opens the budget); a file with
+// other names (a hard link) is replaced by a new one and keeps its bytes.
 bool changeLock(const std::string& lockFile, bool create, const LockChange& change) {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0644);
+        const int fd = ::open(lockFile.c_str(),
+                              O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0), 0644);
         if (fd < 0) return false;
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
@@ -136,19 +180,28 @@ bool changeLock(const std::string& lockFile, bool create, const LockChange& chan
             ::close(fd);
             continue;
         }
-        const std::optional<std::string> before = readSmall(fd);
-        const std::optional<std::vector<LockHolder>> holders =
-            change(before ? parseLock(*before) : std::vector<LockHolder>());
+        const LockBytes before = readSmall(fd);
+        if (!before.whole) {
+            ::close(fd);
+            return false;
+        }
+        const std::optional<std::vector<LockHolder>> holders = change(parseLock(before.text));
         bool written = true;
         if (holders && holders->empty()) {
-            ::unlink(lockFile.c_str());
+            ::unlink(lockFile.c_str());  // the name alone: another file of it keeps its bytes
         } else if (holders) {
-            // Written over the old lines before they are cut off, so that a reader meanwhile finds
-            // the holders in the file, never an empty one.
             const std::string text = lockText(*holders);
-            written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
-                      ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
-            if (!written && before && before->empty()) ::unlink(lockFile.c_str());
+            if (text.size() > kMaxLockBytes) {
+                written = false;  // no more holders than a lock has room for
+            } else if (current.st_nlink != 1) {
+                written = replaceLock(lockFile, text);
+            } else {
+                // Written over the old lines before they are cut off, so that a reader meanwhile
+                // finds the holders in the file, never an empty one.
+                written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+                          ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+            }
+            if (!written && before.text.empty() && current.st_nlink == 1) ::unlink(lockFile.c_str());
         }
         ::close(fd);
         return written;

@@ -46,7 +46,10 @@ public:
     DocumentLock& operator=(const DocumentLock&) = delete;
 
     // Locks `document`, after letting go of the budget locked before. A lock that cannot be
-    // written (a read-only folder, a CD) is no error: the budget is then open without one.
+    // written (a read-only folder, a CD) is no error: the budget is then open without one. So
+    // is one that is no lock file of its own: a link, a pipe or a device in its place, or a
+    // file longer than any lock, stays as it is; one that is also another file's name (a hard
+    // link) is replaced, and that file keeps its bytes.
     // Another process that has the budget open (the person chose to open it all the same)
     // keeps its place in the lock, before this one.
     void hold(const std::string& document);

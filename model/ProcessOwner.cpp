@@ -1,12 +1,14 @@
 #include "model/ProcessOwner.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <pwd.h>
 #include <string_view>
@@ -17,6 +19,8 @@
 namespace lumo {
 
 namespace {
+
+std::atomic<unsigned long long> g_processLookups{0};
 
 std::string loginName() {
     if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name && *entry->pw_name) return entry->pw_name;
@@ -97,18 +101,35 @@ bool isThisProcess(const ProcessOwner& owner) {
            (owner.started == 0 || self.started == 0 || owner.started == self.started);
 }
 
-bool hasEnded(const ProcessOwner& owner) {
-    if (owner.host != thisHost() || owner.pid <= 0 || owner.pid > INT_MAX) return false;
-    if (const std::optional<ProcessState> state = processState(owner.pid)) {
-        // A process that has ended stays listed, as a zombie, until its parent waits for it;
-        // and a number is given again, to a process that started later.
-        if (state->state == 'Z' || state->state == 'X') return true;
-        return owner.started != 0 && state->started != owner.started;
+bool hasEnded(const ProcessOwner& owner) { return EndedProcesses().hasEnded(owner); }
+
+bool EndedProcesses::hasEnded(const ProcessOwner& owner) {
+    if (owner.host != thisHost()) return false;
+    // No process here has such a number: whoever wrote it was not one of this computer's
+    // processes, and it would otherwise hold its file for ever.
+    if (owner.pid <= 0 || owner.pid > std::numeric_limits<pid_t>::max()) return true;
+    const auto [at, added] = seen_.try_emplace(owner.pid);
+    Seen& seen = at->second;
+    if (added) {
+        g_processLookups.fetch_add(1, std::memory_order_relaxed);
+        if (const std::optional<ProcessState> state = processState(owner.pid)) {
+            // A process that has ended stays listed, as a zombie, until its parent waits for
+            // it; and a number is given again, to a process that started later.
+            seen.listed = true;
+            seen.ended = state->state == 'Z' || state->state == 'X';
+            seen.started = state->started;
+        } else {
+            // Where the system lists no process (no /proc, or other users' processes hidden),
+            // signal 0 only asks whether the process exists; EPERM means it does, under
+            // another user.
+            seen.ended = ::kill(static_cast<pid_t>(owner.pid), 0) != 0 && errno == ESRCH;
+        }
     }
-    // Where the system lists no process (no /proc, or other users' processes hidden), signal
-    // 0 only asks whether the process exists; EPERM means it does, under another user.
-    return ::kill(static_cast<pid_t>(owner.pid), 0) != 0 && errno == ESRCH;
+    if (seen.ended) return true;
+    return seen.listed && owner.started != 0 && seen.started != owner.started;
 }
+
+unsigned long long processLookupsForTesting() { return g_processLookups.load(std::memory_order_relaxed); }
 
 std::string localTimeText() {
     const std::time_t now = std::time(nullptr);

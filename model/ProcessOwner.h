@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace lumo {
 
@@ -27,10 +28,31 @@ bool isThisProcess(const ProcessOwner& owner);
 
 // Whether the process is known to have ended: it ran on this computer and no process of its
 // number runs now, or only one that has ended and waits for its parent to notice (it holds
-// nothing any more), or one that started at another time than `owner`. A process of another
-// computer (a budget in a shared folder) is never taken for ended, since nothing here can
-// see it.
+// nothing any more), or one that started at another time than `owner`; or its number is
+// one no process of this computer can have (0, or past what a process number holds). A
+// process of another computer (a budget in a shared folder) is never taken for ended, since
+// nothing here can see it.
 bool hasEnded(const ProcessOwner& owner);
+
+// Answers hasEnded for many owners, asking the system about each process number once: a
+// folder may hold thousands of files that name the same few processes, and going through
+// them must cost no more than reading their names. Made for one pass over them, so that a
+// process that ends meanwhile is seen by the next one.
+class EndedProcesses {
+public:
+    bool hasEnded(const ProcessOwner& owner);
+
+private:
+    struct Seen {
+        bool listed = false;            // the system lists a process of that number
+        bool ended = false;             // as a zombie, or (not listed) gone
+        unsigned long long started = 0; // when it started; 0 when unknown
+    };
+    std::unordered_map<long, Seen> seen_;
+};
+
+// How many times this process has asked the system whether a process runs (for tests).
+unsigned long long processLookupsForTesting();
 
 // The local time as "2024-05-01 09:30", as the program shows when something happened.
 std::string localTimeText();

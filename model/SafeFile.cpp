@@ -1,6 +1,7 @@
 #include "model/SafeFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -30,6 +31,10 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kFlushEvery = 4 * 1024 * 1024;
 // A replaced file at least this large is let go on a thread of its own (see ReplacedFiles).
 constexpr off_t kLetGoLaterBytes = 4 * 1024 * 1024;
+
+int flushToDisk(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
+
+std::atomic<FileFlush> g_fileFlush{flushToDisk};
 
 // A temporary file is named after the file it replaces and the process that writes it:
 // ".~lumo-<file name>~<computer>-<process>.<start time>-<8 hex digits>" (the start time as
@@ -83,16 +88,18 @@ bool parseTempName(std::string_view leaf, std::string& file, ProcessOwner& write
 }
 
 // Removes the temporary files of `leaf` in `folder` whose writers have ended. What cannot
-// be read or removed stays: it costs only space.
+// be read or removed stays: it costs only space. Each writer is looked up once, however many
+// names it has here.
 void removeStaleTemporariesOf(const fs::path& folder, const std::string& leaf) {
     const std::string wanted = tempNamePart(leaf);
+    EndedProcesses ended;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::string file;
         ProcessOwner writer;
         if (!parseTempName(name, file, writer) || file != wanted) continue;
-        if (isThisProcess(writer) || !hasEnded(writer)) continue;
+        if (isThisProcess(writer) || !ended.hasEnded(writer)) continue;
         std::error_code ignored;
         if (fs::is_regular_file(fs::symlink_status(it->path(), ignored))) fs::remove(it->path(), ignored);
     }
@@ -219,7 +226,7 @@ std::string describeReadError(int error) {
 // the writer flushes itself, waiting for the disk as it goes.
 class SafeFileWriter::Flusher {
 public:
-    explicit Flusher(int fd) : fd_(fd) {
+    explicit Flusher(int fd) : fd_(fd), flush_(g_fileFlush.load()) {
         try {
             thread_ = std::thread([this] { run(); });
         } catch (const std::system_error&) {
@@ -238,7 +245,7 @@ public:
 
     // Asks for a flush; returns the error of a flush that failed before (0 if none).
     int request() {
-        if (!thread_.joinable()) return ::fdatasync(fd_) == 0 ? 0 : errno;
+        if (!thread_.joinable()) return flush_(fd_);
         std::lock_guard lock(mutex_);
         wanted_ = true;
         changed_.notify_all();
@@ -261,7 +268,7 @@ private:
             wanted_ = false;
             running_ = true;
             lock.unlock();
-            const int error = ::fdatasync(fd_) == 0 ? 0 : errno;
+            const int error = flush_(fd_);
             lock.lock();
             running_ = false;
             if (error_ == 0) error_ = error;
@@ -270,6 +277,7 @@ private:
     }
 
     const int fd_;
+    const FileFlush flush_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool wanted_ = false;   // a flush is asked for and not yet begun
@@ -301,6 +309,13 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     // replaces is not the file it points to.)
     struct stat replaced {};
     replacing_ = ::lstat(target_.c_str(), &replaced) == 0;
+    // A pipe, a device or a socket is no place for a file: the rename would put one in its
+    // place (as root, in place of /dev/null). It stays, and nothing is saved. (The link that a
+    // private copy replaces, or one that leads nowhere, is a name of the file's own.)
+    if (replacing_ && !S_ISREG(replaced.st_mode) && !S_ISLNK(replaced.st_mode)) {
+        replacing_ = false;
+        fail("目标不是普通文件。请另选一个文件名");
+    }
     if (replacing_ && S_ISREG(replaced.st_mode)) {
         if ((replaced.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) failReadOnly();
         if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -394,6 +409,8 @@ void SafeFileWriter::commit() {
 }
 
 void SafeFileWriter::waitForReplacedFiles() { ReplacedFiles::instance().waitUntilLetGo(); }
+
+void setFileFlushForTesting(FileFlush flush) { g_fileFlush = flush ? flush : flushToDisk; }
 
 void removeStaleTemporaries(const std::string& path) {
     const fs::path target(path);

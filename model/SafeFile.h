@@ -68,13 +68,20 @@ private:
 // left behind. A file without write permission (a read-only file) is never replaced, not
 // even by root. A symbolic link is followed, so the file it points to is replaced, except
 // for an OwnerOnly file: a private copy replaces the link itself and never writes where a
-// link in a shared folder points.
+// link in a shared folder points. A pipe, a device or a socket of that name (or where the
+// link leads) is refused and stays as it is.
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access = FileAccess::Usual);
 
 // Removes the temporary files that saves of `path` by processes that have ended left beside
 // it. The temporary file of a save still running, of any process, stays, and so does one of
 // another computer's process, which nothing here can see.
 void removeStaleTemporaries(const std::string& path);
+
+// How a writer flushes what it has written so far to the disk (fdatasync): 0, or the error
+// of the system call. A test puts in one that fails, to see the save fail with it; nullptr
+// puts the system's back. Set while no file is being written.
+using FileFlush = int (*)(int fd);
+void setFileFlushForTesting(FileFlush flush);
 
 // The reason for a failed system call, in the program's words (said of a save).
 std::string describeSystemError(int error);

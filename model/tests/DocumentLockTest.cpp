@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -194,6 +196,114 @@ TEST(DocumentLockTest, WhatIsNotALockOfALiveProcessIsIgnored) {
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->owner.host, "another-computer");
     EXPECT_EQ(holder->since, "2024-05-01 09:30");
+}
+
+// A number that no process of this computer can have (0, or past what a process number
+// holds) names a holder that has ended: it holds nothing, and the next one who opens the
+// budget drops it. Of another computer nothing can be seen, and such a lock stands.
+TEST(DocumentLockTest, AHolderNumberedPastTheSystemsRangeHasEnded) {
+    TempFolder dir;
+    const std::string budget = dir.file("b.lmo");
+    for (const char* pid : {"2147483648", "4294967296", "99999999999"}) {
+        SCOPED_TRACE(pid);
+        const std::string lines = "LUMO\nuser\n" + thisProcess().host + "\n" + pid + "\n2024-05-01 09:30\n";
+        writeFile(lockFileOf(budget), lines);
+        EXPECT_FALSE(otherLockHolder(budget));
+        DocumentLock lock;
+        lock.hold(budget);
+        EXPECT_EQ(readFile(lockFileOf(budget)).find(lines), std::string::npos) << readFile(lockFileOf(budget));
+    }
+    writeFile(lockFileOf(budget), "LUMO\nuser\nanother-computer\n99999999999\n2024-05-01 09:30\n");
+    EXPECT_TRUE(otherLockHolder(budget));
+}
+
+// A lock longer than any this program writes is not one it wrote: it stays as it is, and
+// who opens the budget is still told of the first holder alive in its first lines, also
+// where the 4 KB end within that holder's lines (a start time cut short would be another).
+TEST(DocumentLockTest, ALockLongerThanAnyThisProgramWritesNamesItsHolderAndStays) {
+    TempFolder dir;
+    const std::string budget = dir.file("b.lmo");
+    OtherProcess running([] {});
+    ASSERT_GT(running.pid(), 0);
+    const auto holder = [&](const std::string& user, unsigned long long started) {
+        return "LUMO\n" + user + "\n" + thisProcess().host + "\n" + std::to_string(running.pid()) +
+               "\n2024-05-01 09:30\nstarted " + std::to_string(started) + "\n";
+    };
+    const std::string live = holder("user", running.startTime());
+    const std::string ended = holder("user", running.startTime() + 1);  // a later process of its number
+    std::string endedBefore;
+    while (endedBefore.size() + 2 * ended.size() + live.size() < 4096) endedBefore += ended;
+    // One more ended holder, its name as long as puts the live holder's last three bytes (two
+    // digits of its start time and the line's end) past the first 4096.
+    const std::size_t padding = 4096 + 3 - live.size() - (endedBefore.size() + ended.size());
+    endedBefore += holder("user" + std::string(padding, 'u'), running.startTime() + 1);
+    const std::string tail(5000, 'x');
+    ASSERT_EQ(endedBefore.size() + live.size(), 4096u + 3);
+    for (const std::string& text : {live + tail, endedBefore + live + tail}) {
+        writeFile(lockFileOf(budget), text);
+        const std::optional<LockHolder> seen = otherLockHolder(budget);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->owner.pid, running.pid());
+        DocumentLock lock;
+        lock.hold(budget);
+        lock.release();
+        EXPECT_TRUE(readFile(lockFileOf(budget)) == text);  // not 8 KB of lines on a failure
+    }
+}
+
+// The name of the lock may have been taken by something that is not a lock file of its own.
+// A hard link to another file (however large): that file keeps every byte; a name it shares
+// with nothing but the lock is replaced by a lock of its own, which goes when the budget
+// closes. A symbolic link, a pipe: left as they are, and the budget opens without a lock.
+TEST(DocumentLockTest, ALockIsNeverWrittenThroughALink) {
+    enum class Is { Replaced, Left };
+    const struct {
+        const char* what;
+        std::size_t bytes;
+        Is is;
+    } cases[] = {
+        {"hard link", 40, Is::Replaced},
+        {"hard link", 10 * 1024 * 1024, Is::Left},
+        {"symbolic link", 40, Is::Left},
+        {"pipe", 0, Is::Left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.bytes) + " bytes");
+        TempFolder dir;
+        const std::string budget = dir.file("线路.lmo");
+        const std::string lockFile = lockFileOf(budget);
+        const std::string other = dir.file("其他.txt");
+        std::string bytes;
+        while (bytes.size() < c.bytes) bytes += "another file's line " + std::to_string(bytes.size()) + "\n";
+        writeFile(other, bytes);
+        if (std::string(c.what) == "hard link") std::filesystem::create_hard_link(other, lockFile);
+        if (std::string(c.what) == "symbolic link") std::filesystem::create_symlink("其他.txt", lockFile);
+        if (std::string(c.what) == "pipe") ::mkfifo(lockFile.c_str(), 0644);
+        struct stat before {};
+        ASSERT_EQ(::lstat(lockFile.c_str(), &before), 0);
+
+        DocumentLock lock;
+        lock.hold(budget);
+        struct stat held {};
+        ASSERT_EQ(::lstat(lockFile.c_str(), &held), 0);
+        if (c.is == Is::Replaced) {
+            EXPECT_TRUE(S_ISREG(held.st_mode) && held.st_nlink == 1 && held.st_ino != before.st_ino);
+            EXPECT_EQ(readFile(lockFile).rfind("LUMO\n", 0), 0u) << readFile(lockFile);
+            EXPECT_EQ(lock.document(), budget);
+        } else {
+            EXPECT_EQ(held.st_ino, before.st_ino);
+            EXPECT_EQ(held.st_mode, before.st_mode);
+            EXPECT_EQ(lock.document(), "");
+        }
+        EXPECT_TRUE(readFile(other) == bytes);  // not 10 MB of lines on a failure
+        lock.release();
+        EXPECT_TRUE(readFile(other) == bytes);
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(lockFile)), c.is == Is::Left);
+        std::vector<std::string> expected = {"其他.txt"};
+        if (c.is == Is::Left) expected.push_back(".~lock.线路.lmo#");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(dir.entries(), expected);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <memory>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -71,9 +76,10 @@ TEST(SafeFileTest, FollowsASymbolicLinkExceptForPrivateCopies) {
 // only that it was not saved.
 enum class Old { Kept, None };
 void expectFailureKeeps(const TempFolder& dir, const std::string& target, std::string_view bytes,
-                        const std::string& reason, const std::vector<std::string>& entries, Old old = Old::Kept) {
+                        const std::string& reason, const std::vector<std::string>& entries, Old old = Old::Kept,
+                        FileAccess access = FileAccess::Usual) {
     try {
-        writeFileSafely(target, bytes);
+        writeFileSafely(target, bytes, access);
         ADD_FAILURE() << "the write should have failed";
     } catch (const FileError& e) {
         std::string message = e.what();
@@ -108,6 +114,77 @@ TEST(SafeFileTest, FailuresKeepTheOldFile) {
         expectFailureKeeps(dir, dir.file("new.lmo"), std::string(100, 'n'), "文件太大", all, Old::None);
     }
     EXPECT_EQ(readFile(dir.file("budget.lmo")), "the last good budget");
+}
+
+// What the folder holds under `name`: its kind and its number on the disk.
+std::pair<mode_t, ino_t> entryOf(const TempFolder& dir, const std::string& name) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(dir.file(name).c_str(), &st), 0) << name;
+    return {st.st_mode & S_IFMT, st.st_ino};
+}
+
+// A pipe, a device or a socket where the file would go is no file: the save is refused with
+// a message that says to pick another name, whether it is named or a link leads to it, and
+// it stays as it was. A private copy replaces a link of that name, not what stands there.
+TEST(SafeFileTest, APipeADeviceOrASocketIsNotReplaced) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.file("管道.lmo").c_str(), 0644), 0);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir.file("套接字.lmo");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(listening);
+    // A device of its own (as /dev/null is, but harmless to replace), where this user may make one.
+    const bool device = ::mknod(dir.file("设备.lmo").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    std::filesystem::create_symlink("管道.lmo", dir.path() / "链接.lmo");
+    const std::vector<std::string> all = dir.entries();
+
+    std::vector<std::pair<std::string, FileAccess>> refused = {
+        {"管道.lmo", FileAccess::Usual},  {"套接字.lmo", FileAccess::Usual}, {"链接.lmo", FileAccess::Usual},
+        {"管道.lmo", FileAccess::OwnerOnly}, {"套接字.lmo", FileAccess::OwnerOnly}};
+    if (device) refused.insert(refused.end(), {{"设备.lmo", FileAccess::Usual}, {"设备.lmo", FileAccess::OwnerOnly}});
+    for (const auto& [name, access] : refused) {
+        SCOPED_TRACE(name + (access == FileAccess::OwnerOnly ? ", private" : ""));
+        const auto before = entryOf(dir, name);
+        expectFailureKeeps(dir, dir.file(name), "new", "目标不是普通文件。请另选一个文件名", all, Old::None, access);
+        EXPECT_EQ(entryOf(dir, name), before);
+    }
+    EXPECT_EQ(entryOf(dir, "管道.lmo").first, static_cast<mode_t>(S_IFIFO));
+
+    writeFileSafely(dir.file("链接.lmo"), "private", FileAccess::OwnerOnly);
+    EXPECT_EQ(readFile(dir.file("链接.lmo")), "private");
+    EXPECT_EQ(entryOf(dir, "管道.lmo").first, static_cast<mode_t>(S_IFIFO));
+    if (!device) GTEST_SKIP() << "this user may not make a device; pipes, sockets and links were tried";
+}
+
+// A failed flush on the way fails the save with the message of any failed save and leaves
+// the old file: the flush is asked for once, on the thread, and only the commit can tell.
+int failingFlushes = 0;
+TEST(SafeFileTest, AFailedFlushOnTheWayFailsTheSaveAndKeepsTheOldFile) {
+    TempFolder dir;
+    const std::string target = dir.file("budget.lmo");
+    writeFile(target, "the last good budget");
+    failingFlushes = 0;
+    setFileFlushForTesting([](int) {
+        ++failingFlushes;
+        return EIO;
+    });
+    std::string message;
+    try {
+        SafeFileWriter file(target);
+        file.write(std::string(5 * 1024 * 1024, 'n'));  // past the size that asks for a flush
+        file.commit();
+    } catch (const FileError& e) {
+        message = e.what();
+    }
+    setFileFlushForTesting(nullptr);
+    EXPECT_EQ(message, "保存文件[" + target + "]时发生错误: 磁盘读写错误\n原来的文件没有被改动。");
+    EXPECT_EQ(failingFlushes, 1);
+    EXPECT_TRUE(readFile(target) == "the last good budget");  // not 5 MB of text on a failure
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
 }
 
 // A file written in parts of many sizes, large enough to be flushed to the disk several times
@@ -268,6 +345,8 @@ TEST(SafeFileTest, TheNextSaveOrOpeningRemovesTheTemporariesOfEndedWritersOfTheS
         const std::string hugeNumber = ".~lumo-预算.lmo~" + host + "-99999999999999999999.5-0badf00d";
         writeFile(dir.file(hugeStart), "half a budget");
         writeFile(dir.file(hugeNumber), "half a budget");
+        // A number that no process of this computer can have: its writer has ended.
+        writeFile(dir.file(".~lumo-预算.lmo~" + host + "-4294967296-0badf00d"), "half a budget");
 
         if (opening) {
             removeStaleTemporaries(budget);
@@ -280,6 +359,33 @@ TEST(SafeFileTest, TheNextSaveOrOpeningRemovesTheTemporariesOfEndedWritersOfTheS
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(temporaries(dir), expected);
     }
+}
+
+// A folder may hold thousands of temporaries that name the same few writers (a program gone
+// wrong, or someone else's doing). A sweep asks the system about each writer once, however
+// many names it has, and decides each name as before.
+TEST(SafeFileTest, ASweepAsksAboutEachWriterOnce) {
+    const std::string host = thisProcess().host;
+    TempFolder dir;
+    const std::string budget = dir.file("预算.lmo");
+    writeFile(budget, "the last good budget");
+    testing::OtherProcess running([] {});
+    ASSERT_GT(running.pid(), 0);
+    const std::string live = ".~lumo-预算.lmo~" + host + "-" + std::to_string(running.pid());
+    const std::string started = "." + std::to_string(running.startTime());
+    const std::string later = "." + std::to_string(running.startTime() + 1);
+    for (int i = 0; i < 1000; ++i) {
+        char random[9];
+        std::snprintf(random, sizeof random, "%08x", i);
+        writeFile(dir.file(live + started + "-" + random), "");        // the running writer's
+        writeFile(dir.file(live + "-" + random), "");                  // the same, as an older copy names it
+        writeFile(dir.file(live + later + "-" + random), "");          // a later process of its number, ended
+    }
+    const unsigned long long before = processLookupsForTesting();
+    removeStaleTemporaries(budget);
+    EXPECT_EQ(processLookupsForTesting() - before, 1u);
+    EXPECT_EQ(temporaries(dir).size(), 2000u);
+    for (const std::string& name : temporaries(dir)) EXPECT_EQ(name.find(later), std::string::npos) << name;
 }
 
 // A folder that may not be written takes no temporary file, so the save fails before it

@@ -60,6 +60,35 @@ if(NOT status EQUAL 2 OR NOT err MATCHES "protected.lmo.*文件是只读的" OR 
   message(FATAL_ERROR "lumo-dump --save over a read-only budget gave ${status}: ${err}")
 endif()
 
+# A pipe or a device where the budget would go, named or reached through a link, is no file:
+# the save is refused with a message and it stays as it was (a device only where this user
+# may make one; the model's tests have sockets too).
+execute_process(COMMAND mkfifo ${WORK}/pipe.lmo RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "mkfifo failed (${status})")
+endif()
+file(CREATE_LINK pipe.lmo ${WORK}/link.lmo SYMBOLIC)
+set(refused "pipe.lmo=-p" "link.lmo=-p")
+execute_process(COMMAND mknod ${WORK}/device.lmo c 1 3 RESULT_VARIABLE status ERROR_QUIET)
+if(status EQUAL 0)
+  list(APPEND refused "device.lmo=-c")
+endif()
+file(GLOB entries LIST_DIRECTORIES true ${WORK}/*)
+foreach(target ${refused})
+  string(REPLACE "=" ";" target "${target}")
+  list(GET target 0 name)
+  list(GET target 1 kind)
+  execute_process(COMMAND ${DUMP} ${WORK}/sample.lmo --save ${WORK}/${name}
+                  RESULT_VARIABLE status ERROR_VARIABLE err)
+  execute_process(COMMAND test ${kind} ${WORK}/${name} RESULT_VARIABLE same)
+  file(GLOB after LIST_DIRECTORIES true ${WORK}/*)
+  if(NOT status EQUAL 2 OR NOT err MATCHES "${name}.*目标不是普通文件。请另选一个文件名" OR NOT same EQUAL 0
+     OR NOT after STREQUAL entries)
+    message(FATAL_ERROR "lumo-dump --save onto ${name} gave ${status}: ${err}")
+  endif()
+endforeach()
+file(REMOVE ${WORK}/pipe.lmo ${WORK}/link.lmo ${WORK}/device.lmo)
+
 # An empty file name is a usage error, not a dump.
 execute_process(COMMAND ${DUMP} ${WORK}/sample.lmo --save ""
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -1,0 +1,103 @@
+// The budget window in a folder that holds more than budgets, driven by the keys a person
+// presses: what 另存为 and 打开 meet there that is not the budget's own (a pipe, a lock's
+// name that is also another file's) stays as it was.
+#include <QFileInfo>
+#include <QMenu>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+#include "fw/CommandIds.h"
+#include "fw/DocumentWindow.h"
+#include "model/DocumentLock.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace lumo::shell::test {
+namespace {
+
+class HostileFolderTest : public StartedProgram {
+protected:
+    // The program shown and active with `files` open.
+    void startShown(const QStringList& files) {
+        start(files);
+        fw::MainFrameBase* main = app->frame();
+        main->resize(1280, 900);
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return main->isActiveWindow() && int(main->documentWindows().size()) == int(files.size());
+        })) << ui.messages().join('\n').toStdString();
+    }
+    // A key to the focus, as the person presses it, once the idle update has brought the
+    // commands up to date.
+    void press(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        app->frame()->updateCommandUi();
+        QTest::keyClick(to, Qt::Key(key), modifiers);
+    }
+    static mode_t kindOf(const QString& path) {
+        struct stat st {};
+        return ::lstat(path.toStdString().c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+    }
+};
+
+// 文件 → 另存为 (Alt+F, A) onto a pipe of that name: the save is refused with the message of
+// a failed save, which says to pick another name; the pipe stays a pipe, and the budget keeps
+// its name and its file.
+TEST_F(HostileFolderTest, SaveAsOntoAPipeIsRefusedAndThePipeStays) {
+    const QString budget = sampleCopy();
+    ASSERT_FALSE(budget.isEmpty());
+    const QString pipe = dir.filePath(QStringLiteral("管道.lmo"));
+    ASSERT_EQ(::mkfifo(pipe.toStdString().c_str(), 0644), 0);
+    startShown({budget});
+    auto* doc = dynamic_cast<BudgetDocument*>(app->documents().front());
+    ASSERT_NE(doc, nullptr);
+    const QByteArray before = fileBytes(budget);
+
+    ui.answerFile(pipe);
+    press(app->frame(), Qt::Key_F, Qt::AltModifier);
+    QMenu* file = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (file = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    press(file, Qt::Key_A);  // 另存为(&A)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.messages().isEmpty(); }));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("保存文件[%1]时发生错误: 目标不是普通文件。请另选一个文件名\n文件没有保存。").arg(pipe)});
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(kindOf(pipe), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(doc->pathName(), QFileInfo(budget).absoluteFilePath());
+    EXPECT_EQ(fileBytes(budget), before);
+}
+
+// 文件 → 打开 (Ctrl+O) of a budget whose lock's name is also another file's (a hard link): the
+// other file keeps every byte, and the budget is locked by a file of its own, which goes
+// when the budget is closed.
+TEST_F(HostileFolderTest, OpeningABudgetLeavesAFileThatSharesTheLocksNameAsItWas) {
+    const QString budget = sampleCopy();
+    ASSERT_FALSE(budget.isEmpty());
+    const std::string lockFile = lockFileOf(budget.toStdString());
+    const QString other = dir.filePath(QStringLiteral("其他.txt"));
+    const QByteArray bytes = QByteArray("another file's line\n").repeated(10);
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    std::filesystem::create_hard_link(other.toStdString(), lockFile);
+    startShown({});
+
+    ui.answerFile(budget);
+    press(app->frame(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->frame()->documentWindows().size() == 1; }))
+        << ui.messages().join('\n').toStdString();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+    EXPECT_TRUE(fileBytes(other) == bytes);
+    EXPECT_EQ(std::filesystem::hard_link_count(other.toStdString()), 1u);
+    EXPECT_EQ(std::filesystem::hard_link_count(lockFile), 1u);
+
+    app->frame()->executeCommand(fw::ID_FILE_CLOSE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->documents().empty(); }));
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+    EXPECT_TRUE(fileBytes(other) == bytes);
+}
+
+}  // namespace
+}  // namespace lumo::shell::test
