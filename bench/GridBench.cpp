@@ -7,9 +7,10 @@
 // Measured, one run, both windows: set-up to the first frame; a full repaint; 1,000
 // one-row scrolls with a render after each; 100 page jumps (Page Down) with a render;
 // Ctrl+End from the top; 10,000 Down presses with a render after every 100th; select all
-// and copy of 100,000 rows (QTableView through its selection model); the owner's (the
-// model's) calls per painted cell; the resident memory a window adds at 1,000 and at
-// 1,000,000 rows (each measured in a process of its own). Goals: repaint, scroll and Down
+// and copy of 100,000 rows (QTableView through its selection model; the grid's text must
+// be QTableView's, or the run reports an error); the owner's (the model's) calls per
+// painted cell; the resident memory a window adds at 1,000 and at 1,000,000 rows (each
+// measured in a process of its own). Goals: repaint, scroll and Down
 // presses at most 1.0 times QTableView's time, select all and copy at most 0.7 times;
 // Ctrl+End under 20 ms; the same memory at both row counts. The figures and ratios are
 // printed at the end.
@@ -295,42 +296,66 @@ void DownPresses(benchmark::State& state) {
     }
 }
 
+// QTableView selects through its selection model; the copy is the usual one of an
+// application: the selected indexes, sorted, as tab-separated lines. A check box cell is
+// written as the grid writes one that may be edited: 1 or 0, a tab and the cell's text.
+QString copyFromTableView(TableForm& form) {
+    sendKey(form.keys(), Qt::Key_A, Qt::ControlModifier);
+    QModelIndexList indexes = form.view->selectionModel()->selectedIndexes();
+    std::sort(indexes.begin(), indexes.end());
+    QString text;
+    int row = indexes.isEmpty() ? 0 : indexes.first().row();
+    for (const QModelIndex& index : indexes) {
+        if (index.row() != row) {
+            text += QLatin1Char('\n');
+            row = index.row();
+        } else if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) {
+            text += QLatin1Char('\t');
+        }
+        const QVariant check = index.data(Qt::CheckStateRole);
+        if (check.isValid()) {
+            text += check.toInt() == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
+            text += QLatin1Char('\t');
+        }
+        text += index.data(Qt::DisplayRole).toString();
+    }
+    QApplication::clipboard()->setText(text);
+    return text;
+}
+
+// What the QTableView side copies of 100,000 rows: the grid must copy the very same text,
+// or the ratio compares different work.
+const QString& tableViewText() {
+    static const QString text = [] {
+        auto form = shown<TableForm>(100000);
+        return copyFromTableView(*form);
+    }();
+    return text;
+}
+
 void SelectAllCopyGrid(benchmark::State& state) {
+    const QString& expected = tableViewText();
     auto form = shown<GridForm>(100000);
     for (auto _ : state) {
+        QApplication::clipboard()->clear();
         const auto start = Clock::now();
         sendKey(form->keys(), Qt::Key_A, Qt::ControlModifier);
         sendKey(form->keys(), Qt::Key_C, Qt::ControlModifier);
         state.SetIterationTime(seconds(start));
-        if (QApplication::clipboard()->text().size() < 100000) state.SkipWithError("nothing was copied");
+        if (QApplication::clipboard()->text() != expected) state.SkipWithError("the grid copied another text than QTableView");
     }
 }
 
 void SelectAllCopyTableView(benchmark::State& state) {
     auto form = shown<TableForm>(100000);
     for (auto _ : state) {
+        QApplication::clipboard()->clear();
         const auto start = Clock::now();
-        // QTableView selects through its selection model; the copy is the usual one of an
-        // application: the selected indexes, sorted, as tab-separated lines.
-        sendKey(form->keys(), Qt::Key_A, Qt::ControlModifier);
-        QModelIndexList indexes = form->view->selectionModel()->selectedIndexes();
-        std::sort(indexes.begin(), indexes.end());
-        QString text;
-        int row = indexes.isEmpty() ? 0 : indexes.first().row();
-        for (const QModelIndex& index : indexes) {
-            if (index.row() != row) {
-                text += QLatin1Char('\n');
-                row = index.row();
-            } else if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) {
-                text += QLatin1Char('\t');
-            }
-            const QVariant check = index.data(Qt::CheckStateRole);
-            text += check.isValid() ? (check.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"))
-                                    : index.data(Qt::DisplayRole).toString();
-        }
-        QApplication::clipboard()->setText(text);
+        const QString text = copyFromTableView(*form);
         state.SetIterationTime(seconds(start));
         form->view->clearSelection();
+        if (text.count(QLatin1Char('\n')) != 99999 || QApplication::clipboard()->text() != text)
+            state.SkipWithError("QTableView did not copy 100,000 rows");
     }
 }
 

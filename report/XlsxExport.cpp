@@ -24,6 +24,12 @@ namespace {
 constexpr int kMaxColumns = 16384;
 constexpr lxw_row_t kMaxRows = 1048576;
 
+// The bytes of a number format or a font name that libxlsxwriter keeps: it copies them into
+// fields of LXW_FORMAT_FIELD_LEN bytes, its terminating NUL included, and cuts what is
+// longer, even inside a character, which leaves a workbook that no longer opens. Longer ones
+// are never handed to it.
+constexpr std::size_t kFormatFieldKept = LXW_FORMAT_FIELD_LEN - 1;
+
 // A folder of our own for libxlsxwriter's files, removed with all it holds.
 class ScratchFolder {
 public:
@@ -73,7 +79,8 @@ public:
         auto it = formats_.find(key);
         if (it != formats_.end()) return it->second;
         lxw_format* f = workbook_add_format(book_);
-        format_set_font_name(f, style.fontName.c_str());
+        // A name too long for the library's field: the workbook's default font.
+        if (style.fontName.size() <= kFormatFieldKept) format_set_font_name(f, style.fontName.c_str());
         format_set_font_size(f, std::clamp(style.fontSize, 1, 409));
         if (style.bold) format_set_bold(f);
         if (style.italic) format_set_italic(f);
@@ -214,6 +221,10 @@ std::optional<SpreadsheetNumber> spreadsheetNumber(std::string_view mask, std::s
     // The report prints a minus after the text before the number ("¥-5"); a spreadsheet puts
     // it first unless the format has a section of its own for negative numbers.
     number.format = prefix.empty() ? format + after : before + format + after + ";" + before + "-" + format + after;
+    // Text around the number too long for the library's field (a few dozen Chinese
+    // characters, twice over with the section for negative numbers): the number alone, with
+    // its decimals and grouping, rather than a format cut short.
+    if (number.format.size() > kFormatFieldKept) number.format = format;
     return number;
 }
 

@@ -33,8 +33,10 @@ std::string columnLetters(int column);
 // plainly), and the number format that shows it so: 149.8074 and "0.0000" under "0.0000";
 // 16844.8 and "0.0" for "16844.8" under "0.###"; 0.48 and "0.00" for "0.48" under "#.##"
 // (the page keeps the 0 before the point); "#,##0.00" under "#,##0.00"; a text around the
-// number as a literal ("0\"万元\""). Nothing when nothing was printed (a zero left empty)
-// or the mask prints no number: the cell then holds the text printed.
+// number as a literal ("0\"万元\""), unless the format then grows past the 127 bytes the
+// spreadsheet library keeps: the number's own format then ("0.00"). Nothing when nothing
+// was printed (a zero left empty) or the mask prints no number: the cell then holds the
+// text printed.
 struct SpreadsheetNumber {
     double value = 0;
     std::string format;

@@ -9,8 +9,9 @@
 // from inside the deleted menu, and the item's guard (what a QPointer to it reads) was freed
 // while the item lived on. At the program's end the item's destructor read that freed guard
 // and, in the optimised build, took what glibc had left in it for a strong reference: hence
-// the message. The test looks at the guard right after 自定义, where the sanitizer build sees
-// the freed memory at once.
+// the message. What happens to freed memory differs from build to build, so the test looks
+// at the cause: the menu that chose 自定义 must still be there when the key press that chose
+// it returns, and go after it.
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
@@ -59,13 +60,14 @@ protected:
         qInstallMessageHandler(g_previous);
     }
     // A command of the frame's menu bar, run as a click in its menu does it: from inside the
-    // open menu.
-    void runFromMenu(int id) {
+    // open menu, which `chosenIn` follows.
+    void runFromMenu(int id, QPointer<QMenu>* chosenIn = nullptr) {
         QAction* command = app->frame()->commandBars().action(id);
         QMenu* menu = nullptr;
         for (QAction* a : app->frame()->menuBar()->actions())
             if (a->menu() && a->menu()->actions().contains(command)) menu = a->menu();
         ASSERT_NE(menu, nullptr) << id;
+        if (chosenIn) *chosenIn = menu;
         app->frame()->updateCommandUi();
         menu->popup(app->frame()->mapToGlobal(QPoint(20, 20)));
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
@@ -89,13 +91,13 @@ TEST_F(ProgramEnd, AfterCustomisingTabGroupsAndTheReportWindowsTheProgramEndsCle
         d.clickButton(fw::IDOK);
         return d.endResult();
     });
-    runFromMenu(ID_CUSTOMIZE);
+    QPointer<QMenu> chosenIn;
+    runFromMenu(ID_CUSTOMIZE, &chosenIn);
     ASSERT_TRUE(customised);
-    {
-        // The item that ran 自定义 lives on, and so does its guard.
-        const QPointer<QAction> customise(app->frame()->commandBars().action(ID_CUSTOMIZE));
-        EXPECT_FALSE(customise.isNull());
-    }
+    // The new layout replaced the menus, the one that chose 自定义 among them.
+    EXPECT_FALSE(chosenIn.isNull()) << "the menu was deleted while it handled the key that chose 自定义";
+    fw::test::flushDeletes();
+    EXPECT_TRUE(chosenIn.isNull()) << "the replaced menu was kept";
     EXPECT_NE(fw::CommandBars::commandOf(app->frame()->commandBars().toolBar(res::kStandardToolbarId)->actions().front()),
               fw::ID_FILE_NEW);
 

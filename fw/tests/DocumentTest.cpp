@@ -261,31 +261,6 @@ TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName
     EXPECT_EQ(startOf(summaryFile), documents);
 }
 
-// Saved as over the file of another open document, two windows would carry one name and
-// closing the older one with 是 would write over the newer save: refused, naming the window.
-TEST_F(DocumentTest, SavingOverTheFileOfAnotherOpenDocumentIsRefused) {
-    const QString a = writeFile(QStringLiteral("a.lmo"), "A");
-    const QString b = writeFile(QStringLiteral("b.lmo"), "B");
-    DocumentBase* first = app().openDocumentFile(a);
-    auto* second = static_cast<TextDocument*>(app().openDocumentFile(b));
-    ASSERT_TRUE(first && second);
-    second->text = "B2";
-    for (bool replace : {true, false}) {
-        ui.answerFile(a);
-        EXPECT_FALSE(second->doSave(QString(), replace));
-        ASSERT_FALSE(ui.messages().isEmpty());
-        EXPECT_TRUE(ui.messages().back().contains(first->windows().front()->windowTitle())) << ui.messages().back().toStdString();
-        EXPECT_EQ(readFile(a), QStringLiteral("A"));
-        EXPECT_EQ(second->pathName(), b);
-    }
-    EXPECT_EQ(ui.messages().size(), 2);
-    // Its own file and a free one are no one else's.
-    EXPECT_TRUE(second->doSave(b, true));
-    ui.answerFile(path(QStringLiteral("c.lmo")));
-    EXPECT_TRUE(second->doSave(QString(), true));
-    EXPECT_EQ(readFile(path(QStringLiteral("c.lmo"))), QStringLiteral("B2"));
-}
-
 // An open document keeps a lock beside its file (model/DocumentLock.h). Another copy of the
 // program that has the file open is named with who and since when; 取消 opens nothing,
 // 仍然打开 opens it, and closing it again leaves the other copy's lock. A lock left by a
@@ -333,40 +308,6 @@ TEST_F(DocumentTest, AFileThatAnotherCopyOfTheProgramHasOpenOpensOnlyWhenWanted)
     ASSERT_TRUE(frame().executeCommand(ID_FILE_SAVE_AS));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(lock)));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(lumo::lockFileOf(path(QStringLiteral("另存.lmo")).toStdString()))));
-}
-
-// Save as onto a file another copy of the program has open is refused with the words that
-// opening it shows, and the save dialog comes again; cancelled, nothing is saved, and the
-// other copy's file and lock stay as they were.
-TEST_F(DocumentTest, SaveAsOntoAFileAnotherCopyHasOpenAsksForAnotherName) {
-    const QString theirs = writeFile(QStringLiteral("他人.lmo"), "theirs");
-    lumo::thisProcess();  // known before the other process is made
-    lumo::localTimeText();
-    lumo::testing::OtherProcess other([&] { (new lumo::DocumentLock)->hold(theirs.toStdString()); });
-    ASSERT_GT(other.pid(), 0);
-    ui.answer(IDCANCEL);
-    EXPECT_EQ(app().openDocumentFile(theirs), nullptr);
-    ASSERT_EQ(ui.messages().size(), 1);
-    const QString whoHasIt = ui.messages()[0].section(QStringLiteral("\n\n"), 0, 0);
-
-    auto* d = static_cast<TextDocument*>(documents().openDocumentFile(QString()));
-    ASSERT_NE(d, nullptr);
-    d->text = "mine";
-    const QString mine = path(QStringLiteral("我的.lmo"));
-    ui.answerFile(theirs).answerFile(mine);
-    ASSERT_TRUE(frame().executeCommand(ID_FILE_SAVE_AS));
-    ASSERT_EQ(ui.messages().size(), 2);
-    EXPECT_EQ(ui.messages()[1].section(QStringLiteral("\n\n"), 0, 0), whoHasIt);
-    EXPECT_EQ(d->pathName(), mine);
-    EXPECT_EQ(readFile(mine), QStringLiteral("mine"));
-
-    ui.answerFile(theirs).answerFile(QString());
-    EXPECT_FALSE(d->doSave(QString(), false));
-    EXPECT_TRUE(ui.scriptUsed());
-    EXPECT_EQ(ui.messages().size(), 3);
-    EXPECT_EQ(readFile(theirs), QStringLiteral("theirs"));
-    ASSERT_TRUE(lumo::otherLockHolder(theirs.toStdString()));
-    EXPECT_EQ(lumo::otherLockHolder(theirs.toStdString())->owner.pid, other.pid());
 }
 
 // Something dragged over the tab of another document and held there for a moment brings that

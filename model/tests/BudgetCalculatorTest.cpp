@@ -419,6 +419,16 @@ TEST(BudgetCalculator, ExactHalvesGoAwayFromZeroWhereverAnAmountIsRounded) {
     adjustments->jxtz = 6.25;
     adjustments->dqrgtz = 150;
     budget.schemes.add(std::move(adjustments));
+    // Schedule 3, two levels ahead with DERG 25: F1 waits for F2, which waits for F3. F2 is
+    // found inside F1's forward evaluation and F1 is worked from F2 as rounded there: 12.5
+    // -> 13; 13 x 1.5 = 19.5 -> 20; 20 x 2 = 40 (39 from an unrounded F2, 38 from an
+    // unrounded F3). No fee fails before them, whose own forward evaluation would find F2
+    // first.
+    auto ahead = std::make_unique<qfb>(3, "两级");
+    ahead->Aqf.add(fee("F1", "F2*2", 100));
+    ahead->Aqf.add(fee("F2", "F3*1.5", 100));
+    ahead->Aqf.add(fee("F3", "DERG*0.5", 100));
+    budget.schemes.add(std::move(ahead));
     auto terrain = std::make_unique<Dxxs>();
     terrain->tzxshj = 10;  // 10 %
     budget.terrain.add(std::move(terrain));
@@ -449,6 +459,10 @@ TEST(BudgetCalculator, ExactHalvesGoAwayFromZeroWhereverAnAmountIsRounded) {
     row.rgdx = row.cldx = row.jxdx = 1;
     const xm& withAdjustments = *adjusted;
     p.Axm.Add(std::move(adjusted));
+    auto aheadItem = leaf("前", 25);
+    aheadItem->qffa = 3;
+    const xm& twoAhead = *aheadItem;
+    p.Axm.Add(std::move(aheadItem));
     budget.project("Z").Axm.Add(leaf("X", 25, 0));
 
     const CalcFailures failures = budget.calc();
@@ -456,6 +470,7 @@ TEST(BudgetCalculator, ExactHalvesGoAwayFromZeroWhereverAnAmountIsRounded) {
     EXPECT_EQ(failures[0].field, "GR");
     EXPECT_EQ(failures[0].outcome, "按 5 计");
     ASSERT_EQ(withFees.Aqf.count(), 6);
+    ASSERT_EQ(twoAhead.Aqf.count(), 3);
     const auto& items = p.Axm.items;
     const struct {
         const char* place;
@@ -469,6 +484,9 @@ TEST(BudgetCalculator, ExactHalvesGoAwayFromZeroWhereverAnAmountIsRounded) {
         {"fee F4", withFees.Aqf.at(3)->je, 7},
         {"fee GR, the value of its code", withFees.Aqf.at(4)->je, 5},
         {"the total fee", withFees.fy, 44},
+        {"fee F1 with F2 and F3 worked ahead", twoAhead.Aqf.at(0)->je, 40},
+        {"fee F2 worked ahead", twoAhead.Aqf.at(1)->je, 20},
+        {"fee F3 worked ahead", twoAhead.Aqf.at(2)->je, 13},
         {"DXRG", withAdjustments.dxrg, 3},
         {"DXCL", withAdjustments.dxcl, 5},
         {"DXJX", withAdjustments.dxjx, 7},

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -32,16 +33,25 @@ TEST(WholePowerTest, SquaresAndCubesAreThoseOfTheLibrary) {
 }
 
 // Bases with few digits, as amounts and quantities have them: their powers lie on a double
-// or on a half-way point between two far more often than random ones.
+// or on a half-way point between two far more often than random ones. Each kind of base is
+// used for most bases, and a whole base always: up to 200,000 its square and cube are
+// doubles (below 2^53), so nothing lies near a half-way point.
 TEST(WholePowerTest, ShortBasesAreThoseOfTheLibraryToo) {
-    for (const double y : {2.0, 3.0})
-        for (int k = 1; k <= 200000; ++k)
-            for (const double x : {k * 0.001, k * 0.01 + 0.005, 1 + k * 0x1p-27, 1 + k * 0x1p-20, k * 1.0, k / 3.0}) {
+    constexpr int kCount = 200000;
+    for (const double y : {2.0, 3.0}) {
+        int used[6] = {};
+        for (int k = 1; k <= kCount; ++k) {
+            const double bases[] = {k * 0.001, k * 0.01 + 0.005, 1 + k * 0x1p-27, 1 + k * 0x1p-20, k * 1.0, k / 3.0};
+            for (std::size_t i = 0; i < std::size(bases); ++i) {
                 double product = 0;
-                if (wholePower(x, y, product)) {
-                    ASSERT_TRUE(sameBits(product, std::pow(x, y))) << x << "^" << y;
-                }
+                if (!wholePower(bases[i], y, product)) continue;
+                ++used[i];
+                ASSERT_TRUE(sameBits(product, std::pow(bases[i], y))) << bases[i] << "^" << y;
             }
+        }
+        for (std::size_t i = 0; i < std::size(used); ++i) EXPECT_GT(used[i], kCount * 85 / 100) << "kind " << i << " ^" << y;
+        EXPECT_EQ(used[4], kCount) << "whole bases ^" << y;
+    }
 }
 
 TEST(WholePowerTest, LeavesTheRestToTheLibrary) {

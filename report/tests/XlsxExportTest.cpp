@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/tests/TempFolder.h"
 #include "report/ReportEventSink.h"
@@ -378,13 +380,41 @@ TEST(XlsxExport, EveryCellOfTheSampleBudgetsWorkbooksShowsWhatThePagePrints) {
     EXPECT_GT(numbers, 1000);
 }
 
+// A report laid out from a template's detail grid: one record per value, each numeric field
+// holding it.
+class ValueRecords : public ReportEvents {
+public:
+    ValueRecords(ReportObject& report, std::vector<double> values) : report_(report), values_(std::move(values)) {}
+    bool generate(const std::string& templateText) {
+        std::string error;
+        if (!report_.loadTemplateText(templateText, &error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        report_.connectEvents(this);
+        report_.generate();
+        return report_.layout()->RowCount() == values_.size();
+    }
+    void fetchRecords() override {
+        Recordset& rs = report_.detailGrid()->recordset();
+        for (double v : values_) {
+            rs.append();
+            for (int f = 1; f <= rs.fieldCount(); ++f) rs.field(f)->setFloat(v);
+            rs.post();
+        }
+    }
+
+private:
+    ReportObject& report_;
+    std::vector<double> values_;
+};
+
 // A column per display mask, a row per value: negative numbers, zero, numbers below 1, with
 // thousands separators, with text around them ("%" and "¥"), with three and four decimals;
 // the field's value also times 3 in a box under it, worked from the number as printed.
 TEST(XlsxExport, EveryMaskShowsInTheWorkbookWhatThePagePrints) {
     const char* const masks[] = {"#.##", "#,##0.00", "#,###", "0.00%", "¥0.00", "0.000", "0.0000",
                                  "#",    "0",        "00,000", "#.00", "0.###", "共#.#个", "#,###.####"};
-    static constexpr double values[] = {-1234.5, -0.48, 0, 0.48, 0.005, 12345.678, 1234567, 5, -7, 99.99951};
     std::string fields, columns, titles;
     for (std::size_t i = 0; i < std::size(masks); ++i) {
         const std::string name = "F" + std::to_string(i), comma = i ? ", " : "";
@@ -395,29 +425,72 @@ TEST(XlsxExport, EveryMaskShowsInTheWorkbookWhatThePagePrints) {
         titles += comma + "{\"column\": \"" + name + "\", \"text\": \"" + masks[i] + "\"}";
     }
     ReportObject report;
-    std::string error;
-    ASSERT_TRUE(report.loadTemplateText("{\"format\": \"LUMO report template\", \"version\": 1, \"detailGrid\": "
-                                        "{\"fields\": [" + fields + "], \"columns\": [" + columns + "], \"titles\": [" +
-                                            titles + "]}}",
-                                        &error))
-        << error;
-    class Writer : public ReportEvents {
-    public:
-        explicit Writer(Recordset& records) : rs(records) {}
-        void fetchRecords() override {
-            for (double v : values) {
-                rs.append();
-                for (int f = 1; f <= rs.fieldCount(); ++f) rs.field(f)->setFloat(v);
-                rs.post();
-            }
-        }
-        Recordset& rs;
-    } writer(report.detailGrid()->recordset());
-    report.connectEvents(&writer);
-    report.generate();
-    ASSERT_EQ(report.layout()->RowCount(), std::size(values));
+    ValueRecords records(report, {-1234.5, -0.48, 0, 0.48, 0.005, 12345.678, 1234567, 5, -7, 99.99951});
+    ASSERT_TRUE(records.generate("{\"format\": \"LUMO report template\", \"version\": 1, \"detailGrid\": "
+                                 "{\"fields\": [" + fields + "], \"columns\": [" + columns + "], \"titles\": [" + titles +
+                                 "]}}"));
     lumo::testing::TempFolder folder;
     EXPECT_GT(expectWorkbookShowsThePage(*report.layout(), folder.file("masks.xlsx")), 200);
+}
+
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// The spreadsheet library keeps 127 bytes of a number format and of a font name and cuts
+// the rest, inside a character too. A mask with a few dozen Chinese characters around the
+// number, or a long font name, must not reach it: the number keeps its value and its
+// decimals under the plain format, the font is the workbook's default, and the workbook
+// opens. Up to 127 bytes they are kept whole.
+TEST(XlsxExport, FormatsAndFontNamesTooLongForTheLibraryFallBackAndTheWorkbookOpens) {
+    const std::string han = "费";  // three bytes
+    const struct {
+        std::string mask, font;
+        const char* plain;  // the format when the mask's is too long; nullptr when it is kept
+    } columns[] = {
+        // 19 characters around the number: 132 bytes with the section for negative numbers.
+        {repeated(han, 10) + "0.00" + repeated(han, 9), repeated("宋", 50), "0.00"},
+        {repeated(han, 20) + "#,##0.0" + repeated(han, 20), "宋体", "#,##0.0"},
+        // After the number only: one section, 127 bytes in the first, 128 in the second.
+        {"0.00X" + repeated(han, 40), "S" + repeated(han, 42), nullptr},
+        {"0.00XY" + repeated(han, 40), "SS" + repeated(han, 42), "0.00"},
+    };
+    std::string fields, cells, titles;
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        const std::string name = "F" + std::to_string(i), comma = i ? ", " : "";
+        fields += comma + "{\"name\": \"" + name + "\", \"type\": 5, \"format\": \"" + columns[i].mask + "\"}";
+        cells += comma + "{\"name\": \"" + name + "\", \"field\": \"" + name +
+                 "\", \"width\": 2, \"contentCell\": {\"font\": {\"name\": \"" + columns[i].font + "\", \"size\": 10}}}";
+        titles += comma + "{\"column\": \"" + name + "\", \"text\": \"" + name + "\"}";
+    }
+    ReportObject report;
+    ValueRecords records(report, {-1234.5, 12.5});
+    ASSERT_TRUE(records.generate("{\"format\": \"LUMO report template\", \"version\": 1, \"detailGrid\": "
+                                 "{\"fields\": [" + fields + "], \"columns\": [" + cells + "], \"titles\": [" + titles +
+                                 "]}}"));
+    lumo::testing::TempFolder folder;
+    const std::string path = folder.file("long.xlsx");
+    std::string error;
+    ASSERT_TRUE(exportToXlsx(*report.layout(), path, error)) << error;
+
+    const std::string shown = readBack(path,
+                                       "import sys, openpyxl\n"
+                                       "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                       "for row in ws.iter_rows(min_row=4):\n"
+                                       "    for c in row:\n"
+                                       "        print(c.coordinate, c.data_type, c.value, c.number_format, c.font.name)\n");
+    std::string expected;
+    for (const auto& [row, value] : {std::pair{"4", "-1234.5"}, std::pair{"5", "12.5"}})
+        for (std::size_t i = 0; i < std::size(columns); ++i) {
+            const std::string& mask = columns[i].mask;
+            const std::string& font = columns[i].font;
+            const std::string format = columns[i].plain ? columns[i].plain : "0.00\"" + mask.substr(4) + "\"";
+            expected += std::string(1, char('A' + i)) + row + " n " + value + " " + format + " " +
+                        (font.size() > 127 ? "Calibri" : font) + "\n";
+        }
+    EXPECT_EQ(shown, expected);
 }
 
 TEST(XlsxExport, ATitleTheDesignerPlacedIsTheHeading) {

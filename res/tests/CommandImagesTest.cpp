@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -117,10 +119,17 @@ TEST(CommandImages, EachSizeIsDrawnWhenFirstShownAtItsOwnPixels) {
     std::set<int> available;
     for (const QSize& size : icon.availableSizes()) available.insert(size.width());
     EXPECT_EQ(available, drawn);
-    // The greyed look of a disabled command is made from the same drawing.
+    // The greyed look of a disabled command is the style's disabled look of the same drawing
+    // at 16 pixels, as the style greys any image.
     const QImage disabled = icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled).toImage();
-    EXPECT_EQ(disabled.size(), QSize(16, 16));
-    EXPECT_NE(disabled.convertToFormat(QImage::Format_ARGB32), drawingImage(file, 16).convertToFormat(QImage::Format_ARGB32));
+    QStyleOption option;
+    option.palette = QGuiApplication::palette();
+    const QImage greyed =
+        QApplication::style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(drawingImage(file, 16)), &option).toImage();
+    ASSERT_EQ(disabled.size(), QSize(16, 16));
+    EXPECT_EQ(disabled.convertToFormat(QImage::Format_ARGB32), greyed.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_NE(greyed.convertToFormat(QImage::Format_ARGB32), drawingImage(file, 16).convertToFormat(QImage::Format_ARGB32))
+        << "the style left the image as it was";
 }
 
 TEST(CommandImages, TheToolbarsShowImagesAndTheMenusTheSameOnes) {

@@ -224,6 +224,8 @@ TEST_F(BudgetDocumentTest, AnEditThatMarkedOnlyTheBudgetIsAskedAboutOnClosing) {
 
 // 另存为 onto the file of a budget open in another window is refused with a message that
 // names that window: two tabs with one name, and the older one's save would undo the newer.
+// A copy written under that name is refused alike. The budget's own file and a free name
+// are no one else's.
 TEST_F(BudgetDocumentTest, SaveAsOntoTheFileOfABudgetOpenInAnotherWindowIsRefused) {
     const QString first = sampleCopy();
     ASSERT_FALSE(first.isEmpty());
@@ -236,19 +238,37 @@ TEST_F(BudgetDocumentTest, SaveAsOntoTheFileOfABudgetOpenInAnotherWindowIsRefuse
     newer->vordDoc().m_docInfo.gcmc = "第二个工程";
     newer->setModifiedFlag(true);
     const QByteArray before = fileBytes(first);
+    const QByteArray secondBefore = fileBytes(second);
 
     ui.answerFile(first);
     app->frame()->executeCommand(fw::ID_FILE_SAVE_AS);
-    ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(ui.messages()[0].contains(older->windows().front()->windowTitle())) << ui.messages()[0].toStdString();
+    ui.answerFile(first);
+    EXPECT_FALSE(newer->doSave(QString(), false));
+    ASSERT_EQ(ui.messages().size(), 2);
+    for (const QString& message : ui.messages())
+        EXPECT_TRUE(message.contains(older->windows().front()->windowTitle())) << message.toStdString();
     EXPECT_EQ(fileBytes(first), before);
+    EXPECT_EQ(fileBytes(second), secondBefore);
     EXPECT_EQ(newer->pathName(), QFileInfo(second).absoluteFilePath());
     EXPECT_TRUE(newer->isModified());
+
+    // 保存 writes its own file; 另存为 a free name takes that name.
+    app->frame()->executeCommand(fw::ID_FILE_SAVE);
+    EXPECT_NE(fileBytes(second), secondBefore);
+    EXPECT_FALSE(newer->isModified());
+    const QString third = dir.filePath(QStringLiteral("第三.lmo"));
+    ui.answerFile(third);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE_AS);
+    EXPECT_EQ(newer->pathName(), QFileInfo(third).absoluteFilePath());
+    EXPECT_EQ(fileBytes(third), fileBytes(second));
+    EXPECT_EQ(ui.messages().size(), 2);
+    EXPECT_EQ(fileBytes(first), before);
     EXPECT_TRUE(ui.scriptUsed());
 }
 
 // 另存为 onto a budget another LUMO has open: the same words as opening it (who, which
-// computer, since when), then the save dialog again; the other LUMO's file and lock stay.
+// computer, since when), then the save dialog again, where another name saves and 取消
+// saves nothing; the other LUMO's file and lock stay.
 TEST_F(BudgetDocumentTest, SaveAsOntoABudgetAnotherLumoHasOpenAsksForAnotherName) {
     const QString theirs = sampleCopy();
     ASSERT_FALSE(theirs.isEmpty());
@@ -275,6 +295,19 @@ TEST_F(BudgetDocumentTest, SaveAsOntoABudgetAnotherLumoHasOpenAsksForAnotherName
     EXPECT_EQ(doc->pathName(), QFileInfo(renamed).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(renamed).size() > 0);
     EXPECT_FALSE(doc->isModified());
+
+    // Onto their budget once more, and the save dialog that comes again cancelled: nothing
+    // is saved anywhere.
+    doc->vordDoc().m_docInfo.gcmc = "改过的工程";
+    doc->setModifiedFlag(true);
+    const QByteArray saved = fileBytes(renamed);
+    ui.answerFile(theirs).answerFile(QString());
+    app->frame()->executeCommand(fw::ID_FILE_SAVE_AS);
+    ASSERT_EQ(ui.messages().size(), 3);
+    EXPECT_EQ(ui.messages()[2].section(paragraph, 0, 0), ui.messages()[0].section(paragraph, 0, 0)) << ui.messages()[2].toStdString();
+    EXPECT_EQ(doc->pathName(), QFileInfo(renamed).absoluteFilePath());
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(fileBytes(renamed), saved);
     EXPECT_EQ(fileBytes(theirs), before);
     ASSERT_TRUE(lumo::otherLockHolder(theirs.toStdString()));
     EXPECT_EQ(lumo::otherLockHolder(theirs.toStdString())->owner.pid, other.pid());
