@@ -48,7 +48,9 @@ const CommandTable& DocumentBase::commands() {
 
 void DocumentBase::setPathName(const QString& path, bool addToRecent) {
     pathName_ = QFileInfo(path).absoluteFilePath();
-    lock_.hold(pathName_.toStdString());
+    if (!lock_.hold(pathName_.toStdString()))
+        messageBox(QString::fromStdString(lumo::foreignLockNotice(pathName_.toStdString())), QString(), Buttons::Ok,
+                   Icon::Warning);
     setTitle(QFileInfo(pathName_).fileName());
     if (addToRecent)
         if (Application* app = Application::instance()) app->addToRecentFiles(pathName_);

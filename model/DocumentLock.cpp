@@ -156,21 +156,34 @@ void waitForTurn(int fd) {
 
 using LockChange = std::function<std::optional<std::vector<LockHolder>>(std::vector<LockHolder>)>;
 
+enum class LockWrite {
+    written,
+    failed,   // could not be written (a read-only folder, a full disk)
+    foreign,  // the name holds what this program does not write: left as it is
+};
+
+// Whether an entry this program cannot open as a lock is there at all, as something other
+// than a file: a link, a pipe, a socket, a folder.
+LockWrite unopened(const std::string& lockFile) {
+    struct stat st {};
+    return ::lstat(lockFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? LockWrite::foreign : LockWrite::failed;
+}
+
 // Rewrites the lock file with the holders `change` makes of those it lists; none leaves the
 // file as it is, an empty list removes it. `create` makes the file where there is none.
-// False when the file could not be written. The lock is written only where it is a file of
-// its own: a link, a pipe or a device in its place stays as it is, and so does a file longer
-// than a lock (its first holder is still named to whoever opens the budget); a file with
-// other names (a hard link) is replaced by a new one and keeps its bytes.
-bool changeLock(const std::string& lockFile, bool create, const LockChange& change) {
+// The lock is written only where it is a file of its own: a link, a pipe or a device in its
+// place stays as it is, and so does a file longer than a lock (its first holder is still
+// named to whoever opens the budget); a file with other names (a hard link) is replaced by a
+// new one and keeps its bytes.
+LockWrite changeLock(const std::string& lockFile, bool create, const LockChange& change) {
     for (int attempt = 0; attempt < 10; ++attempt) {
         const int fd = ::open(lockFile.c_str(),
                               O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0), 0644);
-        if (fd < 0) return false;
+        if (fd < 0) return unopened(lockFile);
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(fd);
-            return false;
+            return LockWrite::foreign;
         }
         waitForTurn(fd);
         // Another copy may have removed or replaced the file while this one waited: the change
@@ -183,7 +196,7 @@ bool changeLock(const std::string& lockFile, bool create, const LockChange& chan
         const LockBytes before = readSmall(fd);
         if (!before.whole) {
             ::close(fd);
-            return false;
+            return LockWrite::foreign;
         }
         const std::optional<std::vector<LockHolder>> holders = change(parseLock(before.text));
         bool written = true;
@@ -204,9 +217,9 @@ bool changeLock(const std::string& lockFile, bool create, const LockChange& chan
             if (!written && before.text.empty() && current.st_nlink == 1) ::unlink(lockFile.c_str());
         }
         ::close(fd);
-        return written;
+        return written ? LockWrite::written : LockWrite::failed;
     }
-    return false;
+    return LockWrite::failed;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -241,20 +254,27 @@ std::string lockedSaveTargetRefusal(const std::string& target, const std::string
     return describeLockHolder(target, *holder) + "\n\n不能保存到这个文件。请另选一个文件名，或者先在那个LUMO中关闭它。";
 }
 
-void DocumentLock::hold(const std::string& document) {
-    if (document == document_) return;
+std::string foreignLockNotice(const std::string& document) {
+    return "“" + fs::path(document).filename().string() + "”的锁文件[" + lockFileOf(document) +
+           "]不是LUMO的锁文件，LUMO没有改动它。\n另一个LUMO打开这个预算时不会知道您已经打开了它；"
+           "请删除这个锁文件后重新打开预算。";
+}
+
+bool DocumentLock::hold(const std::string& document) {
+    if (document == document_) return true;
     release();
-    if (document.empty()) return;
+    if (document.empty()) return true;
     const std::string lockFile = lockFileOf(document);
     const LockHolder self{thisProcess(), localTimeText()};
-    const bool held = changeLock(lockFile, true, [&self](std::vector<LockHolder> holders) {
+    const LockWrite held = changeLock(lockFile, true, [&self](std::vector<LockHolder> holders) {
         std::erase_if(holders, [](const LockHolder& h) { return isThisProcess(h.owner) || !stillHolds(h); });
         holders.push_back(self);
         return std::optional(std::move(holders));
     });
-    if (!held) return;
+    if (held != LockWrite::written) return held != LockWrite::foreign;
     document_ = document;
     lockFile_ = lockFile;
+    return true;
 }
 
 void DocumentLock::release() {

@@ -37,6 +37,10 @@ std::string describeLockHolder(const std::string& document, const LockHolder& ho
 // all the same, each copy saves its own).
 std::string lockedSaveTargetRefusal(const std::string& target, const std::string& ownFile);
 
+// What the program says when the lock of `document` is no lock file of its own and stays
+// as it is: the budget is open, but another copy of the program will not hear of it.
+std::string foreignLockNotice(const std::string& document);
+
 // The lock this process keeps on one open budget.
 class DocumentLock {
 public:
@@ -46,13 +50,14 @@ public:
     DocumentLock& operator=(const DocumentLock&) = delete;
 
     // Locks `document`, after letting go of the budget locked before. A lock that cannot be
-    // written (a read-only folder, a CD) is no error: the budget is then open without one. So
-    // is one that is no lock file of its own: a link, a pipe or a device in its place, or a
-    // file longer than any lock, stays as it is; one that is also another file's name (a hard
-    // link) is replaced, and that file keeps its bytes.
+    // written (a read-only folder, a CD) is no error: the budget is then open without one.
+    // One that is also another file's name (a hard link) is replaced, and that file keeps its
+    // bytes. One that is no lock file of this program's (a symbolic link, a pipe, a device or
+    // a folder in its place, or a file longer than any lock) stays as it is, and the budget is
+    // open without one: false then, so that the person is told (foreignLockNotice).
     // Another process that has the budget open (the person chose to open it all the same)
     // keeps its place in the lock, before this one.
-    void hold(const std::string& document);
+    bool hold(const std::string& document);
     // Takes this process out of the lock; the lock goes with the last process in it.
     void release();
 

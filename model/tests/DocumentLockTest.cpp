@@ -245,7 +245,7 @@ TEST(DocumentLockTest, ALockLongerThanAnyThisProgramWritesNamesItsHolderAndStays
         ASSERT_TRUE(seen);
         EXPECT_EQ(seen->owner.pid, running.pid());
         DocumentLock lock;
-        lock.hold(budget);
+        EXPECT_FALSE(lock.hold(budget));  // the person is told that it stays
         lock.release();
         EXPECT_TRUE(readFile(lockFileOf(budget)) == text);  // not 8 KB of lines on a failure
     }
@@ -254,7 +254,8 @@ TEST(DocumentLockTest, ALockLongerThanAnyThisProgramWritesNamesItsHolderAndStays
 // The name of the lock may have been taken by something that is not a lock file of its own.
 // A hard link to another file (however large): that file keeps every byte; a name it shares
 // with nothing but the lock is replaced by a lock of its own, which goes when the budget
-// closes. A symbolic link, a pipe: left as they are, and the budget opens without a lock.
+// closes. A symbolic link, a pipe, a folder: left as they are, and the budget opens without a
+// lock, which its holder is told of.
 TEST(DocumentLockTest, ALockIsNeverWrittenThroughALink) {
     enum class Is { Replaced, Left };
     const struct {
@@ -266,6 +267,7 @@ TEST(DocumentLockTest, ALockIsNeverWrittenThroughALink) {
         {"hard link", 10 * 1024 * 1024, Is::Left},
         {"symbolic link", 40, Is::Left},
         {"pipe", 0, Is::Left},
+        {"folder", 0, Is::Left},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.bytes) + " bytes");
@@ -279,11 +281,12 @@ TEST(DocumentLockTest, ALockIsNeverWrittenThroughALink) {
         if (std::string(c.what) == "hard link") std::filesystem::create_hard_link(other, lockFile);
         if (std::string(c.what) == "symbolic link") std::filesystem::create_symlink("其他.txt", lockFile);
         if (std::string(c.what) == "pipe") ::mkfifo(lockFile.c_str(), 0644);
+        if (std::string(c.what) == "folder") std::filesystem::create_directory(lockFile);
         struct stat before {};
         ASSERT_EQ(::lstat(lockFile.c_str(), &before), 0);
 
         DocumentLock lock;
-        lock.hold(budget);
+        EXPECT_EQ(lock.hold(budget), c.is == Is::Replaced);  // false: the person is told
         struct stat held {};
         ASSERT_EQ(::lstat(lockFile.c_str(), &held), 0);
         if (c.is == Is::Replaced) {

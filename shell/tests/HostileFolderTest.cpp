@@ -99,5 +99,39 @@ TEST_F(HostileFolderTest, OpeningABudgetLeavesAFileThatSharesTheLocksNameAsItWas
     EXPECT_TRUE(fileBytes(other) == bytes);
 }
 
+// 打开 of a budget whose lock's name is a symbolic link to another file: the link and the
+// file stay as they were, the budget opens without a lock, and the person is told that
+// another LUMO will not hear of it and what to remove.
+TEST_F(HostileFolderTest, OpeningABudgetWhoseLockIsALinkLeavesItAndSaysSo) {
+    const QString budget = sampleCopy();
+    ASSERT_FALSE(budget.isEmpty());
+    const std::string lockFile = lockFileOf(budget.toStdString());
+    const QString other = dir.filePath(QStringLiteral("其他.txt"));
+    const QByteArray bytes("another file's line\n");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    std::filesystem::create_symlink("其他.txt", lockFile);
+    startShown({});
+
+    ui.answerFile(budget);
+    press(app->frame(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->frame()->documentWindows().size() == 1; }))
+        << ui.messages().join('\n').toStdString();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0],
+              QStringLiteral("“%1”的锁文件[%2]不是LUMO的锁文件，LUMO没有改动它。\n"
+                             "另一个LUMO打开这个预算时不会知道您已经打开了它；请删除这个锁文件后重新打开预算。")
+                  .arg(QFileInfo(budget).fileName(), QString::fromStdString(lockFile)));
+    EXPECT_EQ(kindOf(QString::fromStdString(lockFile)), static_cast<mode_t>(S_IFLNK));
+    EXPECT_TRUE(fileBytes(other) == bytes);
+
+    app->frame()->executeCommand(fw::ID_FILE_CLOSE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->documents().empty(); }));
+    EXPECT_EQ(kindOf(QString::fromStdString(lockFile)), static_cast<mode_t>(S_IFLNK));
+    EXPECT_TRUE(fileBytes(other) == bytes);
+}
+
 }  // namespace
 }  // namespace lumo::shell::test
