@@ -424,7 +424,8 @@ void ReportPrintController::continuousPrint() {
     EngineBatchTarget target(*this);
     std::set<std::string> told;
     m_runTold = &told;
-    // The whole run is one print job: one file when printing to a file, pages in order.
+    // The whole run goes to the printer chosen: one file when printing to a file, pages in
+    // order; on a printer a job for each paper in turn.
     m_report.beginPrintRun();
     int last = -1;
     try {

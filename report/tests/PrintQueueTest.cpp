@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -324,6 +325,61 @@ TEST_F(PrintQueue, ThePaperTheDialogLastShowedIsPrinted) {
         EXPECT_EQ(job.media, "A4");
         expectPrintedAsExported(job.file, whole, "595 x 842", 210.0 / 420);
     }
+}
+
+// 连续打印 of 总预算表 (A4 横向) and 取费汇总表 (A3 横向) to the queue: each report is a job
+// that asks for its own paper and holds its pages lying as the report's, at their own size.
+TEST_F(PrintQueue, AContinuousRunPrintsEachReportOnItsOwnPaper) {
+    const struct {
+        int kind;
+        const char* media;
+        const char* paper;
+    } reports[] = {{RDK_SUMMARY, "A4", "842 x 595"}, {RDK_FEE_SUMMARY, "A3", "1191 x 842"}};
+    // Each exported as it is numbered in the run (设置页码 with the first format, as the run
+    // has it): its pages follow those of the report before, of all the pages of both.
+    std::vector<int> pages;
+    for (const auto& r : reports) {
+        show(r.kind);
+        pages.push_back(dialog.printViewer()->pageCount());
+    }
+    std::vector<std::string> wholes;
+    for (std::size_t i = 0, start = 1; i < std::size(reports); start += static_cast<std::size_t>(pages[i++])) {
+        show(reports[i].kind);
+        dialog.controlAs<QSpinBox>(ReportPrintDlg::kStartPage)->setValue(static_cast<int>(start));
+        dialog.controlAs<QSpinBox>(ReportPrintDlg::kTotalPages)->setValue(pages[0] + pages[1]);
+        dialog.clickButton(ReportPrintDlg::kPageNumbers);
+        wholes.push_back(exported("导出" + std::to_string(reports[i].kind) + ".pdf"));
+        dialog.clickButton(ReportPrintDlg::kAddJob);
+    }
+    const std::vector<int> before = finishedJobs();
+    scripted.answerDialog([](fw::DialogBase& batch) {
+        batch.clickButton(fw::IDOK);
+        return batch.endResult();
+    });
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    EXPECT_TRUE(scripted.scriptUsed());
+    const std::vector<SpooledJob> jobs = jobsFinishedSince(before);
+    ASSERT_EQ(jobs.size(), std::size(reports));
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE(reports[i].kind);
+        EXPECT_EQ(jobs[i].media, reports[i].media);
+        expectPrintedAsExported(jobs[i].file, wholes[i], reports[i].paper, 1.0);
+    }
+
+    // 偶数页: the run's even page is the 取费汇总表's one page; the 总预算表 prints nothing
+    // and sends no job (no empty sheet of its paper).
+    ASSERT_EQ(pages, (std::vector<int>{1, 1}));
+    const std::vector<int> beforeEven = finishedJobs();
+    scripted.answerDialog([](fw::DialogBase& batch) {
+        batch.controlAs<QComboBox>(BatchPrintDlg::kPages)->setCurrentIndex(2);
+        batch.clickButton(fw::IDOK);
+        return batch.endResult();
+    });
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    const std::vector<SpooledJob> even = jobsFinishedSince(beforeEven);
+    ASSERT_EQ(even.size(), 1u);
+    EXPECT_EQ(even[0].media, "A3");
+    expectPrintedAsExported(even[0].file, wholes[1], "1191 x 842", 1.0);
 }
 
 // 页面设置 of the A3 取费汇总表 opens on A3 横向, so its OK keeps the report's paper.
