@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -162,6 +163,7 @@ ReportPrintDlg::ReportPrintDlg(lumo::CVordDoc& doc, QWidget* parent)
         controller_->openReport(reports_->row(item));
         showState();
     });
+    reports_->installEventFilter(this);
     connect(jobs_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (filling_ || row < 0) return;
         controller_->selectJob(row);
@@ -239,6 +241,23 @@ void ReportPrintDlg::showState() {
     case ReportPrintController::Shown::NotesEditor: stack_->setCurrentWidget(notes_); break;
     }
     filling_ = false;
+}
+
+// Return on the report chosen with the keys loads it, as a double-click does; the dialog
+// itself has nothing for Return to do.
+bool ReportPrintDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == reports_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (QListWidgetItem* item = reports_->currentItem(); item && item->isSelected()) {
+                controller_->openReport(reports_->row(item));
+                showState();
+            }
+            return true;
+        }
+    }
+    return WithCommands::eventFilter(watched, event);
 }
 
 void ReportPrintDlg::onCancel() {

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "fw/CommandIds.h"
@@ -140,6 +141,39 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
     const qsizetype said = ui.messages().size();
     dialog.clickButton(ReportPrintDlg::kBatchPrint);
     EXPECT_EQ(ui.messages().mid(said), QStringList{QStringLiteral("无法开始打印。请检查打印机是否可用，或换一台打印机。")});
+    dialog.clickButton(fw::IDCANCEL);
+}
+
+// Return on the report chosen with the keys loads it, as a double-click does (with its print
+// object asked first); Return with no report chosen, and Down alone, load nothing.
+TEST(ReportPrintDlg, ReturnOnTheSelectedReportLoadsIt) {
+    SampleBudget b;
+    const int towers = b.entryOfKind(RDK_TOWERS);
+    const int items = b.entryOfKind(RDK_ITEM_TOTALS);
+    ASSERT_GT(towers, 0);
+    ASSERT_GE(items, 0);
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    QListWidget* list = dialog.reportList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(dialog.controller().loaded());
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int row = 0; row < towers; ++row) QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentRow(), towers);
+    EXPECT_FALSE(dialog.controller().loaded());
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(dialog.controller().currentReport(), towers);
+    EXPECT_GT(dialog.printViewer()->pageCount(), 0);
+    // A report that prints an object asks for it first; the keypad's Enter does the same.
+    ui.answerDialog(chooseFirst);
+    list->setCurrentRow(items);
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(dialog.controller().currentReport(), items);
+    EXPECT_FALSE(dialog.controller().choice().objectName.empty());
     dialog.clickButton(fw::IDCANCEL);
 }
 
