@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextCursor>
@@ -358,6 +359,41 @@ TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
     dialog.clickButton(ReportPrintDlg::kPreview);
     EXPECT_TRUE(ui.scriptUsed());
     dialog.clickButton(fw::IDCANCEL);
+}
+
+// 清空 releases the job shown; the designer opened then shows its edits on that report in
+// the preview afterwards, with the report's data as before, not a blank page.
+TEST(ReportPrintDlg, AfterClearingTheJobsTheDesignerLeavesTheReportShown) {
+    SampleBudget b;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
+    QTest::mouseClick(dialog.controlAs<QPushButton>(ReportPrintDlg::kAddJob), Qt::LeftButton);
+    ASSERT_EQ(dialog.jobList()->count(), 1);
+    dialog.jobList()->setCurrentRow(0);
+    ASSERT_EQ(dialog.controller().currentJob(), 0);
+    const int rows = static_cast<int>(dialog.report().layout()->RowCount());
+    ASSERT_GT(rows, 0);
+    const QImage shown = dialog.printViewer()->pageView()->pageImage();
+    QTest::mouseClick(dialog.controlAs<QPushButton>(ReportPrintDlg::kClearJobs), Qt::LeftButton);
+    EXPECT_EQ(dialog.jobList()->count(), 0);
+    ui.answerDialog([](fw::DialogBase& designer) {
+        designer.clickButton(fw::IDCANCEL);  // nothing changed: it closes
+        return designer.endResult();
+    });
+    QTest::mouseClick(dialog.controlAs<QPushButton>(ReportPrintDlg::kDesigner), Qt::LeftButton);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_TRUE(dialog.printViewer()->running());
+    EXPECT_GT(dialog.printViewer()->pageCount(), 0);
+    ASSERT_NE(dialog.report().layout(), nullptr);
+    EXPECT_EQ(static_cast<int>(dialog.report().layout()->RowCount()), rows);
+    EXPECT_EQ(dialog.printViewer()->pageView()->pageImage(), shown);
+    // No entry is loaded: closing writes nothing into the budget's reports.
+    const std::string stored = b.doc.m_aReports.at(b.entryOfKind(RDK_TOWERS))->mbwb;
+    dialog.clickButton(fw::IDCANCEL);
+    EXPECT_EQ(b.doc.m_aReports.at(b.entryOfKind(RDK_TOWERS))->mbwb, stored);
 }
 
 // The texts page 1 of a laid-out report draws in the column whose title reads `title`,
