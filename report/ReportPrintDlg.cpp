@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -54,6 +56,21 @@ QSize dialogUnits(const QWidget& dialog, int across, int down) {
     const QFontMetrics metrics(dialog.font());
     const int average = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) + 26) / 52;
     return {(across * average + 2) / 4, (down * metrics.height() + 4) / 8};
+}
+
+// Whether a line edit must cut its text: the text is wider than the room inside its frame
+// and margins (less the few pixels the field keeps clear at each side, so that a text that
+// only just fits counts as cut).
+bool cutsText(const QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.contentsRect();
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.features = QStyleOptionFrame::None;
+    const QRect room =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit).marginsRemoved(edit.textMargins());
+    constexpr int kClear = 3;
+    return edit.fontMetrics().horizontalAdvance(edit.text()) > room.width() - 2 * kClear;
 }
 
 }  // namespace
@@ -539,7 +556,9 @@ BatchPrintDlg::BatchPrintDlg(lumo::CVordDoc& doc, ReportObject& report, std::vec
         return e;
     };
     grid->addWidget(new QLabel(QStringLiteral("当前打印机"), this), 0, 0);
-    grid->addWidget(edit(kPrinter, true), 0, 1, 1, 2);
+    QLineEdit* printer = edit(kPrinter, true);
+    printer->installEventFilter(this);  // its tip follows its width
+    grid->addWidget(printer, 0, 1, 1, 2);
     auto* change = new QPushButton(QStringLiteral("更改..."), this);
     addControl(kChangePrinter, change);
     grid->addWidget(change, 0, 3);
@@ -643,8 +662,20 @@ const fw::CommandTable& BatchPrintDlg::commands() {
     return table;
 }
 
+// A printer's name (or the file printed to) that the field must cut shows whole as its tip.
+void BatchPrintDlg::tipPrinter() {
+    auto* printer = controlAs<QLineEdit>(kPrinter);
+    printer->setToolTip(cutsText(*printer) ? printer->text() : QString());
+}
+
+bool BatchPrintDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == control(kPrinter) && event->type() == QEvent::Resize) tipPrinter();
+    return WithCommands::eventFilter(watched, event);
+}
+
 void BatchPrintDlg::show(const BatchPrintForm& form) {
     controlAs<QLineEdit>(kPrinter)->setText(q(form.printerName));
+    tipPrinter();
     controlAs<QLineEdit>(kPaper)->setText(q(form.paperName));
     controlAs<QLineEdit>(kTop)->setText(q(BatchPrintForm::marginText(form.topTenths)));
     controlAs<QLineEdit>(kBottom)->setText(q(BatchPrintForm::marginText(form.bottomTenths)));

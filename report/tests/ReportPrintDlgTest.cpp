@@ -2,6 +2,7 @@
 // laying out, saving and batch-printing reports through the controls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTextCursor>
 #include <QTabBar>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "fw/CommandIds.h"
@@ -223,6 +225,42 @@ TEST(ReportPrintDlg, CancelledQuestionsChangeNothing) {
     EXPECT_EQ(b.doc.m_nBatchStartPage, 1);
     EXPECT_DOUBLE_EQ(report.pageSettings().topMargin, 1.55);
     EXPECT_FALSE(b.doc.IsModified());
+}
+
+// 连续打印's 当前打印机 shows a name the field must cut whole as its tip, where a person
+// rests the mouse on it; a name the field shows whole, or the same name once the window is
+// wide enough, has no tip.
+TEST(ReportPrintDlg, APrinterNameTheFieldCutsShowsWholeAsItsTip) {
+    SampleBudget b;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    const QString cut = QStringLiteral("打印到文件 /home/estimator/文档/工程预算/2024年/35kV示例线路工程/连续打印的全部报表.pdf");
+    // The tip a resting mouse brings up over the field, or empty.
+    auto tipOver = [](QLineEdit& field) {
+        QHelpEvent rest(QEvent::ToolTip, field.rect().center(), field.mapToGlobal(field.rect().center()));
+        QApplication::sendEvent(&field, &rest);
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return tip;
+    };
+    for (const QString& name : {cut, QStringLiteral("LUMO-PDF")}) {
+        SCOPED_TRACE(name.toStdString());
+        ReportObject report;
+        report.pageSettings().printerName = name.toStdString();
+        BatchPrintDlg batch(b.doc, report, {}, {});
+        batch.prepareModal();
+        batch.setVisible(true);
+        auto& field = *batch.controlAs<QLineEdit>(BatchPrintDlg::kPrinter);
+        EXPECT_EQ(field.text(), name);
+        EXPECT_EQ(tipOver(field), name == cut ? cut : QString());
+        if (name == cut) {
+            // The field takes a share of the room the window gains.
+            batch.resize(batch.width() + 4 * field.fontMetrics().horizontalAdvance(cut), batch.height());
+            QApplication::processEvents();
+            EXPECT_EQ(tipOver(field), QString());
+        }
+        batch.close();
+    }
 }
 
 TEST(ReportPrintDlg, TheNotesAreEditedInTheBrowseTab) {
