@@ -368,7 +368,7 @@ bool QtPrinterHost::endRun() {
     if (!run_) return true;
     std::unique_ptr<Run> run = std::move(run_);
     // A print that failed or was cancelled said so already; what is left is finishing the
-    // job (the file), which can fail on its own.
+    // job (the file), which can fail on its own, as can a job ended between two reports.
     if (!run->painter.isActive()) return !run->unfinished;
     if (!run->painter.end()) return false;
     std::string error;
