@@ -75,7 +75,8 @@ public:
         }
         if (!accepted_->pageSize().isValid()) return;
         const QPageLayout now = printer.pageLayout();
-        if (now.pageSize().isEquivalentTo(accepted_->pageSize()) && now.orientation() == accepted_->orientation()) return;
+        if (now.pageSize().isEquivalentTo(accepted_->pageSize()) && now.orientation() == accepted_->orientation())
+            return;
         printer.setPageSize(accepted_->pageSize());
         printer.setPageOrientation(accepted_->orientation());
     }

@@ -328,7 +328,8 @@ bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
         } else {
             const QPageLayout layout = namedPageLayout(size);
             const QPageLayout now = run_->printer->pageLayout();
-            const bool samePaper = now.pageSize().isEquivalentTo(layout.pageSize()) && now.orientation() == layout.orientation();
+            const bool samePaper =
+                now.pageSize().isEquivalentTo(layout.pageSize()) && now.orientation() == layout.orientation();
             if (!samePaper && run_->printer->outputFormat() != QPrinter::PdfFormat && run_->painter.isActive()) {
                 if (!run_->painter.end()) {
                     run_->failed = run_->unfinished = true;
