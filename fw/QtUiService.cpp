@@ -16,12 +16,13 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QUrl>
 #include <QWindow>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "fw/CommandIds.h"
@@ -47,6 +48,11 @@ bool headless(const char* what, const QString& text) {
 // that changes nothing prints a landscape A3 page on the queue's A4, or sends a job meant
 // for a file to the printer. Each page set-up is brought to the printer's paper when it
 // first shows, the print dialog to the printer's file.
+//
+// Nor does the print dialog keep the paper 属性 showed: a page set-up left with 取消 goes
+// back to the queue's default, and one made anew for another printer, or never shown, has
+// that default too. So the paper is taken from the page set-up each time it is left with
+// OK, and that one (else the printer's own) is what prints, however the dialogs were left.
 class PrintDialogStart : public QObject {
 public:
     // Takes the printer as it is before a dialog is made on it (making one points it at the
@@ -59,9 +65,21 @@ public:
         qApp->installEventFilter(this);
     }
     ~PrintDialogStart() override { qApp->removeEventFilter(this); }
-    // True when the page set-up that the dialog applies on OK was shown, so its paper is the
-    // one the person saw (or picked).
-    bool paperShown() const { return !shownSetup_.isNull(); }
+    // After the print dialog's OK: the printer gets the paper and orientation the page set-up
+    // had when it was last left with OK (a size of its own stays as the dialog set it), or,
+    // when it never was, the paper it had before the dialog.
+    void keepPaperShown(QPrinter& printer, const QPageLayout& before) const {
+        if (!accepted_) {
+            printer.setPageLayout(before);
+            return;
+        }
+        if (!accepted_->pageSize().isValid()) return;
+        const QPageLayout now = printer.pageLayout();
+        if (now.pageSize().isEquivalentTo(accepted_->pageSize()) && now.orientation() == accepted_->orientation())
+            return;
+        printer.setPageSize(accepted_->pageSize());
+        printer.setPageOrientation(accepted_->orientation());
+    }
 
 protected:
     // The print dialog makes its page set-up (属性) when it is first needed, and anew for
@@ -73,8 +91,9 @@ protected:
         if (!dialog->property(kStarted).toBool()) {
             dialog->setProperty(kStarted, true);
             start(*dialog);
+            if (ownSetup(*dialog))
+                connect(dialog, &QDialog::accepted, this, [this, dialog] { accepted_ = paperOf(*dialog); });
         }
-        if (dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))) shownSetup_ = dialog;
         return false;
     }
 
@@ -85,6 +104,27 @@ private:
         for (; object; object = object->parent())
             if (object == dialog_) return true;
         return false;
+    }
+
+    // The page set-up's own list of papers (the print dialog holds its 属性 among its children).
+    static QComboBox* ownSetup(QDialog& dialog) {
+        for (auto* sizes : dialog.findChildren<QComboBox*>(QStringLiteral("pageSizeCombo")))
+            if (sizes->window() == &dialog) return sizes;
+        return nullptr;
+    }
+
+    // The paper a page set-up shows: the size chosen in its list (none for a size of its own),
+    // lying as its radio buttons say.
+    static QPageLayout paperOf(QDialog& dialog) {
+        QComboBox* sizes = ownSetup(dialog);
+        QPageLayout layout;
+        layout.setPageSize(sizes ? sizes->currentData().value<QPageSize>() : QPageSize());
+        bool landscape = false;
+        for (const char* name : {"landscape", "reverseLandscape"})
+            if (auto* radio = dialog.findChild<QRadioButton*>(QString::fromLatin1(name)))
+                landscape = landscape || radio->isChecked();
+        layout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        return layout;
     }
 
     void start(QDialog& dialog) {
@@ -105,7 +145,7 @@ private:
     QDialog* dialog_ = nullptr;
     QPageSize paper_;
     QString file_;
-    QPointer<QDialog> shownSetup_;
+    std::optional<QPageLayout> accepted_;
 };
 
 }  // namespace
@@ -237,8 +277,7 @@ bool QtUiService::doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget
     QPrintDialog dialog(&printer, parent);
     start.watch(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
-    // A page set-up nobody saw gave the queue's default paper: the paper stays as it was.
-    if (!start.paperShown()) printer.setPageLayout(opened);
+    start.keepPaperShown(printer, opened);
     return true;
 }
 

@@ -289,9 +289,10 @@ public:
     // The printer selection and the paper dialog; they change the page settings.
     virtual bool choosePrinter(PageSettings& settings) = 0;
     virtual bool choosePaper(PageSettings& settings) = 0;
-    // The reports printed between beginRun and endRun are one print job (one file when
-    // printing to a file), each copy of a report printed once. endRun is false when the job
-    // could not be finished.
+    // The reports printed between beginRun and endRun are one run, each copy of a report
+    // printed once: one file when printing to a file; on a printer one job for each stretch
+    // of reports on the same paper and orientation, since a job has one paper. endRun is
+    // false when a job of the run could not be finished.
     virtual void beginRun() {}
     virtual bool endRun() { return true; }
     // The printer as the estimator knows it (a printer's name, or the file printed to).
@@ -391,7 +392,7 @@ public:
     bool print(bool showDialog);
     bool choosePrinter() { return host_ && host_->choosePrinter(page_); }
     bool choosePaper() { return host_ && host_->choosePaper(page_); }
-    // One print job for the reports printed in between (continuous printing).
+    // One run for the reports printed in between (continuous printing; see beginRun).
     void beginPrintRun() {
         if (host_) host_->beginRun();
     }

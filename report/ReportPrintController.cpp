@@ -424,7 +424,8 @@ void ReportPrintController::continuousPrint() {
     EngineBatchTarget target(*this);
     std::set<std::string> told;
     m_runTold = &told;
-    // The whole run is one print job: one file when printing to a file, pages in order.
+    // The whole run goes to the printer chosen: one file when printing to a file, pages in
+    // order; on a printer a job for each paper in turn.
     m_report.beginPrintRun();
     int last = -1;
     try {
@@ -495,11 +496,19 @@ void ReportPrintController::setPrintColumns(const std::vector<PrintColumn>& colu
 }
 
 void ReportPrintController::beforeDesigner() {
+    m_shownBeforeDesigner = m_printViewer.running();
     m_displayViewer.stop();
     m_printViewer.stop();
 }
 
 void ReportPrintController::afterDesigner() {
+    // A report the preview showed is shown again with the designer's edits, fed from the
+    // print choice it was shown with, also when its job was deleted meanwhile (清空, 删除):
+    // no entry is loaded then, so nothing is written back, but 另存报表格式 keeps the edits.
+    if (!m_pSink && m_shownBeforeDesigner && !m_bNothingShown) {
+        connectSink();
+        m_displayViewer.attach(&m_report);
+    }
     if (m_pSink) showTab(false);
     else m_printViewer.refresh();
 }

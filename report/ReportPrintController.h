@@ -103,7 +103,8 @@ public:
     void setPrintColumns(const std::vector<PrintColumn>& columns);
     void continuousPrint();
     // The designer edits the report object: both viewers stop while it runs and show the
-    // edited report after it.
+    // edited report after it (the report the preview showed, with its data, also when its
+    // job was deleted meanwhile).
     void beforeDesigner();
     void afterDesigner();
     // Closing: the notes and the layout of the entry shown are kept.
@@ -153,6 +154,7 @@ private:
     int m_nCurReport = -1;
     bool m_bFromReportList = false;
     bool m_bNothingShown = true;
+    bool m_shownBeforeDesigner = false;
     int m_selectedJob = -1;
     Tab m_tab = Tab::Preview;
     Shown m_shown = Shown::PrintViewer;

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -53,6 +56,21 @@ QSize dialogUnits(const QWidget& dialog, int across, int down) {
     const QFontMetrics metrics(dialog.font());
     const int average = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) + 26) / 52;
     return {(across * average + 2) / 4, (down * metrics.height() + 4) / 8};
+}
+
+// Whether a line edit must cut its text: the text is wider than the room inside its frame
+// and margins (less the few pixels the field keeps clear at each side, so that a text that
+// only just fits counts as cut).
+bool cutsText(const QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.contentsRect();
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.features = QStyleOptionFrame::None;
+    const QRect room =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit).marginsRemoved(edit.textMargins());
+    constexpr int kClear = 3;
+    return edit.fontMetrics().horizontalAdvance(edit.text()) > room.width() - 2 * kClear;
 }
 
 }  // namespace
@@ -162,6 +180,7 @@ ReportPrintDlg::ReportPrintDlg(lumo::CVordDoc& doc, QWidget* parent)
         controller_->openReport(reports_->row(item));
         showState();
     });
+    reports_->installEventFilter(this);
     connect(jobs_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (filling_ || row < 0) return;
         controller_->selectJob(row);
@@ -239,6 +258,23 @@ void ReportPrintDlg::showState() {
     case ReportPrintController::Shown::NotesEditor: stack_->setCurrentWidget(notes_); break;
     }
     filling_ = false;
+}
+
+// Return on the report chosen with the keys loads it, as a double-click does; the dialog
+// itself has nothing for Return to do.
+bool ReportPrintDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == reports_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (QListWidgetItem* item = reports_->currentItem(); item && item->isSelected()) {
+                controller_->openReport(reports_->row(item));
+                showState();
+            }
+            return true;
+        }
+    }
+    return WithCommands::eventFilter(watched, event);
 }
 
 void ReportPrintDlg::onCancel() {
@@ -520,7 +556,9 @@ BatchPrintDlg::BatchPrintDlg(lumo::CVordDoc& doc, ReportObject& report, std::vec
         return e;
     };
     grid->addWidget(new QLabel(QStringLiteral("当前打印机"), this), 0, 0);
-    grid->addWidget(edit(kPrinter, true), 0, 1, 1, 2);
+    QLineEdit* printer = edit(kPrinter, true);
+    printer->installEventFilter(this);  // its tip follows its width
+    grid->addWidget(printer, 0, 1, 1, 2);
     auto* change = new QPushButton(QStringLiteral("更改..."), this);
     addControl(kChangePrinter, change);
     grid->addWidget(change, 0, 3);
@@ -624,8 +662,20 @@ const fw::CommandTable& BatchPrintDlg::commands() {
     return table;
 }
 
+// A printer's name (or the file printed to) that the field must cut shows whole as its tip.
+void BatchPrintDlg::tipPrinter() {
+    auto* printer = controlAs<QLineEdit>(kPrinter);
+    printer->setToolTip(cutsText(*printer) ? printer->text() : QString());
+}
+
+bool BatchPrintDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == control(kPrinter) && event->type() == QEvent::Resize) tipPrinter();
+    return WithCommands::eventFilter(watched, event);
+}
+
 void BatchPrintDlg::show(const BatchPrintForm& form) {
     controlAs<QLineEdit>(kPrinter)->setText(q(form.printerName));
+    tipPrinter();
     controlAs<QLineEdit>(kPaper)->setText(q(form.paperName));
     controlAs<QLineEdit>(kTop)->setText(q(BatchPrintForm::marginText(form.topTenths)));
     controlAs<QLineEdit>(kBottom)->setText(q(BatchPrintForm::marginText(form.bottomTenths)));

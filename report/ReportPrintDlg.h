@@ -91,6 +91,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillLists();
@@ -198,8 +199,12 @@ public:
     // The caption under the page settings, which each report keeps from its template.
     static constexpr const char* kPageNote = "连续打印时，每张报表按其模板中的纸张、页边距和方向打印；请在报表设计器中修改。";
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void show(const BatchPrintForm& form);
+    void tipPrinter();
     // The controls into the form.
     void take();
 

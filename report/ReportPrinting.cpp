@@ -175,6 +175,8 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
     std::vector<int> order;
     for (int page = plan.first; page != plan.end && static_cast<int>(order.size()) < plan.pages; page += plan.step)
         if (pageSelected(options.pageSelection, page)) order.push_back(page);
+    // In a run a report with no page chosen (the even pages of one page) starts no job.
+    if (order.empty() && options.openPainter && !options.openPainter->isActive()) return 0;
 
     if (options.mainWindow) options.mainWindow->setEnabled(false);
     PrintProgressDlg progress;
@@ -262,14 +264,18 @@ bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& opt
     return printReport(pages, printer, info, options) >= 0;
 }
 
-// A continuous printing run: one printer and one painter for all its reports.
+// A continuous printing run: one printer and one painter for all its reports. A PDF file
+// holds the whole run, each page on its report's paper. A printer takes one paper for a
+// whole job (the media the job asks for), so there a report on another paper or lying the
+// other way than the one before starts a job of its own.
 struct QtPrinterHost::Run {
     std::unique_ptr<QPrinter> printer;
     PdfScratch pdf;  // a run to a file: the file is put in place when the run ends well
     QString destination;
     QPainter painter;
-    int pages = 0;
+    int pages = 0;             // of the job under way
     bool failed = false;
+    bool unfinished = false;   // a job of the run could not be finished
 };
 
 QtPrinterHost::QtPrinterHost(QWidget* parent) : parent_(parent) {}
@@ -320,9 +326,21 @@ bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
                 return false;
             }
         } else {
-            // The next report's page size takes effect with its first page, where the
-            // device allows it (a PDF file does).
-            run_->printer->setPageLayout(namedPageLayout(size));
+            const QPageLayout layout = namedPageLayout(size);
+            const QPageLayout now = run_->printer->pageLayout();
+            const bool samePaper =
+                now.pageSize().isEquivalentTo(layout.pageSize()) && now.orientation() == layout.orientation();
+            if (!samePaper && run_->printer->outputFormat() != QPrinter::PdfFormat && run_->painter.isActive()) {
+                if (!run_->painter.end()) {
+                    run_->failed = run_->unfinished = true;
+                    return false;
+                }
+                run_->pages = 0;
+            }
+            // In a file the next report's page size takes effect with its first page; on a
+            // printer with its job's first page.
+            run_->printer->setPageLayout(layout);
+            if (!run_->painter.isActive()) run_->printer->setDocName(options.documentName);
         }
         options.openPainter = &run_->painter;
         options.pagesBefore = run_->pages;
@@ -351,8 +369,8 @@ bool QtPrinterHost::endRun() {
     if (!run_) return true;
     std::unique_ptr<Run> run = std::move(run_);
     // A print that failed or was cancelled said so already; what is left is finishing the
-    // job (the file), which can fail on its own.
-    if (!run->painter.isActive()) return true;
+    // job (the file), which can fail on its own, as can a job ended between two reports.
+    if (!run->painter.isActive()) return !run->unfinished;
     if (!run->painter.end()) return false;
     std::string error;
     if (!run->pdf.commit(error)) {

@@ -53,8 +53,9 @@ struct PrintRunOptions {
     // Called after each page with the progress window and the pages printed so far (tests
     // press Cancel here).
     std::function<void(PrintProgressDlg&, int printed)> afterPage;
-    // A job that goes on: the painter already begun on the printer (left open), and the
-    // pages the job holds before these (the first page here then starts a new sheet).
+    // A job that goes on: the run's painter on the printer (begun here when it is not yet,
+    // left open; not begun for a report with no page chosen), and the pages the job holds
+    // before these (the first page here then starts a new sheet).
     QPainter* openPainter = nullptr;
     int pagesBefore = 0;
     // Where the pages go, for the progress window; empty: the printer's file or name.

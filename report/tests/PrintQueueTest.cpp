@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -55,24 +56,48 @@ std::vector<int> finishedJobs() {
         at += 9;
         jobs.push_back(std::atoi(list.c_str() + at));
     }
+    std::sort(jobs.begin(), jobs.end());
     return jobs;
 }
 
-// Waits until the queue has finished a job it had not finished before; the spooled file of
-// that job, or empty when none finished within a minute.
-std::string nextFinishedJob(const std::vector<int>& before) {
+// A job the queue finished: the file it spooled (the document as the program sent it, its
+// pages lying as they are printed) and the paper the program asked the server for.
+struct SpooledJob {
+    std::string file;
+    std::string media;  // "A4", "A3"
+};
+
+// An attribute of a job as the server keeps it (ipptool's "name (type) = value"); empty
+// when the job lacks it.
+std::string jobAttribute(int job, const std::string& name) {
+    const char* server = std::getenv("CUPS_SERVER");
+    const std::string out = commandOutput("ipptool -tv ipp://" + std::string(server ? server : "") + "/jobs/" +
+                                          std::to_string(job) + " get-job-attributes.test 2>/dev/null");
+    const std::size_t at = out.find("\n        " + name + " (");
+    if (at == std::string::npos) return {};
+    const std::size_t value = out.find(" = ", at);
+    const std::size_t end = out.find('\n', value);
+    return value == std::string::npos || value > end ? std::string() : out.substr(value + 3, end - value - 3);
+}
+
+SpooledJob spooled(int job) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/d%05d-001", job);
+    SpooledJob s{spoolFolder() + name, jobAttribute(job, "media")};
+    EXPECT_FALSE(s.media.empty()) << "job " << job << " was not read back (ipptool, of cups-ipp-utils)";
+    return s;
+}
+
+// Waits until the queue holds no job that is not finished (a minute at most); the jobs it
+// finished that it had not finished before, in the order they were sent.
+std::vector<SpooledJob> jobsFinishedSince(const std::vector<int>& before) {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 60000) {
-        for (int job : finishedJobs())
-            if (std::find(before.begin(), before.end(), job) == before.end()) {
-                char name[32];
-                std::snprintf(name, sizeof name, "/d%05d-001", job);
-                return spoolFolder() + name;
-            }
-        QThread::msleep(100);
-    }
-    return {};
+    while (clock.elapsed() < 60000 && !commandOutput("lpstat -o LUMO-PDF 2>/dev/null").empty()) QThread::msleep(100);
+    std::vector<SpooledJob> jobs;
+    for (int job : finishedJobs())
+        if (std::find(before.begin(), before.end(), job) == before.end()) jobs.push_back(spooled(job));
+    return jobs;
 }
 
 // The timers of whenShown still waiting: a test that ends without its window having shown
@@ -99,15 +124,48 @@ void whenShown(std::function<bool(QWidget*)> wanted, std::function<void(QDialog&
 bool isPrintDialog(QWidget* w) { return w->inherits("QPrintDialog"); }
 bool isPageSetup(QWidget* w) { return w->findChild<QComboBox*>(QStringLiteral("pageSizeCombo")) != nullptr; }
 
-// The OK of one of Qt's print dialogs (打印 in the print dialog).
-void pressOk(QDialog& dialog) {
+// The OK (打印 in the print dialog) or Cancel of one of Qt's print dialogs.
+void press(QDialog& dialog, QDialogButtonBox::StandardButton which) {
     for (auto* box : dialog.findChildren<QDialogButtonBox*>())
-        if (QPushButton* ok = box->button(QDialogButtonBox::Ok); ok && ok->window() == &dialog) {
-            ok->click();
+        if (QPushButton* button = box->button(which); button && button->window() == &dialog) {
+            button->click();
             return;
         }
-    ADD_FAILURE() << "no OK button";
+    ADD_FAILURE() << "no button " << which;
     dialog.reject();
+}
+void pressOk(QDialog& dialog) { press(dialog, QDialogButtonBox::Ok); }
+void pressCancel(QDialog& dialog) { press(dialog, QDialogButtonBox::Cancel); }
+
+// What the page set-up (the print dialog's 属性) shows: "A3 横向".
+QString paperShown(QDialog& setup) {
+    return setup.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))->currentText() +
+           (setup.findChild<QRadioButton*>(QStringLiteral("landscape"))->isChecked() ? QStringLiteral(" 横向")
+                                                                                      : QStringLiteral(" 纵向"));
+}
+
+// Picks a paper in the page set-up, as a person does: the size in its list, then the
+// orientation.
+void pickPaper(QDialog& setup, const QString& size, bool landscape) {
+    auto* sizes = setup.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+    const int index = sizes->findText(size);
+    ASSERT_GE(index, 0) << size.toStdString();
+    sizes->setCurrentIndex(index);
+    setup.findChild<QRadioButton*>(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"))->click();
+}
+
+// A job holds the exported report page for page: every page on `paper` ("842 x 595"), every
+// character of the export, and each page's text where the export has it, at `scale`.
+void expectPrintedAsExported(const std::string& job, const std::string& exported, const std::string& paper, double scale) {
+    const std::vector<testing::PdfPage> printedPages = testing::pdfPages(job);
+    const std::vector<testing::PdfPage> exportedPages = testing::pdfPages(exported);
+    ASSERT_EQ(printedPages.size(), exportedPages.size());
+    for (std::size_t page = 0; page < printedPages.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        EXPECT_EQ(testing::sizeText(printedPages[page]), paper);
+        testing::expectTextAtScale(printedPages[page], exportedPages[page], scale);
+    }
+    EXPECT_EQ(sortedCharacters(job), sortedCharacters(exported));
 }
 
 class PrintQueue : public ::testing::Test {
@@ -141,15 +199,18 @@ protected:
             << error;
         return path;
     }
-    // 打印 in the preview's toolbar, with Qt's print dialog worked by `work`; the job spooled.
-    std::string printThroughTheDialog(std::function<void(QDialog&)> work) {
+    // 打印 in the preview's toolbar, with Qt's print dialog worked by `work`; the job spooled
+    // (the test fails unless there is exactly one).
+    SpooledJob printThroughTheDialog(std::function<void(QDialog&)> work) {
         const std::vector<int> before = finishedJobs();
         whenShown(isPrintDialog, std::move(work));
         {
             fw::UiScope real(screen);
             dialog.printViewer()->runItem(2);
         }
-        return nextFinishedJob(before);
+        const std::vector<SpooledJob> jobs = jobsFinishedSince(before);
+        EXPECT_EQ(jobs.size(), 1u) << "jobs finished";
+        return jobs.empty() ? SpooledJob() : jobs.front();
     }
 
     testing::SampleBudget b;
@@ -161,53 +222,164 @@ protected:
 };
 
 // 总预算表 (A4 横向) and 取费汇总表 (A3 横向), printed with what the dialog offers: the job
-// has the report's own paper, lying as the page lies, and every text of the page.
+// asks for the report's own paper and holds every page lying as the report's, at its own
+// size.
 TEST_F(PrintQueue, TheDialogsOwnSettingsPrintALandscapeReportWhole) {
     const struct {
         int kind;
+        const char* media;
         const char* paper;
         std::vector<const char*> words;
     } cases[] = {
-        {RDK_SUMMARY, "842 x 595", {"合计", "占总投资", "单位投资", "负责人"}},
-        {RDK_FEE_SUMMARY, "1191 x 842", {}},
+        {RDK_SUMMARY, "A4", "842 x 595", {"合计", "占总投资", "单位投资", "负责人"}},
+        {RDK_FEE_SUMMARY, "A3", "1191 x 842", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         show(c.kind);
         const std::string whole = exported("导出" + std::to_string(c.kind) + ".pdf");
-        const std::string job = printThroughTheDialog(pressOk);
-        ASSERT_FALSE(job.empty()) << "no job finished";
-        EXPECT_EQ(pdfPageSize(job), c.paper);
-        const std::string text = testing::pdfText(job);
+        const SpooledJob job = printThroughTheDialog(pressOk);
+        ASSERT_FALSE(job.file.empty()) << "no job finished";
+        EXPECT_EQ(job.media, c.media);
+        const std::string text = testing::pdfText(job.file);
         for (const char* word : c.words) EXPECT_NE(text.find(word), std::string::npos) << word;
-        EXPECT_EQ(sortedCharacters(job), sortedCharacters(whole));
+        expectPrintedAsExported(job.file, whole, c.paper, 1.0);
     }
 }
 
-// The dialog's 属性 opens on the A3 取费汇总表's A3 横向; A4 纵向 picked there gets the whole
-// page, smaller.
+// The dialog's 属性 opens on the report's paper; a paper picked there that cannot hold the
+// page gets the whole page, smaller, and a larger one gets the page at its own size.
 TEST_F(PrintQueue, APaperPickedInTheDialogGetsTheWholePage) {
+    const struct {
+        int kind;
+        const char* offered;
+        const char* picked;
+        bool landscape;
+        const char* media;
+        const char* paper;
+        double scale;
+    } cases[] = {
+        {RDK_FEE_SUMMARY, "A3 横向", "A4", false, "A4", "595 x 842", 210.0 / 420},
+        {RDK_SUMMARY, "A4 横向", "A3", true, "A3", "1191 x 842", 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        show(c.kind);
+        const std::string whole = exported("导出" + std::to_string(c.kind) + ".pdf");
+        QString offered;
+        const SpooledJob job = printThroughTheDialog([&](QDialog& print) {
+            whenShown(isPageSetup, [&](QDialog& setup) {
+                offered = paperShown(setup);
+                pickPaper(setup, QString::fromUtf8(c.picked), c.landscape);
+                pressOk(setup);
+            });
+            print.findChild<QPushButton*>(QStringLiteral("properties"))->click();
+            pressOk(print);
+        });
+        EXPECT_EQ(offered, QString::fromUtf8(c.offered));
+        ASSERT_FALSE(job.file.empty()) << "no job finished";
+        EXPECT_EQ(job.media, c.media);
+        expectPrintedAsExported(job.file, whole, c.paper, c.scale);
+    }
+}
+
+// However 属性 is left, the job has the paper the dialog last showed: a paper picked and
+// then cancelled leaves the report's own, and one accepted before stays when 属性 is
+// opened on it again and cancelled.
+TEST_F(PrintQueue, ThePaperTheDialogLastShowedIsPrinted) {
     show(RDK_FEE_SUMMARY);
     const std::string whole = exported("导出.pdf");
-    QString offered;
-    bool offeredLandscape = false;
-    const std::string job = printThroughTheDialog([&](QDialog& print) {
-        whenShown(isPageSetup, [&](QDialog& setup) {
-            auto* sizes = setup.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-            offered = sizes->currentText();
-            offeredLandscape = setup.findChild<QRadioButton*>(QStringLiteral("landscape"))->isChecked();
-            sizes->setCurrentIndex(sizes->findText(QStringLiteral("A4")));
-            setup.findChild<QRadioButton*>(QStringLiteral("portrait"))->click();
-            pressOk(setup);
+    {
+        SCOPED_TRACE("A4 picked, then 取消");
+        const SpooledJob job = printThroughTheDialog([&](QDialog& print) {
+            whenShown(isPageSetup, [&](QDialog& setup) {
+                pickPaper(setup, QStringLiteral("A4"), false);
+                pressCancel(setup);
+            });
+            print.findChild<QPushButton*>(QStringLiteral("properties"))->click();
+            pressOk(print);
         });
-        print.findChild<QPushButton*>(QStringLiteral("properties"))->click();
-        pressOk(print);
+        ASSERT_FALSE(job.file.empty()) << "no job finished";
+        EXPECT_EQ(job.media, "A3");
+        expectPrintedAsExported(job.file, whole, "1191 x 842", 1.0);
+    }
+    {
+        SCOPED_TRACE("A4 纵向 accepted, then 属性 again and 取消");
+        QString reopened;
+        const SpooledJob job = printThroughTheDialog([&](QDialog& print) {
+            QPushButton* properties = print.findChild<QPushButton*>(QStringLiteral("properties"));
+            whenShown(isPageSetup, [&](QDialog& setup) {
+                pickPaper(setup, QStringLiteral("A4"), false);
+                pressOk(setup);
+            });
+            properties->click();
+            whenShown(isPageSetup, [&](QDialog& setup) {
+                reopened = paperShown(setup);
+                pressCancel(setup);
+            });
+            properties->click();
+            pressOk(print);
+        });
+        EXPECT_EQ(reopened, QStringLiteral("A4 纵向"));
+        ASSERT_FALSE(job.file.empty()) << "no job finished";
+        EXPECT_EQ(job.media, "A4");
+        expectPrintedAsExported(job.file, whole, "595 x 842", 210.0 / 420);
+    }
+}
+
+// 连续打印 of 总预算表 (A4 横向) and 取费汇总表 (A3 横向) to the queue: each report is a job
+// that asks for its own paper and holds its pages lying as the report's, at their own size.
+TEST_F(PrintQueue, AContinuousRunPrintsEachReportOnItsOwnPaper) {
+    const struct {
+        int kind;
+        const char* media;
+        const char* paper;
+    } reports[] = {{RDK_SUMMARY, "A4", "842 x 595"}, {RDK_FEE_SUMMARY, "A3", "1191 x 842"}};
+    // Each exported as it is numbered in the run (设置页码 with the first format, as the run
+    // has it): its pages follow those of the report before, of all the pages of both.
+    std::vector<int> pages;
+    for (const auto& r : reports) {
+        show(r.kind);
+        pages.push_back(dialog.printViewer()->pageCount());
+    }
+    std::vector<std::string> wholes;
+    for (std::size_t i = 0, start = 1; i < std::size(reports); start += static_cast<std::size_t>(pages[i++])) {
+        show(reports[i].kind);
+        dialog.controlAs<QSpinBox>(ReportPrintDlg::kStartPage)->setValue(static_cast<int>(start));
+        dialog.controlAs<QSpinBox>(ReportPrintDlg::kTotalPages)->setValue(pages[0] + pages[1]);
+        dialog.clickButton(ReportPrintDlg::kPageNumbers);
+        wholes.push_back(exported("导出" + std::to_string(reports[i].kind) + ".pdf"));
+        dialog.clickButton(ReportPrintDlg::kAddJob);
+    }
+    const std::vector<int> before = finishedJobs();
+    scripted.answerDialog([](fw::DialogBase& batch) {
+        batch.clickButton(fw::IDOK);
+        return batch.endResult();
     });
-    EXPECT_EQ(offered, QStringLiteral("A3"));
-    EXPECT_TRUE(offeredLandscape);
-    ASSERT_FALSE(job.empty()) << "no job finished";
-    EXPECT_EQ(pdfPageSize(job), "595 x 842");
-    EXPECT_EQ(sortedCharacters(job), sortedCharacters(whole));
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    EXPECT_TRUE(scripted.scriptUsed());
+    const std::vector<SpooledJob> jobs = jobsFinishedSince(before);
+    ASSERT_EQ(jobs.size(), std::size(reports));
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE(reports[i].kind);
+        EXPECT_EQ(jobs[i].media, reports[i].media);
+        expectPrintedAsExported(jobs[i].file, wholes[i], reports[i].paper, 1.0);
+    }
+
+    // 偶数页: the run's even page is the 取费汇总表's one page; the 总预算表 prints nothing
+    // and sends no job (no empty sheet of its paper).
+    ASSERT_EQ(pages, (std::vector<int>{1, 1}));
+    const std::vector<int> beforeEven = finishedJobs();
+    scripted.answerDialog([](fw::DialogBase& batch) {
+        batch.controlAs<QComboBox>(BatchPrintDlg::kPages)->setCurrentIndex(2);
+        batch.clickButton(fw::IDOK);
+        return batch.endResult();
+    });
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    const std::vector<SpooledJob> even = jobsFinishedSince(beforeEven);
+    ASSERT_EQ(even.size(), 1u);
+    EXPECT_EQ(even[0].media, "A3");
+    expectPrintedAsExported(even[0].file, wholes[1], "1191 x 842", 1.0);
 }
 
 // 页面设置 of the A3 取费汇总表 opens on A3 横向, so its OK keeps the report's paper.

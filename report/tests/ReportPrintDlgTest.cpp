@@ -2,15 +2,19 @@
 // laying out, saving and batch-printing reports through the controls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTabBar>
+#include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "fw/CommandIds.h"
@@ -143,6 +147,39 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
     dialog.clickButton(fw::IDCANCEL);
 }
 
+// Return on the report chosen with the keys loads it, as a double-click does (with its print
+// object asked first); Return with no report chosen, and Down alone, load nothing.
+TEST(ReportPrintDlg, ReturnOnTheSelectedReportLoadsIt) {
+    SampleBudget b;
+    const int towers = b.entryOfKind(RDK_TOWERS);
+    const int items = b.entryOfKind(RDK_ITEM_TOTALS);
+    ASSERT_GT(towers, 0);
+    ASSERT_GE(items, 0);
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    QListWidget* list = dialog.reportList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(dialog.controller().loaded());
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int row = 0; row < towers; ++row) QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentRow(), towers);
+    EXPECT_FALSE(dialog.controller().loaded());
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(dialog.controller().currentReport(), towers);
+    EXPECT_GT(dialog.printViewer()->pageCount(), 0);
+    // A report that prints an object asks for it first; the keypad's Enter does the same.
+    ui.answerDialog(chooseFirst);
+    list->setCurrentRow(items);
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_EQ(dialog.controller().currentReport(), items);
+    EXPECT_FALSE(dialog.controller().choice().objectName.empty());
+    dialog.clickButton(fw::IDCANCEL);
+}
+
 TEST(ReportPrintDlg, CancelledQuestionsChangeNothing) {
     SampleBudget b;
     const int items = b.entryOfKind(RDK_ITEM_TOTALS);
@@ -188,6 +225,42 @@ TEST(ReportPrintDlg, CancelledQuestionsChangeNothing) {
     EXPECT_EQ(b.doc.m_nBatchStartPage, 1);
     EXPECT_DOUBLE_EQ(report.pageSettings().topMargin, 1.55);
     EXPECT_FALSE(b.doc.IsModified());
+}
+
+// 连续打印's 当前打印机 shows a name the field must cut whole as its tip, where a person
+// rests the mouse on it; a name the field shows whole, or the same name once the window is
+// wide enough, has no tip.
+TEST(ReportPrintDlg, APrinterNameTheFieldCutsShowsWholeAsItsTip) {
+    SampleBudget b;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    const QString cut = QStringLiteral("打印到文件 /home/estimator/文档/工程预算/2024年/35kV示例线路工程/连续打印的全部报表.pdf");
+    // The tip a resting mouse brings up over the field, or empty.
+    auto tipOver = [](QLineEdit& field) {
+        QHelpEvent rest(QEvent::ToolTip, field.rect().center(), field.mapToGlobal(field.rect().center()));
+        QApplication::sendEvent(&field, &rest);
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return tip;
+    };
+    for (const QString& name : {cut, QStringLiteral("LUMO-PDF")}) {
+        SCOPED_TRACE(name.toStdString());
+        ReportObject report;
+        report.pageSettings().printerName = name.toStdString();
+        BatchPrintDlg batch(b.doc, report, {}, {});
+        batch.prepareModal();
+        batch.setVisible(true);
+        auto& field = *batch.controlAs<QLineEdit>(BatchPrintDlg::kPrinter);
+        EXPECT_EQ(field.text(), name);
+        EXPECT_EQ(tipOver(field), name == cut ? cut : QString());
+        if (name == cut) {
+            // The field takes a share of the room the window gains.
+            batch.resize(batch.width() + 4 * field.fontMetrics().horizontalAdvance(cut), batch.height());
+            QApplication::processEvents();
+            EXPECT_EQ(tipOver(field), QString());
+        }
+        batch.close();
+    }
 }
 
 TEST(ReportPrintDlg, TheNotesAreEditedInTheBrowseTab) {
@@ -324,6 +397,41 @@ TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
     dialog.clickButton(ReportPrintDlg::kPreview);
     EXPECT_TRUE(ui.scriptUsed());
     dialog.clickButton(fw::IDCANCEL);
+}
+
+// 清空 releases the job shown; the designer opened then shows its edits on that report in
+// the preview afterwards, with the report's data as before, not a blank page.
+TEST(ReportPrintDlg, AfterClearingTheJobsTheDesignerLeavesTheReportShown) {
+    SampleBudget b;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
+    QTest::mouseClick(dialog.controlAs<QPushButton>(ReportPrintDlg::kAddJob), Qt::LeftButton);
+    ASSERT_EQ(dialog.jobList()->count(), 1);
+    dialog.jobList()->setCurrentRow(0);
+    ASSERT_EQ(dialog.controller().currentJob(), 0);
+    const int rows = static_cast<int>(dialog.report().layout()->RowCount());
+    ASSERT_GT(rows, 0);
+    const QImage shown = dialog.printViewer()->pageView()->pageImage();
+    QTest::mouseClick(dialog.controlAs<QPushButton>(ReportPrintDlg::kClearJobs), Qt::LeftButton);
+    EXPECT_EQ(dialog.jobList()->count(), 0);
+    ui.answerDialog([](fw::DialogBase& designer) {
+        designer.clickButton(fw::IDCANCEL);  // nothing changed: it closes
+        return designer.endResult();
+    });
+    QTest::mouseClick(dialog.controlAs<QPushButton>(ReportPrintDlg::kDesigner), Qt::LeftButton);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_TRUE(dialog.printViewer()->running());
+    EXPECT_GT(dialog.printViewer()->pageCount(), 0);
+    ASSERT_NE(dialog.report().layout(), nullptr);
+    EXPECT_EQ(static_cast<int>(dialog.report().layout()->RowCount()), rows);
+    EXPECT_EQ(dialog.printViewer()->pageView()->pageImage(), shown);
+    // No entry is loaded: closing writes nothing into the budget's reports.
+    const std::string stored = b.doc.m_aReports.at(b.entryOfKind(RDK_TOWERS))->mbwb;
+    dialog.clickButton(fw::IDCANCEL);
+    EXPECT_EQ(b.doc.m_aReports.at(b.entryOfKind(RDK_TOWERS))->mbwb, stored);
 }
 
 // The texts page 1 of a laid-out report draws in the column whose title reads `title`,

@@ -149,7 +149,8 @@ TEST(ReportPrinting, APdfFileIsReplacedOnlyByAFinishedJob) {
 }
 
 // The print dialog opens on the report's own paper, named and lying as the page does; a
-// paper the person picks that cannot hold the page gets the whole page, smaller.
+// paper the person picks that cannot hold the page gets the whole page, smaller, and one
+// that holds it (its own, or a larger one) gets the page at its own size.
 TEST(ReportPrinting, PrintDialogOpensOnTheReportsPaperAndFitsThePaperPicked) {
     fw::ScriptedUiService ui;
     fw::UiScope scope(ui);
@@ -161,13 +162,16 @@ TEST(ReportPrinting, PrintDialogOpensOnTheReportsPaperAndFitsThePaperPicked) {
         QPageSize::PageSizeId picked;  // with the picked orientation below
         QPageLayout::Orientation pickedLying;
         const char* pdfSize;           // pdfinfo's page size of the job, in whole points
+        double scale;                  // the printed text against the exported page's
     } cases[] = {
-        {{297, 210}, QPageSize::A4, QPageLayout::Landscape, QPageSize::A4, QPageLayout::Landscape, "842 x 595"},
-        {{420, 297}, QPageSize::A3, QPageLayout::Landscape, QPageSize::A4, QPageLayout::Portrait, "595 x 842"},
-        {{210, 297}, QPageSize::A4, QPageLayout::Portrait, QPageSize::A4, QPageLayout::Landscape, "842 x 595"},
+        {{297, 210}, QPageSize::A4, QPageLayout::Landscape, QPageSize::A4, QPageLayout::Landscape, "842 x 595", 1.0},
+        {{297, 210}, QPageSize::A4, QPageLayout::Landscape, QPageSize::A3, QPageLayout::Landscape, "1191 x 842", 1.0},
+        {{420, 297}, QPageSize::A3, QPageLayout::Landscape, QPageSize::A4, QPageLayout::Portrait, "595 x 842", 210.0 / 420},
+        {{210, 297}, QPageSize::A4, QPageLayout::Portrait, QPageSize::A4, QPageLayout::Landscape, "842 x 595", 210.0 / 297},
     };
     for (const Case& c : cases) {
-        const std::string name = std::to_string(c.size.width) + "x" + std::to_string(c.size.height);
+        const std::string name = std::to_string(c.size.width) + "x" + std::to_string(c.size.height) + "-" +
+                                 std::to_string(c.picked) + "-" + std::to_string(c.pickedLying);
         SCOPED_TRACE(name);
         Report r;
         for (const char* caption : {"名称", "规格", "负责人"}) {
@@ -194,6 +198,11 @@ TEST(ReportPrinting, PrintDialogOpensOnTheReportsPaperAndFitsThePaperPicked) {
         const std::string all = testing::sortedCharacters(whole);
         EXPECT_NE(all.find("丙"), std::string::npos);
         EXPECT_EQ(testing::sortedCharacters(printed), all);
+        const std::vector<testing::PdfPage> exportedPages = testing::pdfPages(whole);
+        const std::vector<testing::PdfPage> printedPages = testing::pdfPages(printed);
+        ASSERT_EQ(printedPages.size(), exportedPages.size());
+        for (std::size_t page = 0; page < printedPages.size(); ++page)
+            testing::expectTextAtScale(printedPages[page], exportedPages[page], c.scale);
     }
     EXPECT_TRUE(ui.scriptUsed());
 }
