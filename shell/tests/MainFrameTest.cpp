@@ -345,6 +345,22 @@ TEST_F(MainFrameTest, ADamagedCustomisationInTheProfileSaysSoAndKeepsTheShippedB
     EXPECT_EQ(toolbarCommands(res::kMaintenanceToolbarId).front(), ID_RECORD_FIRST);
 }
 
+// A layout saved with a separator after a toolbar's last command (删除 of the command after a
+// separator once left one there) shows the toolbar without it.
+TEST_F(MainFrameTest, ASeparatorAtTheEndOfASavedToolbarIsDroppedOnLoad) {
+    {
+        QSettings profile(dir.filePath("profile.ini"), QSettings::IniFormat);
+        profile.setValue(QStringLiteral("CommandBars/Layout"),
+                         QStringLiteral(R"({"bars":[{"bar":%1,"items":[{"id":%2},{"id":%3},{"separator":true}]}]})")
+                             .arg(res::kMaintenanceToolbarId)
+                             .arg(ID_RECORD_FIRST)
+                             .arg(ID_RECORD_PREV));
+    }
+    start();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+    EXPECT_EQ(toolbarCommands(res::kMaintenanceToolbarId), (std::vector<int>{ID_RECORD_FIRST, ID_RECORD_PREV}));
+}
+
 TEST_F(MainFrameTest, TheSwitchBarFollowsTheActiveWindow) {
     start();
     for (int i = 0; i < 2; ++i) {
