@@ -37,8 +37,8 @@ namespace {
 // Nothing on this desktop opens links.
 class NoLinkHandler : public fw::ScriptedUiService {
 protected:
-    bool doOpenUrl(const QUrl& url) override {
-        fw::ScriptedUiService::doOpenUrl(url);
+    bool doOpenUrl(const QUrl& url, std::function<void()> failed) override {
+        fw::ScriptedUiService::doOpenUrl(url, std::move(failed));
         return false;
     }
 };

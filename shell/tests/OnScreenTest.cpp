@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -511,6 +513,45 @@ TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
             EXPECT_EQ(maintenanceItems(), before - 1);
         }
     }
+}
+
+// On a desktop whose opener, xdg-open, finds no program for a web page (it ends with "no
+// method available", code 3, where no browser is installed), 帮助 -> 操作手册 says so and
+// names the manual's file.
+TEST_F(OnScreen, TheManualSaysWhereItIsWhenNoProgramOpensIt) {
+    QTemporaryDir bin;
+    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    struct Path {
+        QByteArray before = qgetenv("PATH");
+        ~Path() { qputenv("PATH", before); }
+    } path;
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path.before);
+
+    startAt1280(1);
+    fw::UiScope real(screen);
+    QString said;
+    QTimer poll;
+    whenModalShows(poll, [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }, [&](QWidget* shown) {
+        said = static_cast<QMessageBox*>(shown)->text();
+        keepScreenshot(QStringLiteral("manual-not-opened"));
+        clickOn(static_cast<QMessageBox*>(shown)->button(QMessageBox::Ok));
+    });
+    QMenuBar* bar = app->frame()->menuBar();
+    for (QAction* a : bar->actions())
+        if (a->text().startsWith(QStringLiteral("帮助"))) clickOn(bar, bar->actionGeometry(a).center());
+    QMenu* help = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (help = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000));
+    QAction* manual = app->frame()->commandBars().action(ID_HELP_MANUAL);
+    ASSERT_TRUE(help->actions().contains(manual));
+    clickOn(help, help->actionGeometry(manual).center());
+    ASSERT_TRUE(waitUntil([&] { return !said.isEmpty(); })) << "nothing said";
+    EXPECT_TRUE(said.startsWith(QStringLiteral("没有能打开操作手册的程序"))) << said.toStdString();
+    const QString file = QFileInfo(QString::fromStdString(appPath("manual/index.html"))).absoluteFilePath();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(file))) << said.toStdString();
 }
 
 TEST_F(OnScreen, TheLockPanesShowTheKeyboardsLamps) {
