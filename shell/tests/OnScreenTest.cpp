@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -513,6 +514,27 @@ TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
             EXPECT_EQ(maintenanceItems(), before - 1);
         }
     }
+}
+
+// A file name longer than its button on the switch bar is cut there; the pointer resting on
+// the button shows the whole path as its tip.
+TEST_F(OnScreen, ASwitchBarButtonThatCutsItsNameShowsTheWholePathAsItsTip) {
+    const QString copy = sampleCopy(QStringLiteral("35kV示例线路工程（第二版）送审稿.lmo"));
+    ASSERT_FALSE(copy.isEmpty());
+    start({copy});
+    app->frame()->setGeometry(0, 0, 1280, 760);
+    ASSERT_TRUE(waitUntil([&] { return app->frame()->isVisible() && app->frame()->switcherBar().count() == 1; }));
+    fw::test::spinEventLoop(200);
+    SwitcherButton* button = app->frame()->switcherBar().button(0);
+    EXPECT_EQ(button->caption(), QFileInfo(copy).fileName());
+    ASSERT_GT(button->fontMetrics().horizontalAdvance(button->caption()), button->width() - 24) << "the name is not cut";
+    QWidget* top = app->frame();
+    const QPoint centre = button->mapTo(top, button->rect().center());
+    QTest::mouseMove(top->windowHandle(), centre - QPoint(10, 0));
+    QTest::mouseMove(top->windowHandle(), centre);
+    ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }, 5000)) << "no tip";
+    EXPECT_EQ(QToolTip::text(), copy);
+    keepScreenshot(QStringLiteral("switch-bar-tip"));
 }
 
 // On a desktop whose opener, xdg-open, finds no program for a web page (it ends with "no
