@@ -1,6 +1,6 @@
 // The main frame on a real X server (tools/setup/xvfb-test.sh runs this program under Xvfb):
 // what the estimator sees of the image toolbars, the tab groups, the customisation, the
-// lock-key lamps and the font dialog, driven by clicks and keys. Set LUMO_SCREENSHOTS to a
+// switch bar, the help, the lock-key lamps and the font dialog, driven by clicks and keys. Set LUMO_SCREENSHOTS to a
 // folder to keep a picture of each screen.
 #include <QAbstractButton>
 #include <QComboBox>
