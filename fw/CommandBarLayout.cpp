@@ -41,6 +41,41 @@ std::size_t menuDepth(const MenuItem& item) {
     return deepest + 1;
 }
 
+bool isCommand(const MenuItem& item) { return !item.isSeparator() && !item.isPopup(); }
+
+// A place moves up when an item before it in the same list is taken out.
+void follow(ItemPath& place, const ItemPath& erased) {
+    const std::size_t level = erased.size() - 1;
+    if (place.size() > level && std::equal(erased.begin(), erased.begin() + std::ptrdiff_t(level), place.begin()) &&
+        place[level] > erased[level])
+        --place[level];
+}
+
+// A separator starts a group of the items after it: one at the start or the end of a list, or
+// right after another, starts none and is taken out (with those in the menus inside). `at` is
+// the list's place, `keep` a place that follows what goes before it.
+void dropStraySeparators(std::vector<MenuItem>& items, ItemPath& at, ItemPath* keep) {
+    auto take = [&](std::size_t index) {
+        items.erase(items.begin() + std::ptrdiff_t(index));
+        at.push_back(int(index));
+        if (keep) follow(*keep, at);
+        at.pop_back();
+    };
+    for (std::size_t i = 0; i < items.size();) {
+        if (items[i].isSeparator() && (i == 0 || items[i - 1].isSeparator())) {
+            take(i);
+            continue;
+        }
+        if (items[i].isPopup()) {
+            at.push_back(int(i));
+            dropStraySeparators(items[i].items, at, keep);
+            at.pop_back();
+        }
+        ++i;
+    }
+    if (!items.empty() && items.back().isSeparator()) take(items.size() - 1);
+}
+
 bool validInsert(const BarContent& bar, const ItemPath& at, const MenuItem& item) {
     if (at.empty()) return false;
     if (bar.menuBar && at.size() == 1 && !item.isPopup()) return false;  // a menu bar holds menus
@@ -180,20 +215,52 @@ const MenuItem* CommandBarLayout::itemAt(int barId, const ItemPath& at) const {
     return const_cast<CommandBarLayout*>(this)->findItem(barId, at);
 }
 
-bool CommandBarLayout::insert(int barId, const ItemPath& at, MenuItem item) {
+bool CommandBarLayout::insert(int barId, const ItemPath& at, MenuItem item, ItemPath* landed) {
     BarContent* b = findBar(barId);
     if (!b || !validInsert(*b, at, item)) return false;
     std::vector<MenuItem>* list = listAt(b->items, at);
     if (!list || at.back() < 0 || at.back() > int(list->size()) || int(list->size()) >= kMaxItems) return false;
+    const std::size_t index = std::size_t(at.back());
+    if (item.isSeparator() &&
+        (index == 0 || index == list->size() || (*list)[index - 1].isSeparator() || (*list)[index].isSeparator()))
+        return false;
+    const int id = isCommand(item) ? item.id : 0;
     list->insert(list->begin() + at.back(), std::move(item));
+    ItemPath place = at;
+    if (id != 0) {
+        // The command the list held already goes from its old place.
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (i == index || !isCommand((*list)[i]) || (*list)[i].id != id) continue;
+            ItemPath held = at;
+            held.back() = int(i);
+            erase(barId, held);
+            follow(place, held);
+            tidy(barId, &place);
+            break;
+        }
+    }
+    if (landed) *landed = place;
     return true;
 }
 
-bool CommandBarLayout::remove(int barId, const ItemPath& at) {
+bool CommandBarLayout::erase(int barId, const ItemPath& at) {
     BarContent* b = findBar(barId);
     if (!b || !findItem(barId, at)) return false;
     std::vector<MenuItem>* list = listAt(b->items, at);
     list->erase(list->begin() + at.back());
+    return true;
+}
+
+void CommandBarLayout::tidy(int barId, ItemPath* keep) {
+    if (BarContent* b = findBar(barId)) {
+        ItemPath at;
+        dropStraySeparators(b->items, at, keep);
+    }
+}
+
+bool CommandBarLayout::remove(int barId, const ItemPath& at) {
+    if (!erase(barId, at)) return false;
+    tidy(barId, nullptr);
     return true;
 }
 
@@ -205,16 +272,18 @@ bool CommandBarLayout::move(int fromBar, const ItemPath& from, int toBar, const 
         // Into the item itself or one of its own menus: no place to go.
         if (target.size() > from.size() && std::equal(from.begin(), from.end(), target.begin())) return false;
         // The item leaves a place before the target in the same list: the target moves up.
-        const std::size_t level = from.size() - 1;
-        if (target.size() > level && std::equal(from.begin(), from.begin() + std::ptrdiff_t(level), target.begin()) &&
-            target[level] > from[level])
-            --target[level];
+        follow(target, from);
     }
+    // The item is put in its new place before the separators it leaves behind are tidied:
+    // put back where it was, it keeps its group.
     CommandBarLayout trial = *this;
     MenuItem moving = *item;
-    if (!trial.remove(fromBar, from) || !trial.insert(toBar, target, std::move(moving))) return false;
+    ItemPath place;
+    if (!trial.erase(fromBar, from) || !trial.insert(toBar, target, std::move(moving), &place)) return false;
+    trial.tidy(toBar, &place);
+    trial.tidy(fromBar, nullptr);
     *this = std::move(trial);
-    if (landed) *landed = target;
+    if (landed) *landed = place;
     return true;
 }
 
@@ -277,6 +346,7 @@ std::optional<CommandBarLayout> CommandBarLayout::fromText(std::string_view text
         if (!items) return std::nullopt;
         if (b->menuBar) std::erase_if(*items, [](const MenuItem& item) { return !item.isPopup(); });
         b->items = std::move(*items);
+        layout.tidy(b->key, nullptr);
     }
     return layout;
 }

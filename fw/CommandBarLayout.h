@@ -43,8 +43,13 @@ public:
     const BarContent* bar(int key) const;
     const MenuItem* itemAt(int bar, const ItemPath& at) const;
 
-    // A command, a menu (with its items) or a separator at a place.
-    bool insert(int bar, const ItemPath& at, MenuItem item);
+    // A command, a menu (with its items) or a separator at a place. A list holds a command
+    // once: one it holds already moves to the place. A separator starts a group, so it goes
+    // only between two items that are no separators. `landed` (when given) gets the item's
+    // place after it.
+    bool insert(int bar, const ItemPath& at, MenuItem item, ItemPath* landed = nullptr);
+    // Takes an item away; a separator it leaves at an end of its list or beside another
+    // goes with it.
     bool remove(int bar, const ItemPath& at);
     // An item to another place, in the same bar or another; `to` is the place as it is
     // before the item leaves `from`, `landed` (when given) gets the place it has after.
@@ -59,8 +64,9 @@ public:
     // The profile's text: the bars that differ from `shipped` (an empty text when none does).
     std::string toText(const CommandBarLayout& shipped) const;
     // `shipped` with the bars of a profile's text in place of its own. A bar the program does
-    // not ship and a command for which `known` says no are left out; commands take their
-    // text from `caption`. Nothing when the text is damaged.
+    // not ship, a command for which `known` says no and a separator at an end of its list or
+    // beside another are left out; commands take their text from `caption`. Nothing when the
+    // text is damaged.
     static std::optional<CommandBarLayout> fromText(std::string_view text, const CommandBarLayout& shipped,
                                                     const std::function<bool(int id)>& known,
                                                     const std::function<std::string(int id)>& caption);
@@ -70,6 +76,11 @@ public:
 private:
     BarContent* findBar(int key);
     MenuItem* findItem(int bar, const ItemPath& at);
+    // Takes an item out and nothing else.
+    bool erase(int bar, const ItemPath& at);
+    // Takes out the separators of a bar that start no group; `keep`, a place in the bar,
+    // follows what is taken out before it.
+    void tidy(int bar, ItemPath* keep);
     std::vector<BarContent> bars_;
 };
 

@@ -16,8 +16,11 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWindow>
 
@@ -40,6 +43,13 @@ bool headless(const char* what, const QString& text) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) return false;
     std::fprintf(stderr, "lumo: %s not shown on the offscreen platform: %s\n", what, qPrintable(text));
     return true;
+}
+
+// The desktop's opener of links and files, xdg-open, where Qt would hand them to it too (in a
+// sandbox Qt asks the desktop portal instead); empty where there is none.
+QString desktopOpener() {
+    if (QFileInfo::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP")) return {};
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
 }
 
 // Qt's print dialogs on CUPS do not open on the printer they are given: the paper of the
@@ -245,9 +255,28 @@ bool QtUiService::doChooseFont(QFont& font, QColor* colour, QWidget* parent) {
     return runFontDialog(font, colour, parent);
 }
 
-bool QtUiService::doOpenUrl(const QUrl& url) {
+bool QtUiService::doOpenUrl(const QUrl& url, std::function<void()> failed) {
     if (headless("link", url.toString())) return false;
-    return QDesktopServices::openUrl(url);
+    // Where the desktop has xdg-open, Qt starts it and takes the start for success; but
+    // xdg-open may then find no program for the link and end with an error (on a desktop
+    // without a browser nothing opens and nothing is said). So it is started here, as Qt
+    // would, and its end is heard. It is left running when this program ends, as Qt leaves
+    // it: it may be running the program it opened the link with.
+    const QString opener = desktopOpener();
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed = std::move(failed)](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && code == 0) return;
+                         if (const std::function<void()> report = failed) report();
+                     });
+    process->start(opener, {QString::fromLatin1(url.toEncoded())});
+    if (process->waitForStarted()) return true;
+    delete process;
+    return false;
 }
 
 int QtUiService::doRunModal(DialogBase& dialog) {

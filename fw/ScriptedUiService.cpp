@@ -140,7 +140,7 @@ bool ScriptedUiService::doChooseFont(QFont& font, QColor* colour, QWidget* paren
     return true;
 }
 
-bool ScriptedUiService::doOpenUrl(const QUrl& url) {
+bool ScriptedUiService::doOpenUrl(const QUrl& url, std::function<void()>) {
     shown.push_back({Kind::Link, QString(), url.toString()});
     return true;
 }

@@ -75,7 +75,7 @@ bool UiService::chooseFont(QFont& font, QColor& colour, QWidget* parent) {
     return doChooseFont(font, &colour, parentFor(parent));
 }
 
-bool UiService::openUrl(const QUrl& url) { return doOpenUrl(url); }
+bool UiService::openUrl(const QUrl& url, std::function<void()> failed) { return doOpenUrl(url, std::move(failed)); }
 
 int UiService::runModal(DialogBase& dialog) {
     ModalStep step(&dialog);

@@ -62,8 +62,10 @@ public:
     bool chooseFont(QFont& font, QColor& colour, QWidget* parent = nullptr);
 
     // Opens a web page, a mail address or a local file with the desktop's program (not a
-    // modal step: nothing waits for it).
-    bool openUrl(const QUrl& url);
+    // modal step: nothing waits for it); false when there is nothing to hand it to. The
+    // desktop's opener may find no program for it only after it has started: `failed` (when
+    // given) is then called, later, on this thread.
+    bool openUrl(const QUrl& url, std::function<void()> failed = {});
 
     // Runs a dialog modally and returns how it ended (IDOK, IDCANCEL, ...). The dialog and
     // its children are the owner of the modal step.
@@ -89,7 +91,7 @@ protected:
     virtual bool doChooseColor(QColor& colour, QWidget* parent) = 0;
     // `colour` is null when the dialog offers no colour.
     virtual bool doChooseFont(QFont& font, QColor* colour, QWidget* parent) = 0;
-    virtual bool doOpenUrl(const QUrl& url) = 0;
+    virtual bool doOpenUrl(const QUrl& url, std::function<void()> failed) = 0;
     virtual int doRunModal(DialogBase& dialog) = 0;
     virtual bool doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) = 0;
     virtual void doShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render, QWidget* parent) = 0;

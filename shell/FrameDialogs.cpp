@@ -430,7 +430,7 @@ bool CustomizeDlg::drop(int bar, const fw::ItemPath& at, bool later) {
     if (!dragged_) return false;
     fw::ItemPath landed = at;
     const bool done = dragged_->fromBar != 0 ? working_.move(dragged_->fromBar, dragged_->from, bar, at, &landed)
-                                             : working_.insert(bar, at, dragged_->item);
+                                             : working_.insert(bar, at, dragged_->item, &landed);
     if (done) showTree(bar, landed, later);
     return done;
 }
@@ -462,9 +462,10 @@ bool CustomizeDlg::dropBarItem(int fromBar, const fw::ItemPath& from, int bar, c
 
 bool CustomizeDlg::removeBarItem(int bar, const fw::ItemPath& at) {
     if (!working_.remove(bar, at)) return false;
-    // The item that took its place is selected, else the one before, else its menu or bar.
+    // The item that took its place is selected, else the last of its list (a separator left
+    // at the end went too), else its menu or bar.
     fw::ItemPath next = at;
-    if (!working_.itemAt(bar, next)) {
+    while (!next.empty() && !working_.itemAt(bar, next)) {
         if (next.back() > 0)
             --next.back();
         else

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QPalette>
+#include <QPointer>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
@@ -192,10 +194,14 @@ void CMainFrame::onUpdateTabs(fw::CommandState& state) {
 
 void CMainFrame::onUpdateAlways(fw::CommandState& state) { state.enable(); }
 
-void CMainFrame::openLink(const QString& address, const QString& what) {
-    if (fw::ui().openUrl(QUrl(address, QUrl::StrictMode))) return;
-    fw::ui().messageBox(QStringLiteral("没有能打开%1的程序：%2\n请在系统中设置默认的程序后再试。").arg(what, address),
-                        QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
+void CMainFrame::openLink(const QString& address, const QString& what, const QString& shown) {
+    const QString text = QStringLiteral("没有能打开%1的程序：%2\n请在系统中设置默认的程序后再试。")
+                             .arg(what, shown.isEmpty() ? address : shown);
+    QPointer<CMainFrame> frame(this);
+    auto cannotOpen = [frame, text] {
+        if (frame) fw::ui().messageBox(text, QString(), fw::Buttons::Ok, fw::Icon::Warning, frame);
+    };
+    if (!fw::ui().openUrl(QUrl(address, QUrl::StrictMode), cannotOpen)) cannotOpen();
 }
 
 void CMainFrame::onHelpManual() {
@@ -206,7 +212,8 @@ void CMainFrame::onHelpManual() {
                             QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
         return;
     }
-    openLink(QUrl::fromLocalFile(manual).toString(), QStringLiteral("操作手册"));
+    // The message names the file, which a person can open by hand.
+    openLink(QUrl::fromLocalFile(manual).toString(), QStringLiteral("操作手册"), QDir::toNativeSeparators(manual));
 }
 
 void CMainFrame::onHelpHomePage() { openLink(QString::fromUtf8(kHomePage), QStringLiteral("产品主页")); }

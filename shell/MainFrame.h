@@ -63,8 +63,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Opens an address with the desktop's program; says so when nothing could open it.
-    void openLink(const QString& address, const QString& what);
+    // Opens an address with the desktop's program; says so, naming `shown` (else the
+    // address), when nothing could open it, at once or when the desktop's opener finds no
+    // program for it.
+    void openLink(const QString& address, const QString& what, const QString& shown = QString());
 
     SwitcherBar* switcher_ = nullptr;
     QToolBar* switcherHolder_ = nullptr;

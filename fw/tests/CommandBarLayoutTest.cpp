@@ -58,6 +58,60 @@ TEST(CommandBarLayout, EditsThatFitTheirPlace) {
     EXPECT_EQ(idsOf(layout.bar(kToolbar)->items), (std::vector<int>{20, 10, 11, 21, 0, 12}));
 }
 
+// A list holds a command once, and a separator stands only between two items: what an edit
+// leaves at an end of a list or beside another separator goes with it.
+TEST(CommandBarLayout, ACommandIsListedOnceAndNoSeparatorIsLeftOver) {
+    const struct {
+        const char* what;
+        std::function<bool(CommandBarLayout&, ItemPath&)> edit;
+        std::vector<int> toolbar;  // the toolbar after the edit (as shipped: 10 11 | 12)
+        std::vector<int> records;  // the menu 记录 after it (as shipped: 10 12 导入导出)
+        ItemPath landed;
+    } cases[] = {
+        {"the toolbar's last command dropped first",
+         [](auto& l, auto& at) { return l.insert(kToolbar, {0}, MenuItem(12, "新增"), &at); },
+         {12, 10, 11}, {10, 12, -1}, {0}},
+        {"its first command dropped last",
+         [](auto& l, auto& at) { return l.insert(kToolbar, {4}, MenuItem(10, "第一行"), &at); },
+         {11, 0, 12, 10}, {10, 12, -1}, {3}},
+        {"a command dropped where it is", [](auto& l, auto& at) { return l.insert(kToolbar, {2}, MenuItem(11, "上一行"), &at); },
+         {10, 11, 0, 12}, {10, 12, -1}, {1}},
+        {"a command the list does not hold", [](auto& l, auto& at) { return l.insert(kToolbar, {2}, MenuItem(21, "退出"), &at); },
+         {10, 11, 21, 0, 12}, {10, 12, -1}, {2}},
+        {"the last command taken away", [](auto& l, auto&) { return l.remove(kToolbar, {3}); }, {10, 11}, {10, 12, -1}, {}},
+        {"the last command moved into a menu that holds it",
+         [](auto& l, auto& at) { return l.move(kToolbar, {3}, kMenuBar, {1, 0}, &at); },
+         {10, 11}, {12, 10, -1}, {1, 0}},
+        {"a menu's first command moved onto the toolbar that holds it",
+         [](auto& l, auto& at) { return l.move(kMenuBar, {1, 0}, kToolbar, {4}, &at); },
+         {11, 0, 12, 10}, {12, -1}, {3}},
+        {"the last command put back where it was", [](auto& l, auto& at) { return l.move(kToolbar, {3}, kToolbar, {4}, &at); },
+         {10, 11, 0, 12}, {10, 12, -1}, {3}},
+        {"the command before a separator moved past it",
+         [](auto& l, auto& at) { return l.move(kToolbar, {1}, kToolbar, {4}, &at); },
+         {10, 0, 12, 11}, {10, 12, -1}, {3}},
+        {"the separator moved between the first two",
+         [](auto& l, auto& at) { return l.move(kToolbar, {2}, kToolbar, {1}, &at); },
+         {10, 0, 11, 12}, {10, 12, -1}, {1}},
+    };
+    for (const auto& c : cases) {
+        CommandBarLayout layout = shipped();
+        ItemPath landed;
+        EXPECT_TRUE(c.edit(layout, landed)) << c.what;
+        EXPECT_EQ(idsOf(layout.bar(kToolbar)->items), c.toolbar) << c.what;
+        EXPECT_EQ(idsOf(layout.itemAt(kMenuBar, {1})->items), c.records) << c.what;
+        EXPECT_EQ(landed, c.landed) << c.what;
+    }
+    // A menu's last command taken away with the separator before it; a toolbar's commands
+    // before its group taken away, and the separator with them.
+    CommandBarLayout layout = shipped();
+    ASSERT_TRUE(layout.remove(kMenuBar, {0, 3}));
+    EXPECT_EQ(idsOf(layout.itemAt(kMenuBar, {0})->items), (std::vector<int>{20, ID_FILE_MRU_FIRST}));
+    ASSERT_TRUE(layout.remove(kToolbar, {0}));
+    ASSERT_TRUE(layout.remove(kToolbar, {0}));
+    EXPECT_EQ(idsOf(layout.bar(kToolbar)->items), (std::vector<int>{12}));
+}
+
 TEST(CommandBarLayout, EditsOutOfPlaceChangeNothing) {
     const CommandBarLayout before = shipped();
     const struct {
@@ -77,6 +131,11 @@ TEST(CommandBarLayout, EditsOutOfPlaceChangeNothing) {
         {"a group between the menus of a menu bar", [](auto& l) { return l.toggleGroup(kMenuBar, {1}); }},
         {"a command renamed", [](auto& l) { return l.rename(kToolbar, {0}, "x"); }},
         {"a menu without a name", [](auto& l) { return l.rename(kMenuBar, {0}, ""); }},
+        {"a separator first", [](auto& l) { return l.insert(kToolbar, {0}, separator()); }},
+        {"a separator last", [](auto& l) { return l.insert(kToolbar, {4}, separator()); }},
+        {"a separator beside another", [](auto& l) { return l.insert(kToolbar, {3}, separator()); }},
+        {"a separator moved to the end", [](auto& l) { return l.move(kToolbar, {2}, kToolbar, {4}); }},
+        {"a group before a separator", [](auto& l) { return l.toggleGroup(kToolbar, {2}); }},
     };
     for (const auto& c : cases) {
         CommandBarLayout layout = before;
@@ -138,6 +197,22 @@ TEST(CommandBarLayout, TheProfileKeepsOnlyWhatDiffersAndReadsItBack) {
     EXPECT_EQ(bar[0].caption, "命令10");
     EXPECT_EQ(bar[4].caption, "我的菜单");
     EXPECT_TRUE(bar[4].items.empty()) << "the unknown command is left out";
+}
+
+// A profile written before separators were tidied, or whose last command this program no
+// longer has: the separators that start no group are left out, in the menus too.
+TEST(CommandBarLayout, SeparatorsOfAProfileThatStartNoGroupAreLeftOut) {
+    const CommandBarLayout original = shipped();
+    auto known = [](int id) { return id != 21; };
+    auto caption = [](int id) { return "命令" + std::to_string(id); };
+    const std::string sep = R"({"separator":true})";
+    const std::string text = R"({"bars":[{"bar":289,"items":[)" + sep + R"(,{"id":10},)" + sep + "," + sep +
+                             R"(,{"id":11},{"menu":"菜单","items":[{"id":12},)" + sep + R"(]},)" + sep +
+                             R"(,{"id":21}]}]})";
+    const auto read = CommandBarLayout::fromText(text, original, known, caption);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(idsOf(read->bar(kToolbar)->items), (std::vector<int>{10, 0, 11, -1}));
+    EXPECT_EQ(idsOf(read->itemAt(kToolbar, {3})->items), (std::vector<int>{12}));
 }
 
 TEST(CommandBarLayout, ADamagedProfileIsRefusedWhole) {

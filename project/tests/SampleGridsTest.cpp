@@ -1,8 +1,8 @@
 // Every grid of the shipped sample budget, as the estimator meets it: each node of the tree
 // shown, each tab of its views on top, with the norm editor pane open. A number that does
 // not fit its column shows as "###"; the shipped column widths must let every number of
-// the sample and every caption of the headers show whole, and the tree must show the
-// labels of its upper branches whole.
+// the sample, every caption of the headers and the texts of the columns below show whole,
+// and the tree must show the labels of its upper branches whole.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTreeView>
@@ -13,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grid/GridColumns.h"
@@ -33,6 +34,21 @@
 namespace lumo::project {
 namespace {
 
+// The text columns whose sample texts show whole at their shipped widths, by the tree node
+// that shows the grid and the column's caption: where a window has room, these are read
+// whole (a long text elsewhere may be cut, with the whole text in the title tip).
+const std::set<std::pair<std::string, std::string>> kWholeTexts = {
+    {"装材列表", "备注"},        // the tables' notes
+    {"重量运输量表", "运输类别"},  // the transport classes of vord.dat
+};
+
+// The caption of a column's own (lowest) header section.
+std::string columnCaption(const grid::CGridHeader& header, int col) {
+    for (const grid::CGridHeaderSection* section : header.AllSections())
+        if (section->IsLeaf() && section->GetColumnIndex() == col) return section->GetCaption();
+    return {};
+}
+
 class SampleGrids : public shell::test::SampleBudgetWindow {
 protected:
     void SetUp() override {
@@ -51,11 +67,20 @@ protected:
             for (int col = c.GetFixedCount(); col < c.GetColumns()->GetCount(); ++col) {
                 const grid::CGridColumn* column = c.GetColumn(col);
                 if (column->GetVisibleWidth() == 0) continue;
+                const std::string caption = columnCaption(*c.GetHeader(), col);
+                const bool wholeText = kWholeTexts.count({node_, caption}) > 0;
                 for (int row = 0; row < c.GetRowCount(); ++row) {
                     const std::string text = c.GetCellText({col, row});
-                    if (!isNumberText(text)) continue;
                     const int room = column->GetVisibleWidth() - c.m_nGridLineWidth -
                                      c.GetTextIndent({col, row}).x - c.m_nTextIndentRight;
+                    if (!isNumberText(text)) {
+                        const int needs = metrics.horizontalAdvance(QString::fromStdString(text));
+                        if (wholeText && needs > room)
+                            cut_.insert(where + " / " + caption + ": " + text + " needs " +
+                                        std::to_string(needs + column->GetVisibleWidth() - room) + " of " +
+                                        std::to_string(column->GetVisibleWidth()));
+                        continue;
+                    }
                     if (grid::GridPainter::fitText(QString::fromStdString(text), metrics, room,
                                                    column->GetAlignment(), true) == QStringLiteral("###"))
                         cut_.insert(where + " / " + g->parentWidget()->metaObject()->className() + " / " +
@@ -113,11 +138,13 @@ protected:
 
     void visit(shell::TreeNode* node, const std::string& path) {
         tree()->SelectNode(node);
+        node_ = node->text();
         QApplication::processEvents();
         showEveryTab(path);
         for (int i = 0; i < node->childCount(); ++i) visit(node->child(i), path + "/" + node->child(i)->text());
     }
 
+    std::string node_;  // the text of the tree node shown
     std::set<QObject*> seen_;
     std::set<QObject*> seenHeaders_;
     std::set<std::string> cut_;

@@ -37,8 +37,8 @@ namespace {
 // Nothing on this desktop opens links.
 class NoLinkHandler : public fw::ScriptedUiService {
 protected:
-    bool doOpenUrl(const QUrl& url) override {
-        fw::ScriptedUiService::doOpenUrl(url);
+    bool doOpenUrl(const QUrl& url, std::function<void()> failed) override {
+        fw::ScriptedUiService::doOpenUrl(url, std::move(failed));
         return false;
     }
 };
@@ -343,6 +343,22 @@ TEST_F(MainFrameTest, ADamagedCustomisationInTheProfileSaysSoAndKeepsTheShippedB
     ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_TRUE(ui.messages().back().startsWith(QStringLiteral("保存的工具栏和菜单设置无法读取")));
     EXPECT_EQ(toolbarCommands(res::kMaintenanceToolbarId).front(), ID_RECORD_FIRST);
+}
+
+// A layout saved with a separator after a toolbar's last command (删除 of the command after a
+// separator once left one there) shows the toolbar without it.
+TEST_F(MainFrameTest, ASeparatorAtTheEndOfASavedToolbarIsDroppedOnLoad) {
+    {
+        QSettings profile(dir.filePath("profile.ini"), QSettings::IniFormat);
+        profile.setValue(QStringLiteral("CommandBars/Layout"),
+                         QStringLiteral(R"({"bars":[{"bar":%1,"items":[{"id":%2},{"id":%3},{"separator":true}]}]})")
+                             .arg(res::kMaintenanceToolbarId)
+                             .arg(ID_RECORD_FIRST)
+                             .arg(ID_RECORD_PREV));
+    }
+    start();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+    EXPECT_EQ(toolbarCommands(res::kMaintenanceToolbarId), (std::vector<int>{ID_RECORD_FIRST, ID_RECORD_PREV}));
 }
 
 TEST_F(MainFrameTest, TheSwitchBarFollowsTheActiveWindow) {

@@ -1,6 +1,6 @@
 // The main frame on a real X server (tools/setup/xvfb-test.sh runs this program under Xvfb):
 // what the estimator sees of the image toolbars, the tab groups, the customisation, the
-// lock-key lamps and the font dialog, driven by clicks and keys. Set LUMO_SCREENSHOTS to a
+// switch bar, the help, the lock-key lamps and the font dialog, driven by clicks and keys. Set LUMO_SCREENSHOTS to a
 // folder to keep a picture of each screen.
 #include <QAbstractButton>
 #include <QComboBox>
@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -19,9 +20,11 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -88,6 +91,40 @@ void keepScreenshot(const QString& name) {
     if (folder.isEmpty()) return;
     fw::test::spinEventLoop(100);
     QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// A real drag with the left button: pressed at `from`, carried over to `to` and let go there
+// (screen points), by xdotool, while the caller's event loop runs.
+void dragWithXdotool(const QString& xdotool, QPoint from, QPoint to) {
+    QProcess::startDetached(xdotool, {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                                      QStringLiteral("mousedown"), QStringLiteral("1"),
+                                      QStringLiteral("mousemove"), QString::number(from.x() + 15), QString::number(from.y()),
+                                      QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                      QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y() + 4),
+                                      QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                      QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y()),
+                                      QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                      QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+// The screen point of a command of 自定义's commands list, of category `category`.
+QPoint commandInList(CustomizeDlg* dialog, const QString& category, const QString& command) {
+    dialog->categoryList()->setCurrentItem(dialog->categoryList()->findItems(category, Qt::MatchExactly).front());
+    fw::test::spinEventLoop(200);
+    QListWidget* commands = dialog->commandList();
+    QListWidgetItem* item = commands->findItems(command, Qt::MatchExactly).front();
+    return commands->viewport()->mapToGlobal(commands->visualItemRect(item).center());
+}
+
+// The screen point just below the top edge of an item of 自定义's tree, where a drop lands
+// before the item.
+QPoint aboveTreeItem(CustomizeDlg* dialog, int bar, const fw::ItemPath& at) {
+    QTreeWidget* tree = dialog->barTree();
+    QTreeWidgetItem* item = dialog->treeItem(bar, at);
+    tree->scrollToItem(item);
+    fw::test::spinEventLoop(100);
+    const QRect target = tree->visualItemRect(item);
+    return tree->viewport()->mapToGlobal(QPoint(target.center().x(), target.top() + 3));
 }
 
 Display* x11Display() {
@@ -287,27 +324,10 @@ TEST_F(OnScreen, ACommandDraggedInCustomiseIsOnTheToolbarAfterARestart) {
         ASSERT_NE(dialog, nullptr);
         shown->move(100, 100);
         shown->findChild<QTabWidget*>()->setCurrentIndex(1);  // 命令
-        dialog->categoryList()->setCurrentItem(dialog->categoryList()->findItems(QStringLiteral("工具"), Qt::MatchExactly).front());
-        fw::test::spinEventLoop(200);
-        QListWidget* commands = dialog->commandList();
-        QListWidgetItem* calculate = commands->findItems(QStringLiteral("计算"), Qt::MatchExactly).front();
-        const QPoint from = commands->viewport()->mapToGlobal(commands->visualItemRect(calculate).center());
-        QTreeWidget* tree = dialog->barTree();
-        QTreeWidgetItem* firstRow = dialog->treeItem(res::kMaintenanceToolbarId, {0});
-        tree->scrollToItem(firstRow);
-        fw::test::spinEventLoop(100);
-        const QRect target = tree->visualItemRect(firstRow);
-        const QPoint to = tree->viewport()->mapToGlobal(QPoint(target.center().x(), target.top() + 3));
+        const QPoint from = commandInList(dialog, QStringLiteral("工具"), QStringLiteral("计算"));
+        const QPoint to = aboveTreeItem(dialog, res::kMaintenanceToolbarId, {0});
         // A real drag: the pointer pressed on 计算, carried over the tree, let go above 第一行.
-        QProcess::startDetached(xdotool, {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                                          QStringLiteral("mousedown"), QStringLiteral("1"),
-                                          QStringLiteral("mousemove"), QString::number(from.x() + 15), QString::number(from.y()),
-                                          QStringLiteral("sleep"), QStringLiteral("0.3"),
-                                          QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y() + 4),
-                                          QStringLiteral("sleep"), QStringLiteral("0.3"),
-                                          QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y()),
-                                          QStringLiteral("sleep"), QStringLiteral("0.3"),
-                                          QStringLiteral("mouseup"), QStringLiteral("1")});
+        dragWithXdotool(xdotool, from, to);
         dropped = waitUntil([&] {
             const fw::MenuItem* first = dialog->layout().itemAt(res::kMaintenanceToolbarId, {0});
             return first && first->id == ID_CALCULATE;
@@ -330,6 +350,63 @@ TEST_F(OnScreen, ACommandDraggedInCustomiseIsOnTheToolbarAfterARestart) {
     QToolBar* bar = app->frame()->commandBars().toolBar(res::kMaintenanceToolbarId);
     EXPECT_TRUE(bar->widgetForAction(bar->actions().front())->isVisible());
     keepScreenshot(QStringLiteral("customised-toolbar"));
+}
+
+// 计算 dragged from the commands list onto 常用工具栏, which holds it already, moves there:
+// the toolbar lists it once. 关于, the toolbar's last command after a separator, clicked and
+// taken away with 删除 leaves no separator at the end. So it stays after a restart.
+TEST_F(OnScreen, ACommandDraggedOntoABarThatHoldsItMovesAndTheLastGoesWithItsSeparator) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    startAt1280(0);
+    fw::UiScope real(screen);
+    const int bar = res::kStandardToolbarId;
+    bool dropped = false;
+    QTimer poll;
+    whenModalShows(poll, [&](QWidget* shown) {
+        auto* dialog = qobject_cast<CustomizeDlg*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        shown->move(100, 100);
+        shown->findChild<QTabWidget*>()->setCurrentIndex(1);  // 命令
+        dragWithXdotool(xdotool, commandInList(dialog, QStringLiteral("工具"), QStringLiteral("计算")),
+                        aboveTreeItem(dialog, bar, {0}));
+        // Dropped, and shown in the tree.
+        dropped = waitUntil([&] {
+            const fw::MenuItem* first = dialog->layout().itemAt(bar, {0});
+            const QTreeWidgetItem* shownFirst = dialog->treeItem(bar, {0});
+            return first && first->id == ID_CALCULATE && shownFirst && shownFirst->text(0) == QStringLiteral("计算");
+        });
+        const std::vector<fw::MenuItem>& items = dialog->layout().bar(bar)->items;
+        EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const fw::MenuItem& i) { return i.id == ID_CALCULATE; }), 1);
+        const int last = int(items.size()) - 1;
+        QTreeWidget* tree = dialog->barTree();
+        QTreeWidgetItem* about = dialog->treeItem(bar, {last});
+        tree->scrollToItem(about);
+        fw::test::spinEventLoop(50);
+        clickOn(tree->viewport(), tree->visualItemRect(about).center());
+        EXPECT_TRUE(fw::test::clickWhenEnabled(dialog->control(IDC_CUSTOMIZE_REMOVE)));
+        fw::test::spinEventLoop(100);
+        keepScreenshot(QStringLiteral("customise-listed-once"));
+        clickOn(dialog->control(fw::IDOK));
+    });
+    app->frame()->executeCommand(ID_CUSTOMIZE);
+    ASSERT_TRUE(dropped);
+    const std::vector<int> expected = {ID_CALCULATE, fw::ID_FILE_NEW, fw::ID_FILE_OPEN, fw::ID_FILE_SAVE, ID_REPORT_PRINT, 0,
+                                       ID_APPLY_NORM, ID_SELECT_MATERIAL, ID_VIEW_NORM_EDITOR, 0,
+                                       ID_VIEW_TREE, ID_SAME_SCREEN_FEE, ID_SAME_SCREEN_MATERIAL, 0,
+                                       ID_TABS_VERTICAL, ID_TABS_HORIZONTAL, ID_TABS_MERGE};
+    auto commands = [&] {
+        std::vector<int> ids;
+        for (QAction* a : app->frame()->commandBars().toolBar(bar)->actions()) ids.push_back(fw::CommandBars::commandOf(a));
+        return ids;
+    };
+    EXPECT_EQ(commands(), expected);
+
+    app.reset();
+    fw::test::flushDeletes();
+    ClearSystemData();
+    startAt1280(1);
+    EXPECT_EQ(commands(), expected);
 }
 
 // 另存为 in a budget brought back to the front of its group: its tab, the root of its tree
@@ -437,6 +514,66 @@ TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
             EXPECT_EQ(maintenanceItems(), before - 1);
         }
     }
+}
+
+// A file name longer than its button on the switch bar is cut there; the pointer resting on
+// the button shows the whole path as its tip.
+TEST_F(OnScreen, ASwitchBarButtonThatCutsItsNameShowsTheWholePathAsItsTip) {
+    const QString copy = sampleCopy(QStringLiteral("35kV示例线路工程（第二版）送审稿.lmo"));
+    ASSERT_FALSE(copy.isEmpty());
+    start({copy});
+    app->frame()->setGeometry(0, 0, 1280, 760);
+    ASSERT_TRUE(waitUntil([&] { return app->frame()->isVisible() && app->frame()->switcherBar().count() == 1; }));
+    fw::test::spinEventLoop(200);
+    SwitcherButton* button = app->frame()->switcherBar().button(0);
+    EXPECT_EQ(button->caption(), QFileInfo(copy).fileName());
+    ASSERT_GT(button->fontMetrics().horizontalAdvance(button->caption()), button->width() - 24) << "the name is not cut";
+    QWidget* top = app->frame();
+    const QPoint centre = button->mapTo(top, button->rect().center());
+    QTest::mouseMove(top->windowHandle(), centre - QPoint(10, 0));
+    QTest::mouseMove(top->windowHandle(), centre);
+    ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }, 5000)) << "no tip";
+    EXPECT_EQ(QToolTip::text(), copy);
+    keepScreenshot(QStringLiteral("switch-bar-tip"));
+}
+
+// On a desktop whose opener, xdg-open, finds no program for a web page (it ends with "no
+// method available", code 3, where no browser is installed), 帮助 -> 操作手册 says so and
+// names the manual's file.
+TEST_F(OnScreen, TheManualSaysWhereItIsWhenNoProgramOpensIt) {
+    QTemporaryDir bin;
+    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    struct Path {
+        QByteArray before = qgetenv("PATH");
+        ~Path() { qputenv("PATH", before); }
+    } path;
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path.before);
+
+    startAt1280(1);
+    fw::UiScope real(screen);
+    QString said;
+    QTimer poll;
+    whenModalShows(poll, [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }, [&](QWidget* shown) {
+        said = static_cast<QMessageBox*>(shown)->text();
+        keepScreenshot(QStringLiteral("manual-not-opened"));
+        clickOn(static_cast<QMessageBox*>(shown)->button(QMessageBox::Ok));
+    });
+    QMenuBar* bar = app->frame()->menuBar();
+    for (QAction* a : bar->actions())
+        if (a->text().startsWith(QStringLiteral("帮助"))) clickOn(bar, bar->actionGeometry(a).center());
+    QMenu* help = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (help = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000));
+    QAction* manual = app->frame()->commandBars().action(ID_HELP_MANUAL);
+    ASSERT_TRUE(help->actions().contains(manual));
+    clickOn(help, help->actionGeometry(manual).center());
+    ASSERT_TRUE(waitUntil([&] { return !said.isEmpty(); })) << "nothing said";
+    EXPECT_TRUE(said.startsWith(QStringLiteral("没有能打开操作手册的程序"))) << said.toStdString();
+    const QString file = QFileInfo(QString::fromStdString(appPath("manual/index.html"))).absoluteFilePath();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(file))) << said.toStdString();
 }
 
 TEST_F(OnScreen, TheLockPanesShowTheKeyboardsLamps) {
