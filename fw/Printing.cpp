@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
+#include <QSet>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -45,6 +47,62 @@ QString printingFontFamily() {
         return QFont().family();
     }();
     return family;
+}
+
+namespace {
+
+// The usual Chinese families of Windows documents and the CJK family each is drawn in: the
+// Song (宋体, with its fixed-pitch 新宋体), FangSong and Kai faces are serif faces, the Hei
+// face a sans serif one. The older names with "_GB2312" are the same families.
+struct ChineseFamily {
+    const char* name;
+    const char* drawnIn;
+};
+constexpr const char* kSerifCjk = "Noto Serif CJK SC";
+constexpr const char* kSansCjk = "Noto Sans CJK SC";
+constexpr ChineseFamily kChineseFamilies[] = {
+    {"宋体", kSerifCjk},       {"SimSun", kSerifCjk},          {"新宋体", kSerifCjk},
+    {"NSimSun", kSerifCjk},    {"仿宋", kSerifCjk},            {"FangSong", kSerifCjk},
+    {"仿宋_GB2312", kSerifCjk}, {"FangSong_GB2312", kSerifCjk}, {"楷体", kSerifCjk},
+    {"KaiTi", kSerifCjk},      {"楷体_GB2312", kSerifCjk},     {"KaiTi_GB2312", kSerifCjk},
+    {"黑体", kSansCjk},        {"SimHei", kSansCjk},
+};
+
+// The families installed, as Qt lists them ("URW Gothic [urw]") and without the maker that
+// tells two of a name apart ("URW Gothic"), in lower case: a family's name is matched
+// without regard to case.
+const QSet<QString>& installedFamilies() {
+    static const QSet<QString> installed = [] {
+        QSet<QString> names;
+        for (const QString& listed : QFontDatabase::families()) {
+            names.insert(listed.toLower());
+            const qsizetype bracket = listed.indexOf(QLatin1String(" ["));
+            if (bracket > 0 && listed.endsWith(QLatin1Char(']'))) names.insert(listed.left(bracket).toLower());
+        }
+        return names;
+    }();
+    return installed;
+}
+
+}  // namespace
+
+QString printFamily(const QString& family) {
+    // Every text of every page asks: the answers are kept.
+    static QHash<QString, QString> known;
+    if (const auto it = known.constFind(family); it != known.constEnd()) return *it;
+    QString drawn = printingFontFamily();
+    if (installedFamilies().contains(family.toLower())) {
+        drawn = family;
+    } else {
+        for (const ChineseFamily& chinese : kChineseFamilies)
+            if (family.compare(QString::fromUtf8(chinese.name), Qt::CaseInsensitive) == 0) {
+                const QString cjk = QString::fromLatin1(chinese.drawnIn);
+                if (installedFamilies().contains(cjk.toLower())) drawn = cjk;
+                break;
+            }
+    }
+    known.insert(family, drawn);
+    return drawn;
 }
 
 bool preparePrinter(PrintInfo& info, QWidget* parent) {

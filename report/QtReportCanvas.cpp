@@ -2,6 +2,10 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
+
+#include <set>
+#include <tuple>
 
 #include "fw/Printing.h"
 
@@ -34,14 +38,69 @@ int qtFlags(unsigned flags) {
 QtReportCanvas::QtReportCanvas(QPainter* painter, int width, int height, int dpi)
     : painter_(painter), width_(width), height_(height), dpi_(dpi) {}
 
+namespace {
+
+// The faces drawn so far (family, bold, italic), whose radicals textLayerReadings() reads.
+std::set<std::tuple<QString, bool, bool>>& facesDrawn() {
+    static std::set<std::tuple<QString, bool, bool>> faces;
+    return faces;
+}
+
+// The radicals (CJK Radicals Supplement and Kangxi Radicals) that `font` draws with the
+// glyph of a unified ideograph, read as that ideograph.
+void addRadicalReadings(const QFont& font, std::unordered_map<char32_t, char32_t>& readings) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid()) return;
+    const auto glyphsOf = [&raw](char32_t from, char32_t to) {
+        QString text;
+        for (char32_t c = from; c <= to; ++c) text += QChar(static_cast<char16_t>(c));
+        return std::make_pair(text, raw.glyphIndexesForString(text));
+    };
+    std::unordered_map<quint32, char32_t> ideographOfGlyph;
+    for (const auto& [from, to] : {std::pair<char32_t, char32_t>{0x3400, 0x4DBF}, {0x4E00, 0x9FFF}}) {
+        const auto [text, glyphs] = glyphsOf(from, to);
+        for (qsizetype i = 0; i < glyphs.size() && i < text.size(); ++i)
+            if (glyphs[i] != 0) ideographOfGlyph.emplace(glyphs[i], from + static_cast<char32_t>(i));
+    }
+    const auto [radicals, glyphs] = glyphsOf(0x2E80, 0x2FDF);
+    for (qsizetype i = 0; i < glyphs.size() && i < radicals.size(); ++i)
+        if (const auto it = ideographOfGlyph.find(glyphs[i]); glyphs[i] != 0 && it != ideographOfGlyph.end())
+            readings.emplace(0x2E80 + static_cast<char32_t>(i), it->second);
+}
+
+}  // namespace
+
 QFont QtReportCanvas::qtFont(const DeviceFont& font) {
-    QFont f(fw::printingFontFamily());
+    QFont f(fw::printFamily(QString::fromStdString(font.face)));
     f.setPixelSize(std::max(1, font.height));
     f.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Without contextual forms: the Noto CJK fonts draw digits and letters beside letters
+    // with glyphs of their own, which no character names, and that text would be missing
+    // from a PDF's text layer ("N1-N5" read "N -N").
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    facesDrawn().emplace(f.family(), f.bold(), f.italic());
     return f;
+}
+
+const std::unordered_map<char32_t, char32_t>& QtReportCanvas::textLayerReadings() {
+    static std::unordered_map<char32_t, char32_t> readings;
+    static std::set<std::tuple<QString, bool, bool>> read;
+    // Chinese text in a family without Chinese characters is drawn in a CJK family that Qt
+    // picks: those of the Chinese families are read in any case.
+    for (const char* family : {"宋体", "黑体"})
+        for (const bool bold : {false, true}) facesDrawn().emplace(fw::printFamily(QString::fromUtf8(family)), bold, false);
+    facesDrawn().emplace(fw::printingFontFamily(), false, false);
+    for (const auto& face : facesDrawn()) {
+        if (!read.insert(face).second) continue;
+        QFont font(std::get<0>(face));
+        font.setBold(std::get<1>(face));
+        font.setItalic(std::get<2>(face));
+        addRadicalReadings(font, readings);
+    }
+    return readings;
 }
 
 const QtReportCanvas::CachedFont& QtReportCanvas::cached(const DeviceFont& font) {

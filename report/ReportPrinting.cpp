@@ -25,6 +25,7 @@
 #include "model/Numbers.h"
 #include "model/SafeFile.h"
 #include "report/PrintPlan.h"
+#include "report/PdfTextLayer.h"
 #include "report/QtReportCanvas.h"
 
 namespace report {
@@ -69,7 +70,9 @@ public:
     bool commit(std::string& error) {
         if (folder_.empty()) return true;
         try {
-            lumo::writeFileSafely(target_, lumo::readFileBytes(scratchFile()));
+            std::string pdf = lumo::readFileBytes(scratchFile());
+            rewriteTextLayer(pdf, QtReportCanvas::textLayerReadings());
+            lumo::writeFileSafely(target_, pdf);
             return true;
         } catch (const lumo::FileError& e) {
             error = e.what();
