@@ -265,7 +265,10 @@ TEST(FormatRichEditTest, TheFontDialogOnMixedTextChangesOnlyWhatThePersonChanged
         std::string face;
         int twips;
         bool bold;
-        bool operator==(const Line&) const = default;
+    };
+    // Failed expectations print a line's font as the notes store it.
+    struct Shown {
+        static std::string of(const Line& l) { return l.face + " " + std::to_string(l.twips) + (l.bold ? " bold" : ""); }
     };
     const auto clickRow = [](QDialog& dialog, const char* list, const QString& text) {
         auto* view = dialog.findChild<QListView*>(QLatin1String(list));
@@ -320,8 +323,8 @@ TEST(FormatRichEditTest, TheFontDialogOnMixedTextChangesOnlyWhatThePersonChanged
             EXPECT_TRUE(f.has(CFM_FACE | CFM_SIZE | CFM_BOLD));
             return Line{f.faceName, f.heightTwips, f.on(CFE_BOLD)};
         };
-        EXPECT_EQ(line(0, 5), c.title);
-        EXPECT_EQ(line(6, 10), c.body);
+        EXPECT_EQ(Shown::of(line(0, 5)), Shown::of(c.title));
+        EXPECT_EQ(Shown::of(line(6, 10)), Shown::of(c.body));
     }
 }
 

@@ -104,7 +104,7 @@ TEST(DesignerFont, TheFontDialogKeepsTheBoxsFontAndTakesWhatIsChanged) {
         QStringList effects;
         for (QCheckBox* box : fonts.findChildren<QCheckBox*>())
             if (box->isVisibleTo(&fonts)) effects << box->text().remove(QLatin1Char('&'));
-        EXPECT_EQ(effects, QStringList{QStringLiteral("Underline")});
+        EXPECT_EQ(effects.join(QLatin1Char(',')).toStdString(), "Underline");
         QTest::mouseClick(okButton(fonts), Qt::LeftButton);
     });
     EXPECT_EQ(unchanged, "黑体 18 粗");
