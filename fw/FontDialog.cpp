@@ -419,9 +419,13 @@ private:
         } else {
             hideChoice(sizes_);
         }
+        // The sample in the family the text is drawn in. Qt empties it while no family row is
+        // current: it shows its text again.
         QFont sample = chosen();
         sample.setFamily(fw::printFamily(familyPicked_ ? listedFamily() : start_.family()));
         sample_->setFont(sample);
+        if (sample_->text().isEmpty()) sample_->setText(sampleText_);
+        else sampleText_ = sample_->text();
     }
 
     const QFont start_;
@@ -433,6 +437,7 @@ private:
     bool familyPicked_ = false, stylePicked_ = false, sizePicked_ = false;
     QString sizeText_;        // the size typed or picked
     QString unlistedFamily_;  // the family the lists show while no family row is current
+    QString sampleText_;      // the sample's text, as Qt last showed it
     InputWatch* input_ = nullptr;
     QListView *families_ = nullptr, *styles_ = nullptr, *sizes_ = nullptr;
     QLineEdit *familyField_ = nullptr, *styleField_ = nullptr, *sizeField_ = nullptr, *sample_ = nullptr;

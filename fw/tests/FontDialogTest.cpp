@@ -322,6 +322,10 @@ TEST(FontDialog, WhatASelectionMixesShowsBlankAndOnlyWhatIsChangedComesBack) {
                     << box->text().toStdString();
             EXPECT_EQ(part<QComboBox>(dialog, kFontColourBoxName)->currentText(), QString());
             c.change(dialog);
+            // The sample still shows its text.
+            auto* sample = dialog.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+            ASSERT_NE(sample, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !sample->text().isEmpty(); }));
             QTest::mouseClick(okButton(dialog), Qt::LeftButton);
         });
         ASSERT_TRUE(fw::ui().chooseFont(choice));
