@@ -237,6 +237,7 @@ public:
         });
         // Qt shows its own font in the sample after each change, the effects' too.
         connect(this, &QFontDialog::currentFontChanged, this, [this] { showKeptLater(); });
+        sampleText_ = sample_->text();
         kept_ = true;
         showKept();
     }

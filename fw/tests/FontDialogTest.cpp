@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "fw/FontDialog.h"
+#include "fw/Printing.h"
 #include "fw/ScriptedUiService.h"
 #include "fw/UiService.h"
 #include "fw/tests/QtTestEnvironment.h"
@@ -147,6 +148,11 @@ TEST(FontDialog, OpensOnTheFontGivenAndOkWithoutAChangeGivesItBackExactly) {
                 EXPECT_EQ(listedStyles, expectedStyles);
                 EXPECT_EQ(styles->selectionModel()->hasSelection() ? styles->currentIndex().data().toString() : QString(),
                           QString::fromUtf8(c.style ? c.style : ""));
+                // The sample shows its text in the family the text is drawn in.
+                auto* sample = dialog.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+                ASSERT_NE(sample, nullptr);
+                EXPECT_FALSE(sample->text().isEmpty());
+                EXPECT_EQ(sample->font().family(), printFamily(c.font.family()));
                 QTest::mouseClick(okButton(dialog), Qt::LeftButton);
             });
             EXPECT_TRUE(chosen);
