@@ -48,6 +48,49 @@ TEST(ReportOutput, PdfTextLayerReadsBackExactly) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
 }
 
+// Every object of a PDF file is where its cross-reference table says: poppler finds a
+// misplaced one and reads on without a word, other readers refuse the file.
+void expectObjectsWhereTheTableSays(const std::string& path) {
+    const std::string pdf = lumo::readFileBytes(path);
+    const std::size_t at = pdf.rfind("startxref");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t table = std::stoul(pdf.substr(at + 9, 20));
+    ASSERT_EQ(pdf.compare(table, 5, "xref\n"), 0);
+    unsigned long first = 0, count = 0;
+    int header = 0;
+    ASSERT_EQ(std::sscanf(pdf.c_str() + table + 5, "%lu %lu\n%n", &first, &count, &header), 2);
+    const std::size_t entries = table + 5 + static_cast<std::size_t>(header);
+    ASSERT_GE(count, 3u);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string entry = pdf.substr(entries + i * 20, 20);
+        if (entry[17] != 'n') continue;
+        const std::string object = std::to_string(first + i) + " 0 obj";
+        EXPECT_EQ(pdf.compare(std::stoul(entry.substr(0, 10)), object.size(), object), 0) << object;
+    }
+}
+
+// Characters the CJK fonts draw with the glyphs of the Kangxi radicals U+2F00 to U+2F13, in
+// that order: the PDF writer names them as one run of radicals, which reads back as the
+// characters.
+TEST(ReportOutput, ARunOfCharactersDrawnWithRadicalGlyphsReadsBackExactly) {
+    lumo::testing::TempFolder folder;
+    const std::string run = "一丨丶丿乙亅二亠人儿入八冂冖冫几凵刀力勹";
+    for (const char* face : {"宋体", "黑体"}) {
+        SCOPED_TRACE(face);
+        Report r;
+        r.title.centre = PrintObject{run, face, 18};
+        TableHeader* name = r.AddColumn(kRootColumnId);
+        name->caption.text = "名称";
+        name->widthUnits = 6;
+        const std::string path = folder.file("run.pdf");
+        std::string error;
+        ASSERT_TRUE(exportPdf(r, PageSizeMm{210, 297}, path, QString(), error)) << error;
+        const std::string text = testing::pdfText(path);
+        EXPECT_NE(text.find(run), std::string::npos) << text;
+        expectObjectsWhereTheTableSays(path);
+    }
+}
+
 // The dark pixels of the top fifth of a page, where the title is: of a grey image as
 // pdftoppm writes it (PGM, 8 bits), and of a page image.
 long titleInkOfPgm(const std::string& pgm) {
