@@ -276,7 +276,7 @@ void ReportDetailDlg::showControls() {
     auto check = [this](int id, int on) { controlAs<QAbstractButton>(id)->setChecked(on != 0); };
     auto style = [&](const PrintObject& o, int font, int size, int bold, int italic, int underline, int colour) {
         setText(font, o.fontName);
-        setText(size, lumo::formatInt(o.fontSize));
+        setText(size, lumo::formatInt(lumo::roundToInt(o.fontSize)));
         check(bold, o.bold);
         check(italic, o.italic);
         check(underline, o.underline);
