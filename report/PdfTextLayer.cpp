@@ -164,7 +164,9 @@ bool rewriteTextLayer(std::string& pdf, const std::unordered_map<char32_t, char3
     // The cross-reference table: "xref", "0 n", then n entries of 20 bytes.
     std::size_t pos = s.rfind("startxref");
     if (pos == std::string_view::npos) return false;
-    const std::size_t startxrefNumber = (pos += 9, skipWhite(s, pos), pos);
+    pos += 9;
+    skipWhite(s, pos);
+    const std::size_t startxrefNumber = pos;
     std::size_t xref = 0;
     if (!readNumber(s, pos, xref) || !startsWith(s, xref, "xref")) return false;
     const std::size_t startxrefLength = pos - startxrefNumber;
@@ -220,7 +222,7 @@ bool rewriteTextLayer(std::string& pdf, const std::unordered_map<char32_t, char3
         if (startsWith(s, data, "\r\n")) data += 2;
         else if (startsWith(s, data, "\n")) data += 1;
         else return false;
-        if (length > xref - data) return false;
+        if (data > xref || length > xref - data) return false;
         const std::string_view cmap = s.substr(data, length);
         const std::vector<Edit> changes = cmapEdits(cmap, readings);
         if (changes.empty()) continue;
