@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <dlfcn.h>
+
 #include "fw/Application.h"
 #include "fw/UiService.h"
 #include "fw/ViewBase.h"
@@ -86,7 +88,23 @@ const QSet<QString>& installedFamilies() {
 
 }  // namespace
 
+void drawCffGlyphsPlainly() {
+    static const bool done = [] {
+        // Qt's FreeType library (its own, exported for its plug-ins) and FreeType's property
+        // call, found in the libraries already loaded; without them nothing changes.
+        using Library = void* (*)();
+        using SetProperty = int (*)(void*, const char*, const char*, const void*);
+        const auto library = reinterpret_cast<Library>(dlsym(RTLD_DEFAULT, "_Z14qt_getFreetypev"));
+        const auto setProperty = reinterpret_cast<SetProperty>(dlsym(RTLD_DEFAULT, "FT_Property_Set"));
+        if (!library || !setProperty) return false;
+        const unsigned char noStemDarkening = 1;  // an FT_Bool
+        return setProperty(library(), "cff", "no-stem-darkening", &noStemDarkening) == 0;
+    }();
+    (void)done;
+}
+
 QString printFamily(const QString& family) {
+    drawCffGlyphsPlainly();
     // Every text of every page asks: the answers are kept.
     static QHash<QString, QString> known;
     if (const auto it = known.constFind(family); it != known.constEnd()) return *it;

@@ -77,6 +77,13 @@ QString printingFontFamily();
 // set-up scripts), which has a bold face; else printingFontFamily().
 QString printFamily(const QString& family);
 
+// Draws the glyphs of CFF fonts (the Noto CJK families) as FreeType does by default, without
+// darkening their stems. Qt darkens them and then blends every such glyph gamma-corrected,
+// which makes a page of Chinese text several times slower to draw on screen and in the
+// preview than in a TrueType font. It takes effect for the font sizes first drawn after it:
+// the application calls it at its start, printFamily at its first use.
+void drawCffGlyphsPlainly();
+
 enum class PrintMode { Print, Direct, Preview };
 
 // The whole print command of a view: preparation (with the print dialog for Print), then
