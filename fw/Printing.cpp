@@ -90,8 +90,8 @@ const QSet<QString>& installedFamilies() {
 
 void drawCffGlyphsPlainly() {
     static const bool done = [] {
-        // Qt's FreeType library (its own, exported for its plug-ins) and FreeType's property
-        // call, found in the libraries already loaded; without them nothing changes.
+        // Qt's own FreeType library, which QtGui exports, and FreeType's property call, both
+        // found in the libraries already loaded; without them nothing changes.
         using Library = void* (*)();
         using SetProperty = int (*)(void*, const char*, const char*, const void*);
         const auto library = reinterpret_cast<Library>(dlsym(RTLD_DEFAULT, "_Z14qt_getFreetypev"));
