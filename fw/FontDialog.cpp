@@ -67,17 +67,14 @@ public:
         connect(this, &QComboBox::activated, this, [this](int index) {
             if (index != count() - 1) {
                 last_ = index;
-                picked_ = true;
                 return;
             }
             QColor chosen = colour();
             if (!chosen.isValid()) chosen = Qt::black;
-            if (ui().chooseColor(chosen, this)) {
+            if (ui().chooseColor(chosen, this))
                 select(chosen);
-                picked_ = true;
-            } else {
+            else
                 setCurrentIndex(last_);
-            }
         });
     }
     // The colour chosen; while 其他颜色... shows, the one chosen before; invalid while the
@@ -86,8 +83,6 @@ public:
         const QVariant data = currentData();
         return (data.isValid() ? data : itemData(last_)).value<QColor>();
     }
-    // Whether the person chose a colour.
-    bool picked() const { return picked_; }
 
 private:
     void addColour(const QColor& colour, const QString& name) {
@@ -105,7 +100,6 @@ private:
         last_ = index;
     }
     int last_ = 0;
-    bool picked_ = false;
 };
 
 // Tells which widget the person's last key or click went to.
@@ -456,13 +450,13 @@ bool runFontDialog(FontChoice& choice, QWidget* parent, const std::function<void
     auto* fonts = new FontChooser(choice, &dialog);
     layout->addWidget(fonts);
     ColourBox* colours = nullptr;
+    const QColor startColour = choice.mixed & FontChoice::Colour ? QColor()
+                               : choice.colour.isValid()         ? choice.colour
+                                                                 : QColor(Qt::black);
     if (choice.offered & FontChoice::Colour) {
         auto* row = new QHBoxLayout;
         auto* label = new QLabel(QStringLiteral("颜色(&C)："));
-        const QColor start = choice.mixed & FontChoice::Colour ? QColor()
-                             : choice.colour.isValid()         ? choice.colour
-                                                               : QColor(Qt::black);
-        colours = new ColourBox(start, &dialog);
+        colours = new ColourBox(startColour, &dialog);
         label->setBuddy(colours);
         row->addWidget(label);
         row->addWidget(colours);
@@ -490,8 +484,10 @@ bool runFontDialog(FontChoice& choice, QWidget* parent, const std::function<void
     if (dialog.exec() != QDialog::Accepted) return false;
     choice.font = fonts->chosen();
     choice.changed = fonts->changed() & choice.offered;
-    if (colours && colours->picked() && colours->colour().isValid()) {
-        choice.colour = colours->colour();
+    // The colour is changed when one is chosen that is not the one the box started from (none,
+    // for a selection of several).
+    if (const QColor chosen = colours ? colours->colour() : QColor(); chosen.isValid() && chosen != startColour) {
+        choice.colour = chosen;
         choice.changed |= FontChoice::Colour;
     }
     return true;
