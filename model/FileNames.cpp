@@ -85,7 +85,8 @@ std::vector<std::string> namesNotUtf8(const std::string& folder) {
     if (!dir) return names;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
-        if (isUtf8Name(name)) continue;
+        // A hidden name (a lock file's, ".") is not listed by the dialog anyway.
+        if (name.starts_with('.') || isUtf8Name(name)) continue;
         names.push_back(readableName(name) + (entry->d_type == DT_DIR ? "/" : ""));
     }
     return names;

@@ -24,7 +24,7 @@ std::string readableName(std::string_view bytes);
 // True when the name is UTF-8 throughout: Qt's file dialogs list only such names.
 bool isUtf8Name(std::string_view bytes);
 
-// The entries of `folder` whose names are not UTF-8, readable (readableName), a folder's
+// The entries of `folder`, hidden ones aside, whose names are not UTF-8, readable (readableName), a folder's
 // with "/" after it, in the folder's order; none when it cannot be read.
 std::vector<std::string> namesNotUtf8(const std::string& folder);
 

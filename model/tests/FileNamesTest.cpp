@@ -61,6 +61,7 @@ TEST(FileNamesTest, TheNamesAFileDialogCannotListAreFoundAndExplained) {
     writeFile(folder.file("a.lmo"), "");
     writeFile(folder.file("线路.lmo"), "");
     writeFile(folder.file("\xc9\xee\xdb\xda.lmo"), "");
+    writeFile(folder.file(".~lock.\xc9\xee\xdb\xda.lmo#"), "");  // hidden: the dialog does not list it either
     std::filesystem::create_directory(folder.file("\xb9\xa4\xb3\xcc"));
     std::vector<std::string> names = namesNotUtf8(folder.path().string());
     std::sort(names.begin(), names.end());
