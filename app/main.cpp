@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/ProgramParts.h"
+#include "fw/FileNames.h"
 #include "fw/QtChineseTexts.h"
 #include "shell/VordApp.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
     const fw::QtChineseTexts qtTexts;
     lumo::app::prepareProgram();
     lumo::shell::CVordApp app;
-    if (!app.initInstance(QCoreApplication::arguments().mid(1))) return 1;
+    // The names as the bytes given (Qt's own list of arguments loses a byte that is not UTF-8);
+    // Qt has taken its own options out of them.
+    if (!app.initInstance(fw::commandLineFiles(argc, argv))) return 1;
     return qt.exec();
 }

@@ -11,6 +11,7 @@
 #include "fw/DocumentBase.h"
 #include "fw/DocumentWindow.h"
 #include "fw/Failure.h"
+#include "fw/FileNames.h"
 #include "fw/MainFrameBase.h"
 #include "fw/UiService.h"
 #include "fw/WaitCursor.h"
@@ -97,9 +98,9 @@ namespace {
 // each lose what the other saved. Says who has it and since when; true to open it all the
 // same.
 bool openDespiteLock(const QString& path) {
-    const std::optional<lumo::LockHolder> holder = lumo::otherLockHolder(path.toStdString());
+    const std::optional<lumo::LockHolder> holder = lumo::otherLockHolder(fileNameBytes(path));
     if (!holder) return true;
-    const QString text = QString::fromStdString(lumo::describeLockHolder(path.toStdString(), *holder)) +
+    const QString text = QString::fromStdString(lumo::describeLockHolder(fileNameBytes(path), *holder)) +
                          QStringLiteral("\n\n两边都修改时，后保存的会覆盖先保存的。要仍然打开这个文件吗？");
     return messageBox(text, QStringLiteral("文件已打开"), Buttons::OpenAnywayCancel, Icon::Warning) == IDOK;
 }

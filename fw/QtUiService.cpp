@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,17 +20,24 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "fw/CommandIds.h"
 #include "fw/DialogBase.h"
+#include "fw/FileNames.h"
 #include "fw/FontDialog.h"
+#include "model/FileNames.h"
 
 namespace fw {
 
@@ -159,6 +167,30 @@ private:
 
 }  // namespace
 
+void refuseOutputFileThatIsNoFile(QPrintDialog& dialog) {
+    QDialogButtonBox* buttons = nullptr;
+    for (auto* box : dialog.findChildren<QDialogButtonBox*>())
+        if (box->window() == &dialog && box->button(QDialogButtonBox::Ok)) buttons = box;
+    if (!buttons) return;
+    // 确定 asks here first; only a name that may be written goes on to the dialog's own checks.
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog] {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (name && name->isEnabled() && !name->text().isEmpty()) {
+            struct stat st {};
+            // A folder is left to the dialog, which says so itself without opening anything.
+            const QByteArray file = QFile::encodeName(name->text());
+            if (::stat(file.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+                const QString text = QStringLiteral("保存文件[%1]时发生错误: 目标不是普通文件。请另选一个文件名。\n文件没有保存。");
+                messageBox(text.arg(name->text()), QString(), Buttons::Ok, Icon::Warning, &dialog);
+                name->setFocus();
+                return;
+            }
+        }
+        dialog.accept();
+    });
+}
+
 int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
                               QWidget* parent) {
     if (headless("message box", text)) return buttons == Buttons::Ok ? IDOK : buttons == Buttons::YesNo ? IDNO : IDCANCEL;
@@ -227,6 +259,22 @@ bool QtUiService::fileName(const FileRequest& request, QString& path, QWidget* p
             if (!initial.path().isEmpty() && initial.dir().exists()) dialog.setDirectory(initial.dir());
             dialog.selectFile(initial.fileName());
         }
+    }
+    if (!save) {
+        // Qt lists no name that is not UTF-8 (a GBK name from a Windows zip or disk): each
+        // folder the dialog shows that holds such names says so once, and how to rename them.
+        auto told = std::make_shared<QSet<QString>>();
+        auto tell = [&dialog, told](const QString& folder) {
+            if (told->contains(folder)) return;
+            told->insert(folder);
+            const std::string bytes = fileNameBytes(folder);
+            const std::vector<std::string> names = lumo::namesNotUtf8(bytes);
+            if (!names.empty())
+                fw::messageBox(QString::fromStdString(lumo::namesNotUtf8Notice(bytes, names)), QString(), Buttons::Ok,
+                           Icon::Information, &dialog);
+        };
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, tell);
+        QTimer::singleShot(0, &dialog, [&dialog, tell] { tell(dialog.directory().absolutePath()); });
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = dialog.selectedFiles().constFirst();
@@ -304,6 +352,7 @@ bool QtUiService::doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget
     PrintDialogStart start(printer);
     QPrintDialog dialog(&printer, parent);
     start.watch(dialog);
+    refuseOutputFileThatIsNoFile(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     start.keepPaperShown(printer, opened);
     return true;

@@ -46,6 +46,9 @@ public:
 
     // A message with an OK button; returns when it was acknowledged.
     virtual void message(std::string_view text, std::string_view title = "提示") = 0;
+    // The same for what went wrong and left something undone (a save that failed): shown as a
+    // warning, under the program's name when no title is given.
+    virtual void warning(std::string_view text, std::string_view title = {}) { message(text, title); }
 
     // The questions of the budget document. Each gives no value when the person cancels;
     // the defaults cancel, for prompters that are only ever asked to show messages.

@@ -314,7 +314,7 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     // private copy replaces, or one that leads nowhere, is a name of the file's own.)
     if (replacing_ && !S_ISREG(replaced.st_mode) && !S_ISLNK(replaced.st_mode)) {
         replacing_ = false;
-        fail("目标不是普通文件。请另选一个文件名");
+        fail("目标不是普通文件。请另选一个文件名。");
     }
     if (replacing_ && S_ISREG(replaced.st_mode)) {
         if ((replaced.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) failReadOnly();

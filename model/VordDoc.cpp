@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
 #include "model/Archive.h"
 #include "model/DocumentLock.h"
 #include "model/DocumentNames.h"
+#include "model/FileNames.h"
+#include "model/FileRead.h"
 #include "model/Json.h"
 #include "model/Numbers.h"
 #include "model/Password.h"
@@ -147,14 +151,26 @@ void CVordDoc::LoadBytes(std::string_view bytes) {
 
 void CVordDoc::LoadFile(const std::string& path) {
     CVordDoc scratch{Scratch{}};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw FileError("无法打开文件[" + printableText(path) + "]: " + describeReadError(errno));
+    std::FILE* file = nullptr;
+    std::uint64_t size = 0;
+    try {
+        ReadableFile opened(path, kMaxDocumentFileBytes);
+        size = opened.size();
+        file = opened.releaseStream();
+    } catch (const FileRefused& e) {
+        const std::string why = e.tooLarge()
+                                    ? "文件太大（超过" + formatInt(static_cast<long long>(kMaxDocumentFileBytes >> 30)) +
+                                          " GB），不是LUMO预算文件。"
+                                    : "这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。";
+        throw FileError("无法打开文件[" + printableText(readableName(path)) + "]: " + why);
+    } catch (const FileError& e) {
+        throw FileError("无法打开文件[" + printableText(readableName(path)) + "]: " + e.what());
+    }
     struct Closer {
         std::FILE* f;
         ~Closer() { std::fclose(f); }
     } closer{file};
-    if (struct stat info {}; ::fstat(::fileno(file), &info) == 0 && info.st_size > 0)
-        prepareHeapForBudget(static_cast<std::size_t>(info.st_size));
+    if (size > 0) prepareHeapForBudget(static_cast<std::size_t>(size));
     Archive ar = Archive::forLoadingFile(file);
     scratch.Serialize(ar);
     TakeContents(scratch);
@@ -216,6 +232,10 @@ bool CVordDoc::ReadInto(CVordDoc& scratch, const std::string& path, const std::s
         return true;
     } catch (const ArchiveError& e) {
         prompter().message(failureIntro + "\n文件已损坏或不是LUMO预算文件: " + e.what());
+    } catch (const std::bad_alloc&) {
+        prompter().message(failureIntro + "\n内存不足，无法读入这个文件。");
+    } catch (const std::length_error&) {
+        prompter().message(failureIntro + "\n内存不足，无法读入这个文件。");
     } catch (const std::exception& e) {
         prompter().message(failureIntro + "\n" + e.what());
     }
@@ -299,7 +319,7 @@ bool CVordDoc::OnNewDocument() {
 
 bool CVordDoc::OnOpenDocument(const std::string& path) {
     CVordDoc scratch{Scratch{}};
-    if (!ReadInto(scratch, path, "无法打开文件[" + printableText(path) + "]!")) return false;
+    if (!ReadInto(scratch, path, "无法打开文件[" + printableText(readableName(path)) + "]!")) return false;
     if (!CheckPassword(scratch)) return false;
     TakeContents(scratch);
     SetPathName(path);
@@ -315,8 +335,11 @@ bool CVordDoc::OnSaveDocument(const std::string& path) {
         SafeFileWriter file(path);
         WriteTo(file);
         file.commit();
+    } catch (const std::bad_alloc&) {
+        prompter().warning("保存文件[" + printableText(readableName(path)) + "]时内存不足。\n原来的文件没有被改动。");
+        return false;
     } catch (const std::exception& e) {
-        prompter().message(e.what());
+        prompter().warning(e.what());
         return false;
     }
     m_bModified = false;
@@ -339,7 +362,7 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
         }
         if (refuseSaveTarget) {
             if (const std::string refusal = refuseSaveTarget(target); !refusal.empty()) {
-                prompter().message(refusal);
+                prompter().warning(refusal);
                 return false;
             }
         }
@@ -363,7 +386,7 @@ bool CVordDoc::DoFileSave() { return DoSave(m_strPathName, true); }
 
 void CVordDoc::SetPathName(const std::string& path) {
     m_strPathName = path;
-    m_strTitle = fs::path(path).filename().string();
+    m_strTitle = readableName(fs::path(path).filename().string());
 }
 
 // ---------------------------------------------------------------- auto-save

@@ -1,17 +1,27 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -183,6 +193,60 @@ TEST(QtUi, AMessageBoxWithoutAParentGoesOverTheMainFrame) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(shownOver, &frame);
     EXPECT_EQ(answer, IDNO);
+}
+
+// The print dialog's 确定 with an output file that is no regular file (a FIFO, or a link to
+// one) is refused before the dialog opens the file, which would wait on a FIFO for ever: the
+// message of a failed save, as a warning, and the dialog stays open. A new file's name goes
+// on. If the dialog did open the FIFO, it finds a reader there and asks whether to replace
+// the file; the person's answer No lets the test fail instead of waiting.
+TEST(QtUi, ThePrintDialogRefusesAnOutputFileThatIsNoRegularFile) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("管道.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const QString link = dir.filePath(QStringLiteral("链接.pdf"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(QMessageBox::No);
+    });
+    person.start(10);
+    const struct {
+        QString file;
+        bool refused;
+    } cases[] = {{fifo, true}, {link, true}, {dir.filePath(QStringLiteral("报表.pdf")), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ScriptedUiService ui;
+        UiScope scope(ui);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(c.file);
+        QPrintDialog dialog(&printer);
+        refuseOutputFileThatIsNoFile(dialog);
+        dialog.show();  // the dialog sets its controls up as it shows
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(printers && name);
+        printers->setCurrentIndex(printers->count() - 1);  // 打印到文件 is the last entry
+        name->setText(c.file);
+        ASSERT_TRUE(name->isEnabled());
+        auto* box = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        box->button(QDialogButtonBox::Ok)->click();
+        if (c.refused) {
+            EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("保存文件[%1]时发生错误: 目标不是普通文件。请另选一个文件名。\n文件没有保存。").arg(c.file)});
+            EXPECT_EQ(ui.shown.back().icon, Icon::Warning);
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
+    ::close(reader);
+    EXPECT_TRUE(QFileInfo(fifo).exists());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "model/Archive.h"
 #include "model/DocumentLock.h"
+#include "model/FileRead.h"
 #include "model/Password.h"
 #include "model/ProgramFolder.h"
 #include "model/RecordClasses.h"
@@ -14,6 +15,7 @@
 #include "model/SystemData.h"
 #include "model/Text.h"
 #include "model/VordDoc.h"
+#include "model/tests/FifoWriter.h"
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
 #include "model/tests/SampleBudget.h"
@@ -243,6 +245,78 @@ TEST_F(VordDocTest, ADamagedFileIsReportedAndOpensNothing) {
     EXPECT_FALSE(doc->OnOpenDocument(files.file("missing.lmo")));
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_NE(prompter.shown[1].text.find("文件不存在"), std::string::npos) << prompter.shown[1].text;
+}
+
+// A name that holds no budget to read is refused at once and read not at all: a FIFO (whose
+// open would wait for a writer for ever), a device, a folder, a file larger than any budget
+// (sparse: it takes no disk). The message says what it is; nothing is opened.
+TEST_F(VordDocTest, ANameThatIsNoRegularFileOrTooLargeIsRefusedUnread) {
+    testing::FifoWriter fifo(files.file("管道.lmo"));
+    ASSERT_TRUE(fifo.made());
+    const std::string huge = files.file("大.lmo");
+    writeFile(huge, "x");
+    fs::resize_file(huge, kMaxDocumentFileBytes + 1);
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {fifo.path(), "这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。"},
+        {"/dev/null", "这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。"},
+        {files.path().string(), "这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。"},
+        {huge, "文件太大（超过1 GB），不是LUMO预算文件。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        prompter.shown.clear();
+        auto doc = newDoc();
+        EXPECT_FALSE(doc->OnOpenDocument(c.path));
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text,
+                  "无法打开文件[" + c.path + "]!\n无法打开文件[" + c.path + "]: " + c.why);
+        EXPECT_EQ(doc->GetPathName(), "");
+        EXPECT_TRUE(doc->ZXMArray.empty());
+    }
+}
+
+// A budget whose name or folder holds GBK bytes (as a zip from a Windows machine leaves it)
+// opens by those bytes, takes the name readably as its title, and is saved back to the same
+// file; a message names it readably too.
+TEST_F(VordDocTest, ABudgetNamedInGbkBytesOpensAndSavesUnderThoseBytes) {
+    const std::string folder = files.file("\xb9\xa4\xb3\xcc");  // 工程
+    fs::create_directory(folder);
+    const std::string budget = savedBudget("budget.lmo");
+    const std::string bytes = readFile(budget);
+    for (const std::string& path : {files.file("\xc9\xee\xdb\xda.lmo"), folder + "/a.lmo"}) {  // 深圳.lmo
+        SCOPED_TRACE(printableText(path));
+        fs::copy_file(budget, path);
+        auto doc = newDoc();
+        ASSERT_TRUE(doc->OnOpenDocument(path)) << (prompter.shown.empty() ? "" : prompter.shown.back().text);
+        EXPECT_EQ(doc->GetPathName(), path);
+        EXPECT_FALSE(doc->ZXMArray.empty());
+        doc->SetModifiedFlag();
+        ASSERT_TRUE(doc->DoFileSave());
+        EXPECT_EQ(readFile(path), bytes);
+    }
+    EXPECT_EQ(TempFolder::entriesOf(files.path()).size(), 3u);  // no file under another name
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(files.file("\xc9\xee\xdb\xda.lmo")));
+    EXPECT_EQ(doc->GetTitle(), "深圳.lmo");
+    prompter.shown.clear();
+    EXPECT_FALSE(newDoc()->OnOpenDocument(folder + "/\xff.lmo"));  // a byte that is neither UTF-8 nor GBK
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text.rfind("无法打开文件[" + files.file("工程/\\xff.lmo") + "]!", 0), 0u) << prompter.shown[0].text;
+}
+
+// A save that fails (here onto a FIFO) is told as a warning, and its sentences end.
+TEST_F(VordDocTest, AFailedSaveIsAWarning) {
+    testing::FifoWriter fifo(files.file("管道.lmo"));
+    ASSERT_TRUE(fifo.made());
+    auto doc = newDoc();
+    EXPECT_FALSE(doc->OnSaveDocument(fifo.path()));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].warning);
+    EXPECT_EQ(prompter.shown[0].text,
+              "保存文件[" + fifo.path() + "]时发生错误: 目标不是普通文件。请另选一个文件名。\n文件没有保存。");
 }
 
 TEST_F(VordDocTest, ALibraryIsReadByADocumentConstructedDirectly) {

@@ -8,7 +8,8 @@
 //   lumo-dump [--kind budget] FILE --save OUT
 //
 // The kind of file comes from its extension or from --kind. A file that cannot be read or
-// is damaged gives one line on stderr naming the problem, and exit status 2. With --recalc,
+// is damaged gives one line on stderr naming the problem, and exit status 2; so does a name
+// that is no regular file (a FIFO, a device), which is not read, and a file over 1 GB. With --recalc,
 // a budget or template is recalculated (the command 计算) before it is printed; each formula
 // that failed and each total too large to store gives one line on stderr. With --save, a
 // budget or template is read and written to OUT through the document's own save instead of
@@ -208,6 +209,9 @@ int main(int argc, char** argv) {
         bytes = lumo::readFileBytes(file);
     } catch (const lumo::FileError& e) {
         std::fprintf(stderr, "lumo-dump: %s\n", e.what());
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "lumo-dump: %s: not enough memory to read the file\n", file.c_str());
         return 2;
     }
     Archive in = Archive::forLoading(bytes);
