@@ -204,9 +204,9 @@ TEST_F(DocumentTest, FilesDroppedOnTheFrameAreOpened) {
 }
 
 // File dialogs start where the person's files are: the folder last used for that kind of
-// file, else the folder of the document in front, else a default folder the person set, else
-// the documents folder; never the program's folder (read-only once installed). They propose
-// the record's own name, made a plain file name.
+// file, else a default folder the person set (made when missing), else the folder of the
+// document in front, else the documents folder; never the program's folder (read-only once
+// installed). They propose the record's own name, made a plain file name.
 TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName) {
     const QString program = QString::fromStdString(lumo::GetAppDir());
     ASSERT_FALSE(program.isEmpty());
@@ -250,11 +250,20 @@ TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName
     QDir(exports).removeRecursively();
     EXPECT_EQ(startOf(unitFile), QDir(here).filePath(proposed));
 
-    // No budget in front: a default folder the person set, but never the program's.
+    // A default folder the person set comes before the budget's, and is made when it is not
+    // there yet; one named relative to nothing in particular is not made.
+    FileRequest fromDefault = summaryFile;
+    fromDefault.initialPath = QDir(here).filePath(QStringLiteral("缺省/装材"));
+    EXPECT_EQ(startOf(fromDefault), fromDefault.initialPath);
+    EXPECT_TRUE(QFileInfo(fromDefault.initialPath).isDir());
+    FileRequest relative = summaryFile;
+    relative.initialPath = QStringLiteral("相对的缺省目录");
+    EXPECT_EQ(startOf(relative), here);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("相对的缺省目录")));
+
+    // No budget in front: the default folder, but never the program's.
     d->onCloseDocument();
     flushDeletes();
-    FileRequest fromDefault = summaryFile;
-    fromDefault.initialPath = folder(QStringLiteral("缺省"));
     EXPECT_EQ(startOf(fromDefault), fromDefault.initialPath);
     ui.answerFile(QDir(program).filePath(QStringLiteral("a.zys")));
     startOf(summaryFile, false);
