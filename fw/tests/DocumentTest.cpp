@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -70,6 +71,34 @@ TEST_F(DocumentTest, OpeningReadsTheFileOnceAndRemembersIt) {
     EXPECT_EQ(app().openDocumentFile(file), d);
     EXPECT_EQ(windowCount(), 2);
     EXPECT_EQ(frame().activeDocumentWindow(), d->windows().front());
+}
+
+TEST_F(DocumentTest, TheWindowsCaptionShowsAnAmpersandOfTheNameAsItIs) {
+    // The caption reads "&" as the mark of an underlined letter, as an action's text does:
+    // what an action shows of the caption is what the caption shows.
+    auto shown = [](const QString& caption) {
+        QAction reading;
+        reading.setText(caption);
+        return reading.iconText();
+    };
+    const QString file = writeFile(QStringLiteral("R&D.lmo"), "budget text");
+    DocumentBase* d = app().openDocumentFile(file);
+    ASSERT_NE(d, nullptr);
+    QMdiSubWindow* sub = d->windows().front()->subWindow();
+    ASSERT_NE(sub, nullptr);
+    // The window's tab takes its text from the caption and reads it the same way.
+    QTabBar* tabs = frame().tabClient()->groupAreas().front()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(shown(sub->windowTitle()), QStringLiteral("R&D.lmo"));
+    EXPECT_EQ(shown(tabs->tabText(0)), QStringLiteral("R&D.lmo"));
+    for (const QString& title : {QStringLiteral("a&&b.lmo"), QStringLiteral("预算&"), QStringLiteral("&甲&&乙&")}) {
+        d->setTitle(title);
+        EXPECT_EQ(shown(sub->windowTitle()), title);
+        EXPECT_EQ(shown(tabs->tabText(0)), title);
+    }
+    // The title bar, the tabs and the messages keep the name itself.
+    EXPECT_EQ(d->windows().front()->windowTitle(), QStringLiteral("&甲&&乙&"));
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("LUMO2006电力造价 - &甲&&乙&"));
 }
 
 TEST_F(DocumentTest, AFileThatDoesNotReadLeavesNothingBehind) {
