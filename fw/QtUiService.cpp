@@ -165,6 +165,27 @@ private:
     std::optional<QPageLayout> accepted_;
 };
 
+// The file dialog. In a save, Qt's dialog reads a name with double quotes as a list of names
+// ("a" "b") and takes the first: `my budget "v2" -x` would be saved as v2. Such a name is
+// refused with a word, and the dialog stays open with the name for the person to change.
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(QWidget* parent, UiService& service) : QFileDialog(parent), service_(service) {}
+
+    void accept() override {
+        const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (acceptMode() == AcceptSave && name && name->text().contains(QLatin1Char('"'))) {
+            service_.messageBox(QStringLiteral("文件名中不能有双引号（\"）。请另选一个文件名。"), QString(), Buttons::Ok,
+                                Icon::Warning, this);
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    UiService& service_;
+};
+
 }  // namespace
 
 void refuseOutputFileThatIsNoFile(QPrintDialog& dialog) {
@@ -243,7 +264,7 @@ int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons
 
 bool QtUiService::fileName(const FileRequest& request, QString& path, QWidget* parent, bool save) {
     if (headless("file dialog", request.title)) return false;
-    QFileDialog dialog(parent);
+    FileDialog dialog(parent, *this);
     dialog.setWindowTitle(!request.title.isEmpty() ? request.title
                                                    : QString::fromUtf8(save ? "另存为" : "打开"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

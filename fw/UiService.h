@@ -31,8 +31,8 @@ enum class Icon { None, Information, Question, Warning, Error };
 // patterns separated by "|" and ended by "||": "装置性材料表 (*.zcb)|*.zcb||".
 //
 // The service decides where the dialog starts (fw/FileDialogStart.h): the folder last used
-// for that kind of file, the budget's folder, `initialPath`, the documents folder; never
-// the program's folder. The dialog itself gets that folder with the proposed name in
+// for that kind of file, `initialPath` (made when missing), the budget's folder, the
+// documents folder; never the program's folder. The dialog itself gets that folder with the proposed name in
 // `initialPath`.
 struct FileRequest {
     QString title;          // empty: the standard title ("打开" or "另存为")

@@ -241,4 +241,17 @@ bool isNumberText(std::string_view text) {
     return i == text.size();
 }
 
+namespace {
+
+locale_t classicLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
+}
+
+}  // namespace
+
+ClassicNumbersScope::ClassicNumbersScope() : previous_(uselocale(classicLocale())) {}
+
+ClassicNumbersScope::~ClassicNumbersScope() { uselocale(static_cast<locale_t>(previous_)); }
+
 }  // namespace lumo

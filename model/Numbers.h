@@ -74,4 +74,19 @@ inline long long roundToInt64(double value) {
 // it with atof gives.
 double roundTo(double value, int decimals);
 
+// While it lives, the calling thread formats and reads numbers in the C locale. A library
+// that writes numbers into a file with the C library's own functions (the spreadsheet
+// writer) runs inside one, so that the decimal comma of the person's locale never reaches
+// a file; the rest of the program and other threads keep their locale.
+class ClassicNumbersScope {
+public:
+    ClassicNumbersScope();
+    ~ClassicNumbersScope();
+    ClassicNumbersScope(const ClassicNumbersScope&) = delete;
+    ClassicNumbersScope& operator=(const ClassicNumbersScope&) = delete;
+
+private:
+    void* previous_;  // the thread's locale before (a locale_t)
+};
+
 }  // namespace lumo

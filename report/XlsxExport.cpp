@@ -244,6 +244,9 @@ bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
         error = "这张报表是文字说明，没有表格，无法导出到电子表格。请用“导出PDF”。";
         return false;
     }
+    // The writer prints the workbook's numbers (values, widths, margins) with the C
+    // library's functions, which follow the locale: a decimal comma makes a broken workbook.
+    const lumo::ClassicNumbersScope classicNumbers;
     const ColumnLayout layout = r.LayoutColumns();
     r.RebuildLeafColumns(layout);
     const int n = static_cast<int>(r.leafColumns.size());

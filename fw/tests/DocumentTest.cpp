@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -70,6 +71,34 @@ TEST_F(DocumentTest, OpeningReadsTheFileOnceAndRemembersIt) {
     EXPECT_EQ(app().openDocumentFile(file), d);
     EXPECT_EQ(windowCount(), 2);
     EXPECT_EQ(frame().activeDocumentWindow(), d->windows().front());
+}
+
+TEST_F(DocumentTest, TheWindowsCaptionShowsAnAmpersandOfTheNameAsItIs) {
+    // The caption reads "&" as the mark of an underlined letter, as an action's text does:
+    // what an action shows of the caption is what the caption shows.
+    auto shown = [](const QString& caption) {
+        QAction reading;
+        reading.setText(caption);
+        return reading.iconText();
+    };
+    const QString file = writeFile(QStringLiteral("R&D.lmo"), "budget text");
+    DocumentBase* d = app().openDocumentFile(file);
+    ASSERT_NE(d, nullptr);
+    QMdiSubWindow* sub = d->windows().front()->subWindow();
+    ASSERT_NE(sub, nullptr);
+    // The window's tab takes its text from the caption and reads it the same way.
+    QTabBar* tabs = frame().tabClient()->groupAreas().front()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(shown(sub->windowTitle()), QStringLiteral("R&D.lmo"));
+    EXPECT_EQ(shown(tabs->tabText(0)), QStringLiteral("R&D.lmo"));
+    for (const QString& title : {QStringLiteral("a&&b.lmo"), QStringLiteral("预算&"), QStringLiteral("&甲&&乙&")}) {
+        d->setTitle(title);
+        EXPECT_EQ(shown(sub->windowTitle()), title);
+        EXPECT_EQ(shown(tabs->tabText(0)), title);
+    }
+    // The title bar, the tabs and the messages keep the name itself.
+    EXPECT_EQ(d->windows().front()->windowTitle(), QStringLiteral("&甲&&乙&"));
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("LUMO2006电力造价 - &甲&&乙&"));
 }
 
 TEST_F(DocumentTest, AFileThatDoesNotReadLeavesNothingBehind) {
@@ -204,9 +233,9 @@ TEST_F(DocumentTest, FilesDroppedOnTheFrameAreOpened) {
 }
 
 // File dialogs start where the person's files are: the folder last used for that kind of
-// file, else the folder of the document in front, else a default folder the person set, else
-// the documents folder; never the program's folder (read-only once installed). They propose
-// the record's own name, made a plain file name.
+// file, else a default folder the person set (made when missing), else the folder of the
+// document in front, else the documents folder; never the program's folder (read-only once
+// installed). They propose the record's own name, made a plain file name.
 TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName) {
     const QString program = QString::fromStdString(lumo::GetAppDir());
     ASSERT_FALSE(program.isEmpty());
@@ -250,11 +279,20 @@ TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName
     QDir(exports).removeRecursively();
     EXPECT_EQ(startOf(unitFile), QDir(here).filePath(proposed));
 
-    // No budget in front: a default folder the person set, but never the program's.
+    // A default folder the person set comes before the budget's, and is made when it is not
+    // there yet; one named relative to nothing in particular is not made.
+    FileRequest fromDefault = summaryFile;
+    fromDefault.initialPath = QDir(here).filePath(QStringLiteral("缺省/装材"));
+    EXPECT_EQ(startOf(fromDefault), fromDefault.initialPath);
+    EXPECT_TRUE(QFileInfo(fromDefault.initialPath).isDir());
+    FileRequest relative = summaryFile;
+    relative.initialPath = QStringLiteral("相对的缺省目录");
+    EXPECT_EQ(startOf(relative), here);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("相对的缺省目录")));
+
+    // No budget in front: the default folder, but never the program's.
     d->onCloseDocument();
     flushDeletes();
-    FileRequest fromDefault = summaryFile;
-    fromDefault.initialPath = folder(QStringLiteral("缺省"));
     EXPECT_EQ(startOf(fromDefault), fromDefault.initialPath);
     ui.answerFile(QDir(program).filePath(QStringLiteral("a.zys")));
     startOf(summaryFile, false);

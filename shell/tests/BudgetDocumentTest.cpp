@@ -222,6 +222,29 @@ TEST_F(BudgetDocumentTest, AnEditThatMarkedOnlyTheBudgetIsAskedAboutOnClosing) {
     EXPECT_FALSE(reopened->isModified());
 }
 
+TEST_F(BudgetDocumentTest, ABudgetOpenedAndSavedWithoutAChangeKeepsItsBytes) {
+    // Opening builds the window's tree, which raises the id counters past the ids in use; a
+    // budget whose counters are already past them is saved as it was read, however often.
+    const QString copy = sampleCopy();
+    ASSERT_FALSE(copy.isEmpty());
+    auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray read = bytesOf(copy);
+    ASSERT_FALSE(read.isEmpty());
+    start();
+    for (int round = 0; round < 2; ++round) {
+        auto* budget = dynamic_cast<BudgetDocument*>(app->openDocumentFile(copy));
+        ASSERT_NE(budget, nullptr) << ui.messages().join('\n').toStdString();
+        ASSERT_TRUE(budget->vordDoc().OnSaveDocument(copy.toStdString()));
+        app->frame()->executeCommand(fw::ID_FILE_CLOSE);
+        fw::test::flushDeletes();
+        EXPECT_EQ(bytesOf(copy), read) << "round " << round;
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+}
+
 // 另存为 onto the file of a budget open in another window is refused with a message that
 // names that window: two tabs with one name, and the older one's save would undo the newer.
 // A copy written under that name is refused alike. The budget's own file and a free name

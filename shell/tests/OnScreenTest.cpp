@@ -5,7 +5,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
@@ -22,6 +25,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -444,6 +448,41 @@ TEST_F(OnScreen, ABudgetSavedUnderAnotherNameShowsTheNameAtOnce) {
     EXPECT_EQ(tabs->currentSubWindow(), saved);
     EXPECT_EQ(other->windowTitle(), otherTitle) << "the budget of the other group was saved";
     keepScreenshot(QStringLiteral("saved-as"));
+}
+
+TEST_F(OnScreen, ASaveNameWithDoubleQuotesIsRefusedAndNotCutToAnother) {
+    // The file dialog itself (Qt's, which reads quotes as a list of names), typed into.
+    fw::FileRequest request;
+    request.title = QStringLiteral("另存为");
+    request.filter = QStringLiteral("Lumo电力造价文件 (*.lmo)|*.lmo||");
+    request.defaultSuffix = QStringLiteral("lmo");
+    request.initialPath = dir.path();
+    const QString quoted = QStringLiteral("my budget \"v2\" -x");
+    QStringList refusals;
+    QString kept;
+    QTimer poll, pollRefusal;
+    whenModalShows(poll, [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }, [&](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        whenModalShows(pollRefusal, [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                       [&](QWidget* box) {
+                           refusals.append(static_cast<QMessageBox*>(box)->text());
+                           QTest::keyClick(box, Qt::Key_Return);
+                       });
+        name->selectAll();
+        QTest::keyClicks(name, quoted);
+        QTest::keyClick(name, Qt::Key_Return);
+        kept = name->text();
+        // The person changes the name and saves.
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("my budget v2 -x"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QString path;
+    ASSERT_TRUE(screen.saveFileName(request, path));
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("文件名中不能有双引号（\"）。请另选一个文件名。")});
+    EXPECT_EQ(kept, quoted) << "the dialog did not stay open with the name typed";
+    EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("my budget v2 -x.lmo")));
 }
 
 TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
