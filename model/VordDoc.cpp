@@ -44,6 +44,18 @@ public:
 
 SilentPrompter g_silentPrompter;
 
+// A budget file that cannot be opened: the text names the file and says why; `reason` is the
+// why alone, for a message that names the file already.
+class FileOpenError : public FileError {
+public:
+    FileOpenError(const std::string& path, std::string reason)
+        : FileError("无法打开文件[" + printableText(readableName(path)) + "]: " + reason), reason_(std::move(reason)) {}
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
 const char* const kGridSections[CVordDoc::kGridCount] = {
     "杆塔Grid",   "杆塔基础Grid", "基础装材Grid", "杆塔拉线Grid", "杆塔装材Grid", "金具Grid",  "金具装材Grid",
     "地形Grid",   "土石方Grid",   "运输量Grid",   "ZcJsbGrid",    "ZchzGrid",     "ZcdjGrid",  "JsbGrid",
@@ -162,9 +174,9 @@ void CVordDoc::LoadFile(const std::string& path) {
                                     ? "文件太大（超过" + formatInt(static_cast<long long>(kMaxDocumentFileBytes >> 30)) +
                                           " GB），不是LUMO预算文件。"
                                     : "这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。";
-        throw FileError("无法打开文件[" + printableText(readableName(path)) + "]: " + why);
+        throw FileOpenError(path, why);
     } catch (const FileError& e) {
-        throw FileError("无法打开文件[" + printableText(readableName(path)) + "]: " + e.what());
+        throw FileOpenError(path, e.what());
     }
     struct Closer {
         std::FILE* f;
@@ -230,14 +242,17 @@ bool CVordDoc::ReadInto(CVordDoc& scratch, const std::string& path, const std::s
     try {
         scratch.LoadFile(path);
         return true;
+    } catch (const FileOpenError& e) {
+        // The introduction names the file already.
+        prompter().warning(failureIntro + "\n" + e.reason());
     } catch (const ArchiveError& e) {
-        prompter().message(failureIntro + "\n文件已损坏或不是LUMO预算文件: " + e.what());
+        prompter().warning(failureIntro + "\n文件已损坏或不是LUMO预算文件: " + e.what());
     } catch (const std::bad_alloc&) {
-        prompter().message(failureIntro + "\n内存不足，无法读入这个文件。");
+        prompter().warning(failureIntro + "\n内存不足，无法读入这个文件。");
     } catch (const std::length_error&) {
-        prompter().message(failureIntro + "\n内存不足，无法读入这个文件。");
+        prompter().warning(failureIntro + "\n内存不足，无法读入这个文件。");
     } catch (const std::exception& e) {
-        prompter().message(failureIntro + "\n" + e.what());
+        prompter().warning(failureIntro + "\n" + e.what());
     }
     return false;
 }

@@ -271,8 +271,9 @@ TEST_F(VordDocTest, ANameThatIsNoRegularFileOrTooLargeIsRefusedUnread) {
         auto doc = newDoc();
         EXPECT_FALSE(doc->OnOpenDocument(c.path));
         ASSERT_EQ(prompter.shown.size(), 1u);
-        EXPECT_EQ(prompter.shown[0].text,
-                  "无法打开文件[" + c.path + "]!\n无法打开文件[" + c.path + "]: " + c.why);
+        // Once, as a warning: the file named once, then why.
+        EXPECT_EQ(prompter.shown[0].text, "无法打开文件[" + c.path + "]!\n" + c.why);
+        EXPECT_TRUE(prompter.shown[0].warning);
         EXPECT_EQ(doc->GetPathName(), "");
         EXPECT_TRUE(doc->ZXMArray.empty());
     }

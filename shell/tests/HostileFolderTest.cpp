@@ -150,8 +150,13 @@ TEST_F(HostileFolderTest, ABudgetThatIsAFifoOrADeviceIsRefusedAtOnce) {
     start({pipe, QStringLiteral("/dev/null"), budget});
     ASSERT_EQ(app->frame()->documentWindows().size(), 1u) << ui.messages().join('\n').toStdString();
     EXPECT_EQ(app->documents().front()->pathName(), budget);
-    const QString why = QStringLiteral("无法打开文件[%1]!\n无法打开文件[%1]: 这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。");
+    const QString why = QStringLiteral("无法打开文件[%1]!\n这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。");
     EXPECT_EQ(ui.messages(), (QStringList{why.arg(pipe), why.arg(QStringLiteral("/dev/null"))}));
+    // Warnings under the program's name, not information titled 提示.
+    for (const auto& shown : ui.shown) {
+        EXPECT_EQ(shown.icon, fw::Icon::Warning);
+        EXPECT_NE(shown.title, QStringLiteral("提示"));
+    }
 }
 
 // A budget whose name holds GBK bytes (深圳.lmo as a Windows zip leaves it), and one inside a
