@@ -49,8 +49,7 @@ const CommandTable& DocumentBase::commands() {
 void DocumentBase::setPathName(const QString& path, bool addToRecent) {
     pathName_ = QFileInfo(path).absoluteFilePath();
     if (!lock_.hold(pathName_.toStdString()))
-        messageBox(QString::fromStdString(lumo::foreignLockNotice(pathName_.toStdString())), QString(), Buttons::Ok,
-                   Icon::Warning);
+        messageBox(QString::fromStdString(lock_.notice()), QString(), Buttons::Ok, Icon::Warning);
     setTitle(QFileInfo(pathName_).fileName());
     if (addToRecent)
         if (Application* app = Application::instance()) app->addToRecentFiles(pathName_);
