@@ -214,6 +214,8 @@ void removeLeftReplacements(const std::string& lockFile) {
         if (name.size() != prefix.size() + 8 || name.compare(0, prefix.size(), prefix) != 0 ||
             !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), isDigit))
             continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;  // never a device opened
         const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) continue;
         struct stat opened {}, named {};
@@ -269,7 +271,7 @@ LockWrite unopened(const std::string& lockFile, int error) {
 LockWrite changeLock(const std::string& lockFile, const std::string& budget, bool create, const LockChange& change) {
     constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     for (int attempt = 0; attempt < 200; ++attempt) {
-        int fd = create ? ::open(lockFile.c_str(), kFlags | O_CREAT | O_EXCL, 0600) : -1;
+        int fd = create ? ::open(lockFile.c_str(), kFlags | O_CREAT | O_EXCL, 0644) : -1;
         const bool made = fd >= 0;
         if (create && !made && errno != EEXIST) return unopened(lockFile, errno);
         if (!made) fd = ::open(lockFile.c_str(), kFlags);
