@@ -188,18 +188,22 @@ void giveBudgetAccess(int fd, const std::string& budget) {
 // Puts `text` in place of the lock file as a new file, of its own: the old one is also
 // another file's name (a hard link), and that file keeps every byte it has. The new file is
 // held (flock) by this process until it is in place, so that one its writer left behind
-// (killed on the way) is told from one being written (removeLeftReplacements).
-bool replaceLock(const std::string& lockFile, const std::string& text, const std::string& budget) {
+// (killed on the way) is told from one being written (removeLeftReplacements). Returns 0, or
+// the system's error.
+int replaceLock(const std::string& lockFile, const std::string& text, const std::string& budget) {
     std::string temp;
     const int fd = createUniqueFile(lockFile + "~", O_WRONLY, 0644, temp);
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
     ::flock(fd, LOCK_EX | LOCK_NB);
     giveBudgetAccess(fd, budget);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const bool placed = written && ::rename(temp.c_str(), lockFile.c_str()) == 0;
-    if (!placed) ::unlink(temp.c_str());
+    int error = 0;
+    if (const ssize_t n = ::write(fd, text.data(), text.size()); n != static_cast<ssize_t>(text.size()))
+        error = n < 0 ? errno : ENOSPC;  // a short write: the disk is full
+    else if (::rename(temp.c_str(), lockFile.c_str()) != 0)
+        error = errno;
+    if (error != 0) ::unlink(temp.c_str());
     ::close(fd);
-    return placed;
+    return error;
 }
 
 // Removes the replacements of `lockFile` (see replaceLock) that no process holds: their
@@ -309,12 +313,13 @@ LockWrite changeLock(const std::string& lockFile, const std::string& budget, boo
             if (text.size() > kMaxLockBytes) {
                 result = {LockWrite::full};  // no more holders than a lock has room for
             } else if (current.st_nlink != 1) {
-                if (!replaceLock(lockFile, text, budget)) result = {LockWrite::failed, errno};
+                if (const int error = replaceLock(lockFile, text, budget); error != 0) result = {LockWrite::failed, error};
             } else {
                 // Written over the old lines before they are cut off, so that a reader meanwhile
                 // finds the holders in the file, never an empty one.
-                if (::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()) ||
-                    ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+                if (const ssize_t n = ::pwrite(fd, text.data(), text.size(), 0); n != static_cast<ssize_t>(text.size()))
+                    result = {LockWrite::failed, n < 0 ? errno : ENOSPC};
+                else if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
                     result = {LockWrite::failed, errno};
             }
             if (result.result != LockWrite::written && before.text.empty() && current.st_nlink == 1)
