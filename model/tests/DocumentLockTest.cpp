@@ -377,6 +377,7 @@ Copy openAs(const Player& who, const std::string& budget, const TempFolder& dir)
 // A folder in the system's temporary folder that every user may write in, as a team shares.
 void shareWithEveryone(const TempFolder& dir) { std::filesystem::permissions(dir.path(), std::filesystem::perms::all); }
 
+// Gives the file at `path` that owner, group and mode.
 void withAccess(const std::string& path, const char* owner, const char* group, mode_t mode) {
     ASSERT_EQ(::chown(path.c_str(), ::getpwnam(owner)->pw_uid, ::getgrnam(group)->gr_gid), 0);
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
