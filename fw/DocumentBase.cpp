@@ -52,8 +52,7 @@ const CommandTable& DocumentBase::commands() {
 void DocumentBase::setPathName(const QString& path, bool addToRecent) {
     pathName_ = QFileInfo(path).absoluteFilePath();
     if (!lock_.hold(fileNameBytes(pathName_)))
-        messageBox(QString::fromStdString(lumo::foreignLockNotice(fileNameBytes(pathName_))), QString(), Buttons::Ok,
-                   Icon::Warning);
+        messageBox(QString::fromStdString(lock_.notice()), QString(), Buttons::Ok, Icon::Warning);
     setTitle(readableFileName(QFileInfo(pathName_).fileName()));
     if (addToRecent)
         if (Application* app = Application::instance()) app->addToRecentFiles(pathName_);

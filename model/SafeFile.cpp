@@ -20,6 +20,7 @@
 #include "model/Numbers.h"
 #include "model/ProcessOwner.h"
 #include "model/Text.h"
+#include "model/UniqueFile.h"
 
 namespace lumo {
 
@@ -108,20 +109,10 @@ void removeStaleTemporariesOf(const fs::path& folder, const std::string& leaf) {
 // Creates a new temporary file for `leaf` in `folder`; the system applies the umask to
 // `mode`. Returns the descriptor, or -1 with errno set.
 int createTemporaryFile(const fs::path& folder, const std::string& leaf, mode_t mode, std::string& name) {
-    static const char digits[] = "0123456789abcdef";
     const ProcessOwner self = thisProcess();
     const std::string stem = std::string(kTempPrefix) + tempNamePart(leaf) + "~" + tempHostPart(self.host) + "-" +
                              std::to_string(self.pid) + (self.started ? "." + std::to_string(self.started) : "") + "-";
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = stem;
-        for (unsigned value = random(), i = 0; i < 8; ++i, value >>= 4) temp += digits[value & 15];
-        name = (folder / temp).string();
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
+    return createUniqueFile((folder / stem).string(), O_WRONLY, mode, name);
 }
 
 // Files replaced by saves, held until a thread of their own lets go of them: the last
