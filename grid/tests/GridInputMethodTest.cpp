@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,11 +23,12 @@ namespace {
 
 // An input method as IBus's is one, seen from the program: it sends the composition and
 // then the committed word to the focus object, and forgets the composition only after
-// that. When the focus is about to move, it commits what it is still composing to the
-// focus object first (Qt tells it just before it tells the widget that loses the focus).
-// A widget that moves the focus inside the input method's event gets that text once more,
-// inside the same event; a real input method goes on until the stack overflows, this one
-// stops after a few rounds and counts them.
+// that. When the focus is about to move, Qt asks it to commit what it is still composing,
+// and it sends that to the focus object, which still has the focus; this one hears of the
+// move from the FocusAboutToChange that Qt sends right after asking. A widget that moves
+// the focus inside the input method's event gets that text once more, inside the same
+// event; a real input method goes on until the stack overflows, this one stops after a
+// few rounds and counts them.
 class PinyinInputMethod : public QObject {
 public:
     PinyinInputMethod() { qApp->installEventFilter(this); }
