@@ -45,13 +45,21 @@ fi
 
 root=$LUMO_IBUS_TEST_ROOT
 pid=
-stop() { [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; }
+# The daemon leads a process group of its own, which its engine and settings processes join;
+# all of them have ended (the engine writes its dictionary as it ends) before the folder goes.
+stop() {
+  [ -n "$pid" ] || return 0
+  kill -TERM -- "-$pid" 2>/dev/null
+  for _ in $(seq 100); do kill -0 -- "-$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL -- "-$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
 trap stop EXIT
 export IBUS_ADDRESS_FILE=$root/address
 # The daemon and its engine keep their settings in memory and their dictionary in the
 # folder; no panel, no emoji window, no X input method server.
 XDG_CONFIG_HOME=$root/config XDG_CACHE_HOME=$root/cache XDG_DATA_HOME=$root/data GSETTINGS_BACKEND=memory \
-  ibus-daemon --panel=disable --emoji-extension=disable --config=/usr/libexec/ibus-memconf --cache=none \
+  setsid ibus-daemon --panel=disable --emoji-extension=disable --config=/usr/libexec/ibus-memconf --cache=none \
   >"$root/daemon.log" 2>&1 &
 pid=$!
 # Ready once the daemon has taken the pinyin engine as the one every input uses (the
