@@ -215,7 +215,7 @@ TEST(GridEditTest, ChineseInputOpensTheEditor) {
     EditForm form;
     QInputMethodEvent preedit(QStringLiteral("gan"), {});
     QApplication::sendEvent(form.grid, &preedit);
-    EXPECT_FALSE(form.editing());
+    EXPECT_TRUE(form.editing());  // the composition shows in the editor
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("杆塔"));
     QApplication::sendEvent(form.grid, &commit);
