@@ -151,9 +151,11 @@ private:
     std::set<int> untouched_;
 };
 
-// Reads a whole number written as an optional sign and digits, with spaces around it.
+// Reads a whole number written as an optional sign and digits, with spaces around it; the
+// digits may be grouped by commas ("1,234"). Any other text is none, never a part of it.
 bool parseWholeNumber(const QString& text, int& value);
-// Reads a decimal number (sign, digits, point, fraction, exponent) with spaces around it.
+// Reads a decimal number (sign, digits, point, fraction, exponent) with spaces around it; the
+// digits before the point may be grouped by commas ("1,234.5").
 bool parseDecimalNumber(const QString& text, double& value);
 
 // Brings forward every tab page and stacked page between a control and its window, so that

@@ -167,10 +167,16 @@ std::string kindOfItem(int id) { return field(g_grid_XlPropertyGridItemField3, i
 
 // The voltage level of the project from the text typed as the voltage: the text with one
 // unit "Kv", whether or not it was typed with one.
-std::string voltageLevel(std::string_view typed) {
+// A voltage may be typed with its unit ("110kV"): the number is the text without it.
+std::string_view withoutKv(std::string_view typed) {
     std::string_view text = trimSpace(typed);
     if (text.size() >= 2 && equalsIgnoreAsciiCase(text.substr(text.size() - 2), "kv"))
         text = trimSpace(text.substr(0, text.size() - 2));
+    return text;
+}
+
+std::string voltageLevel(std::string_view typed) {
+    const std::string_view text = withoutKv(typed);
     if (text.empty()) return {};
     return std::string(text) + "Kv";
 }
@@ -303,7 +309,7 @@ LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text,
         // The whole number typed; a text that is no number, too large for the field, negative
         // or a fraction is refused and the field keeps its value.
         int value = gc.*role->integer;
-        const EditOutcome read = storeInt(value, text, role->range);
+        const EditOutcome read = storeInt(value, role->rule == Rule::Voltage ? withoutKv(text) : text, role->range);
         if (read.isRefused()) {
             refuse(read.message, kEditMessageTitle);
             return change;
