@@ -21,6 +21,7 @@
 
 #include "fw/UiService.h"
 #include "model/Numbers.h"
+#include "model/Text.h"
 
 namespace fw {
 
@@ -322,6 +323,13 @@ void DataExchange::comboText(int id, QString& value) {
     else
         c->setCurrentIndex(-1);
     loaded(id, ComboTextKind, comboShows(c));
+}
+
+void DataExchange::keptInGbk(int id, const QString& value) { keptInGbk(id, value.toStdString()); }
+
+void DataExchange::keptInGbk(int id, const std::string& value) {
+    if (!saving_ || !checked(id)) return;
+    if (const std::string why = lumo::outsideGbkRefusal(value); !why.empty()) fail(id, QString::fromStdString(why));
 }
 
 void DataExchange::maxChars(int id, const QString& value, int count) {

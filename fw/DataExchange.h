@@ -116,6 +116,10 @@ public:
     // Checks, made only while saving, right after the exchange of the same control, and
     // only when the person changed that control.
     void maxChars(int id, const QString& value, int count);
+    // A text the budget's files keep: one with characters outside GBK (saved as "?") is
+    // refused with a message that names them.
+    void keptInGbk(int id, const QString& value);
+    void keptInGbk(int id, const std::string& value);
     void range(int id, int value, int min, int max);
     void range(int id, double value, double min, double max);
 

@@ -5,6 +5,7 @@
 
 #include "grid/GridControl.h"
 #include "model/Numbers.h"
+#include "model/Text.h"
 
 namespace lumo::grid {
 
@@ -129,6 +130,11 @@ bool GridControl::storePastedText(GridCell cell, const std::string& text) {
     // A cell that already shows the text keeps its value: a block pasted back where it was
     // copied changes nothing, though a shown number is rounded from what is stored.
     if (text == GetCellText(cell)) return true;
+    if (!m_pView) return false;
+    if (const std::string refusal = lumo::outsideGbkRefusal(text); !refusal.empty()) {
+        m_pView->showMessage(refusal);
+        return false;
+    }
     NM_VGRID nm;
     nm.col = cell.col;
     nm.row = cell.row;

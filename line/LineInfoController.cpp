@@ -256,6 +256,12 @@ LineInfoChange LineInfoController::store(int itemId, std::string_view text, bool
 LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text, bool checked) {
     LineInfoChange change;
     if (itemId < 0 || itemId >= itemCount()) return change;
+    // Text the budget's file cannot keep is refused before anything is stored or marked.
+    if (const std::string why = outsideGbkRefusal(text); !why.empty()) {
+        questions_.showMessage(why, kEditMessageTitle);
+        change.refresh.push_back(itemId);
+        return change;
+    }
     doc_.SetModifiedFlag();  // every value change of a known item, whatever becomes of it
     const Role* role = roleNamed(roleOfItem(itemId));
     if (!role) return change;

@@ -193,6 +193,8 @@ bool setNormCheck(de& row, std::string_view key, bool on) {
 NormEditResult applyNormText(const CVordDoc& doc, de& row, std::string_view key, std::string_view text,
                              NormWindow window) {
     NormEditResult result;
+    // Text the budget's file cannot keep is refused whichever window it was typed in.
+    if (result.refusal = outsideGbkRefusal(text); !result.refusal.empty()) return result;
     if (key == "公式") {
         // The formula has numbers and operators only: one that does not evaluate now never
         // will, and taken it would make the quantity and the amounts 0 without a word.

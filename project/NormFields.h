@@ -12,6 +12,7 @@
 //   formula that does not evaluate is refused (an empty one gives 0).
 // - A typed number is the whole text, its digits perhaps grouped by commas ("1,234.5"); a
 //   text that is not wholly a number is refused.
+// - A text with characters the budget's file cannot keep (outside GBK) is refused.
 // - The terrain reference `de::dxtzlx` is the 1-based position of the budget's terrain row,
 //   as the item fee calculation reads it; 0 designates none.
 #pragma once

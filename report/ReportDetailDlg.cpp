@@ -23,6 +23,7 @@
 #include "fw/Application.h"
 #include "fw/MainFrameBase.h"
 #include "fw/CommandIds.h"
+#include "fw/GbkText.h"
 #include "fw/TypedCombo.h"
 #include "fw/UiService.h"
 #include "model/Numbers.h"
@@ -55,9 +56,11 @@ ReportDetailDlg::ReportDetailDlg(QWidget* parent) : WithCommands(parent, 127) {
     root->addLayout(right, 2);
     auto* values = new QGridLayout;
     right->addLayout(values);
+    // The layout is kept in a .rep file, whose texts are GBK.
     auto lineEdit = [this](int id, bool readOnly = false) {
         auto* e = new QLineEdit(this);
         e->setReadOnly(readOnly);
+        fw::keepGbkText(*e);
         addControl(id, e);
         return e;
     };
@@ -65,6 +68,7 @@ ReportDetailDlg::ReportDetailDlg(QWidget* parent) : WithCommands(parent, 127) {
         auto* c = new QComboBox(this);
         c->setEditable(true);
         fw::keepTypedText(*c);
+        fw::keepGbkText(*c->lineEdit());
         addControl(id, c);
         return c;
     };

@@ -59,6 +59,7 @@ public:
     void exchangeData(DataExchange& dx) override {
         dx.text(1010, name);
         dx.maxChars(1010, name, 10);
+        dx.keptInGbk(1010, name);
         dx.number(1011, count);
         dx.range(1011, count, 1, 99);
         dx.number(1012, length, 3);
@@ -132,6 +133,7 @@ TEST_F(DialogTest, AValueThatFailsItsCheckKeepsTheDialogOpenWithAMessage) {
         {1012, "1e", "请输入一个数字。"},
         {1010, "一二三四五六七八九十一", "请输入不超过 10 个字符。"},
         {1012, "12abc", "请输入一个数字。"},
+        {1010, "线路😀𠮷", "“😀”“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。"},
     };
     for (const auto& c : cases) {
         ProjectDialog dialog;

@@ -227,6 +227,23 @@ TEST(GridClipboardTest, APasteOrDeleteEndsAtTheFirstValueTheOwnerRefuses) {
     }
 }
 
+// Text the budget's files cannot keep (characters outside GBK, saved as "?") never reaches
+// the owner: the paste ends at its cell with the characters named, as at any refusal.
+TEST(GridClipboardTest, APasteEndsAtTextTheFilesCannotKeep) {
+    Sheet s;
+    s.grid.SetCurrentCell({0, 2});
+    s.owner.asked.clear();
+    s.grid.PasteText({1, 0}, "王€㎡\t杆塔😀\tc");
+    std::vector<GridCell> sent;
+    for (const Asked& a : s.writes()) sent.push_back({a.col, a.row});
+    EXPECT_EQ(sent, (std::vector<GridCell>{{1, 0}}));
+    EXPECT_EQ(s.texts[(std::pair{1, 0})], "王€㎡");
+    EXPECT_EQ(s.texts[(std::pair{2, 0})], "t02");
+    EXPECT_EQ(s.texts[(std::pair{3, 0})], "t03");
+    EXPECT_EQ(s.view.messages, (std::vector<std::string>{"“😀”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。"}));
+    EXPECT_EQ(s.grid.GetCurrentCell(), (GridCell{2, 0}));
+}
+
 // A cell whose value can only be chosen (a "list" column: read-only with a drop list)
 // takes a pasted entry of its list as a pick; other text is refused with the grid's word,
 // and the paste ends there as at any refusal. An empty field leaves such a cell alone.

@@ -147,7 +147,7 @@ TEST_F(NormEditorTest, ARefusedNumberIsReportedShownAgainAndMarksNothing) {
     EXPECT_EQ(row->rg, 2.5);
     EXPECT_EQ(itemCaptioned("人工费").value(), "2.500");
     EXPECT_FALSE(doc.IsModified());
-    // Nor is a formula stored that cannot be computed.
+    // Nor is a formula stored that cannot be computed, nor a text the file cannot keep.
     row->gs = "2*5";
     type("计算公式", "1,234.5");
     EXPECT_EQ(why, "“1,234.5”不能计算，请检查公式（只能用数字、运算符和括号）。");
@@ -155,6 +155,10 @@ TEST_F(NormEditorTest, ARefusedNumberIsReportedShownAgainAndMarksNothing) {
     EXPECT_EQ(row->sl, 10);
     EXPECT_EQ(itemCaptioned("计算公式").value(), "2*5");
     EXPECT_EQ(itemCaptioned("数量").value(), "10.000");
+    type("定额编号", "1-1𠮷");
+    EXPECT_EQ(why, "“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。");
+    EXPECT_EQ(row->deh, "1-1");
+    EXPECT_EQ(itemCaptioned("定额编号").value(), "1-1");
     EXPECT_FALSE(doc.IsModified());
 }
 

@@ -144,6 +144,7 @@ TEST_F(NormRowsTest, TextThatIsNoNumberIsRefusedWithAReasonAndChangesNothing) {
         {"公式", "1,234.5", "“1,234.5”不能计算，请检查公式（只能用数字、运算符和括号）。"},
         {"公式", "x", "“x”不能计算，请检查公式（只能用数字、运算符和括号）。"},
         {"公式", "2*(3", "“2*(3”不能计算，请检查公式（只能用数字、运算符和括号）。"},
+        {"定额名称", "杆塔😀", "“😀”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -155,6 +156,7 @@ TEST_F(NormRowsTest, TextThatIsNoNumberIsRefusedWithAReasonAndChangesNothing) {
     EXPECT_EQ(row->rgxs, 1);
     EXPECT_EQ(row->gs, "2*3");
     EXPECT_EQ(row->sl, 6);
+    EXPECT_EQ(row->demc, "名称1-1");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(rows.setCellText("人工", 0, "").stored);  // empty is 0
     EXPECT_EQ(row->rg, 0);
