@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,14 @@ double parseDouble(std::string_view text);
 // space, an optional sign and then a digit, or a point followed by a digit. The windows use
 // it to refuse a text that is no number at all (which parseDouble would read as 0).
 bool startsWithNumber(std::string_view text);
+
+// A number as a person types or pastes it into a number field: the whole text, blanks around
+// it allowed, is one decimal number (an optional sign, digits with an optional point and
+// fraction, an optional exponent), whose digits before the point may be grouped by commas in
+// threes as spreadsheets copy them ("1,234.5" is 1234.5). Anything else is no number and gives
+// none: "", "abc", "12abc", "1,5", "1,23,4", "1.2.3"; never the number a leading part makes.
+// A magnitude beyond a double gives +-infinity, for the caller to refuse as too large.
+std::optional<double> parseTypedNumber(std::string_view text);
 
 // The whole-yuan rounding of the budget: the value written with "%.0f" and read back with
 // atoi. Halves go away from zero; the result is clamped to the range of int as atoi does.

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "fw/CommandIds.h"
+#include "fw/GbkText.h"
 #include "fw/TypedCombo.h"
 #include "fw/UiService.h"
 #include "model/Archive.h"
@@ -74,7 +75,7 @@ GcxxPage::GcxxPage(QWidget* parent) : shell::CPropertyViewPage(IDD_GCXX_PAGE, pa
             connect(box, &QComboBox::currentTextChanged, this, [this, field](const QString& t) { edited(field, t); });
             control = box;
         } else if (field == InfoField::Remark) {
-            auto* edit = new QPlainTextEdit;
+            auto* edit = new fw::GbkPlainTextEdit;
             // Tab goes on to the next field, as in a dialog's multi-line box.
             edit->setTabChangesFocus(true);
             connect(edit, &QPlainTextEdit::textChanged, this,
@@ -93,6 +94,7 @@ GcxxPage::GcxxPage(QWidget* parent) : shell::CPropertyViewPage(IDD_GCXX_PAGE, pa
         form->addRow(QString::fromUtf8(c.label), control);
         if (field == InfoField::SearchNo) form->addRow(QStringLiteral("文档类型"), docType_);
     }
+    fw::keepGbkTextBelow(*this);
 }
 
 void GcxxPage::OnInitialUpdate() {

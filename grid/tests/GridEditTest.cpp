@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fw/ScriptedUiService.h"
 #include "grid/GridEdit.h"
 #include "grid/tests/GridWidgetFixture.h"
 
@@ -224,6 +225,27 @@ TEST(GridEditTest, ChineseInputOpensTheEditor) {
     sendKey(form.editor(), Qt::Key_Enter);
     ASSERT_EQ(form.stored.size(), 1u);
     EXPECT_EQ(form.stored[0].second, "杆塔");
+}
+
+// What the budget's files cannot keep (characters outside GBK) is refused at the commit with
+// the characters named; the editor keeps the text, and the owner never hears of it.
+TEST(GridEditTest, TextTheFilesCannotKeepIsRefusedAndStaysInTheEditor) {
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    EditForm form;
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("王䶮€𠮷㎡"));
+    QApplication::sendEvent(form.grid, &commit);
+    ASSERT_TRUE(form.editing());
+    sendKey(form.editor(), Qt::Key_Return);
+    EXPECT_TRUE(form.stored.empty());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("“䶮”“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。")});
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("王䶮€𠮷㎡"));
+    EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{1, 1}));
+    form.editor()->setText(QStringLiteral("王€㎡"));
+    sendKey(form.editor(), Qt::Key_Return);
+    EXPECT_EQ(form.texts[(std::pair{1, 1})], "王€㎡");
 }
 
 TEST(GridEditTest, SpaceOpensTheEditorOfATextCellWithASpace) {

@@ -4,6 +4,8 @@
 // (the cell editor once it opens) takes the keys. Nothing here sets a current cell, an active
 // pane or an editor's text from code.
 #include <QApplication>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -15,6 +17,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
+
+#include <cstdlib>
 
 
 #include <gtest/gtest.h>
@@ -38,6 +42,10 @@
 #include "project/DePage.h"
 #include "project/ExchangeDialogs.h"
 #include "project/ExchangeFiles.h"
+#include "project/FirstPropertyView.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FormatBar.h"
+#include "controls/FormatRichEdit.h"
 #include "project/ProjectIds.h"
 #include "project/LibraryPanes.h"
 #include "project/ProjectViews.h"
@@ -254,6 +262,70 @@ TEST_F(RealInput, TypingIntoTheNormGridLandsInTheRowAndThePane) {
     EXPECT_EQ(paneValue(pane, "人工系数"), "0.96");
     EXPECT_EQ(paneValue(pane, "标记"), "调");
     EXPECT_TRUE(modified());
+}
+
+// The notes' format bar, its size box typed into: the size is what was typed ("7" is 7, not the
+// 72 of the list it starts), given on Enter or a pick from the list; leaving the box with Tab
+// gives nothing; Alt with a letter stays in the box and opens no menu.
+TEST_F(RealInput, TheNotesSizeBoxGivesTheTypedSizeOnEnterOrAPickOnly) {
+    tree()->SelectNode(tree()->rootNode());
+    fw::test::spinEventLoop(50);
+    auto* view = dynamic_cast<FirstPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(view, nullptr);
+    view->SetActivePage(1);
+    fw::test::spinEventLoop(50);
+    BzsmPage& notes = view->notesPage();
+    CFormatRichEdit& editor = notes.editor();
+    QComboBox& size = notes.formatBar().fontSizeBox();
+    auto selectionPoints = [&] {
+        CharFormatRecord format;
+        notes.onFormatBarNotify(FBN_GETFORMAT, format);
+        return format.has(CFM_SIZE) ? format.heightTwips / 20 : -1;
+    };
+    auto inTheBox = [&] { return QApplication::focusWidget() == &size; };
+    auto intoTheBox = [&] {
+        click(size.lineEdit(), size.lineEdit()->rect().center());
+        ASSERT_TRUE(inTheBox());
+        press(Qt::Key_End);
+        for (int i = 0; i < 4; ++i) press(Qt::Key_Backspace);  // the box holds four characters
+        ASSERT_EQ(size.currentText(), QString());
+    };
+    click(editor.viewport(), editor.viewport()->rect().center());
+    type("notes");
+    press(Qt::Key_A, Qt::ControlModifier);
+    for (const char* typed : {"7", "1", "2", "3", "4", "15"}) {
+        SCOPED_TRACE(typed);
+        intoTheBox();
+        type(typed);
+        EXPECT_EQ(size.currentText(), QString::fromLatin1(typed));
+        press(Qt::Key_Return);
+        EXPECT_EQ(selectionPoints(), std::atoi(typed));
+        EXPECT_EQ(QApplication::focusWidget(), &editor);  // back to the notes
+    }
+
+    // Typed and left with Tab: nothing given; the box shows the selection's size again.
+    intoTheBox();
+    type("36");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(selectionPoints(), 15);
+    fw::test::spinEventLoop(50);
+    EXPECT_EQ(size.currentText(), QStringLiteral("15"));
+
+    // Alt with a letter: no menu opens and the box keeps the keyboard.
+    intoTheBox();
+    press(Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(inTheBox());
+    EXPECT_EQ(size.currentText(), QString());
+
+    // A pick from the list gives the picked size.
+    press(Qt::Key_F4);
+    ASSERT_TRUE(size.view()->isVisible());
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(size.view()->isVisible());
+    EXPECT_NE(size.currentText(), QStringLiteral("15"));
+    EXPECT_EQ(selectionPoints(), size.currentText().toInt());
 }
 
 TEST_F(RealInput, CtrlSWithTheCellEditorOpenSavesTheTypedValue) {
