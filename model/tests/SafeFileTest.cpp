@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -401,6 +402,59 @@ TEST(SafeFileTest, ReadOnlyFolderKeepsTheOldFile) {
     ::chmod(dir.path().c_str(), 0755);
     if (!ran) GTEST_SKIP() << "this machine cannot make a folder read-only for the test";
     EXPECT_EQ(readFile(target), "old");
+}
+
+// Enough bytes that a writer asks for a flush on the way.
+constexpr std::size_t kFlushTestBytes = 5 * 1024 * 1024;
+
+// A share whose connection was lost gives errors that say nothing to an estimator in the
+// system's English; each is named as the lost connection it is. The old file is kept, and
+// the message says so.
+TEST(SafeFileTest, ALostConnectionToTheFolderIsSaidSo) {
+    TempFolder dir;
+    const std::string target = dir.file("budget.lmo");
+    writeFile(target, "the last good budget");
+    static int failure = 0;
+    for (const int error : {ECONNABORTED, ENOTCONN, ESTALE, EHOSTDOWN, ENETDOWN, ENETUNREACH}) {
+        SCOPED_TRACE(std::strerror(error));
+        failure = error;
+        setFileFlushForTesting([](int) { return failure; });
+        std::string message;
+        try {
+            SafeFileWriter file(target);
+            file.write(std::string(kFlushTestBytes, 'n'));
+            file.commit();
+        } catch (const FileError& e) {
+            message = e.what();
+        }
+        setFileFlushForTesting(nullptr);
+        EXPECT_EQ(message, "保存文件[" + target +
+                               "]时发生错误: 与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，"
+                               "或者另存到本机的文件夹\n原来的文件没有被改动。");
+        EXPECT_EQ(describeReadError(error), "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再打开");
+    }
+    EXPECT_TRUE(readFile(target) == "the last good budget");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
+    // A read or write error of a local disk stays one.
+    EXPECT_EQ(describeSaveError(EIO, dir.path().string()), "磁盘读写错误");
+}
+
+// A read or write error (EIO) of a folder on another computer is its lost connection: the
+// mount table says which folders those are, by the mount that holds each.
+TEST(SafeFileTest, TheMountTableTellsTheFoldersOnAnotherComputer) {
+    const std::string table =
+        "21 1 252:1 / / rw,relatime shared:1 - ext4 /dev/vda1 rw\n"
+        "40 21 0:35 / /mnt/share rw,nosuid,nodev,relatime shared:20 - fuse.sshfs estimator@server:/budgets rw,user_id=0\n"
+        "41 21 0:36 / /mnt/nfs rw,relatime - nfs4 server:/export rw,vers=4.2\n"
+        "42 21 0:37 / /mnt/my\\040share rw,relatime - cifs //server/budgets rw\n"
+        "43 21 8:17 / /media/usb rw,relatime - fuseblk /dev/sdb1 rw\n"
+        "44 40 0:38 / /mnt/share/local rw,relatime - ext4 /dev/vdb rw\n";
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"/mnt/share", true},          {"/mnt/share/预算/2024", true}, {"/mnt/nfs/a", true},
+        {"/mnt/my share/b", true},     {"/mnt/shared", false},       {"/media/usb/预算", false},
+        {"/mnt/share/local/x", false}, {"/home/estimator", false},    {"/mnt/share/../nfs", true},
+    };
+    for (const auto& [folder, network] : cases) EXPECT_EQ(isNetworkFolder(folder, table), network) << folder;
 }
 
 TEST(PickedFileTest, OnlyARegularFileWithinTheBoundIsRead) {
