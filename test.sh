@@ -11,9 +11,10 @@ cd "$(dirname "$0")"
 source tools/setup/packages.sh
 # poppler-utils and python3-openpyxl read back the reports' PDF and .xlsx files in the tests;
 # cups, cups-client and the PDF printer's driver make the private print queue of the print tests,
-# whose jobs' media ipptool (cups-ipp-utils) reads back.
+# whose jobs' media ipptool (cups-ipp-utils) reads back. acl sets and reads back the access
+# lists of budgets in the tests of a folder several users share.
 lumo_install_packages xvfb xauth xdotool locales unrtf poppler-utils python3-openpyxl \
-  cups cups-client printer-driver-cups-pdf cups-ipp-utils
+  cups cups-client printer-driver-cups-pdf cups-ipp-utils acl
 lumo_ensure_test_locale
 
 jobs=$(nproc)

@@ -2,11 +2,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "model/SafeFile.h"
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
+#include "model/tests/OtherUser.h"
 #include "model/tests/ReadOnlyFile.h"
 #include "model/tests/TempFolder.h"
 
@@ -402,6 +405,144 @@ TEST(SafeFileTest, ReadOnlyFolderKeepsTheOldFile) {
     ::chmod(dir.path().c_str(), 0755);
     if (!ran) GTEST_SKIP() << "this machine cannot make a folder read-only for the test";
     EXPECT_EQ(readFile(target), "old");
+}
+
+// ---------------------------------------------------------------- a folder several users share
+
+constexpr uid_t kNobody = 65534;   // nobody
+constexpr gid_t kNogroup = 65534;  // nogroup
+constexpr uid_t kDaemon = 1;       // daemon, and its group
+
+// Who saves, as which user, with which groups.
+struct Saver {
+    const char* who;
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+// Saves `bytes` to `path` as `saver`: an empty string, or why the save failed.
+std::string saveAs(const Saver& saver, const std::string& path, const std::string& bytes) {
+    const std::optional<std::string> said =
+        testing::runAsUser(saver.uid, saver.gid, saver.groups, [&] {
+            writeFileSafely(path, bytes);
+            return std::string();
+        });
+    return said ? *said : "the saver could not be played";
+}
+
+// Whether `user` may open the file at `path` to read and write it.
+bool mayReadAndWrite(uid_t user, gid_t group, const std::vector<gid_t>& groups, const std::string& path) {
+    const std::optional<std::string> said = testing::runAsUser(user, group, groups, [&] {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return std::string("refused");
+        ::close(fd);
+        return std::string();
+    });
+    return said && said->empty();
+}
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool operator==(const Owner&) const = default;
+};
+
+Owner ownerOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+void PrintTo(const Owner& o, std::ostream* out) { *out << o.uid << ":" << o.gid << " " << std::oct << o.mode; }
+
+// A budget in a folder everyone may write keeps its owner, its group and its mode whoever
+// saves it: a member of its group, its owner when the group is not one of theirs, a user
+// whom only its mode lets write, root. Its owner may open and save it afterwards as before.
+TEST(SafeFileTest, ASaveByAnyoneKeepsTheOwnerGroupAndMode) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    struct Case {
+        Saver saver;
+        Owner file;
+    };
+    const std::vector<Case> cases = {
+        {{"a member of the budget's group", kDaemon, kDaemon, {kDaemon, kNogroup}}, {kNobody, kNogroup, 0660}},
+        {{"its owner, not of its group", kNobody, kNogroup, {kNogroup}}, {kNobody, kDaemon, 0664}},
+        {{"a user its mode lets write", kDaemon, kDaemon, {kDaemon}}, {kNobody, kNogroup, 0646}},
+        {{"root", 0, 0, {0}}, {kNobody, kNogroup, 0640}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saver.who);
+        TempFolder dir;
+        ::chmod(dir.path().c_str(), 0777);
+        const std::string path = dir.file("预算.lmo");
+        writeFile(path, "the budget as it was");
+        ASSERT_EQ(::chown(path.c_str(), c.file.uid, c.file.gid), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.file.mode), 0);
+
+        EXPECT_EQ(saveAs(c.saver, path, "the budget as saved"), "");
+        EXPECT_EQ(readFile(path), "the budget as saved");
+        EXPECT_EQ(ownerOf(path), c.file);
+        EXPECT_TRUE(mayReadAndWrite(c.file.uid, c.file.gid, {c.file.gid}, path));
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"预算.lmo"});
+    }
+}
+
+// The access list of `path` as getfacl shows it, numbers for names.
+std::string accessListOf(const std::string& path) {
+    std::string text;
+    if (std::FILE* out = ::popen(("getfacl -n --omit-header '" + path + "' 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+        ::pclose(out);
+    }
+    return text;
+}
+
+std::string attributeOf(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(n));
+}
+
+// A budget with an access list (its group may only read it, a user it names may write it)
+// and an extended attribute keeps both, and its mode, whoever saves it: its owner, that user,
+// root. The list does not widen to what its mask allows.
+TEST(SafeFileTest, ASaveKeepsTheAccessListAndTheExtendedAttributes) {
+    const bool root = testing::canPlayOtherUsers();
+    const uid_t self = ::geteuid();
+    const gid_t selfGroup = ::getegid();
+    const uid_t owner = root ? kNobody : self;
+    const gid_t group = root ? kNogroup : selfGroup;
+    std::vector<Saver> savers = {{"its owner", owner, group, {group}}};
+    if (root) savers.insert(savers.end(), {{"the user it names", kDaemon, kDaemon, {kDaemon}}, {"root", 0, 0, {0}}});
+    const std::string list = "user::rw-\nuser:1:rw-\ngroup::r--\nmask::rw-\nother::---\n\n";
+    const std::string note = "共享的预算";
+    for (const Saver& saver : savers) {
+        SCOPED_TRACE(saver.who);
+        TempFolder dir;
+        ::chmod(dir.path().c_str(), 0777);
+        const std::string path = dir.file("budget.lmo");
+        writeFile(path, "the budget as it was");
+        ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        if (std::system(("setfacl -m u:1:rw,g::r,m::rw,o::- '" + path + "' 2>/dev/null").c_str()) != 0 ||
+            ::setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) != 0)
+            GTEST_SKIP() << "the temporary folder's file system keeps no access lists or attributes";
+        ASSERT_EQ(accessListOf(path), list) << "getfacl (package acl) reads the list back";
+
+        if (saver.uid == self)
+            writeFileSafely(path, "the budget as saved");
+        else
+            EXPECT_EQ(saveAs(saver, path, "the budget as saved"), "");
+        EXPECT_EQ(readFile(path), "the budget as saved");
+        EXPECT_EQ(accessListOf(path), list);
+        EXPECT_EQ(attributeOf(path, "user.note"), note);
+        EXPECT_EQ(ownerOf(path), (Owner{owner, group, 0660}));
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
+    }
+    if (!root) GTEST_SKIP() << "only root can play the other users; the owner's save was tried";
 }
 
 // Enough bytes that a writer asks for a flush on the way.
