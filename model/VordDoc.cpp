@@ -298,6 +298,7 @@ bool CVordDoc::OnNewDocument() {
 }
 
 bool CVordDoc::OnOpenDocument(const std::string& path) {
+    RecoverInterruptedSave(path);
     CVordDoc scratch{Scratch{}};
     if (!ReadInto(scratch, path, "无法打开文件[" + printableText(path) + "]!")) return false;
     if (!CheckPassword(scratch)) return false;
@@ -307,6 +308,29 @@ bool CVordDoc::OnOpenDocument(const std::string& path) {
     // What a killed save of this budget left beside it is of no use to anyone.
     removeStaleTemporaries(path);
     return true;
+}
+
+void CVordDoc::RecoverInterruptedSave(const std::string& path) {
+    const std::string copy = findInterruptedSave(path);
+    if (copy.empty()) return;
+    const std::string name = printableText(path);
+    // A file that reads whole stays: the save was interrupted before it wrote into it, or a
+    // later save replaced it and could not remove the copy. The copy stays too.
+    try {
+        CVordDoc probe{Scratch{}};
+        probe.LoadFile(path);
+        prompter().message("上次保存[" + name + "]时被中断了，文件还是那次保存之前的内容。那次保存写好的文件保留在[" +
+                           printableText(copy) + "]中。");
+        return;
+    } catch (const std::exception&) {
+    }
+    try {
+        restoreInterruptedSave(path, copy);
+        prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。");
+    } catch (const std::exception& e) {
+        prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。那次保存写好的完整文件保留在[" +
+                           printableText(copy) + "]中，没能用它恢复: " + e.what());
+    }
 }
 
 bool CVordDoc::OnSaveDocument(const std::string& path) {

@@ -119,7 +119,8 @@ public:
     bool OnNewDocument();
     // Opens a budget; a protected one asks for its password (three tries). False, with a
     // message, when the file cannot be read; the document is then unchanged. Opened, it
-    // removes what saves of the budget killed before they were done left beside it.
+    // removes what saves of the budget killed before they were done left beside it. A save
+    // interrupted while it wrote into the file itself is made good first (see SafeFile.h).
     bool OnOpenDocument(const std::string& path);
     // Writes the document to `path` safely; a failure shows why and keeps the old file.
     bool OnSaveDocument(const std::string& path);
@@ -246,6 +247,9 @@ private:
     // Asks for the password of `scratch` (a document or a template being read), up to three
     // times; a clear-text password that matched is replaced by a record.
     bool CheckPassword(CVordDoc& scratch);
+    // Makes good a save of `path` that was interrupted while it wrote into the file: a file
+    // that does not read whole takes the complete copy the save kept. Says what it did.
+    void RecoverInterruptedSave(const std::string& path);
 
     bool m_bModified = false;
     std::string m_strPathName;

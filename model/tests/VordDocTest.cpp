@@ -16,6 +16,7 @@
 #include "model/VordDoc.h"
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
+#include "model/tests/OtherUser.h"
 #include "model/tests/SampleBudget.h"
 #include "model/tests/TempFolder.h"
 
@@ -570,6 +571,103 @@ TEST_F(VordDocTest, ASaveOverAReadOnlyBudgetIsRefused) {
     EXPECT_EQ(st.st_mode & 07777, 0444u);
     // Saved under another name, the budget is written.
     EXPECT_TRUE(doc->OnSaveDocument(files.file("copy.lmo")));
+}
+
+// A user who cannot give the new file the budget's owner (daemon saving nobody's budget, as
+// a member of its group) saves into the budget itself, from a complete copy kept until the
+// budget is written. Interrupted there (the disk full half way), the save says so and keeps
+// the copy, which no sweep of temporaries removes. The next opening makes good what a crash
+// at each moment of that write leaves: the budget, old or new, whole.
+TEST_F(VordDocTest, ASaveInterruptedWhileItWroteIntoTheBudgetIsMadeGoodAtTheNextOpening) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    ::chmod(files.path().c_str(), 0777);
+    const std::string path = savedBudget("共享预算.lmo");
+    const std::string old = readFile(path);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    CVordDoc newer;
+    testing::fillSampleBudget(newer, {40, 3});
+    newer.m_docInfo.gcmc = "新的预算";
+    const std::string saved = newer.StoreBytes();
+
+    const std::optional<std::string> said = testing::runAsUser(1, 1, {1, 65534}, [&] {
+        SafeFileWriter file(path);
+        file.write(saved);
+        testing::FileSizeLimit full(saved.size() / 2);
+        if (!full.set()) return std::string("no limit");
+        file.commit();
+        return std::string("saved");
+    });
+    ASSERT_TRUE(said);
+    std::vector<std::string> copies;
+    for (const std::string& name : files.entries())
+        if (name.rfind(".~lumo-共享预算.lmo~", 0) == 0 && name.find("~complete-") != std::string::npos)
+            copies.push_back(name);
+    ASSERT_EQ(copies.size(), 1u) << ::testing::PrintToString(files.entries());
+    const std::string copy = files.file(copies[0]);
+    EXPECT_EQ(*said, "保存文件[" + path + "]时发生错误: 文件太大\n文件只写入了一部分。要保存的完整文件保留在[" + copy +
+                         "]中，再保存一次或者下次打开这个文件时会用到它。");
+    EXPECT_EQ(readFile(copy), saved);
+    const std::string partial = readFile(path);
+    ASSERT_NE(partial, old);
+    ASSERT_NE(partial, saved);
+    removeStaleTemporaries(path);
+    { SafeFileWriter sweeping(path); }
+    ASSERT_TRUE(fs::exists(copy));
+
+    enum class Budget { Partial, Old, Saved, Removed };
+    struct Moment {
+        const char* what;
+        Budget budget;            // what the crash left of the budget
+        const char* opened;       // the project the opening shows
+        const char* told;         // what it says, after the budget's name; none: nothing
+        bool copyStays;
+    };
+    const std::vector<Moment> moments = {
+        {"while the budget was written", Budget::Partial, "新的预算",
+         "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。", false},
+        {"before the budget was written", Budget::Old, "110kV 示例线路工程",
+         "]时被中断了，文件还是那次保存之前的内容。那次保存写好的文件保留在[", true},
+        {"after the budget was written", Budget::Saved, "新的预算", nullptr, false},
+        {"after the budget was removed", Budget::Removed, "新的预算",
+         "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。", false},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        if (!fs::exists(copy)) writeFile(copy, saved);
+        switch (m.budget) {
+        case Budget::Partial: writeFile(path, partial); break;
+        case Budget::Old: writeFile(path, old); break;
+        case Budget::Saved: writeFile(path, saved); break;
+        case Budget::Removed: fs::remove(path); break;
+        }
+        prompter.shown.clear();
+        auto doc = newDoc();
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        EXPECT_EQ(doc->m_docInfo.gcmc, m.opened);
+        if (!m.told) {
+            EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text;
+        } else {
+            ASSERT_EQ(prompter.shown.size(), 1u);
+            EXPECT_EQ(prompter.shown[0].text.rfind("上次保存[" + path + m.told, 0), 0u) << prompter.shown[0].text;
+        }
+        EXPECT_EQ(fs::exists(copy), m.copyStays);
+        EXPECT_EQ(readFile(path), m.budget == Budget::Old ? old : saved);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        if (m.budget != Budget::Removed) {  // the budget itself, written into
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+            EXPECT_EQ(st.st_mode & 07777, 0660u);
+        }
+    }
+    // A save that succeeds removes a copy that an interrupted one left.
+    writeFile(copy, old);
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(doc->OnSaveDocument(path));
+    EXPECT_FALSE(fs::exists(copy));
 }
 
 // ---------------------------------------------------------------- auto-save
