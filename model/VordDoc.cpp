@@ -1,5 +1,6 @@
 #include "model/VordDoc.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -299,11 +300,17 @@ bool CVordDoc::OnNewDocument() {
 
 bool CVordDoc::OnOpenDocument(const std::string& path) {
     RecoverInterruptedSave(path);
+    // The file is looked at before it is read: one replaced in between is taken for changed
+    // at the next 保存, never a changed one for the file that was read.
+    int error = 0;
+    const std::optional<FileIdentity> seen = identifyFile(path, error);
     CVordDoc scratch{Scratch{}};
     if (!ReadInto(scratch, path, "无法打开文件[" + printableText(path) + "]!")) return false;
     if (!CheckPassword(scratch)) return false;
     TakeContents(scratch);
     SetPathName(path);
+    m_seenPath = path;
+    m_seenFile = seen;
     m_bModified = false;
     // What a killed save of this budget left beside it is of no use to anyone.
     removeStaleTemporaries(path);
@@ -333,6 +340,35 @@ void CVordDoc::RecoverInterruptedSave(const std::string& path) {
     }
 }
 
+void CVordDoc::RememberFile(const std::string& path) {
+    int error = 0;
+    m_seenPath = path;
+    m_seenFile = identifyFile(path, error);
+}
+
+ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
+    if (!m_seenFile || m_seenPath != path) return ChangedFileChoice::SaveAnyway;
+    int error = 0;
+    const std::optional<FileIdentity> now = identifyFile(path, error);
+    std::string text, title;
+    if (now) {
+        if (*now == *m_seenFile) return ChangedFileChoice::SaveAnyway;
+        title = "文件已被改动";
+        text = "文件[" + printableText(path) + "]在打开或上次保存之后被改动过，也许别人保存了它。\n\n"
+               "仍然保存：用这里的内容替换那个文件；另存为：另选一个文件名保存；取消：不保存。";
+    } else if (error == ENOENT || error == ENOTDIR) {
+        // A share that dropped leaves its mount point behind as an empty local folder.
+        title = "文件不存在";
+        text = "文件[" + printableText(path) + "]已经不在原来的位置：它可能被移走、改名或删除了，"
+               "或者它所在的共享文件夹断开了。\n\n"
+               "仍然保存：在这个位置重新建立这个文件；另存为：另选一个文件名保存；取消：不保存。";
+    } else {
+        return ChangedFileChoice::SaveAnyway;  // the save itself says what stands in its way
+    }
+    AutoSaver::ModalStep step(m_autoSave);
+    return prompter().askSaveOverChangedFile(text, title);
+}
+
 bool CVordDoc::OnSaveDocument(const std::string& path) {
     AutoSaver::ModalStep step(m_autoSave);
     try {
@@ -360,6 +396,13 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
             }
             if (!chosen || chosen->empty()) return false;
             target = *chosen;
+        } else if (replace && target == m_strPathName) {
+            const ChangedFileChoice choice = CheckFileUnchanged(target);
+            if (choice == ChangedFileChoice::Cancel) return false;
+            if (choice == ChangedFileChoice::SaveAs) {
+                target.clear();
+                continue;
+            }
         }
         if (refuseSaveTarget) {
             if (const std::string refusal = refuseSaveTarget(target); !refusal.empty()) {
@@ -379,6 +422,7 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
         target.clear();
     }
     if (!OnSaveDocument(target)) return false;
+    if (replace || target == m_strPathName) RememberFile(target);
     if (replace) SetPathName(target);
     return true;
 }
@@ -447,6 +491,7 @@ void CVordDoc::OnDocSaveTemplate() {
     // The template lists change only once the template was written.
     if (!OnSaveDocument(path)) return;
     SetPathName(path);
+    RememberFile(path);
     if (addToRecentFiles) addToRecentFiles(path);
     g_filek_TempletKeys.push_back(check.name);
     g_filek_TempletValues.push_back(check.name + ".lmt");

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -571,6 +572,103 @@ TEST_F(VordDocTest, ASaveOverAReadOnlyBudgetIsRefused) {
     EXPECT_EQ(st.st_mode & 07777, 0444u);
     // Saved under another name, the budget is written.
     EXPECT_TRUE(doc->OnSaveDocument(files.file("copy.lmo")));
+}
+
+// 保存 writes over the file the budget came from only while it is the one opened or last
+// saved. Where another save replaced it, someone wrote into it, or it is gone (a share that
+// dropped leaves its mount point as an empty folder), the person is told and chooses: 仍然保存,
+// 另存为 or 取消. Once saved, the file is the one the next 保存 expects.
+TEST_F(VordDocTest, SaveAsksWhenTheFileHasGoneOrChangedSinceItWasOpened) {
+    enum class Change { None, Replaced, WrittenInto, Removed };
+    struct Case {
+        const char* what;
+        Change change;
+        ChangedFileChoice answer;
+        const char* title;  // of the question; none where nothing is asked
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", Change::None, ChangedFileChoice::Cancel, nullptr},
+        {"replaced by another save, cancelled", Change::Replaced, ChangedFileChoice::Cancel, "文件已被改动"},
+        {"written into, saved anyway", Change::WrittenInto, ChangedFileChoice::SaveAnyway, "文件已被改动"},
+        {"removed, saved anyway", Change::Removed, ChangedFileChoice::SaveAnyway, "文件不存在"},
+        {"removed, saved as", Change::Removed, ChangedFileChoice::SaveAs, "文件不存在"},
+    };
+    // What the question says after the file's name.
+    const auto said = [](Change change) {
+        return change == Change::Removed
+                   ? "]已经不在原来的位置：它可能被移走、改名或删除了，或者它所在的共享文件夹断开了。\n\n"
+                     "仍然保存：在这个位置重新建立这个文件；另存为：另选一个文件名保存；取消：不保存。"
+                   : "]在打开或上次保存之后被改动过，也许别人保存了它。\n\n"
+                     "仍然保存：用这里的内容替换那个文件；另存为：另选一个文件名保存；取消：不保存。";
+    };
+    const std::string theirs = readFile(savedBudget("他人的预算.lmo"));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = savedBudget("预算" + std::to_string(++n) + ".lmo");
+        const std::string other = files.file("另存" + std::to_string(n) + ".lmo");
+        auto doc = newDoc();
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        doc->m_docInfo.gcmc = "这里的修改";
+        doc->SetModifiedFlag();
+        switch (c.change) {
+        case Change::None: break;
+        case Change::Replaced:
+            writeFile(path + ".new", theirs);
+            fs::rename(path + ".new", path);
+            break;
+        case Change::WrittenInto: {
+            std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+            break;
+        }
+        case Change::Removed: fs::remove(path); break;
+        }
+        const std::string before = c.change == Change::Removed ? "" : readFile(path);
+        prompter.asked.clear();
+        prompter.changedFileChoices = {c.answer};
+        prompter.saveFileNames = {other};
+
+        const bool saved = doc->DoFileSave();
+        std::vector<std::string> asked;
+        for (const std::string& question : prompter.asked)
+            if (question.rfind("changedFile:", 0) == 0) asked.push_back(question);
+        if (!c.title) {
+            EXPECT_TRUE(asked.empty()) << asked[0];
+        } else {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0], "changedFile:" + std::string(c.title) + ":文件[" + path + said(c.change));
+        }
+        EXPECT_EQ(saved, c.answer != ChangedFileChoice::Cancel || !c.title);
+        EXPECT_EQ(doc->IsModified(), !saved);
+        if (!saved) {
+            EXPECT_EQ(readFile(path), before);
+        } else if (c.title && c.answer == ChangedFileChoice::SaveAs) {
+            EXPECT_EQ(prompter.asked.back().rfind("saveAs:", 0), 0u);
+            EXPECT_EQ(readFile(other), doc->StoreBytes());
+            EXPECT_EQ(doc->GetPathName(), other);
+            EXPECT_FALSE(fs::exists(path));
+        } else {
+            EXPECT_EQ(readFile(path), doc->StoreBytes());
+        }
+        if (!saved) continue;
+        // The file saved is the one the next 保存 expects.
+        prompter.asked.clear();
+        doc->SetModifiedFlag();
+        EXPECT_TRUE(doc->DoFileSave());
+        EXPECT_TRUE(prompter.asked.empty()) << prompter.asked[0];
+    }
+
+    // 另存为 to the same name asks nothing of the kind: the person chose that file.
+    const std::string path = savedBudget("另存为.lmo");
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    fs::remove(path);
+    prompter.asked.clear();
+    prompter.saveFileNames = {path};
+    EXPECT_TRUE(doc->DoSave("", true));
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].rfind("saveAs:", 0), 0u);
+    EXPECT_EQ(readFile(path), doc->StoreBytes());
 }
 
 // A user who cannot give the new file the budget's owner (daemon saving nobody's budget, as
