@@ -633,6 +633,9 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     // replaces is not the file it points to.)
     struct stat replaced {};
     replacing_ = ::lstat(target_.c_str(), &replaced) == 0;
+    // Where the system cannot tell (a share out of reach, a folder that may not be looked
+    // into), whatever is there is not touched either.
+    oldUntold_ = !replacing_ && errno != ENOENT && errno != ENOTDIR;
     // A pipe, a device or a socket is no place for a file: the rename would put one in its
     // place (as root, in place of /dev/null). It stays, and nothing is saved. (The link that a
     // private copy replaces, or one that leads nowhere, is a name of the file's own.)
@@ -688,9 +691,10 @@ void SafeFileWriter::fail(int error) { fail(describeSaveError(error, fs::path(ta
 void SafeFileWriter::failReadOnly() { fail("文件是只读的。请另存为其他文件，或者先去掉这个文件的只读属性"); }
 
 void SafeFileWriter::fail(const std::string& reason) {
-    // Only a file that was there can have been kept; of a new one there is nothing to keep.
+    // Only a file that was there (or may be) can have been kept; of a new one there is nothing
+    // to keep.
     throw FileError("保存文件[" + printableText(path_) + "]时发生错误: " + reason +
-                    (replacing_ ? "\n原来的文件没有被改动。" : "\n文件没有保存。"));
+                    (replacing_ || oldUntold_ ? "\n原来的文件没有被改动。" : "\n文件没有保存。"));
 }
 
 void SafeFileWriter::failWrittenInPart(int error) {

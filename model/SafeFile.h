@@ -83,6 +83,7 @@ private:
     int fd_ = -1;
     bool committed_ = false;
     bool replacing_ = false;      // a file of that name was there (and is kept on a failure)
+    bool oldUntold_ = false;      // whether a file of that name was there could not be told
     bool inPlace_ = false;        // the commit writes into that file instead of renaming over it
     std::uint64_t written_ = 0;   // bytes written so far
     std::uint64_t flushAsked_ = 0;  // bytes written when a flush was last asked for

@@ -598,6 +598,27 @@ TEST(SafeFileTest, TheMountTableTellsTheFoldersOnAnotherComputer) {
     for (const auto& [folder, network] : cases) EXPECT_EQ(isNetworkFolder(folder, table), network) << folder;
 }
 
+// Where the system cannot tell whether the file is there (a share out of reach, a folder that
+// may not be looked into), the save fails and says that whatever is there was not changed.
+TEST(SafeFileTest, WhatCannotBeLookedAtIsSaidToBeUnchanged) {
+    TempFolder dir;
+    const std::string target = dir.file("budget.lmo");
+    writeFile(target, "old");
+    ::chmod(dir.path().c_str(), 0600);
+    std::string message;
+    const bool ran = testing::runWithFileReadOnly(dir.path().string(), [&] {
+        try {
+            writeFileSafely(target, "new");
+        } catch (const FileError& e) {
+            message = e.what();
+        }
+    });
+    ::chmod(dir.path().c_str(), 0755);
+    if (!ran) GTEST_SKIP() << "this machine cannot make a folder closed for the test";
+    EXPECT_EQ(message, "保存文件[" + target + "]时发生错误: 没有写入权限\n原来的文件没有被改动。");
+    EXPECT_EQ(readFile(target), "old");
+}
+
 TEST(PickedFileTest, OnlyARegularFileWithinTheBoundIsRead) {
     TempFolder dir;
     const std::string small = dir.file("表.zcb");
