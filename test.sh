@@ -11,11 +11,12 @@ cd "$(dirname "$0")"
 source tools/setup/packages.sh
 # poppler-utils and python3-openpyxl read back the reports' PDF and .xlsx files in the tests;
 # cups, cups-client and the PDF printer's driver make the private print queue of the print tests,
-# whose jobs' media ipptool (cups-ipp-utils) reads back; sshfs and an SFTP server (no SSH server)
-# make the share of the lock test that goes through sshfs; ibus, its pinyin engine and
-# dbus-daemon (dbus-run-session) make the private input method of the Chinese typing test.
+# whose jobs' media ipptool (cups-ipp-utils) reads back; acl sets and reads back the access
+# lists of budgets in the tests of a folder several users share; sshfs and an SFTP server (no
+# SSH server) make the share of the lock test that goes through sshfs; ibus, its pinyin engine
+# and dbus-daemon (dbus-run-session) make the private input method of the Chinese typing test.
 lumo_install_packages xvfb xauth xdotool locales unrtf poppler-utils python3-openpyxl \
-  cups cups-client printer-driver-cups-pdf cups-ipp-utils sshfs openssh-sftp-server \
+  cups cups-client printer-driver-cups-pdf cups-ipp-utils acl sshfs openssh-sftp-server \
   ibus ibus-libpinyin dbus-daemon
 lumo_ensure_test_locale
 

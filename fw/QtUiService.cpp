@@ -242,6 +242,10 @@ int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons
     case Buttons::OpenAnywayCancel:
         choices = {{QMessageBox::Open, "仍然打开", IDOK}, {QMessageBox::Cancel, "取消", IDCANCEL}};
         break;
+    case Buttons::SaveAnywaySaveAsCancel:
+        choices = {{QMessageBox::Save, "仍然保存", IDYES}, {QMessageBox::SaveAll, "另存为...", IDNO},
+                   {QMessageBox::Cancel, "取消", IDCANCEL}};
+        break;
     case Buttons::AbortRetryIgnore:
         choices = {{QMessageBox::Abort, "中止(&A)", IDABORT}, {QMessageBox::Retry, "重试(&R)", IDRETRY}, {QMessageBox::Ignore, "忽略(&I)", IDIGNORE}};
         break;
@@ -250,8 +254,10 @@ int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons
     for (const Choice& c : choices) set |= c.button;
     box.setStandardButtons(set);
     for (const Choice& c : choices) box.button(c.button)->setText(QString::fromUtf8(c.text));
-    // Opening a file that is in use elsewhere is what the person must choose, not Enter.
-    box.setDefaultButton(buttons == Buttons::OpenAnywayCancel ? QMessageBox::Cancel : choices.front().button);
+    // Opening a file that is in use elsewhere, or saving over one that changed, is what the
+    // person must choose, not Enter.
+    const bool chooseOnPurpose = buttons == Buttons::OpenAnywayCancel || buttons == Buttons::SaveAnywaySaveAsCancel;
+    box.setDefaultButton(chooseOnPurpose ? QMessageBox::Cancel : choices.front().button);
     const int chosen = box.exec();
     for (const Choice& c : choices)
         if (chosen == c.button) return c.result;

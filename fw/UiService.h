@@ -23,8 +23,11 @@ namespace fw {
 class DialogBase;
 
 // Buttons and icon of a message box. OpenAnywayCancel is "仍然打开" (IDOK) and "取消"
-// (IDCANCEL), asked before a file that is in use elsewhere is opened.
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, OpenAnywayCancel };
+// (IDCANCEL), asked before a file that is in use elsewhere is opened. SaveAnywaySaveAsCancel
+// is "仍然保存" (IDYES), "另存为..." (IDNO) and "取消" (IDCANCEL), asked before a file that has
+// gone or changed is saved over.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, OpenAnywayCancel,
+                     SaveAnywaySaveAsCancel };
 enum class Icon { None, Information, Question, Warning, Error };
 
 // A file dialog. The filter is in the program's resource form, pairs of display text and

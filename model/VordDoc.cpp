@@ -1,5 +1,6 @@
 #include "model/VordDoc.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -333,15 +334,74 @@ bool CVordDoc::OnNewDocument() {
 }
 
 bool CVordDoc::OnOpenDocument(const std::string& path) {
+    RecoverInterruptedSave(path);
+    // The file is looked at before it is read: one replaced in between is taken for changed
+    // at the next 保存, never a changed one for the file that was read.
+    int error = 0;
+    const std::optional<FileIdentity> seen = identifyFile(path, error);
     CVordDoc scratch{Scratch{}};
     if (!ReadInto(scratch, path, "无法打开文件[" + printableText(readableName(path)) + "]!")) return false;
     if (!CheckPassword(scratch)) return false;
     TakeContents(scratch);
     SetPathName(path);
+    m_seenPath = path;
+    m_seenFile = seen;
     m_bModified = false;
     // What a killed save of this budget left beside it is of no use to anyone.
     removeStaleTemporaries(path);
     return true;
+}
+
+void CVordDoc::RecoverInterruptedSave(const std::string& path) {
+    const std::string copy = findInterruptedSave(path);
+    if (copy.empty()) return;
+    const std::string name = printableText(path);
+    // A file that reads whole stays: the save was interrupted before it wrote into it, or a
+    // later save replaced it and could not remove the copy. The copy stays too.
+    try {
+        CVordDoc probe{Scratch{}};
+        probe.LoadFile(path);
+        prompter().message("上次保存[" + name + "]时被中断了，文件还是那次保存之前的内容。那次保存写好的文件保留在[" +
+                           printableText(copy) + "]中。");
+        return;
+    } catch (const std::exception&) {
+    }
+    try {
+        restoreInterruptedSave(path, copy);
+        prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。");
+    } catch (const std::exception& e) {
+        prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。那次保存写好的完整文件保留在[" +
+                           printableText(copy) + "]中，没能用它恢复: " + e.what());
+    }
+}
+
+void CVordDoc::RememberFile(const std::string& path) {
+    int error = 0;
+    m_seenPath = path;
+    m_seenFile = identifyFile(path, error);
+}
+
+ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
+    if (!m_seenFile || m_seenPath != path) return ChangedFileChoice::SaveAnyway;
+    int error = 0;
+    const std::optional<FileIdentity> now = identifyFile(path, error);
+    std::string text, title;
+    if (now) {
+        if (*now == *m_seenFile) return ChangedFileChoice::SaveAnyway;
+        title = "文件已被改动";
+        text = "文件[" + printableText(path) + "]在打开或上次保存之后被改动过，也许别人保存了它。\n\n"
+               "仍然保存：用这里的内容替换那个文件；另存为：另选一个文件名保存；取消：不保存。";
+    } else if (error == ENOENT || error == ENOTDIR) {
+        // A share that dropped leaves its mount point behind as an empty local folder.
+        title = "文件不存在";
+        text = "文件[" + printableText(path) + "]已经不在原来的位置：它可能被移走、改名或删除了，"
+               "或者它所在的共享文件夹断开了。\n\n"
+               "仍然保存：在这个位置重新建立这个文件；另存为：另选一个文件名保存；取消：不保存。";
+    } else {
+        return ChangedFileChoice::SaveAnyway;  // the save itself says what stands in its way
+    }
+    AutoSaver::ModalStep step(m_autoSave);
+    return prompter().askSaveOverChangedFile(text, title);
 }
 
 bool CVordDoc::OnSaveDocument(const std::string& path) {
@@ -374,6 +434,13 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
             }
             if (!chosen || chosen->empty()) return false;
             target = *chosen;
+        } else if (replace && target == m_strPathName) {
+            const ChangedFileChoice choice = CheckFileUnchanged(target);
+            if (choice == ChangedFileChoice::Cancel) return false;
+            if (choice == ChangedFileChoice::SaveAs) {
+                target.clear();
+                continue;
+            }
         }
         if (refuseSaveTarget) {
             if (const std::string refusal = refuseSaveTarget(target); !refusal.empty()) {
@@ -393,6 +460,7 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
         target.clear();
     }
     if (!OnSaveDocument(target)) return false;
+    if (replace || target == m_strPathName) RememberFile(target);
     if (replace) SetPathName(target);
     return true;
 }
@@ -461,6 +529,7 @@ void CVordDoc::OnDocSaveTemplate() {
     // The template lists change only once the template was written.
     if (!OnSaveDocument(path)) return;
     SetPathName(path);
+    RememberFile(path);
     if (addToRecentFiles) addToRecentFiles(path);
     g_filek_TempletKeys.push_back(check.name);
     g_filek_TempletValues.push_back(check.name + ".lmt");

@@ -166,6 +166,39 @@ TEST(QtUi, NothingModalWaitsOnTheOffscreenPlatform) {
     EXPECT_FALSE(real.openFileName(FileRequest{}, path));
 }
 
+// Saving over a file that has gone or changed: three buttons, 取消 the default so that Enter
+// does not overwrite, each read by the prompter as the model's choice.
+TEST(QtUi, SavingOverAChangedFileOffersSaveAnywaySaveAsAndCancel) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) GTEST_SKIP() << "nothing is shown offscreen";
+    struct Case {
+        const char* button;
+        lumo::ChangedFileChoice choice;
+    };
+    for (const Case& c : {Case{"仍然保存", lumo::ChangedFileChoice::SaveAnyway}, Case{"另存为...", lumo::ChangedFileChoice::SaveAs},
+                          Case{"取消", lumo::ChangedFileChoice::Cancel}}) {
+        SCOPED_TRACE(c.button);
+        QStringList shown;
+        QString byDefault;
+        QTimer person;
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && shown.isEmpty()) {
+                    for (QAbstractButton* button : box->buttons()) shown << button->text();
+                    byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+                    for (QAbstractButton* button : box->buttons())
+                        if (button->text() == QString::fromUtf8(c.button)) button->click();
+                }
+        });
+        person.start(10);
+        QtUiService real;
+        UiPrompter prompter(&real);
+        EXPECT_EQ(prompter.askSaveOverChangedFile("文件[a.lmo]在打开或上次保存之后被改动过。", "文件已被改动"), c.choice);
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("仍然保存"), QStringLiteral("取消"), QStringLiteral("另存为...")}));
+        EXPECT_EQ(byDefault, QStringLiteral("取消"));
+    }
+}
+
 TEST(QtUi, AMessageBoxWithoutAParentGoesOverTheMainFrame) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) GTEST_SKIP() << "nothing is shown offscreen";
     QTemporaryDir dir;

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -334,6 +335,48 @@ TEST_F(BudgetDocumentTest, SaveAsOntoABudgetAnotherLumoHasOpenAsksForAnotherName
     EXPECT_EQ(fileBytes(theirs), before);
     ASSERT_TRUE(lumo::otherLockHolder(theirs.toStdString()));
     EXPECT_EQ(lumo::otherLockHolder(theirs.toStdString())->owner.pid, other.pid());
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
+// 保存 of a budget whose file is gone (the share it was on dropped, leaving an empty folder)
+// or was replaced by another save asks before it writes: 取消 saves nothing, 另存为 asks for a
+// name, 仍然保存 writes over the name the budget came from.
+TEST_F(BudgetDocumentTest, SaveAsksBeforeItWritesOverAFileThatHasGoneOrChanged) {
+    const QString path = sampleCopy();
+    ASSERT_FALSE(path.isEmpty());
+    const QString theirs = sampleCopy(QStringLiteral("他人.lmo"));
+    const QString renamed = QFileInfo(dir.filePath(QStringLiteral("另存.lmo"))).absoluteFilePath();
+    start();
+    auto* doc = dynamic_cast<BudgetDocument*>(app->openDocumentFile(path));
+    ASSERT_TRUE(doc) << ui.messages().join('\n').toStdString();
+    doc->vordDoc().m_docInfo.gcmc = "改过的工程";
+    doc->setModifiedFlag(true);
+    ASSERT_TRUE(QFile::remove(path));
+
+    ui.answer(fw::IDCANCEL);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].contains(QStringLiteral("已经不在原来的位置"))) << ui.messages()[0].toStdString();
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("文件不存在"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(doc->isModified());
+
+    ui.answer(fw::IDNO).answerFile(renamed);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE);
+    EXPECT_EQ(doc->pathName(), renamed);
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // Another save replaces the file; 仍然保存 writes over it.
+    doc->setModifiedFlag(true);
+    ASSERT_TRUE(QFile::remove(renamed));
+    ASSERT_TRUE(QFile::rename(theirs, renamed));
+    ui.answer(fw::IDYES);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE);
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("文件已被改动"));
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(fileBytes(renamed).toStdString(), doc->vordDoc().StoreBytes());
+    EXPECT_EQ(ui.messages().size(), 3);
     EXPECT_TRUE(ui.scriptUsed());
 }
 
