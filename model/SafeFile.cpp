@@ -769,7 +769,7 @@ void SafeFileWriter::commitInPlace() {
     if (out.fd < 0) fail(errno);
     struct stat target {};
     if (::fstat(out.fd, &target) != 0) fail(errno);
-    if (!S_ISREG(target.st_mode)) fail("目标不是普通文件。请另选一个文件名");
+    if (!S_ISREG(target.st_mode)) fail("目标不是普通文件。请另选一个文件名。");
 
     const std::string kept = completeCopyName(temp_, leaf);
     if (::rename(temp_.c_str(), kept.c_str()) != 0) fail(errno);

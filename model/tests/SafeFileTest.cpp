@@ -153,7 +153,7 @@ TEST(SafeFileTest, APipeADeviceOrASocketIsNotReplaced) {
     for (const auto& [name, access] : refused) {
         SCOPED_TRACE(name + (access == FileAccess::OwnerOnly ? ", private" : ""));
         const auto before = entryOf(dir, name);
-        expectFailureKeeps(dir, dir.file(name), "new", "目标不是普通文件。请另选一个文件名", all, Old::None, access);
+        expectFailureKeeps(dir, dir.file(name), "new", "目标不是普通文件。请另选一个文件名。", all, Old::None, access);
         EXPECT_EQ(entryOf(dir, name), before);
     }
     EXPECT_EQ(entryOf(dir, "管道.lmo").first, static_cast<mode_t>(S_IFIFO));
