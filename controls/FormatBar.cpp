@@ -65,7 +65,9 @@ FormatBar::FormatBar(FormatBarOwner& owner, fw::CommandTarget* commands, QWidget
     fontSize_->setCompleter(nullptr);
     fontSize_->setInsertPolicy(QComboBox::NoInsert);
     fontSize_->lineEdit()->setMaxLength(static_cast<int>(kSizeTextLength));
-    fontSize_->setMinimumWidth(8 * w - 8 * w / 5);
+    // Wide enough, whatever room the bar has, for the longest size it takes (kSizeTextLength
+    // characters: "105", "10.5") beside its arrow, with the field's margins.
+    fontSize_->setMinimumContentsLength(static_cast<int>(kSizeTextLength) + 1);
     fontSize_->setMaxVisibleItems(16);
     for (int size : formatBarSizes()) fontSize_->addItem(QString::number(size));
     fontSize_->setCurrentIndex(-1);

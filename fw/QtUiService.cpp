@@ -341,10 +341,13 @@ bool QtUiService::doOpenUrl(const QUrl& url, std::function<void()> failed) {
     auto* process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    // Only its "no program" end (3) means that: it also ends with an error when the program
+    // it started went wrong (4), perhaps hours later, after the page was read.
+    constexpr int kNoProgram = 3;
     QObject::connect(process, &QProcess::finished, process,
                      [process, failed = std::move(failed)](int code, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         if (status == QProcess::NormalExit && code == 0) return;
+                         if (status != QProcess::NormalExit || code != kNoProgram) return;
                          if (const std::function<void()> report = failed) report();
                      });
     process->start(opener, {QString::fromLatin1(url.toEncoded())});

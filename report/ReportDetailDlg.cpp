@@ -484,6 +484,11 @@ void ReportDetailDlg::onPrinterSetup() {
 
 void ReportDetailDlg::onExcel() {
     if (!ready()) return;
+    // What cannot be exported is said before a file name is asked for.
+    if (const std::string refusal = xlsxExportRefusal(*editor_.report()); !refusal.empty()) {
+        fw::messageBox(q(refusal), QString(), fw::Buttons::Ok, fw::Icon::Error, this);
+        return;
+    }
     fw::FileRequest request;
     request.filter = QStringLiteral("Excel文件 (*.xlsx)|*.xlsx||");
     request.defaultSuffix = QStringLiteral("xlsx");

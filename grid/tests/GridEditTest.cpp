@@ -330,8 +330,9 @@ TEST(GridEditTest, AListColumnCommitsOnlyAPickedItem) {
 }
 
 // Alt+Down and Alt+Up open and close a list on the value the cell holds; neither picks an
-// item, so Enter afterwards keeps the value (a list whose last entry is the empty "none" and a
-// value missing from the list included). In a text cell they neither commit nor move.
+// item, not even one the pointer has highlighted meanwhile, so Enter afterwards keeps the
+// value (a list whose last entry is the empty "none" and a value missing from the list
+// included). In a text cell they neither commit nor move.
 TEST(GridEditTest, AltDownAndAltUpOpenAndCloseTheListAndKeepTheValue) {
     struct Case {
         const char* name;
@@ -356,8 +357,16 @@ TEST(GridEditTest, AltDownAndAltUpOpenAndCloseTheListAndKeepTheValue) {
         for (int key : {Qt::Key_Down, Qt::Key_Up}) {
             sendKey(editor, key, QString(), Qt::AltModifier);
             ASSERT_TRUE(editor->isDropped());
-            EXPECT_EQ(editor->dropList()->currentRow(), c.highlighted);
+            CGridListBox* list = editor->dropList();
+            EXPECT_EQ(list->currentRow(), c.highlighted);
             EXPECT_EQ(editor->text(), value);
+            // The pointer passes over another item, which it highlights.
+            const int other = (c.highlighted + 1) % list->count();
+            const QPoint over = list->visualItemRect(list->item(other)).center();
+            QMouseEvent move(QEvent::MouseMove, over, list->viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &move);
+            ASSERT_EQ(list->currentRow(), other);
             sendKey(editor, key == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down, QString(), Qt::AltModifier);
             EXPECT_FALSE(editor->isDropped());
             EXPECT_EQ(editor->text(), value);

@@ -455,6 +455,44 @@ TEST_F(RealInput, EnterInTheMaterialListAppliesTheMaterialToThePageClickedLast) 
     EXPECT_FALSE(frame->isPaneShown(shell::IDP_MATERIAL_LIBRARY));
 }
 
+// A click on a tab of the tower view, after the estimator worked in the tower list above it,
+// makes that view the one 套用装材 goes to: a page just brought to the front by its tab, and
+// the page in front whose tab is clicked again.
+TEST_F(RealInput, AClickOnATabOfTheTowerViewMakesItTheMaterialsTarget) {
+    line::GtListForm* list = nullptr;
+    line::GtView* view = showTowers(list);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(list, nullptr);
+    ZcSelectDlg* materials = nullptr;
+    QTreeWidgetItem* first = pickMaterial(QStringLiteral("螺栓"), materials);
+    ASSERT_NE(first, nullptr);
+    QTreeWidget* found = materials->list();
+    struct Case {
+        int tab;
+        const char* name;
+        ObjArray<Zc>& rows;
+    };
+    for (const Case& c : {Case{3, "杆塔装材", doc->m_gtList.Agtzc}, Case{3, "杆塔装材 again", doc->m_gtList.Agtzc},
+                          Case{1, "基础装材", doc->m_gtList.Ajczc}}) {
+        SCOPED_TRACE(c.name);
+        clickInto(list);
+        shell::CEnableTabCtrl* tabs = view->tabStrip();
+        click(tabs, tabs->tabRect(c.tab).center());
+        ASSERT_EQ(view->GetActiveIndex(), c.tab);
+        // The view, or the page's form in it, takes the commands, and the keyboard is there.
+        fw::ViewBase* active = frame->activeView();
+        EXPECT_TRUE(active == view || view->isAncestorOf(active));
+        EXPECT_TRUE(view->isAncestorOf(QApplication::focusWidget()));
+
+        const int rows = c.rows.count();
+        click(found->viewport(), found->visualItemRect(first).center());
+        press(Qt::Key_Return);
+        ASSERT_EQ(c.rows.count(), rows + 1) << ui.messages().join('\n').toStdString();
+        EXPECT_EQ(c.rows.at(rows)->bm, first->text(0).toStdString());
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+}
+
 TEST_F(RealInput, AMaterialAppliedFromThePaneJoinsTheNormPageInFront) {
     // The tower view below was clicked last: the unit project brought to the front takes over.
     line::GtListForm* list = nullptr;
@@ -678,9 +716,9 @@ TEST_F(RealInput, TheLibraryRowThatWillBeAppliedShowsSelected) {
     }
 }
 
-// The lists by keys alone. Tab into a list shows its first row selected and Enter applies
-// it; back in the list Down goes on from the row shown; Enter still applies once the focus
-// passed over the pane's buttons; a section of one row applies it with Enter.
+// The lists by keys alone. Tab (or Shift+Tab) into a list shows its first row selected and
+// Enter applies it; back in the list Down goes on from the row shown; Enter still applies
+// once the focus passed over the pane's buttons; a section of one row applies it with Enter.
 TEST_F(RealInput, TheLibraryListsWorkByKeys) {
     DePage* page = showNormPage();
     ASSERT_NE(page, nullptr);
@@ -737,6 +775,15 @@ TEST_F(RealInput, TheLibraryListsWorkByKeys) {
         press(Qt::Key_Return);
         ASSERT_EQ(item->Ade.count(), rows + 3);
         EXPECT_EQ(last(), only);
+        // Shift+Tab from the tree into a list just filled shows its first row selected too.
+        tree->scrollToItem(section);
+        click(tree->viewport(), tree->visualItemRect(section).center());
+        ASSERT_EQ(pane->selectedRow(), nullptr);
+        ASSERT_TRUE(tabTo(list, Qt::ShiftModifier));
+        EXPECT_EQ(pane->selectedRow(), pane->selection().row(0));
+        press(Qt::Key_Return);
+        ASSERT_EQ(item->Ade.count(), rows + 4);
+        EXPECT_EQ(last(), first);
         EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
 
         auto* quit = pane->controlAs<QPushButton>(fw::IDCANCEL);

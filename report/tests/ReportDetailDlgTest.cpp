@@ -67,6 +67,12 @@ TEST(ReportDetailDlg, MakeSaveAndOpenALayoutThroughTheControls) {
 
     dialog.clickButton(ReportDetailDlg::kNewFile);
     EXPECT_EQ(dialog.tree()->topLevelItemCount(), 4);
+    // A layout without a column cannot be exported, which is said before a file name is asked.
+    const std::size_t asked = ui.shown.size();
+    dialog.clickButton(ReportDetailDlg::kExcel);
+    ASSERT_EQ(ui.shown.size(), asked + 1);
+    EXPECT_EQ(ui.shown.back().kind, fw::ScriptedUiService::Kind::Message);
+    EXPECT_EQ(ui.messages().back(), QStringLiteral("报表没有列，无法导出到电子表格。请先添加列。"));
     dialog.tree()->setCurrentItem(dialog.itemOf(kRootColumnId));
     dialog.clickButton(ReportDetailDlg::kAddChild);
     dialog.tree()->setCurrentItem(dialog.itemOf(102));
