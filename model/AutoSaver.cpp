@@ -25,10 +25,13 @@ const char kAutoSaveFailed[] = "预算文档自动存盘时发生异常!";
 AutoSaver::AutoSaver(Writer writer, std::string folder) : writer_(std::move(writer)), folder_(std::move(folder)) {}
 
 AutoSaver::~AutoSaver() {
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!path_.empty()) removeCopy(path_);
 }
 
 bool AutoSaver::tick(bool modified) {
+    // A budget saved under a name, or renamed, says so beside its copy at once: a copy the
+    // program leaves behind after that names the file the budget is in.
+    if (!path_.empty() && !busy()) describeCopy();
     int before = ticks_++;
     if (before < kTicksPerSave - 1) return false;
     if (modified && busy()) {
@@ -39,18 +42,35 @@ bool AutoSaver::tick(bool modified) {
     return modified && save();
 }
 
+CopyOrigin AutoSaver::origin() const { return describer_ ? describer_() : CopyOrigin{}; }
+
+void AutoSaver::describeCopy() {
+    CopyOrigin now = origin();
+    if (described_ && *described_ == now) return;
+    if (writeCopyInfo(path_, now)) described_ = std::move(now);
+}
+
 std::string AutoSaver::path() {
     if (!path_.empty()) return path_;
-    std::error_code ec;
-    fs::path folder = folder_.empty() ? fs::path(dataWritePath("AuSave")) : fs::path(folder_);
-    if (!fs::exists(folder, ec)) fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) folder = folder.parent_path();
-    std::string pattern = (folder / "~xlXXXXXX.tmp").string();
+    const std::string folder = autoSaveFolder(folder_);
+    std::string pattern = (fs::path(folder) / "~xlXXXXXX.tmp").string();
     int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);  // the system draws the name; mode 0600
     if (fd < 0) return {};
     ::close(fd);
     path_ = pattern;
+    described_.reset();
+    // Before the copy has any bytes: a copy with bytes always says whose it is.
+    describeCopy();
     return path_;
+}
+
+bool AutoSaver::adopt(const LeftCopy& copy) {
+    if (busy() || !isStillLeftBehind(copy)) return false;
+    if (!path_.empty()) removeCopy(path_);
+    path_ = copy.path;
+    described_.reset();
+    describeCopy();
+    return true;
 }
 
 bool AutoSaver::save() {
@@ -74,6 +94,7 @@ bool AutoSaver::save() {
         report(e.what());
         return false;
     }
+    describeCopy();
     failureReported_ = false;
     return true;
 }

@@ -60,6 +60,7 @@ void takeRecord(R& to, R& from) {
 
 CVordDoc::CVordDoc() : m_onTimerList(true), m_autoSave([this](SafeFileWriter& copy) { WriteTo(copy); }) {
     DocTimerList::global().add(this);
+    m_autoSave.setDescriber([this] { return CopyOrigin{m_docInfo.gcmc, m_strPathName}; });
 }
 
 CVordDoc::CVordDoc(Scratch) : m_onTimerList(false), m_autoSave([](SafeFileWriter&) {}) {}
@@ -306,6 +307,22 @@ bool CVordDoc::OnOpenDocument(const std::string& path) {
     m_bModified = false;
     // What a killed save of this budget left beside it is of no use to anyone.
     removeStaleTemporaries(path);
+    return true;
+}
+
+bool CVordDoc::OpenAutoSaveCopy(const LeftCopy& copy) {
+    if (!isStillLeftBehind(copy)) {
+        prompter().message("自动存盘副本[" + printableText(copy.path) + "]已不在，或者已被另一个LUMO打开。");
+        return false;
+    }
+    CVordDoc scratch{Scratch{}};
+    if (!ReadInto(scratch, copy.path, "无法打开自动存盘副本[" + printableText(copy.path) + "]!")) return false;
+    // The copy is the budget itself: a protected budget's copy opens with its password.
+    if (!CheckPassword(scratch)) return false;
+    TakeContents(scratch);
+    m_strPathName.clear();
+    m_bModified = true;
+    m_autoSave.adopt(copy);
     return true;
 }
 

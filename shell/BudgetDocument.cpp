@@ -115,6 +115,12 @@ bool BudgetDocument::onNewDocument() {
 
 bool BudgetDocument::onOpenDocument(const QString& path) { return doc_.OnOpenDocument(path.toStdString()); }
 
+bool BudgetDocument::onOpenLeftCopy(const LeftCopy& copy) {
+    if (!doc_.OpenAutoSaveCopy(copy)) return false;
+    setModifiedFlag(true);
+    return true;
+}
+
 bool BudgetDocument::onSaveDocument(const QString& path) { return doc_.OnSaveDocument(path.toStdString()); }
 
 bool BudgetDocument::saveModified() {

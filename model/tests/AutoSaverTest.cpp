@@ -1,5 +1,7 @@
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,12 @@ struct Fixture {
     std::function<std::string()> produce = [this] { return "copy " + std::to_string(++writes); };
     AutoSaver saver{[this](SafeFileWriter& copy) { copy.write(produce()); }, dir.file("AuSave")};
     ScriptedPrompter prompter;
-    Fixture() { saver.setPrompter(&prompter); }
+    CopyOrigin origin{"线路工程", "/预算/线路.lmo"};
+    Fixture() {
+        saver.setPrompter(&prompter);
+        saver.setDescriber([this] { return origin; });
+    }
+    std::vector<std::string> copies() const { return TempFolder::entriesOf(dir.path() / "AuSave"); }
 
     // Ticks n times; returns the ticks (1-based) that wrote the copy.
     std::vector<int> run(int n, bool modified, int offset = 0) {
@@ -64,6 +71,34 @@ TEST(AutoSaverTest, CopyIsPrivateKeepsItsNameAndGoesWithTheDocument) {
         EXPECT_EQ(f.dir.entries(), std::vector<std::string>{"AuSave"});
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(copyInfoPath(path)));
+}
+
+// What the copy's information file names: this process and the budget, from before the
+// copy's first bytes, and anew when the budget takes a name, also when it is not modified.
+TEST(AutoSaverTest, TheCopyNamesItsProcessAndItsBudget) {
+    Fixture f;
+    auto named = [&] {
+        ProcessOwner keeper;
+        CopyOrigin origin;
+        EXPECT_TRUE(parseCopyInfo(readFile(copyInfoPath(f.saver.currentPath())), keeper, origin));
+        EXPECT_TRUE(isThisProcess(keeper));
+        EXPECT_EQ(keeper.pid, ::getpid());
+        return origin;
+    };
+    std::optional<CopyOrigin> beforeTheFirstBytes;
+    f.produce = [&] {
+        beforeTheFirstBytes = named();
+        return std::string("copy");
+    };
+    ASSERT_TRUE(f.saver.save());
+    EXPECT_EQ(beforeTheFirstBytes, f.origin);
+    // Saved under a new name, with nothing changed since: the next tick says so.
+    f.origin = {"线路工程 二期", "/预算/二期.lmo"};
+    EXPECT_FALSE(f.saver.tick(false));
+    EXPECT_EQ(named(), f.origin);
+    const std::string copy = std::filesystem::path(f.saver.currentPath()).filename().string();
+    EXPECT_EQ(f.copies(), (std::vector<std::string>{copy, copy + ".info"}));
 }
 
 TEST(AutoSaverTest, AFileInTheWayOfTheFolderSendsTheCopyToTheProgramFolder) {
