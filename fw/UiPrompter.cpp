@@ -12,6 +12,10 @@ void UiPrompter::message(std::string_view message, std::string_view title) {
     service().messageBox(text(message), text(title), Buttons::Ok, Icon::Information);
 }
 
+void UiPrompter::warning(std::string_view message) {
+    service().messageBox(text(message), QString(), Buttons::Ok, Icon::Warning);
+}
+
 bool UiPrompter::confirm(std::string_view question, std::string_view title) {
     return service().messageBox(text(question), text(title), Buttons::YesNo, Icon::Question) == IDYES;
 }

@@ -58,6 +58,7 @@ std::string AutoSaver::path() {
     if (fd < 0) return {};
     ::close(fd);
     path_ = pattern;
+    written_ = false;
     described_.reset();
     // Before the copy has any bytes: a copy with bytes always says whose it is.
     describeCopy();
@@ -68,6 +69,7 @@ bool AutoSaver::adopt(const LeftCopy& copy) {
     if (busy() || !isStillLeftBehind(copy)) return false;
     if (!path_.empty()) removeCopy(path_);
     path_ = copy.path;
+    written_ = true;
     described_.reset();
     describeCopy();
     return true;
@@ -91,9 +93,17 @@ bool AutoSaver::save() {
         writer_(copy);
         copy.commit();
     } catch (const std::exception& e) {
+        // A copy that never held a whole document is of no use to anyone: it goes, and the
+        // next auto-save draws a new one.
+        if (!written_ && !path_.empty()) {
+            removeCopy(path_);
+            path_.clear();
+            described_.reset();
+        }
         report(e.what());
         return false;
     }
+    written_ = true;
     describeCopy();
     failureReported_ = false;
     return true;
@@ -104,10 +114,14 @@ void AutoSaver::report(const std::string& reason) {
     if (failureReported_) return;
     failureReported_ = true;
     if (!prompter_) return;
+    // The reason's first line says what failed and why; what a failed save says after it
+    // ("the old file was not changed") would be taken for the budget's file.
     std::string text = kAutoSaveFailed;
     text += '\n';
-    text += reason;
-    prompter_->message(text);
+    text += reason.substr(0, reason.find('\n'));
+    text += written_ ? "\n上一次自动存盘的副本保留不变，正在编辑的预算没有受影响，请及时保存。"
+                     : "\n正在编辑的预算没有受影响，请及时保存。";
+    prompter_->warning(text);
 }
 
 }  // namespace lumo

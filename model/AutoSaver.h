@@ -8,8 +8,9 @@
 // and the budget (model/AutoSaveCopies.h), so that a copy a crash leaves behind can be found
 // and opened at the next start. Ticks arrive from the event loop, also while a dialog is
 // open, so an auto-save never starts while another one, or a modal step of the same
-// document, is running: it waits for the next tick instead. A failure is reported once;
-// the message comes again only after an auto-save succeeded.
+// document, is running: it waits for the next tick instead. A failure is reported once, as
+// a warning; the message comes again only after an auto-save succeeded. A copy that was
+// never written in full is not left behind empty.
 #pragma once
 
 #include <functional>
@@ -87,6 +88,7 @@ private:
     Writer writer_;
     std::string folder_;
     std::string path_;
+    bool written_ = false;  // the copy holds a whole document
     std::optional<CopyOrigin> described_;  // what its information file names
     Describer describer_;
     Prompter* prompter_ = nullptr;

@@ -46,6 +46,9 @@ public:
 
     // A message with an OK button; returns when it was acknowledged.
     virtual void message(std::string_view text, std::string_view title = "提示") = 0;
+    // A failure the person must not miss, with an OK button, under the program's name; a
+    // prompter without warnings of its own shows it as a message.
+    virtual void warning(std::string_view text) { message(text, ""); }
 
     // The questions of the budget document. Each gives no value when the person cancels;
     // the defaults cancel, for prompters that are only ever asked to show messages.

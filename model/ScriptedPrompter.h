@@ -17,11 +17,13 @@ public:
     struct Shown {
         std::string title;
         std::string text;
+        bool warning = false;
     };
 
     void message(std::string_view text, std::string_view title) override {
         shown.push_back({std::string(title), std::string(text)});
     }
+    void warning(std::string_view text) override { shown.push_back({"", std::string(text), true}); }
     bool confirm(std::string_view text, std::string_view title) override {
         asked.push_back("confirm:" + std::string(text));
         (void)title;
