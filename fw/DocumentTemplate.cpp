@@ -148,4 +148,30 @@ DocumentBase* DocumentTemplate::openDocumentFile(const QString& path) {
     return document;
 }
 
+DocumentBase* DocumentTemplate::openUntitledDocument(const std::function<bool(DocumentBase&)>& prepare) {
+    DocumentBase* document = makeDocument_ ? makeDocument_() : nullptr;
+    if (!document) return nullptr;
+    document->setDocumentTemplate(this);
+    documents_.emplace_back(document);
+    DocumentWindow* window = createWindow(document);
+    if (!window) {
+        discard(document, nullptr);
+        return nullptr;
+    }
+    document->setTitle(string(DocName) + QString::number(untitledCount_ + 1));
+    bool made = false;
+    {
+        WaitCursor wait;
+        if (!guarded([&] { made = prepare(*document); })) made = false;
+    }
+    if (!made) {
+        discard(document, window);
+        return nullptr;
+    }
+    ++untitledCount_;
+    if (Application* app = Application::instance(); app && app->mainFrame()) app->mainFrame()->addDocumentWindow(window);
+    window->initialUpdateFrame();
+    return document;
+}
+
 }  // namespace fw

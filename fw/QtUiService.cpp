@@ -59,6 +59,15 @@ QString desktopOpener() {
     return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
 }
 
+// The openers started and still running. Each is deleted once it has ended; one that runs on
+// when the program ends (it may run the browser it opened a link in) is left running, and
+// deleting its QProcess would kill it: it stays in this list, which lives as long as the
+// process does.
+std::vector<QProcess*>& runningOpeners() {
+    static auto* const running = new std::vector<QProcess*>;
+    return *running;
+}
+
 // Qt's print dialogs on CUPS do not open on the printer they are given: the paper of the
 // page set-up (the print dialog's 属性) is the queue's default, and the print dialog shows
 // the first printer of its list although the printer writes a PDF file. Without this an OK
@@ -335,7 +344,7 @@ bool QtUiService::doOpenUrl(const QUrl& url, std::function<void()> failed) {
     // xdg-open may then find no program for the link and end with an error (on a desktop
     // without a browser nothing opens and nothing is said). So it is started here, as Qt
     // would, and its end is heard. It is left running when this program ends, as Qt leaves
-    // it: it may be running the program it opened the link with.
+    // it: it may be running the program it opened the link with (see runningOpeners).
     const QString opener = desktopOpener();
     if (opener.isEmpty()) return QDesktopServices::openUrl(url);
     auto* process = new QProcess;
@@ -346,14 +355,18 @@ bool QtUiService::doOpenUrl(const QUrl& url, std::function<void()> failed) {
     constexpr int kNoProgram = 3;
     QObject::connect(process, &QProcess::finished, process,
                      [process, failed = std::move(failed)](int code, QProcess::ExitStatus status) {
+                         std::erase(runningOpeners(), process);
                          process->deleteLater();
                          if (status != QProcess::NormalExit || code != kNoProgram) return;
                          if (const std::function<void()> report = failed) report();
                      });
     process->start(opener, {QString::fromLatin1(url.toEncoded())});
-    if (process->waitForStarted()) return true;
-    delete process;
-    return false;
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    runningOpeners().push_back(process);
+    return true;
 }
 
 int QtUiService::doRunModal(DialogBase& dialog) {

@@ -78,7 +78,7 @@ bool UiService::chooseFont(QFont& font, QColor& colour, QWidget* parent) {
 bool UiService::openUrl(const QUrl& url, std::function<void()> failed) { return doOpenUrl(url, std::move(failed)); }
 
 int UiService::runModal(DialogBase& dialog) {
-    ModalStep step(&dialog);
+    ModalStep step(&dialog, ModalStep::DocumentState::Whole);
     return doRunModal(dialog);
 }
 

@@ -77,6 +77,7 @@ void takeRecord(R& to, R& from) {
 
 CVordDoc::CVordDoc() : m_onTimerList(true), m_autoSave([this](SafeFileWriter& copy) { WriteTo(copy); }) {
     DocTimerList::global().add(this);
+    m_autoSave.setDescriber([this] { return CopyOrigin{m_docInfo.gcmc, m_strPathName}; });
 }
 
 CVordDoc::CVordDoc(Scratch) : m_onTimerList(false), m_autoSave([](SafeFileWriter&) {}) {}
@@ -402,6 +403,22 @@ ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
     }
     AutoSaver::ModalStep step(m_autoSave);
     return prompter().askSaveOverChangedFile(text, title);
+}
+
+bool CVordDoc::OpenAutoSaveCopy(const LeftCopy& copy) {
+    if (!isStillLeftBehind(copy)) {
+        prompter().message("自动存盘副本[" + printableText(copy.path) + "]已不在，或者已被另一个LUMO打开。");
+        return false;
+    }
+    CVordDoc scratch{Scratch{}};
+    if (!ReadInto(scratch, copy.path, "无法打开自动存盘副本[" + printableText(copy.path) + "]!")) return false;
+    // The copy is the budget itself: a protected budget's copy opens with its password.
+    if (!CheckPassword(scratch)) return false;
+    TakeContents(scratch);
+    m_strPathName.clear();
+    m_bModified = true;
+    m_autoSave.adopt(copy);
+    return true;
 }
 
 bool CVordDoc::OnSaveDocument(const std::string& path) {

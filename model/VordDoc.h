@@ -125,6 +125,11 @@ public:
     // removes what saves of the budget killed before they were done left beside it. A save
     // interrupted while it wrote into the file itself is made good first (see SafeFile.h).
     bool OnOpenDocument(const std::string& path);
+    // Opens the auto-save copy a process that ended left behind as an unsaved budget: no
+    // file, modified, with the copy as its own auto-save copy from now on (deleted with the
+    // document). A protected budget's copy asks for the password. False, with a message,
+    // when the copy cannot be read or another copy of the program took it over meanwhile.
+    bool OpenAutoSaveCopy(const LeftCopy& copy);
     // Writes the document to `path` safely; a failure shows why and keeps the old file.
     bool OnSaveDocument(const std::string& path);
     // Save as (replace set: the document takes the new name) or save a copy. Without a path

@@ -213,6 +213,10 @@ void BzsmPage::SaveNotes() {
     // Notes that were not edited keep the very bytes they were stored with.
     if (!doc || !editor_->isModified()) return;
     doc->m_strNotes = gbkToUtf8(editor_->streamOutToString());
+    // The budget holds them now. Until they are edited again, what another window puts
+    // into the budget (the report printing dialog takes notes edited there while an
+    // auto-save may run) stays there.
+    editor_->setModified(false);
 }
 
 void BzsmPage::showMessage(const QString& text) {

@@ -188,7 +188,8 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
     progress.setJobLine(QStringLiteral("在 %1 上打印 %2").arg(where, options.documentName));
     progress.show();
     // The loop lets events through between pages: while it runs, the idle update, posted
-    // work and the auto-save wait, as for any dialog, and only the progress window works.
+    // work and the auto-save wait (the run is half-way through its work), and only the
+    // progress window works.
     fw::ModalStep step(&progress);
 
     auto finish = [&](int result) {

@@ -116,6 +116,12 @@ bool BudgetDocument::onNewDocument() {
 
 bool BudgetDocument::onOpenDocument(const QString& path) { return doc_.OnOpenDocument(fw::fileNameBytes(path)); }
 
+bool BudgetDocument::onOpenLeftCopy(const LeftCopy& copy) {
+    if (!doc_.OpenAutoSaveCopy(copy)) return false;
+    setModifiedFlag(true);
+    return true;
+}
+
 bool BudgetDocument::onSaveDocument(const QString& path) { return doc_.OnSaveDocument(fw::fileNameBytes(path)); }
 
 bool BudgetDocument::saveModified() {

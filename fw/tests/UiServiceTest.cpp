@@ -118,10 +118,16 @@ TEST(UiPrompterTest, TheModelsMessagesReachTheService) {
     lumo::Prompter& model = prompter;
     model.message("预算文档自动存盘时发生异常!");
     model.message("File open error!", "LUMO");
-    ASSERT_EQ(ui.shown.size(), 2u);
+    model.warning("预算文档自动存盘时发生异常!\n磁盘空间不足");
+    ASSERT_EQ(ui.shown.size(), 3u);
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("提示"));
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("预算文档自动存盘时发生异常!"));
+    EXPECT_EQ(ui.shown[0].icon, Icon::Information);
     EXPECT_EQ(ui.shown[1].text, QStringLiteral("File open error!"));
+    // A failure the person must not miss is a warning, under the program's name.
+    EXPECT_EQ(ui.shown[2].icon, Icon::Warning);
+    EXPECT_EQ(ui.shown[2].title, programName());
+    EXPECT_EQ(ui.shown[2].text, QStringLiteral("预算文档自动存盘时发生异常!\n磁盘空间不足"));
 
     ui.answer(IDYES).answer(IDNO).answerFile(QStringLiteral("/tmp/工程1-预算.lmo")).answerFile(QString());
     EXPECT_TRUE(model.confirm("确定删除吗?", "确认删除"));

@@ -856,12 +856,14 @@ TEST_F(VordDocTest, AutoSaveWritesTheModifiedDocumentOncePerSixtyTicks) {
     std::string copy = modified->GetAutoSavePath();
     EXPECT_EQ(fs::path(copy).parent_path(), home.path() / "AuSave");
     EXPECT_EQ(readFile(copy), modified->StoreBytes());
-    EXPECT_EQ(testing::TempFolder::entriesOf(home.path() / "AuSave").size(), 1u);  // none for the other
+    const std::string leaf = fs::path(copy).filename().string();
+    EXPECT_EQ(testing::TempFolder::entriesOf(home.path() / "AuSave"),
+              (std::vector<std::string>{leaf, leaf + ".info"}));  // none for the other
     EXPECT_TRUE(modified->IsModified());
     EXPECT_EQ(modified->GetPathName(), "");
 
     modified.reset();
-    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(testing::TempFolder::entriesOf(home.path() / "AuSave"), std::vector<std::string>{});
 }
 
 // Ticks keep coming while a dialog of the document is open.
@@ -882,6 +884,53 @@ TEST_F(VordDocTest, NoAutoSaveWhileADialogOfTheDocumentIsOpen) {
     EXPECT_EQ(doc.autoSaver().currentPath(), "");
     DocTimerList::global().NotifyAll(ID_AUTOSAVE_TICK);  // the save that was due
     EXPECT_EQ(readFile(doc.autoSaver().currentPath()), doc.StoreBytes());
+}
+
+// A budget another copy of the program auto-saved before it was killed opens as an unsaved
+// budget that keeps the copy as its own; a protected budget's copy asks for the password.
+TEST_F(VordDocTest, ACopyLeftBehindOpensAsAnUnsavedBudget) {
+    const std::string record = makePasswordRecord("正确");
+    for (const std::string& password : {std::string(), record}) {
+        SCOPED_TRACE(password.empty() ? "open" : "protected");
+        testing::OtherProcess other([&] {
+            auto* doc = new CVordDoc;
+            testing::fillSampleBudget(*doc, {20, 2});
+            doc->m_strPassword = password;
+            doc->SetPathName("/预算/线路.lmo");
+            doc->SetModifiedFlag();
+            if (!doc->AutoSave()) throw std::runtime_error("no copy");
+        });
+        ASSERT_GT(other.pid(), 0);
+        other.kill();
+        std::vector<LeftCopy> copies = copiesLeftBehind(autoSaveFolder());
+        ASSERT_EQ(copies.size(), 1u);
+        const LeftCopy copy = copies[0];
+        EXPECT_EQ(copy.origin.budgetFile, "/预算/线路.lmo");
+        const std::string bytes = readFile(copy.path);
+
+        prompter.passwords = {std::nullopt};
+        if (!password.empty()) {
+            auto refused = newDoc();
+            EXPECT_FALSE(refused->OpenAutoSaveCopy(copy));
+            EXPECT_EQ(prompter.asked, std::vector<std::string>{"password"});
+            EXPECT_EQ(copiesLeftBehind(autoSaveFolder()).size(), 1u);
+            prompter.passwords = {"正确"};
+        }
+        {
+            auto doc = newDoc();
+            ASSERT_TRUE(doc->OpenAutoSaveCopy(copy));
+            EXPECT_EQ(doc->StoreBytes(), bytes);
+            EXPECT_EQ(doc->m_docInfo.gcmc, copy.origin.projectName);
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(doc->GetPathName(), "");
+            EXPECT_EQ(doc->autoSaver().currentPath(), copy.path);
+            EXPECT_EQ(copiesLeftBehind(autoSaveFolder()).size(), 0u);
+            auto again = newDoc();
+            EXPECT_FALSE(again->OpenAutoSaveCopy(copy));
+        }
+        EXPECT_FALSE(fs::exists(copy.path));
+        prompter.asked.clear();
+    }
 }
 
 // ---------------------------------------------------------------- commands

@@ -522,10 +522,14 @@ TEST_F(RootView, ASaveTakesTheNotesBeingEdited) {
     ASSERT_TRUE(doc->AutoSave());
     EXPECT_EQ(doc->m_strNotes, gbkToUtf8(view->notesPage().editor().streamOutToString()));
     EXPECT_TRUE(modified());
-    doc->m_strNotes.clear();
+    // Typed on after the auto-save: the save takes what the editor holds now.
+    const std::string autoSaved = doc->m_strNotes;
+    view->notesPage().editor().moveCursor(QTextCursor::End);
+    view->notesPage().editor().insertPlainText(QStringLiteral(" 续写"));
     const QString path = dir.filePath(QStringLiteral("保存.lmo"));
     ASSERT_TRUE(frame->budget()->doSave(path));
     EXPECT_EQ(doc->m_strNotes, gbkToUtf8(view->notesPage().editor().streamOutToString()));
+    EXPECT_NE(doc->m_strNotes, autoSaved);
     EXPECT_NE(doc->m_strNotes, "");
     EXPECT_FALSE(modified());
 }

@@ -31,6 +31,16 @@ if(NOT count EQUAL 20)
   message(FATAL_ERROR "the dump shows ${count} grids, not 20")
 endif()
 
+# An auto-save copy is a budget under a drawn name: it reads without --kind, as the budget.
+set(budgetDump "${out}")
+file(COPY_FILE ${WORK}/sample.lmo ${WORK}/~xlAbC123.tmp)
+execute_process(COMMAND ${DUMP} ${WORK}/~xlAbC123.tmp
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out STREQUAL budgetDump)
+  message(FATAL_ERROR "lumo-dump on an auto-save copy gave ${status}: ${err}")
+endif()
+file(REMOVE ${WORK}/~xlAbC123.tmp)
+
 # --save writes what was read through the document's save: the same bytes.
 execute_process(COMMAND ${DUMP} ${WORK}/sample.lmo --save ${WORK}/saved.lmo
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
