@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/FileNames.h"
 #include "model/Numbers.h"
 #include "model/ProgramFolder.h"
 #include "model/SafeFile.h"
@@ -192,11 +193,11 @@ bool isStillLeftBehind(const LeftCopy& copy) {
 
 bool deleteLeftCopy(const LeftCopy& copy, std::string& error) {
     if (!isStillLeftBehind(copy)) {
-        error = "自动存盘副本[" + printableText(copy.path) + "]已不在，或者已被另一个LUMO打开，没有删除。";
+        error = "自动存盘副本[" + printableText(readableName(copy.path)) + "]已不在，或者已被另一个LUMO打开，没有删除。";
         return false;
     }
     if (::unlink(copy.path.c_str()) != 0 && errno != ENOENT) {
-        error = "无法删除自动存盘副本[" + printableText(copy.path) + "]: " + describeSystemError(errno);
+        error = "无法删除自动存盘副本[" + printableText(readableName(copy.path)) + "]: " + describeSystemError(errno);
         return false;
     }
     ::unlink(copyInfoPath(copy.path).c_str());

@@ -175,6 +175,7 @@ TEST_F(HostileFolderTest, ABudgetNamedInGbkBytesOpensFromTheCommandLineAndTheRec
                  {folder + "/\xb9\xa4\xb3\xcc/a.lmo", QStringLiteral("a.lmo"), QStringLiteral("/工程/a.lmo")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
+        ui.shown.clear();
         std::filesystem::copy_file(sample.toStdString(), c.bytes);
         const char* argv[] = {"lumo", c.bytes.c_str()};
         start(fw::commandLineFiles(2, argv));
@@ -184,10 +185,16 @@ TEST_F(HostileFolderTest, ABudgetNamedInGbkBytesOpensFromTheCommandLineAndTheRec
         EXPECT_EQ(doc->title(), c.title);
         EXPECT_TRUE(app->recentFiles().menuText(0).endsWith(c.shownTail)) << app->recentFiles().menuText(0).toStdString();
 
-        // The file is marked so that the save shows in it.
+        // The file is marked so that the save shows in it; the save asks first, since the
+        // file changed after the opening, and names the file readably.
         lumo::testing::writeFile(c.bytes, "before the save");
         doc->setModifiedFlag(true);
+        ui.answer(fw::IDYES);  // 仍然保存
         app->frame()->executeCommand(fw::ID_FILE_SAVE);
+        EXPECT_TRUE(ui.scriptUsed());
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().front().contains(QStringLiteral("]在打开或上次保存之后被改动过")));
+        EXPECT_TRUE(ui.messages().front().contains(c.shownTail + "]")) << ui.messages().front().toStdString();
         EXPECT_FALSE(doc->isModified()) << ui.messages().join('\n').toStdString();
         EXPECT_GT(lumo::testing::readFile(c.bytes).size(), 1000u);
 
