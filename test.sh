@@ -4,16 +4,14 @@
 #   build/asan     clang with AddressSanitizer and UndefinedBehaviorSanitizer
 #   build/release  GCC, optimised (-O2); run.sh starts this build
 # A fault that only an optimised build shows (or only the sanitizers find) fails the run, and
-# so does a warning of either compiler.
+# so does a warning of either compiler: both builds are configured here with -DLUMO_WERROR=ON
+# (run.sh builds the program without it, so a new compiler's new warning never keeps a
+# newcomer from the program).
 # The last lines are ctest's summary of the optimised build.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup/packages.sh
-# poppler-utils and python3-openpyxl read back the reports' PDF and .xlsx files in the tests;
-# cups, cups-client and the PDF printer's driver make the private print queue of the print tests,
-# whose jobs' media ipptool (cups-ipp-utils) reads back.
-lumo_install_packages xvfb xauth xdotool locales unrtf poppler-utils python3-openpyxl \
-  cups cups-client printer-driver-cups-pdf cups-ipp-utils
+lumo_install_packages "${lumo_test_packages[@]}"
 lumo_ensure_test_locale
 
 jobs=$(nproc)
@@ -28,7 +26,7 @@ fw_tests_on_x() {
 }
 
 for preset in asan release; do
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DLUMO_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   if [ "$preset" = asan ]; then fw_tests_on_x; fi
   ctest --preset "$preset" -j "$jobs"

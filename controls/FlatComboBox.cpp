@@ -50,9 +50,29 @@ void CFlatComboBox::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
 }
 
+namespace {
+// Alt with a character (a letter or digit key, or any key that types text): the box swallows
+// it while it or its edit has the focus.
+bool isAltCharacter(const QKeyEvent& key) {
+    if (!(key.modifiers() & Qt::AltModifier)) return false;
+    const int k = key.key();
+    return !key.text().isEmpty() || (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
+}
+}  // namespace
+
+bool CFlatComboBox::event(QEvent* event) {
+    // The menu bar takes Alt+character as a shortcut before the key reaches the box: claimed
+    // here (from the box or, passed up, from its edit), it comes to keyPressEvent instead.
+    if (event->type() == QEvent::ShortcutOverride && isAltCharacter(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QComboBox::event(event);
+}
+
 void CFlatComboBox::keyPressEvent(QKeyEvent* event) {
     // Alt+character would otherwise reach the menu bar while the box is being typed in.
-    if (event->modifiers() & Qt::AltModifier && !event->text().isEmpty()) {
+    if (isAltCharacter(*event)) {
         event->accept();
         return;
     }

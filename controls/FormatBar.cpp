@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <utility>
 
@@ -60,9 +61,13 @@ FormatBar::FormatBar(FormatBarOwner& owner, fw::CommandTarget* commands, QWidget
     fontSize_ = new CFlatComboBox(this);
     fontSize_->setObjectName(QString::number(ID_FORMAT_FONTSIZE));
     fontSize_->setEditable(true);
+    // A typed size is what was typed: "7" is 7 points, never the 72 of the list it starts.
+    fontSize_->setCompleter(nullptr);
     fontSize_->setInsertPolicy(QComboBox::NoInsert);
     fontSize_->lineEdit()->setMaxLength(static_cast<int>(kSizeTextLength));
-    fontSize_->setMinimumWidth(8 * w - 8 * w / 5);
+    // Wide enough, whatever room the bar has, for the longest size it takes (kSizeTextLength
+    // characters: "105", "10.5") beside its arrow, with the field's margins.
+    fontSize_->setMinimumContentsLength(static_cast<int>(kSizeTextLength) + 1);
     fontSize_->setMaxVisibleItems(16);
     for (int size : formatBarSizes()) fontSize_->addItem(QString::number(size));
     fontSize_->setCurrentIndex(-1);
@@ -180,6 +185,15 @@ void FormatBar::applySize() {
 }
 
 bool FormatBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && (watched == fontSize_ || watched == fontSize_->lineEdit())) {
+        // A typed size applies on Enter or a pick from the list only. Leaving the box (Tab, a
+        // click elsewhere, the menus) leaves it unapplied: the box would take a text of its
+        // list as a choice when its edit says it is finished (the box hands its focus change
+        // to the edit itself, past any filter of the edit).
+        const QSignalBlocker quiet(fontSize_->lineEdit());
+        watched->event(event);
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) return QToolBar::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;

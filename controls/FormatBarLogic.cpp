@@ -1,6 +1,9 @@
 #include "controls/FormatBarLogic.h"
 
+#include <cmath>
 #include <cstdlib>
+
+#include "model/Numbers.h"
 
 namespace lumo {
 
@@ -25,9 +28,9 @@ long leadingInteger(std::string_view text) {
 }  // namespace
 
 std::optional<int> parseFontSize(std::string_view text) {
-    long n = leadingInteger(text.substr(0, kSizeTextLength));
-    if (n <= 0 || n > kMaxFontPoints) return std::nullopt;
-    return static_cast<int>(n);
+    const std::optional<double> n = parseTypedNumber(text.substr(0, kSizeTextLength));
+    if (!n || *n <= 0 || *n > kMaxFontPoints || *n != std::trunc(*n)) return std::nullopt;
+    return static_cast<int>(*n);
 }
 
 CharFormatRecord faceNameFormat(std::string_view face) {

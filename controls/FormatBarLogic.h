@@ -33,9 +33,9 @@ inline constexpr std::size_t kSizeTextLength = 4;
 // Sizes whose height in twips a 16-bit field still holds.
 inline constexpr int kMaxFontPoints = 1638;
 
-// The points a size text stands for, read as a C integer is read (leading blanks and sign,
-// then digits; "12a" is 12), from its first four characters; none for 0, a negative
-// number, text without digits and sizes above kMaxFontPoints.
+// The points a size text stands for: its first four characters, wholly a whole number (blanks
+// around it and a sign allowed); none for 0, a negative number, a fraction, text that is not
+// wholly a number ("12a", "abc") and sizes above kMaxFontPoints.
 std::optional<int> parseFontSize(std::string_view text);
 
 // The records that apply a face name (cut to the face name field) or a size.

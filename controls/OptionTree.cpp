@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -136,6 +137,17 @@ void COptionTree::mousePressEvent(QMouseEvent* event) {
     const QRect icon(indent, row.top() + (row.height() - iconSize().height()) / 2, iconSize().width() + 4,
                      iconSize().height());
     if (!item->icon(0).isNull() && icon.contains(event->position().toPoint())) clickIcon(nodeOf(item));
+}
+
+// Space answers the current item as a click on its icon does, as a check box or radio
+// button answers it; with a modifier it is the tree's own (Ctrl+Space selects).
+void COptionTree::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && currentItem()) {
+        clickIcon(nodeOf(currentItem()));
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 }  // namespace lumo

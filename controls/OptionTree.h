@@ -1,5 +1,6 @@
 // A tree of check boxes and radio buttons over a COptionTreeData: a click on an item's
-// icon switches its value; items under an unchosen option are dimmed and ignore clicks.
+// icon, or Space on the current item, switches its value; items under an unchosen option
+// are dimmed and ignore clicks and keys.
 #pragma once
 
 #include <QPixmap>
@@ -52,6 +53,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh(int node);

@@ -6,8 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzerOptions.h"
 #include "model/ProjectRecords.h"
 #include "project/ExchangeFiles.h"
+
+// Inputs of real size: an exchange file carries whole unit projects with their norm rows,
+// as large as a budget.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return lumo::fuzz::setDefaultMaxLen(argc, argv, 1024 * 1024);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

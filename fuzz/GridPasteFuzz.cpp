@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzerOptions.h"
 #include "grid/GridClipboard.h"
 #include "grid/GridControl.h"
 
@@ -39,6 +40,11 @@ public:
 };
 
 }  // namespace
+
+// Inputs of real size: thousands of rows copied from a spreadsheet.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return lumo::fuzz::setDefaultMaxLen(argc, argv, 256 * 1024);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

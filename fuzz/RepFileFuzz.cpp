@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/FuzzerOptions.h"
 #include "model/Archive.h"
 #include "report/RepFile.h"
 
@@ -25,6 +26,12 @@ public:
 };
 
 }  // namespace
+
+// Inputs of real size: a report with its rows; the hostile reports of the corpus (up to
+// 1.8 MB) are read whole.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return lumo::fuzz::setDefaultMaxLen(argc, argv, 2 * 1024 * 1024);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzerOptions.h"
 #include "report/ReportObject.h"
 #include "report/ReportTemplate.h"
 
@@ -26,6 +27,11 @@ public:
 };
 
 }  // namespace
+
+// Inputs of real size: a designed template with many boxes and rich text.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return lumo::fuzz::setDefaultMaxLen(argc, argv, 256 * 1024);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/FuzzerOptions.h"
 #include "rtf/RtfCodec.h"
+
+// Inputs of real size: notes of many pages, with the formatting a word processor adds.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return lumo::fuzz::setDefaultMaxLen(argc, argv, 512 * 1024);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lumo::rtf;

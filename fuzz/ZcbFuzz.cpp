@@ -6,8 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzerOptions.h"
 #include "line/ZcbExchange.h"
 #include "model/MaterialTableRecords.h"
+
+// Inputs of real size: the table of a long line, hundreds of materials by up to a hundred
+// tower types.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return lumo::fuzz::setDefaultMaxLen(argc, argv, 1024 * 1024);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -8,6 +8,7 @@
 #include <cassert>
 
 #include "fw/CommandIds.h"
+#include "fw/FileNames.h"
 #include "fw/DocumentBase.h"
 #include "fw/DocumentTemplate.h"
 #include "fw/DocumentWindow.h"
@@ -142,7 +143,7 @@ void Application::onOpenRecentFile(int id) {
     if (path.isEmpty()) return;
     // A file that is gone leaves the list. One that is still there stays: the open may have
     // failed only because its password was cancelled or mistyped.
-    if (!openDocumentFile(path) && !QFileInfo(path).isFile()) {
+    if (!openDocumentFile(path) && !isRegularFile(path)) {
         recentFiles_.remove(recentFiles_.paths().indexOf(path));
         recentFiles_.save(*settings_);
     }

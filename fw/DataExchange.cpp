@@ -21,6 +21,7 @@
 
 #include "fw/UiService.h"
 #include "model/Numbers.h"
+#include "model/Text.h"
 
 namespace fw {
 
@@ -49,35 +50,6 @@ int ControlMap::idOf(const QWidget* control) const {
 }
 
 namespace {
-
-// The text between leading and trailing spaces, when it has the form sign? digits+.
-bool wholeNumberSyntax(const std::string& t) {
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
-    return digits > 0 && i == t.size();
-}
-
-bool decimalNumberSyntax(const std::string& t) {
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        std::size_t expDigits = 0;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++expDigits;
-        if (expDigits == 0) return false;
-    }
-    return i == t.size();
-}
 
 QString readText(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
@@ -140,19 +112,18 @@ void bringControlForward(QWidget* control) {
 
 bool parseWholeNumber(const QString& text, int& value) {
     const std::string t = text.trimmed().toStdString();
-    if (!wholeNumberSyntax(t)) return false;
-    const long long v = lumo::parseInt64(t);
-    if (v < INT_MIN || v > INT_MAX) return false;
-    value = static_cast<int>(v);
+    // The number module reads the whole text; a whole number has no point and no exponent.
+    if (t.find_first_of(".eE") != std::string::npos) return false;
+    const std::optional<double> v = lumo::parseTypedNumber(t);
+    if (!v || *v < INT_MIN || *v > INT_MAX) return false;
+    value = static_cast<int>(*v);
     return true;
 }
 
 bool parseDecimalNumber(const QString& text, double& value) {
-    const std::string t = text.trimmed().toStdString();
-    if (!decimalNumberSyntax(t)) return false;
-    const double v = lumo::parseDouble(t);
-    if (!std::isfinite(v)) return false;
-    value = v;
+    const std::optional<double> v = lumo::parseTypedNumber(text.trimmed().toStdString());
+    if (!v || !std::isfinite(*v)) return false;
+    value = *v;
     return true;
 }
 
@@ -352,6 +323,13 @@ void DataExchange::comboText(int id, QString& value) {
     else
         c->setCurrentIndex(-1);
     loaded(id, ComboTextKind, comboShows(c));
+}
+
+void DataExchange::keptInGbk(int id, const QString& value) { keptInGbk(id, value.toStdString()); }
+
+void DataExchange::keptInGbk(int id, const std::string& value) {
+    if (!saving_ || !checked(id)) return;
+    if (const std::string why = lumo::outsideGbkRefusal(value); !why.empty()) fail(id, QString::fromStdString(why));
 }
 
 void DataExchange::maxChars(int id, const QString& value, int count) {

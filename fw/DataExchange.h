@@ -116,6 +116,10 @@ public:
     // Checks, made only while saving, right after the exchange of the same control, and
     // only when the person changed that control.
     void maxChars(int id, const QString& value, int count);
+    // A text the budget's files keep: one with characters outside GBK (saved as "?") is
+    // refused with a message that names them.
+    void keptInGbk(int id, const QString& value);
+    void keptInGbk(int id, const std::string& value);
     void range(int id, int value, int min, int max);
     void range(int id, double value, double min, double max);
 
@@ -151,9 +155,11 @@ private:
     std::set<int> untouched_;
 };
 
-// Reads a whole number written as an optional sign and digits, with spaces around it.
+// Reads a whole number written as an optional sign and digits, with spaces around it; the
+// digits may be grouped by commas ("1,234"). Any other text is none, never a part of it.
 bool parseWholeNumber(const QString& text, int& value);
-// Reads a decimal number (sign, digits, point, fraction, exponent) with spaces around it.
+// Reads a decimal number (sign, digits, point, fraction, exponent) with spaces around it; the
+// digits before the point may be grouped by commas ("1,234.5").
 bool parseDecimalNumber(const QString& text, double& value);
 
 // Brings forward every tab page and stacked page between a control and its window, so that

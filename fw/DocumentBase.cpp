@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "fw/Application.h"
@@ -10,6 +12,7 @@
 #include "fw/DocumentTemplate.h"
 #include "fw/DocumentWindow.h"
 #include "fw/Failure.h"
+#include "fw/FileNames.h"
 #include "fw/PendingInput.h"
 #include "fw/UiService.h"
 #include "fw/ViewBase.h"
@@ -48,10 +51,9 @@ const CommandTable& DocumentBase::commands() {
 
 void DocumentBase::setPathName(const QString& path, bool addToRecent) {
     pathName_ = QFileInfo(path).absoluteFilePath();
-    if (!lock_.hold(pathName_.toStdString()))
-        messageBox(QString::fromStdString(lumo::foreignLockNotice(pathName_.toStdString())), QString(), Buttons::Ok,
-                   Icon::Warning);
-    setTitle(QFileInfo(pathName_).fileName());
+    if (!lock_.hold(fileNameBytes(pathName_)))
+        messageBox(QString::fromStdString(lock_.notice()), QString(), Buttons::Ok, Icon::Warning);
+    setTitle(readableFileName(QFileInfo(pathName_).fileName()));
     if (addToRecent)
         if (Application* app = Application::instance()) app->addToRecentFiles(pathName_);
 }
@@ -156,7 +158,7 @@ bool DocumentBase::doSave(const QString& path, bool replace) {
             return false;
         }
         // A file another copy of the program has open stays as it is; another name is asked for.
-        const std::string locked = lumo::lockedSaveTargetRefusal(target.toStdString(), pathName_.toStdString());
+        const std::string locked = lumo::lockedSaveTargetRefusal(fileNameBytes(target), fileNameBytes(pathName_));
         if (locked.empty()) break;
         messageBox(QString::fromStdString(locked), QStringLiteral("文件已打开"), Buttons::Ok, Icon::Warning);
         if (!asked) return false;
@@ -176,8 +178,9 @@ bool DocumentBase::doSave(const QString& path, bool replace) {
 }
 
 bool DocumentBase::doFileSave() {
-    QFileInfo file(pathName_);
-    if (pathName_.isEmpty() || (file.exists() && !file.isWritable())) return doSave(QString(), true);
+    const std::string file = fileNameBytes(pathName_);
+    if (pathName_.isEmpty() || (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0))
+        return doSave(QString(), true);
     return doSave(pathName_, true);
 }
 
@@ -186,7 +189,7 @@ bool DocumentBase::saveModified() {
     // saved; a value its owner refuses keeps the document open.
     if (!commitFocusedInput()) return false;
     if (!modified_) return true;
-    const QString name = pathName_.isEmpty() ? title_ : pathName_;
+    const QString name = pathName_.isEmpty() ? title_ : readableFileName(pathName_);
     switch (messageBox(QStringLiteral("是否保存对 %1 的更改?").arg(name), QString(), Buttons::YesNoCancel, Icon::Warning)) {
     case IDYES: return doFileSave();
     case IDNO: return true;

@@ -11,6 +11,7 @@
 #include "fw/DocumentBase.h"
 #include "fw/DocumentWindow.h"
 #include "fw/Failure.h"
+#include "fw/FileNames.h"
 #include "fw/MainFrameBase.h"
 #include "fw/UiService.h"
 #include "fw/WaitCursor.h"
@@ -94,12 +95,15 @@ void DocumentTemplate::discard(DocumentBase* document, DocumentWindow* window) {
 namespace {
 
 // A file that another copy of the program has open: two people changing it at once would
-// each lose what the other saved. Says who has it and since when; true to open it all the
-// same.
+// each lose what the other saved. Says who has it and since when, and that a third will not
+// hear of this one where its lock is full; true to open it all the same.
 bool openDespiteLock(const QString& path) {
-    const std::optional<lumo::LockHolder> holder = lumo::otherLockHolder(path.toStdString());
+    const std::optional<lumo::LockHolder> holder = lumo::otherLockHolder(fileNameBytes(path));
     if (!holder) return true;
-    const QString text = QString::fromStdString(lumo::describeLockHolder(path.toStdString(), *holder)) +
+    const QString full = lumo::lockIsFull(fileNameBytes(path))
+                             ? QStringLiteral("\n这个预算的锁文件已满，LUMO不能在其中记下您：另一个LUMO再打开它时不会知道您也打开了它。")
+                             : QString();
+    const QString text = QString::fromStdString(lumo::describeLockHolder(fileNameBytes(path), *holder)) + full +
                          QStringLiteral("\n\n两边都修改时，后保存的会覆盖先保存的。要仍然打开这个文件吗？");
     return messageBox(text, QStringLiteral("文件已打开"), Buttons::OpenAnywayCancel, Icon::Warning) == IDOK;
 }
@@ -139,6 +143,32 @@ DocumentBase* DocumentTemplate::openDocumentFile(const QString& path) {
         document->setModifiedFlag(false);
         document->setPathName(path);
     }
+    if (Application* app = Application::instance(); app && app->mainFrame()) app->mainFrame()->addDocumentWindow(window);
+    window->initialUpdateFrame();
+    return document;
+}
+
+DocumentBase* DocumentTemplate::openUntitledDocument(const std::function<bool(DocumentBase&)>& prepare) {
+    DocumentBase* document = makeDocument_ ? makeDocument_() : nullptr;
+    if (!document) return nullptr;
+    document->setDocumentTemplate(this);
+    documents_.emplace_back(document);
+    DocumentWindow* window = createWindow(document);
+    if (!window) {
+        discard(document, nullptr);
+        return nullptr;
+    }
+    document->setTitle(string(DocName) + QString::number(untitledCount_ + 1));
+    bool made = false;
+    {
+        WaitCursor wait;
+        if (!guarded([&] { made = prepare(*document); })) made = false;
+    }
+    if (!made) {
+        discard(document, window);
+        return nullptr;
+    }
+    ++untitledCount_;
     if (Application* app = Application::instance(); app && app->mainFrame()) app->mainFrame()->addDocumentWindow(window);
     window->initialUpdateFrame();
     return document;

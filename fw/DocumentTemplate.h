@@ -51,6 +51,10 @@ public:
     // was shown); nothing of it is left. A file that another copy of the program has open
     // is opened only when the person, told who has it and since when, wants it all the same.
     DocumentBase* openDocumentFile(const QString& path);
+    // A new document that `prepare` fills in place of onNewDocument (a budget read back from
+    // a copy kept of it, which does not become its file), with the next untitled name, in a
+    // new budget window. Returns nullptr, and nothing of it is left, when `prepare` fails.
+    DocumentBase* openUntitledDocument(const std::function<bool(DocumentBase&)>& prepare);
 
     // The open documents of this kind, in the order they were made.
     std::vector<DocumentBase*> documents() const;

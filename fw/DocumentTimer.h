@@ -1,8 +1,10 @@
 // The timer that sends a command to every open document, the newest first (the
 // auto-save tick). It is a timer of the user-interface thread; a tick is delivered only
-// after the previous one has been handled, and never while a modal step runs (a question,
-// a dialog, a print dialog or preview: see fw/ModalStep.h), so no document auto-saves in
-// the middle of the handler that asked. An exception that leaves a tick is shown.
+// after the previous one has been handled. It ticks on while a dialog runs modally, and
+// never while a modal step may have a document half-way through a change (a question, a
+// print dialog or preview, a print run: see fw/ModalStep.h) or a worker works (see
+// fw/Threads.h), so no document auto-saves in the middle of the handler that asked. An
+// exception that leaves a tick is shown.
 #pragma once
 
 #include <QObject>

@@ -255,10 +255,15 @@ void DocumentWindow::activate() {
     sub->mdiArea()->setActiveSubWindow(sub);
 }
 
+QString DocumentWindow::captionText(const QString& title) {
+    QString caption = title;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void DocumentWindow::updateTitle() {
     const QString title = document_ ? document_->title() : QString();
     setWindowTitle(title);
-    if (QMdiSubWindow* sub = subWindow()) sub->setWindowTitle(title);
+    if (QMdiSubWindow* sub = subWindow()) sub->setWindowTitle(captionText(title));
 }
 
 void DocumentWindow::closeForDocument() {

@@ -74,6 +74,9 @@ public:
 
     // The window's frame in the main frame's tabbed area (nullptr before it is added).
     QMdiSubWindow* subWindow() const;
+    // The text the frame's caption is given for a document title: the caption reads "&" as
+    // the mark of an underlined letter, so a title's own "&" is doubled to be shown as it is.
+    static QString captionText(const QString& title);
     // Brings the window to the front of the main frame.
     void activate();
 

@@ -90,10 +90,24 @@ QString fileKindOf(const FileRequest& request) {
     return suffix.toLower();
 }
 
+namespace {
+
+// A folder the person named for a kind of file (in the system data): made when it is not
+// there yet, as the person expects to find the files there. Never one inside the program's
+// folder, which the system data name when the person named none, and never one named
+// relative to wherever the program was started from.
+QString namedFolder(const QString& folder) {
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || isInProgramFolder(folder)) return QString();
+    if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
+    return usable(folder);
+}
+
+}  // namespace
+
 QString fileDialogStartPath(const FileRequest& request) {
     QString folder = usable(lastFolder(fileKindOf(request)));
+    if (folder.isEmpty()) folder = namedFolder(request.initialPath);
     if (folder.isEmpty()) folder = usable(activeDocumentFolder());
-    if (folder.isEmpty()) folder = usable(request.initialPath);
     if (folder.isEmpty()) folder = documentsFolder();
     const QString name = QString::fromStdString(lumo::fileNameOf(request.proposedName.toStdString()));
     return name.isEmpty() ? folder : QDir(folder).filePath(name);

@@ -2,8 +2,9 @@
 // program.
 //
 // A dialog starts in the folder last used for that kind of file (the profile keeps it), else
-// in the folder of the budget in front, else in the folder the caller suggests (a default
-// folder the user set in the system data), else in the user's documents folder. It never
+// in the folder the caller suggests (a default folder the user set in the system data, made
+// when it is not there yet), else in the folder of the budget in front, else in the user's
+// documents folder. It never
 // starts in the program's own folder, which an installed program may not write and which
 // holds nothing of the user's. The proposed name is the record's own name, made a plain file
 // name (model/DocumentNames.h fileNameOf).

@@ -121,7 +121,7 @@ void MainFrameBase::addDocumentWindow(DocumentWindow* window) {
             QList<QKeySequence> keys = action->shortcuts();
             if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0) action->setShortcuts(keys);
         }
-    sub->setWindowTitle(window->windowTitle());
+    sub->setWindowTitle(DocumentWindow::captionText(window->windowTitle()));
     window->show();
     sub->showMaximized();
     tabs_->setActiveSubWindow(sub);

@@ -12,10 +12,13 @@ std::vector<const QObject*>& owners() {
     static std::vector<const QObject*> steps;
     return steps;
 }
+// How many of the running steps may have a document half-way through a change.
+int g_midChange = 0;
 }  // namespace
 
-ModalStep::ModalStep(const QObject* owner) {
+ModalStep::ModalStep(const QObject* owner, DocumentState documents) : documents_(documents) {
     owners().push_back(owner);
+    if (documents_ == DocumentState::MidChange) ++g_midChange;
     if (qApp) focus_ = QApplication::focusWidget();
     if (qGuiApp) {
         while (const QCursor* cursor = QGuiApplication::overrideCursor()) {
@@ -29,6 +32,7 @@ ModalStep::~ModalStep() {
     if (qGuiApp)
         for (auto it = cursors_.rbegin(); it != cursors_.rend(); ++it) QGuiApplication::setOverrideCursor(*it);
     owners().pop_back();
+    if (documents_ == DocumentState::MidChange) --g_midChange;
     // The focus comes back as a window's focus comes back when it is activated again, so
     // the window's active view stays the one it was (fw/DocumentWindow.h).
     if (focus_ && focus_->isVisible() && focus_->isEnabled()) {
@@ -40,6 +44,8 @@ ModalStep::~ModalStep() {
 }
 
 bool ModalStep::active() { return !owners().empty(); }
+
+bool ModalStep::documentsWhole() { return g_midChange == 0; }
 
 bool ModalStep::allows(const QObject* object) {
     if (owners().empty()) return true;

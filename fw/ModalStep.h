@@ -8,7 +8,10 @@
 //   route, which may look at what the waiting handler has half changed);
 // - work posted to the user-interface thread waits, unless it was posted for the step's own
 //   dialog or a child of it (a worker's progress for the dialog that runs it);
-// - the document timer skips its ticks, so no document auto-saves half-way through a step;
+// - the document timer skips its ticks while a step may have a document half-way through a
+//   change (see DocumentState), so no document auto-saves in the middle of one; a dialog run
+//   modally leaves the documents whole between its events, and the ticks, with the
+//   auto-save, go on while it is open;
 // - the hourglass of a long operation gives way to the normal cursor, and comes back after.
 //
 // When the step ends, waiting work is posted again and the idle update catches up, and the
@@ -35,15 +38,28 @@ signals:
 
 class ModalStep {
 public:
+    // What the documents are while the step runs.
+    enum class DocumentState {
+        // Perhaps half-way through a change: the code that opened the step waits in the
+        // middle of its work (a question asked inside a handler, a print run that lets
+        // events through between pages).
+        MidChange,
+        // Whole between the step's events: a dialog run modally gathers its choices or
+        // changes the documents in whole steps of its own handlers.
+        Whole,
+    };
+
     // `owner` is the dialog that runs in the step (nullptr for a message box or a common
     // dialog): it and its children may go on working during the step.
-    explicit ModalStep(const QObject* owner = nullptr);
+    explicit ModalStep(const QObject* owner = nullptr, DocumentState documents = DocumentState::MidChange);
     ~ModalStep();
     ModalStep(const ModalStep&) = delete;
     ModalStep& operator=(const ModalStep&) = delete;
 
     // Whether any modal step runs.
     static bool active();
+    // Whether the documents are whole: no step runs, or only steps that leave them whole.
+    static bool documentsWhole();
     // Whether work for `object` may run now: no step runs, or the innermost step belongs to
     // `object` or to one of its parents.
     static bool allows(const QObject* object);
@@ -51,6 +67,7 @@ public:
     static ModalStepSignals* notifier();
 
 private:
+    DocumentState documents_;
     std::vector<QCursor> cursors_;  // the override cursors taken down for the step
     QPointer<QWidget> focus_;       // the control that had the focus when the step began
 };

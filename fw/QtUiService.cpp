@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,17 +20,24 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "fw/CommandIds.h"
 #include "fw/DialogBase.h"
+#include "fw/FileNames.h"
 #include "fw/FontDialog.h"
+#include "model/FileNames.h"
 
 namespace fw {
 
@@ -49,6 +57,15 @@ bool headless(const char* what, const QString& text) {
 QString desktopOpener() {
     if (QFileInfo::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP")) return {};
     return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+}
+
+// The openers started and still running. Each is deleted once it has ended; one that runs on
+// when the program ends (it may run the browser it opened a link in) is left running, and
+// deleting its QProcess would kill it: it stays in this list, which lives as long as the
+// process does.
+std::vector<QProcess*>& runningOpeners() {
+    static auto* const running = new std::vector<QProcess*>;
+    return *running;
 }
 
 // Qt's print dialogs on CUPS do not open on the printer they are given: the paper of the
@@ -157,7 +174,52 @@ private:
     std::optional<QPageLayout> accepted_;
 };
 
+// The file dialog. In a save, Qt's dialog reads a name with double quotes as a list of names
+// ("a" "b") and takes the first: `my budget "v2" -x` would be saved as v2. Such a name is
+// refused with a word, and the dialog stays open with the name for the person to change.
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(QWidget* parent, UiService& service) : QFileDialog(parent), service_(service) {}
+
+    void accept() override {
+        const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (acceptMode() == AcceptSave && name && name->text().contains(QLatin1Char('"'))) {
+            service_.messageBox(QStringLiteral("文件名中不能有双引号（\"）。请另选一个文件名。"), QString(), Buttons::Ok,
+                                Icon::Warning, this);
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    UiService& service_;
+};
+
 }  // namespace
+
+void refuseOutputFileThatIsNoFile(QPrintDialog& dialog) {
+    QDialogButtonBox* buttons = nullptr;
+    for (auto* box : dialog.findChildren<QDialogButtonBox*>())
+        if (box->window() == &dialog && box->button(QDialogButtonBox::Ok)) buttons = box;
+    if (!buttons) return;
+    // 确定 asks here first; only a name that may be written goes on to the dialog's own checks.
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog] {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (name && name->isEnabled() && !name->text().isEmpty()) {
+            struct stat st {};
+            // A folder is left to the dialog, which says so itself without opening anything.
+            const QByteArray file = QFile::encodeName(name->text());
+            if (::stat(file.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+                const QString text = QStringLiteral("保存文件[%1]时发生错误: 目标不是普通文件。请另选一个文件名。\n文件没有保存。");
+                messageBox(text.arg(name->text()), QString(), Buttons::Ok, Icon::Warning, &dialog);
+                name->setFocus();
+                return;
+            }
+        }
+        dialog.accept();
+    });
+}
 
 int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
                               QWidget* parent) {
@@ -189,6 +251,10 @@ int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons
     case Buttons::OpenAnywayCancel:
         choices = {{QMessageBox::Open, "仍然打开", IDOK}, {QMessageBox::Cancel, "取消", IDCANCEL}};
         break;
+    case Buttons::SaveAnywaySaveAsCancel:
+        choices = {{QMessageBox::Save, "仍然保存", IDYES}, {QMessageBox::SaveAll, "另存为...", IDNO},
+                   {QMessageBox::Cancel, "取消", IDCANCEL}};
+        break;
     case Buttons::AbortRetryIgnore:
         choices = {{QMessageBox::Abort, "中止(&A)", IDABORT}, {QMessageBox::Retry, "重试(&R)", IDRETRY}, {QMessageBox::Ignore, "忽略(&I)", IDIGNORE}};
         break;
@@ -197,8 +263,10 @@ int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons
     for (const Choice& c : choices) set |= c.button;
     box.setStandardButtons(set);
     for (const Choice& c : choices) box.button(c.button)->setText(QString::fromUtf8(c.text));
-    // Opening a file that is in use elsewhere is what the person must choose, not Enter.
-    box.setDefaultButton(buttons == Buttons::OpenAnywayCancel ? QMessageBox::Cancel : choices.front().button);
+    // Opening a file that is in use elsewhere, or saving over one that changed, is what the
+    // person must choose, not Enter.
+    const bool chooseOnPurpose = buttons == Buttons::OpenAnywayCancel || buttons == Buttons::SaveAnywaySaveAsCancel;
+    box.setDefaultButton(chooseOnPurpose ? QMessageBox::Cancel : choices.front().button);
     const int chosen = box.exec();
     for (const Choice& c : choices)
         if (chosen == c.button) return c.result;
@@ -211,7 +279,7 @@ int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons
 
 bool QtUiService::fileName(const FileRequest& request, QString& path, QWidget* parent, bool save) {
     if (headless("file dialog", request.title)) return false;
-    QFileDialog dialog(parent);
+    FileDialog dialog(parent, *this);
     dialog.setWindowTitle(!request.title.isEmpty() ? request.title
                                                    : QString::fromUtf8(save ? "另存为" : "打开"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -227,6 +295,22 @@ bool QtUiService::fileName(const FileRequest& request, QString& path, QWidget* p
             if (!initial.path().isEmpty() && initial.dir().exists()) dialog.setDirectory(initial.dir());
             dialog.selectFile(initial.fileName());
         }
+    }
+    if (!save) {
+        // Qt lists no name that is not UTF-8 (a GBK name from a Windows zip or disk): each
+        // folder the dialog shows that holds such names says so once, and how to rename them.
+        auto told = std::make_shared<QSet<QString>>();
+        auto tell = [&dialog, told](const QString& folder) {
+            if (told->contains(folder)) return;
+            told->insert(folder);
+            const std::string bytes = fileNameBytes(folder);
+            const std::vector<std::string> names = lumo::namesNotUtf8(bytes);
+            if (!names.empty())
+                fw::messageBox(QString::fromStdString(lumo::namesNotUtf8Notice(bytes, names)), QString(), Buttons::Ok,
+                           Icon::Information, &dialog);
+        };
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, tell);
+        QTimer::singleShot(0, &dialog, [&dialog, tell] { tell(dialog.directory().absolutePath()); });
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = dialog.selectedFiles().constFirst();
@@ -260,22 +344,29 @@ bool QtUiService::doOpenUrl(const QUrl& url, std::function<void()> failed) {
     // xdg-open may then find no program for the link and end with an error (on a desktop
     // without a browser nothing opens and nothing is said). So it is started here, as Qt
     // would, and its end is heard. It is left running when this program ends, as Qt leaves
-    // it: it may be running the program it opened the link with.
+    // it: it may be running the program it opened the link with (see runningOpeners).
     const QString opener = desktopOpener();
     if (opener.isEmpty()) return QDesktopServices::openUrl(url);
     auto* process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    // Only its "no program" end (3) means that: it also ends with an error when the program
+    // it started went wrong (4), perhaps hours later, after the page was read.
+    constexpr int kNoProgram = 3;
     QObject::connect(process, &QProcess::finished, process,
                      [process, failed = std::move(failed)](int code, QProcess::ExitStatus status) {
+                         std::erase(runningOpeners(), process);
                          process->deleteLater();
-                         if (status == QProcess::NormalExit && code == 0) return;
+                         if (status != QProcess::NormalExit || code != kNoProgram) return;
                          if (const std::function<void()> report = failed) report();
                      });
     process->start(opener, {QString::fromLatin1(url.toEncoded())});
-    if (process->waitForStarted()) return true;
-    delete process;
-    return false;
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    runningOpeners().push_back(process);
+    return true;
 }
 
 int QtUiService::doRunModal(DialogBase& dialog) {
@@ -304,6 +395,7 @@ bool QtUiService::doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget
     PrintDialogStart start(printer);
     QPrintDialog dialog(&printer, parent);
     start.watch(dialog);
+    refuseOutputFileThatIsNoFile(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     start.keepPaperShown(printer, opened);
     return true;

@@ -3,7 +3,15 @@
 
 #include "fw/UiService.h"
 
+class QPrintDialog;
+
 namespace fw {
+
+// Makes the print dialog's 确定 refuse an output file that is no regular file (after links):
+// a FIFO, a device, a socket. The dialog opens the file it is to print to before it closes,
+// on this thread, and a FIFO would hold it there for ever. The person is told as a failed
+// save tells it, and the dialog stays open for another name.
+void refuseOutputFileThatIsNoFile(QPrintDialog& dialog);
 
 class QtUiService : public UiService {
 protected:

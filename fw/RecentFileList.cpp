@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "fw/FileNames.h"
+
 namespace fw {
 
 RecentFileList::RecentFileList(int size, QString section) : size_(size), section_(std::move(section)) {}
@@ -21,7 +23,7 @@ void RecentFileList::remove(int index) {
 }
 
 QString RecentFileList::menuText(int index) const {
-    QString shown = abbreviatePath(QDir::toNativeSeparators(path(index)), 40);
+    QString shown = abbreviatePath(readableFileName(path(index)), 40);
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(index + 1).arg(shown);
 }

@@ -97,14 +97,18 @@ bool ScriptedUiService::take(Kind kind, const QString& title, const QString& tex
     return false;
 }
 
-int ScriptedUiService::doMessageBox(const QString& text, const QString& title, Buttons buttons, Icon, QWidget* parent) {
+int ScriptedUiService::doMessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent) {
     const QString shownTitle = title.isEmpty() ? programName() : title;
+    const std::size_t at = shown.size();
     if (buttons == Buttons::Ok) {
         record(Kind::Message, shownTitle, text, parent);
+        shown[at].icon = icon;
         return IDOK;
     }
     Answer a(Kind::Message);
-    if (take(Kind::Message, shownTitle, text, parent, a)) return a.button;
+    const bool answered = take(Kind::Message, shownTitle, text, parent, a);
+    shown[at].icon = icon;
+    if (answered) return a.button;
     return buttons == Buttons::YesNo ? IDNO : IDCANCEL;
 }
 

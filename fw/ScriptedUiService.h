@@ -28,6 +28,7 @@ public:
         QWidget* parent = nullptr;   // the window it was put over
         bool waitCursor = false;     // the hourglass still showed while it was up
         QString startPath = {};      // a file dialog: the folder it starts in and the name it proposes
+        Icon icon = Icon::None;      // a message box: its icon
     };
 
     // Answers, taken in the order given.

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <atomic>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -21,6 +22,9 @@ struct HeldWork {
 };
 
 // Work that arrived while a modal step ran; only the user-interface thread touches it.
+// Workers started and not yet joined; started and joined on the user-interface thread.
+std::atomic<int> g_workers{0};
+
 std::vector<HeldWork>& held() {
     static std::vector<HeldWork> waiting;
     return waiting;
@@ -71,10 +75,15 @@ void WorkerThread::start(std::function<void()> work, QObject* context, std::func
             });
         }
     });
+    ++g_workers;
 }
 
 void WorkerThread::join() {
-    if (thread_.joinable()) thread_.join();
+    if (!thread_.joinable()) return;
+    thread_.join();
+    --g_workers;
 }
+
+bool WorkerThread::anyRunning() { return g_workers.load() > 0; }
 
 }  // namespace fw

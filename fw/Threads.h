@@ -35,6 +35,10 @@ public:
     void join();
     bool joinable() const { return thread_.joinable(); }
 
+    // Whether any worker was started and not yet joined: the document timer waits for it,
+    // so that no document auto-saves while a worker works for it.
+    static bool anyRunning();
+
 private:
     std::thread thread_;
 };

@@ -12,8 +12,20 @@ void UiPrompter::message(std::string_view message, std::string_view title) {
     service().messageBox(text(message), text(title), Buttons::Ok, Icon::Information);
 }
 
+void UiPrompter::warning(std::string_view message, std::string_view title) {
+    service().messageBox(text(message), text(title), Buttons::Ok, Icon::Warning);
+}
+
 bool UiPrompter::confirm(std::string_view question, std::string_view title) {
     return service().messageBox(text(question), text(title), Buttons::YesNo, Icon::Question) == IDYES;
+}
+
+lumo::ChangedFileChoice UiPrompter::askSaveOverChangedFile(std::string_view question, std::string_view title) {
+    switch (service().messageBox(text(question), text(title), Buttons::SaveAnywaySaveAsCancel, Icon::Warning)) {
+    case IDYES: return lumo::ChangedFileChoice::SaveAnyway;
+    case IDNO: return lumo::ChangedFileChoice::SaveAs;
+    default: return lumo::ChangedFileChoice::Cancel;
+    }
 }
 
 std::optional<std::string> UiPrompter::askSaveFileName(std::string_view proposal, bool replace) {

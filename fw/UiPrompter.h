@@ -21,7 +21,9 @@ public:
     }
 
     void message(std::string_view text, std::string_view title) override;
+    void warning(std::string_view text, std::string_view title) override;
     bool confirm(std::string_view text, std::string_view title) override;
+    lumo::ChangedFileChoice askSaveOverChangedFile(std::string_view text, std::string_view title) override;
     std::optional<std::string> askSaveFileName(std::string_view proposal, bool replace) override;
 
 protected:

@@ -93,7 +93,7 @@ bool UiService::chooseFont(FontChoice& choice, QWidget* parent) {
 bool UiService::openUrl(const QUrl& url, std::function<void()> failed) { return doOpenUrl(url, std::move(failed)); }
 
 int UiService::runModal(DialogBase& dialog) {
-    ModalStep step(&dialog);
+    ModalStep step(&dialog, ModalStep::DocumentState::Whole);
     return doRunModal(dialog);
 }
 

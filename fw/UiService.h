@@ -23,16 +23,19 @@ namespace fw {
 class DialogBase;
 
 // Buttons and icon of a message box. OpenAnywayCancel is "仍然打开" (IDOK) and "取消"
-// (IDCANCEL), asked before a file that is in use elsewhere is opened.
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, OpenAnywayCancel };
+// (IDCANCEL), asked before a file that is in use elsewhere is opened. SaveAnywaySaveAsCancel
+// is "仍然保存" (IDYES), "另存为..." (IDNO) and "取消" (IDCANCEL), asked before a file that has
+// gone or changed is saved over.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, OpenAnywayCancel,
+                     SaveAnywaySaveAsCancel };
 enum class Icon { None, Information, Question, Warning, Error };
 
 // A file dialog. The filter is in the program's resource form, pairs of display text and
 // patterns separated by "|" and ended by "||": "装置性材料表 (*.zcb)|*.zcb||".
 //
 // The service decides where the dialog starts (fw/FileDialogStart.h): the folder last used
-// for that kind of file, the budget's folder, `initialPath`, the documents folder; never
-// the program's folder. The dialog itself gets that folder with the proposed name in
+// for that kind of file, `initialPath` (made when missing), the budget's folder, the
+// documents folder; never the program's folder. The dialog itself gets that folder with the proposed name in
 // `initialPath`.
 struct FileRequest {
     QString title;          // empty: the standard title ("打开" or "另存为")

@@ -5,6 +5,7 @@
 
 #include "grid/GridControl.h"
 #include "model/Numbers.h"
+#include "model/Text.h"
 
 namespace lumo::grid {
 
@@ -35,11 +36,18 @@ std::vector<std::vector<std::string>> SplitClipboardText(std::string_view text) 
 
 namespace {
 
+constexpr const char* kSpace = " \t\r\n\v\f";
+
 std::string trimmed(const std::string& s) {
-    const char* space = " \t\r\n\v\f";
-    const std::size_t first = s.find_first_not_of(space);
+    const std::size_t first = s.find_first_not_of(kSpace);
     if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
+    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+// A pasted field as a cell takes it: as it was copied, the leading blanks of an indented name
+// included; a field of blanks alone (an empty cell as older copies wrote it) is empty.
+std::string pastedField(const std::string& s) {
+    return s.find_first_not_of(kSpace) == std::string::npos ? std::string() : s;
 }
 
 bool isChecked(int state) { return state == VGCS_CHECKED || state == VGCS_GRAYED; }
@@ -73,12 +81,9 @@ std::string GridControl::CreateCopyText() {
                     out += GetCellText(cell);
                 }
             } else {
-                const std::string text = GetCellText(cell);
-                // An empty cell is a single space, so that it still takes its place.
-                if (text.empty())
-                    out += ' ';
-                else
-                    out += text;
+                // The text as it stands, blanks and all; an empty cell is an empty field (the
+                // tabs keep its place), so that a spreadsheet gets no blank for it.
+                out += GetCellText(cell);
             }
         }
     }
@@ -99,13 +104,13 @@ void GridControl::PasteText(GridCell at, const std::string& text) {
             const GridCell cell{col, row};
             ++col;
             if (!IsCellValid(cell)) continue;
-            const std::string field = trimmed(fields[f]);
+            const std::string field = pastedField(fields[f]);
             const bool check = HasCheckBox(cell);
             const bool readOnly = IsCellReadOnly(cell);
             bool taken = true;
             if (!check) {
                 if (!readOnly) taken = storePastedText(cell, field);
-                else if (!field.empty() && isPickListCell(cell)) taken = pastePick(cell, field);
+                else if (!field.empty() && isPickListCell(cell)) taken = pastePick(cell, trimmed(field));
             } else {
                 if (isChecked(GetCheckState(cell)) != (lumo::parseInt(field) != 0)) CheckClick(cell);
                 if (!readOnly && f + 1 < fields.size()) taken = storePastedText(cell, fields[++f]);
@@ -122,6 +127,14 @@ void GridControl::PasteText(GridCell at, const std::string& text) {
 }
 
 bool GridControl::storePastedText(GridCell cell, const std::string& text) {
+    // A cell that already shows the text keeps its value: a block pasted back where it was
+    // copied changes nothing, though a shown number is rounded from what is stored.
+    if (text == GetCellText(cell)) return true;
+    if (!m_pView) return false;
+    if (const std::string refusal = lumo::outsideGbkRefusal(text); !refusal.empty()) {
+        m_pView->showMessage(refusal);
+        return false;
+    }
     NM_VGRID nm;
     nm.col = cell.col;
     nm.row = cell.row;

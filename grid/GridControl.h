@@ -360,6 +360,10 @@ public:
     // A typed character or committed input-method text: opens the editor with it when the
     // cell may be edited; false when the grid does not take it.
     bool Char(const std::string& text);
+    // An input method starts composing text on the grid: opens the editor on the current
+    // cell as a typed character would, with nothing typed yet, for the composition to show
+    // in; false when the cell takes no typing.
+    bool StartComposing();
 
     // ---------------------------------------------------------------- in-place editing
     bool IsEditing() const { return m_bEditing; }

@@ -160,6 +160,7 @@ void GridControl::SetCursorCell(GridCell cell, bool selected, bool makeVisible) 
     m_bCursorSelected = selected;
     if (makeVisible) MakeCellVisible(cell, false);
     ShowCellCursor();
+    if (m_pView) m_pView->cursorMoved();
 }
 
 void GridControl::UpdateCursorCell() {

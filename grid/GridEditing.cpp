@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "grid/GridControl.h"
+#include "model/Text.h"
 
 namespace lumo::grid {
 
@@ -128,12 +129,19 @@ bool GridControl::CommitEditText() {
     nm.row = m_EditCell.row;
     nm.text = text;
     bool refused = false;
-    try {
-        Notify(nm, VGN_SETEDITTEXT);
-        refused = nm.refused;
-    } catch (...) {
-        // The owner failed to store the value; the typed text is not lost.
+    // Text the files cannot keep never reaches the owner: the person is told which characters,
+    // and the editor keeps what was typed.
+    if (const std::string outside = lumo::outsideGbkRefusal(text); !outside.empty()) {
+        m_pView->showMessage(outside);
         refused = true;
+    } else {
+        try {
+            Notify(nm, VGN_SETEDITTEXT);
+            refused = nm.refused;
+        } catch (...) {
+            // The owner failed to store the value; the typed text is not lost.
+            refused = true;
+        }
     }
     m_bCommitting = false;
     if (!m_pView) return true;

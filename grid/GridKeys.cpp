@@ -87,4 +87,13 @@ bool GridControl::KeyDown(GridKey key, KeyModifiers mods) {
     }
 }
 
+bool GridControl::StartComposing() {
+    if (!m_bAllowEdit || !m_pView) return false;
+    // The cells a typed character opens the editor on.
+    const GridCell cur = GetCurrentCell();
+    if (cur.isNone() || (IsCellReadOnly(cur) && GetEditStyle(cur) == VGES_SIMPLE)) return false;
+    SetEditing(true);
+    return m_bEditing && m_pView && m_pView->editorVisible();
+}
+
 }  // namespace lumo::grid

@@ -44,6 +44,8 @@ public:
     }
     // The scroll ranges or positions changed (the core holds them).
     virtual void scrollBarsChanged() {}
+    // The current cell moved (an input method places its candidate window under it).
+    virtual void cursorMoved() {}
 
     // The height of a line of text, and the width of a text, in one of the grid's fonts.
     virtual int textHeight(GridFont font) const = 0;

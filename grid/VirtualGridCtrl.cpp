@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QFontMetrics>
@@ -10,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -233,6 +236,9 @@ void CVirtualGridCtrl::resizeEvent(QResizeEvent* event) {
 
 void CVirtualGridCtrl::mousePressEvent(QMouseEvent* event) {
     auto core = keep();
+    QPointer<CVirtualGridCtrl> self(this);
+    finishComposition();
+    if (!self || !core->view()) return;
     const GridPoint p = gpoint(event->position());
     if (event->button() == Qt::LeftButton)
         core->LButtonDown(p, modifiers(event->modifiers()));
@@ -294,16 +300,85 @@ void CVirtualGridCtrl::keyPressEvent(QKeyEvent* event) {
 }
 
 void CVirtualGridCtrl::inputMethodEvent(QInputMethodEvent* event) {
-    // Chinese is typed through an input method: its committed text opens the editor as a
-    // typed character does.
-    if (!event->commitString().isEmpty()) keep()->Char(event->commitString().toStdString());
+    // Chinese is typed through an input method. Its first text on a selected cell opens the
+    // editor as a typed character does; the editor shows the composition and takes the
+    // committed text. The focus stays on the grid until the composition ends: an input
+    // method commits its pending text again when the focus moves, and a move inside its
+    // event would hand that text straight back to the grid.
     event->accept();
+    auto core = keep();
+    QPointer<CVirtualGridCtrl> self(this);
+    const bool outer = !m_inInputMethodEvent;
+    m_inInputMethodEvent = true;
+    const auto leave = qScopeGuard([&] {
+        if (self && outer) m_inInputMethodEvent = false;
+    });
+    const bool composing = !event->preeditString().isEmpty();
+    const bool committed = !event->commitString().isEmpty();
+    if (!composingInEditor()) {
+        m_imInEditor = false;
+        // Only an input method's own event opens the editor, never one sent while it is
+        // handled.
+        if (!outer || !(composing || committed) || !core->StartComposing() || !self || !m_editor) return;
+        m_imInEditor = true;
+        m_imOpenedEditor = true;
+    }
+    QApplication::sendEvent(m_editor, event);
+    if (!self || !core->view()) return;
+    m_imComposing = composing;
+    if (committed) m_imOpenedEditor = false;
+    if (composing) {
+        updateInputMethod(Qt::ImQueryInput);
+        return;
+    }
+    if (m_imOpenedEditor) {
+        // The composition was dropped before anything was committed: the cell stays as it
+        // was.
+        m_imInEditor = false;
+        m_imOpenedEditor = false;
+        core->CancelEdit();
+        return;
+    }
+    QMetaObject::invokeMethod(this, &CVirtualGridCtrl::focusEditorAfterComposing, Qt::QueuedConnection);
+}
+
+bool CVirtualGridCtrl::composingInEditor() const {
+    return m_imInEditor && m_editor && m_editor->isVisible() && m_core->IsEditing();
+}
+
+void CVirtualGridCtrl::focusEditorAfterComposing() {
+    // Closed meanwhile, or another composition has begun (its end comes back here).
+    if (!composingInEditor() || m_imComposing) return;
+    m_imInEditor = false;
+    if (QWidget::window()->focusWidget() == this) m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void CVirtualGridCtrl::finishComposition() {
+    if (composingInEditor() && m_imComposing && QGuiApplication::focusObject() == this)
+        QGuiApplication::inputMethod()->commit();
+}
+
+void CVirtualGridCtrl::updateInputMethod(Qt::InputMethodQueries queries) {
+    if (QGuiApplication::focusObject() == this) QGuiApplication::inputMethod()->update(queries);
 }
 
 QVariant CVirtualGridCtrl::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // While the editor shows a composition, the input method sees the editor: its text and
+    // its caret, where the candidate window goes.
+    if (composingInEditor() && query != Qt::ImEnabled) {
+        const QVariant value = m_editor->inputMethodQuery(query);
+        switch (query) {
+        case Qt::ImCursorRectangle:
+        case Qt::ImAnchorRectangle:
+        case Qt::ImInputItemClipRectangle: return value.toRectF().translated(m_editor->mapTo(this, QPoint(0, 0)));
+        default: return value;
+        }
+    }
     switch (query) {
     case Qt::ImEnabled: return m_core->m_bAllowEdit;
-    case Qt::ImCursorRectangle: {
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle: {
+        // The current cell, where typing opens the editor.
         const GridCell cur = m_core->GetCurrentCell();
         if (cur.isNone()) return QRect();
         return qrect(m_core->GetCellRect(cur)).translated(viewport()->pos());
@@ -328,6 +403,12 @@ void CVirtualGridCtrl::focusInEvent(QFocusEvent* event) {
 void CVirtualGridCtrl::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     m_core->InvalidateCursorCell();
+    // The editor that shows what was composed here ends its edit when the focus goes
+    // elsewhere, as it does when it has the focus itself.
+    if (composingInEditor() && QApplication::focusWidget() != m_editor) {
+        m_imInEditor = false;
+        keep()->EndEditOnFocusLoss();
+    }
 }
 
 void CVirtualGridCtrl::leaveEvent(QEvent* event) {
@@ -374,7 +455,13 @@ void CVirtualGridCtrl::updateNow() {}
 
 void CVirtualGridCtrl::scrollPixels(const GridRect& area, int dx, int dy) { viewport()->scroll(dx, dy, qrect(area)); }
 
-void CVirtualGridCtrl::scrollBarsChanged() { syncScrollBars(); }
+void CVirtualGridCtrl::scrollBarsChanged() {
+    syncScrollBars();
+    // The current cell moved on the screen.
+    updateInputMethod(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
+}
+
+void CVirtualGridCtrl::cursorMoved() { updateInputMethod(Qt::ImCursorRectangle | Qt::ImAnchorRectangle); }
 
 int CVirtualGridCtrl::textHeight(GridFont font) const { return QFontMetrics(m_fonts[int(font)]).height(); }
 
@@ -389,7 +476,10 @@ bool CVirtualGridCtrl::gridHasFocus() const {
     return QWidget::hasFocus() || focus == this || focus == viewport();
 }
 
-void CVirtualGridCtrl::focusGrid() { QWidget::setFocus(Qt::MouseFocusReason); }
+void CVirtualGridCtrl::focusGrid() {
+    // Nothing moves the focus inside an input method's event.
+    if (!m_inInputMethodEvent) QWidget::setFocus(Qt::MouseFocusReason);
+}
 
 void CVirtualGridCtrl::setPointer(GridPointer pointer) {
     switch (pointer) {
@@ -428,7 +518,11 @@ const fw::CommandTable& CVirtualGridCtrl::commands() {
     return table;
 }
 
-bool CVirtualGridCtrl::commitPendingInput() { return keep()->SetEditing(false); }
+bool CVirtualGridCtrl::commitPendingInput() {
+    auto core = keep();
+    finishComposition();
+    return core->SetEditing(false);
+}
 
 CGridEdit* CVirtualGridCtrl::editor() const { return m_editor; }
 
@@ -465,7 +559,9 @@ bool CVirtualGridCtrl::editorHasFocus() const {
 }
 
 void CVirtualGridCtrl::focusEditor() {
-    if (m_editor) m_editor->setFocus(Qt::OtherFocusReason);
+    // Inside an input method's event the focus stays on the grid; the editor takes it when
+    // the composition ends.
+    if (m_editor && !m_inInputMethodEvent) m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 void CVirtualGridCtrl::typeIntoEditor(const std::string& text) {

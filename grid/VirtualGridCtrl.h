@@ -149,6 +149,15 @@ private:
     void syncScrollBars();
     void onScrollAction(Qt::Orientation orientation, int action);
     void readPalette();
+    // While the editor shows what an input method composes and the grid keeps the focus.
+    bool composingInEditor() const;
+    // The composition ended: the editor takes the focus (unless it went elsewhere).
+    void focusEditorAfterComposing();
+    // Hands the input method a composition that is still open, before a click or a command
+    // ends the edit it is part of.
+    void finishComposition();
+    // Tells the input method that what it asks about moved.
+    void updateInputMethod(Qt::InputMethodQueries queries);
 
     // GridView
     GridOwner* owner() override;
@@ -159,6 +168,7 @@ private:
     void updateNow() override;
     void scrollPixels(const GridRect& area, int dx, int dy) override;
     void scrollBarsChanged() override;
+    void cursorMoved() override;
     int textHeight(GridFont font) const override;
     int textWidth(const std::string& text, GridFont font) const override;
     bool gridEnabled() const override { return isEnabled(); }
@@ -198,6 +208,14 @@ private:
     std::unique_ptr<fw::DropTarget> m_dropTarget;
     QTimer m_scrollTimer;
     bool m_syncingBars = false;
+    // An input method's event is being handled: the focus stays where it is.
+    bool m_inInputMethodEvent = false;
+    // The editor shows what an input method types on the grid, which keeps the focus.
+    bool m_imInEditor = false;
+    // A composition is open: its text is shown, not yet committed.
+    bool m_imComposing = false;
+    // The composition opened the editor and nothing was committed yet.
+    bool m_imOpenedEditor = false;
 };
 
 }  // namespace lumo::grid

@@ -32,12 +32,12 @@ std::string negativeRefusal(std::string_view typed) { return quoted(typed) + "�
 
 std::optional<double> numberFromEdit(std::string_view text, std::string* refusal) {
     if (trimSpace(text).empty()) return 0.0;
-    if (!startsWithNumber(text)) {
+    const std::optional<double> value = parseTypedNumber(text);
+    if (!value) {
         if (refusal) *refusal = quoted(text) + "不是数字，请输入数字。";
         return std::nullopt;
     }
-    double value = parseDouble(text);
-    if (!std::isfinite(value)) {
+    if (!std::isfinite(*value)) {
         if (refusal) *refusal = tooLarge(text);
         return std::nullopt;
     }
@@ -82,9 +82,9 @@ EditOutcome storeFixed(float& field, std::string_view text, int decimals, Number
 EditOutcome storeLoss(double& field, std::string_view text) {
     double loss = 0;
     if (!trimSpace(text).empty()) {
-        loss = parseDouble(text);
+        loss = parseTypedNumber(text).value_or(0.0);
         if (!std::isfinite(loss)) return EditOutcome::refused(tooLarge(text));
-        // A kind picked from the list (or any word) reads as 0 and names its loss instead.
+        // A kind picked from the list (or any word) is no number and names its loss instead.
         if (loss == 0) loss = GetMaterialLoss(text);
     }
     field = roundTo(loss, 3);

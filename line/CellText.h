@@ -50,10 +50,11 @@ struct EditOutcome {
 // The title of the refusal messages.
 inline constexpr const char* kEditMessageTitle = "提示";
 
-// The number a typed text gives, or a refusal. An empty (or blank) text is 0: it clears the
-// cell. A text that does not start with a number is refused: read as 0 it would silently
-// wipe the value the estimator meant to change. Text after the number is ignored ("35kV"
-// gives 35), as the program always read numbers. A number too large for a double is refused.
+// The number a typed or pasted text gives, or a refusal. An empty (or blank) text is 0: it
+// clears the cell. Otherwise the whole text is the number, its digits perhaps grouped by
+// commas ("1,234.5" is 1234.5, as a spreadsheet copies it); a text that is not wholly a number
+// ("abc", "12abc", "1,5") is refused: a part of it read as the number would store another
+// amount than the one meant. A number too large for a double is refused.
 std::optional<double> numberFromEdit(std::string_view text, std::string* refusal);
 
 // What a numeric field may hold: one rule for every line window, each field saying which.
@@ -67,7 +68,7 @@ enum class NumberRange { Signed, NotNegative };
 std::string negativeRefusal(std::string_view typed);
 
 // Store a typed number into a field, rounded as the column shows it: an integer field takes
-// a whole number ("3.0" and "35kV" give 3 and 35; "3.7" is refused), a real field the value
+// a whole number ("3.0" gives 3; "3.7" is refused), a real field the value
 // written with `decimals` and read back. A text that is no number, a number the field
 // cannot hold (beyond an int, beyond a float), a negative number in a NotNegative field
 // ("“-5”是负数，请输入 0 或正数。") and a fraction in an integer field ("“3.7”不是整数，请输入
@@ -77,8 +78,9 @@ EditOutcome storeFixed(double& field, std::string_view text, int decimals, Numbe
 EditOutcome storeFixed(float& field, std::string_view text, int decimals, NumberRange range);
 
 // The loss rule of the installed-material columns ("损耗"): an empty text is 0; a number
-// other than 0 is the loss; any other text is a material kind picked from the [材料损耗] list
-// and gives that kind's percentage (0 for a kind the list lacks). Stored with "%.3f".
+// other than 0 is the loss; any other text (one that is not wholly a number too) is a material
+// kind picked from the [材料损耗] list and gives that kind's percentage (0 for a kind the list
+// lacks). Stored with "%.3f".
 EditOutcome storeLoss(double& field, std::string_view text);
 
 // Stores `value` into `field` and says whether that changed it.

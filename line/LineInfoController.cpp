@@ -167,10 +167,16 @@ std::string kindOfItem(int id) { return field(g_grid_XlPropertyGridItemField3, i
 
 // The voltage level of the project from the text typed as the voltage: the text with one
 // unit "Kv", whether or not it was typed with one.
-std::string voltageLevel(std::string_view typed) {
+// A voltage may be typed with its unit ("110kV"): the number is the text without it.
+std::string_view withoutKv(std::string_view typed) {
     std::string_view text = trimSpace(typed);
     if (text.size() >= 2 && equalsIgnoreAsciiCase(text.substr(text.size() - 2), "kv"))
         text = trimSpace(text.substr(0, text.size() - 2));
+    return text;
+}
+
+std::string voltageLevel(std::string_view typed) {
+    const std::string_view text = withoutKv(typed);
     if (text.empty()) return {};
     return std::string(text) + "Kv";
 }
@@ -250,6 +256,12 @@ LineInfoChange LineInfoController::store(int itemId, std::string_view text, bool
 LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text, bool checked) {
     LineInfoChange change;
     if (itemId < 0 || itemId >= itemCount()) return change;
+    // Text the budget's file cannot keep is refused before anything is stored or marked.
+    if (const std::string why = outsideGbkRefusal(text); !why.empty()) {
+        questions_.showMessage(why, kEditMessageTitle);
+        change.refresh.push_back(itemId);
+        return change;
+    }
     doc_.SetModifiedFlag();  // every value change of a known item, whatever becomes of it
     const Role* role = roleNamed(roleOfItem(itemId));
     if (!role) return change;
@@ -303,7 +315,7 @@ LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text,
         // The whole number typed; a text that is no number, too large for the field, negative
         // or a fraction is refused and the field keeps its value.
         int value = gc.*role->integer;
-        const EditOutcome read = storeInt(value, text, role->range);
+        const EditOutcome read = storeInt(value, role->rule == Rule::Voltage ? withoutKv(text) : text, role->range);
         if (read.isRefused()) {
             refuse(read.message, kEditMessageTitle);
             return change;

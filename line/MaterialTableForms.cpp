@@ -10,6 +10,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/DocumentBase.h"
+#include "fw/GbkText.h"
 #include "fw/RecordDrag.h"
 #include "fw/UiService.h"
 #include "grid/GridControl.h"
@@ -83,6 +84,8 @@ ZcbAttrPage::ZcbAttrPage() : CPropertyViewPage(IDD_ZCB_ATTR_PAGE), name_(new QLi
     addControl(IDC_ZCB_NAME, name_);
     addControl(IDC_ZCB_REMARKS, remarks_);
     addControl(IDC_ZCB_TYPE, type_);
+    fw::keepGbkText(*name_);
+    fw::keepGbkText(*remarks_);
     // Only the person's own changes reach the table: filling the controls changes nothing.
     connect(name_, &QLineEdit::textEdited, this, &ZcbAttrPage::OnNameChange);
     connect(remarks_, &QLineEdit::textEdited, this, &ZcbAttrPage::OnRemarkChange);

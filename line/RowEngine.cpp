@@ -90,6 +90,9 @@ RowCommandResult RowEngine::run(RowCommand command, const RowPosition& position)
     }
     case RowCommand::DeleteAll:
         if (!questions_.askOkCancel(kDeleteAllQuestion, kDeleteTitle)) return {};
+        if (std::string second = rows_.secondDeleteAllQuestion();
+            !second.empty() && !questions_.askOkCancel(second, kDeleteTitle))
+            return {};
         change();
         rows_.removeAllRows();
         result.currentRow = -1;

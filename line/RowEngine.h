@@ -70,6 +70,8 @@ public:
     // A second question before the current row is deleted (for rows whose quantities other
     // records use); empty for none.
     virtual std::string secondDeleteQuestion(int /*row*/) const { return {}; }
+    // The same for 全部删除, asked after its own question; empty for none.
+    virtual std::string secondDeleteAllQuestion() const { return {}; }
 
     // Called after every command with the row the cursor is on (-1 for none): a list whose
     // current record the document keeps (the current tower, the current fitting) sets it to

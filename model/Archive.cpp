@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "model/FileNames.h"
+#include "model/FileRead.h"
 #include "model/Json.h"
 #include "model/Numbers.h"
 #include "model/SafeFile.h"
@@ -613,32 +615,21 @@ void Archive::endEmbedded() {
 // ---------------------------------------------------------------- files
 
 std::string readFileBytes(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw FileError("无法打开文件" + printableText(path) + "：" + describeReadError(errno));
-    // The file is read in one call into a string of its size; a file that grows meanwhile (or
-    // one whose size the system does not know) goes on in blocks until its end.
-    std::string data;
-    struct stat info {};
-    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        data.resize(static_cast<std::size_t>(info.st_size));
-        data.resize(std::fread(data.data(), 1, data.size(), f));
+    try {
+        return readRegularFile(path, kMaxDocumentFileBytes);
+    } catch (const FileError& e) {
+        throw FileError("无法打开文件" + printableText(readableName(path)) + "：" + e.what());
     }
-    char block[65536];
-    std::size_t n;
-    while (!std::ferror(f) && (n = std::fread(block, 1, sizeof block, f)) > 0) data.append(block, n);
-    bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed) throw FileError("无法读取文件" + printableText(path) + "。");
-    return data;
 }
 
 std::string readPickedFile(const std::string& path, std::uint64_t maxBytes) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) throw PickedFileRefused("不是普通文件", false);
-        if (static_cast<std::uint64_t>(info.st_size) > maxBytes) throw PickedFileRefused("文件太大", true);
+    try {
+        return readRegularFile(path, maxBytes);
+    } catch (const FileRefused& e) {
+        throw PickedFileRefused(e.what(), e.tooLarge());
+    } catch (const FileError& e) {
+        throw FileError("无法打开文件" + printableText(readableName(path)) + "：" + e.what());
     }
-    return readFileBytes(path);
 }
 
 }  // namespace lumo

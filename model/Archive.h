@@ -264,7 +264,8 @@ private:
     JsonWriter* json_ = nullptr;
 };
 
-// Reads a whole file into memory; throws FileError with a clear message.
+// Reads a whole file into memory: a regular file of at most kMaxDocumentFileBytes
+// (model/FileRead.h), never a FIFO or a device. Throws FileError with a clear message.
 std::string readFileBytes(const std::string& path);
 
 // A file the person picked that is not read: not a regular file, or larger than allowed.

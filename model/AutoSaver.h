@@ -2,16 +2,22 @@
 // document into the auto-save folder every 60th tick while the document is modified, and
 // deletes the copy when the document goes.
 //
-// The copy is <program folder>/AuSave/~xlNNNNNN.tmp (the program folder itself when
-// something that is not a folder is in the way), readable by the user alone, and written
-// safely, so a crash during a write leaves the previous copy. Ticks arrive from the event
-// loop, also while a dialog is open, so an auto-save never starts while another one, or a
-// modal step of the same document, is running: it waits for the next tick instead. A
-// failure is reported once; the message comes again only after an auto-save succeeded.
+// The copy is <data folder>/AuSave/~xlNNNNNN.tmp (the data folder itself when something
+// that is not a folder is in the way), readable by the user alone, and written safely, so a
+// crash during a write leaves the previous copy. Its information file names this process
+// and the budget (model/AutoSaveCopies.h), so that a copy a crash leaves behind can be found
+// and opened at the next start. Ticks arrive from the event loop, also while a dialog is
+// open, so an auto-save never starts while another one, or a modal step of the same
+// document, is running: it waits for the next tick instead. A failure is reported once, as
+// a warning; the message comes again only after an auto-save succeeded. A copy that was
+// never written in full is not left behind empty.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "model/AutoSaveCopies.h"
 
 namespace lumo {
 
@@ -27,14 +33,23 @@ public:
     // the previous copy stays).
     using Writer = std::function<void(SafeFileWriter& copy)>;
 
-    // `folder` is the auto-save folder, empty for <program folder>/AuSave.
+    // What the copy's information file names: the budget's 工程名称 and file.
+    using Describer = std::function<CopyOrigin()>;
+
+    // `folder` is the auto-save folder, empty for <data folder>/AuSave.
     explicit AutoSaver(Writer writer, std::string folder = {});
-    ~AutoSaver();  // deletes the copy
+    ~AutoSaver();  // deletes the copy and its information file
     AutoSaver(const AutoSaver&) = delete;
     AutoSaver& operator=(const AutoSaver&) = delete;
 
     // Where failures are reported; without one they are not shown.
     void setPrompter(Prompter* prompter) { prompter_ = prompter; }
+    void setDescriber(Describer describer) { describer_ = std::move(describer); }
+
+    // Takes over a copy another process left behind (the document was read from it): it
+    // becomes this document's copy, rewritten by its auto-saves and deleted with it. False
+    // when the copy is no longer left behind (another copy of the program took it over).
+    bool adopt(const LeftCopy& copy);
 
     // One tick of the timer. Counting runs whether or not the document is modified; every
     // 60th tick saves a modified document. Returns true when this tick wrote the copy.
@@ -67,10 +82,15 @@ public:
 
 private:
     void report(const std::string& reason);
+    CopyOrigin origin() const;
+    void describeCopy();
 
     Writer writer_;
     std::string folder_;
     std::string path_;
+    bool written_ = false;  // the copy holds a whole document
+    std::optional<CopyOrigin> described_;  // what its information file names
+    Describer describer_;
     Prompter* prompter_ = nullptr;
     int ticks_ = 0;  // 0 to 59
     int modalDepth_ = 0;

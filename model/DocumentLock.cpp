@@ -7,14 +7,16 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
 #include "model/Numbers.h"
+#include "model/SafeFile.h"
+#include "model/UniqueFile.h"
 
 namespace lumo {
 
@@ -39,6 +41,12 @@ struct LockBytes {
 
 // The bytes of the file open at `fd`, from its start, as far as a lock may reach.
 LockBytes readSmall(int fd) {
+    // The system is first made to ask the file's size afresh: on a share that the system
+    // reaches through a program of its own (sshfs, FUSE), a read ends at the size last heard
+    // of, which a copy of the program on another computer may since have outgrown; the lines
+    // of the holder it added would be missing from what is read, and from what is written back.
+    struct statx fresh {};
+    ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &fresh);
     LockBytes bytes;
     bytes.text.assign(kMaxLockBytes + 1, '\0');
     std::size_t got = 0;
@@ -105,9 +113,22 @@ std::string lockText(const std::vector<LockHolder>& holders) {
 // Whether `holder` may still have the budget open.
 bool stillHolds(const LockHolder& holder) { return !hasEnded(holder.owner); }
 
+// The holders of a lock once `self` has taken its place in it: after those still holding the
+// budget, without this process's older place and those that have ended.
+std::vector<LockHolder> joined(std::vector<LockHolder> holders, const LockHolder& self) {
+    std::erase_if(holders, [](const LockHolder& h) { return isThisProcess(h.owner) || !stillHolds(h); });
+    holders.push_back(self);
+    return holders;
+}
+
+struct LockRead {
+    std::vector<LockHolder> holders;
+    bool whole = true;  // false: the file is longer than any lock this program writes
+};
+
 // The holders the lock names; of a lock longer than one this program writes, those of its
 // first lines, so that a holder is not lost to what was added after it.
-std::vector<LockHolder> readLock(const std::string& lockFile) {
+LockRead readLock(const std::string& lockFile) {
     // Never read through a link, from a pipe or a device: the lock is a file of its own beside
     // the budget.
     const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
@@ -119,27 +140,94 @@ std::vector<LockHolder> readLock(const std::string& lockFile) {
     }
     const LockBytes bytes = readSmall(fd);
     ::close(fd);
-    return parseLock(bytes.text);
+    return {parseLock(bytes.text), bytes.whole};
+}
+
+// The file `document` names: where a symbolic link leads (a save writes there), and for a
+// name of no file yet the name itself.
+std::string fileOf(const std::string& document) {
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(document, ec);
+    return ec || resolved.empty() ? document : resolved.string();
+}
+
+std::string lockBeside(const std::string& file) {
+    const fs::path path(file);
+    return (path.parent_path() / (".~lock." + path.filename().string() + "#")).string();
+}
+
+// Whether this process may save over the budget at `file`: the safe writer puts a new file in
+// its folder and renames it over the old one, and never replaces a file nobody may write.
+bool maySave(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    }
+    const fs::path folder = fs::path(file).parent_path();
+    return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Gives the lock file open at `fd`, just made by this process, the access of the budget at
+// `budget`: whoever may save the budget may write its lock, whoever made it. Its owner can be
+// given only by root; its group by a member of it. What cannot be given (a share without
+// access lists) is left as it is.
+void giveBudgetAccess(int fd, const std::string& budget) {
+    struct stat st {};
+    if (budget.empty() || ::stat(budget.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::fchown(fd, ::geteuid() == 0 ? st.st_uid : static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // not a member of the budget's group: the lock keeps this user's
+    }
+    ::fchmod(fd, st.st_mode & 0666);
+    static const char kAccessList[] = "system.posix_acl_access";
+    char list[4096];
+    const ssize_t size = ::getxattr(budget.c_str(), kAccessList, list, sizeof list);
+    if (size > 0) ::fsetxattr(fd, kAccessList, list, static_cast<std::size_t>(size), 0);
 }
 
 // Puts `text` in place of the lock file as a new file, of its own: the old one is also
-// another file's name (a hard link), and that file keeps every byte it has.
-bool replaceLock(const std::string& lockFile, const std::string& text) {
-    static const char digits[] = "0123456789abcdef";
-    std::random_device random;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        std::string temp = lockFile + "~";
-        for (unsigned value = random(), i = 0; i < 8; ++i, value >>= 4) temp += digits[value & 15];
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return false;
-        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+// another file's name (a hard link), and that file keeps every byte it has. The new file is
+// held (flock) by this process until it is in place, so that one its writer left behind
+// (killed on the way) is told from one being written (removeLeftReplacements). Returns 0, or
+// the system's error.
+int replaceLock(const std::string& lockFile, const std::string& text, const std::string& budget) {
+    std::string temp;
+    const int fd = createUniqueFile(lockFile + "~", O_WRONLY, 0644, temp);
+    if (fd < 0) return errno;
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    giveBudgetAccess(fd, budget);
+    int error = 0;
+    if (const ssize_t n = ::write(fd, text.data(), text.size()); n != static_cast<ssize_t>(text.size()))
+        error = n < 0 ? errno : ENOSPC;  // a short write: the disk is full
+    else if (::rename(temp.c_str(), lockFile.c_str()) != 0)
+        error = errno;
+    if (error != 0) ::unlink(temp.c_str());
+    ::close(fd);
+    return error;
+}
+
+// Removes the replacements of `lockFile` (see replaceLock) that no process holds: their
+// writers ended before they were put in place, and the system let go of what they held.
+void removeLeftReplacements(const std::string& lockFile) {
+    const fs::path path(lockFile);
+    const std::string prefix = path.filename().string() + "~";
+    const auto isDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    std::error_code ec;
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 8 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), isDigit))
+            continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;  // never a device opened
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat opened {}, named {};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(it->path().c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+            ::unlink(it->path().c_str());
         ::close(fd);
-        if (written && ::rename(temp.c_str(), lockFile.c_str()) == 0) return true;
-        ::unlink(temp.c_str());
-        return false;
     }
-    return false;
 }
 
 // Waits for the right to change the lock file open at `fd` alone among the copies of the
@@ -156,35 +244,53 @@ void waitForTurn(int fd) {
 
 using LockChange = std::function<std::optional<std::vector<LockHolder>>(std::vector<LockHolder>)>;
 
-enum class LockWrite {
-    written,
-    failed,   // could not be written (a read-only folder, a full disk)
-    foreign,  // the name holds what this program does not write: left as it is
+struct LockWrite {
+    enum Result {
+        written,
+        failed,   // could not be written (another user's lock, a full disk, a name too long)
+        foreign,  // the name holds what this program does not write: left as it is
+        full,     // longer than any lock this program writes, or no room for the change
+    } result;
+    int error = 0;  // why it failed
 };
 
-// Whether an entry this program cannot open as a lock is there at all, as something other
-// than a file: a link, a pipe, a socket, a folder.
-LockWrite unopened(const std::string& lockFile) {
+// Why the lock could not be opened: an entry there as something other than a file (a link,
+// a pipe, a socket, a folder) is foreign, anything else the system's `error`.
+LockWrite unopened(const std::string& lockFile, int error) {
     struct stat st {};
-    return ::lstat(lockFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? LockWrite::foreign : LockWrite::failed;
+    if (::lstat(lockFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return {LockWrite::foreign};
+    return {LockWrite::failed, error};
 }
 
 // Rewrites the lock file with the holders `change` makes of those it lists; none leaves the
-// file as it is, an empty list removes it. `create` makes the file where there is none.
+// file as it is, an empty list removes it. `create` makes the file where there is none, with
+// the access of `budget` (giveBudgetAccess).
 // The lock is written only where it is a file of its own: a link, a pipe or a device in its
 // place stays as it is, and so does a file longer than a lock (its first holder is still
 // named to whoever opens the budget); a file with other names (a hard link) is replaced by a
 // new one and keeps its bytes.
-LockWrite changeLock(const std::string& lockFile, bool create, const LockChange& change) {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = ::open(lockFile.c_str(),
-                              O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0), 0644);
-        if (fd < 0) return unopened(lockFile);
+// On a share, what this computer knows of the folder may be a little behind: a lock another
+// computer removed a moment ago may still seem to be there. Such a name is tried again for a
+// second or two, until it is seen to have gone.
+LockWrite changeLock(const std::string& lockFile, const std::string& budget, bool create, const LockChange& change) {
+    constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        int fd = create ? ::open(lockFile.c_str(), kFlags | O_CREAT | O_EXCL, 0644) : -1;
+        const bool made = fd >= 0;
+        if (create && !made && errno != EEXIST) return unopened(lockFile, errno);
+        if (!made) fd = ::open(lockFile.c_str(), kFlags);
+        if (fd < 0) {
+            if (errno != ENOENT || !create) return unopened(lockFile, errno);
+            const timespec pause{0, 10'000'000};
+            ::nanosleep(&pause, nullptr);
+            continue;
+        }
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(fd);
-            return LockWrite::foreign;
+            return {LockWrite::foreign};
         }
+        if (made) giveBudgetAccess(fd, budget);
         waitForTurn(fd);
         // Another copy may have removed or replaced the file while this one waited: the change
         // is then made to the file there now.
@@ -196,30 +302,40 @@ LockWrite changeLock(const std::string& lockFile, bool create, const LockChange&
         const LockBytes before = readSmall(fd);
         if (!before.whole) {
             ::close(fd);
-            return LockWrite::foreign;
+            return {LockWrite::full};
         }
         const std::optional<std::vector<LockHolder>> holders = change(parseLock(before.text));
-        bool written = true;
+        LockWrite result{LockWrite::written};
         if (holders && holders->empty()) {
             ::unlink(lockFile.c_str());  // the name alone: another file of it keeps its bytes
         } else if (holders) {
             const std::string text = lockText(*holders);
             if (text.size() > kMaxLockBytes) {
-                written = false;  // no more holders than a lock has room for
+                result = {LockWrite::full};  // no more holders than a lock has room for
             } else if (current.st_nlink != 1) {
-                written = replaceLock(lockFile, text);
+                if (const int error = replaceLock(lockFile, text, budget); error != 0) result = {LockWrite::failed, error};
             } else {
                 // Written over the old lines before they are cut off, so that a reader meanwhile
                 // finds the holders in the file, never an empty one.
-                written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
-                          ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+                if (const ssize_t n = ::pwrite(fd, text.data(), text.size(), 0); n != static_cast<ssize_t>(text.size()))
+                    result = {LockWrite::failed, n < 0 ? errno : ENOSPC};
+                else if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+                    result = {LockWrite::failed, errno};
             }
-            if (!written && before.text.empty() && current.st_nlink == 1) ::unlink(lockFile.c_str());
+            if (result.result != LockWrite::written && before.text.empty() && current.st_nlink == 1)
+                ::unlink(lockFile.c_str());
         }
         ::close(fd);
-        return written ? LockWrite::written : LockWrite::failed;
+        return result;
     }
-    return LockWrite::failed;
+    return {LockWrite::failed, EAGAIN};
+}
+
+// What the program says when this process may save `document` but cannot add itself to its
+// lock, for the system's `error`.
+std::string unwritableLockNotice(const std::string& document, int error) {
+    return "LUMO不能在“" + fs::path(document).filename().string() + "”的锁文件[" + lockFileOf(document) +
+           "]中记下您：" + describeSystemError(error) + "。\n另一个LUMO打开这个预算时不会知道您已经打开了它。";
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -231,13 +347,10 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string lockFileOf(const std::string& document) {
-    const fs::path path(document);
-    return (path.parent_path() / (".~lock." + path.filename().string() + "#")).string();
-}
+std::string lockFileOf(const std::string& document) { return lockBeside(fileOf(document)); }
 
 std::optional<LockHolder> otherLockHolder(const std::string& document) {
-    for (LockHolder& holder : readLock(lockFileOf(document)))
+    for (LockHolder& holder : readLock(lockFileOf(document)).holders)
         if (!isThisProcess(holder.owner) && stillHolds(holder)) return std::move(holder);
     return std::nullopt;
 }
@@ -260,34 +373,59 @@ std::string foreignLockNotice(const std::string& document) {
            "请删除这个锁文件后重新打开预算。";
 }
 
+bool lockIsFull(const std::string& document) {
+    const LockRead lock = readLock(lockFileOf(document));
+    return !lock.whole || lockText(joined(lock.holders, {thisProcess(), localTimeText()})).size() > kMaxLockBytes;
+}
+
 bool DocumentLock::hold(const std::string& document) {
-    if (document == document_) return true;
+    // Told once for each name the budget is opened or saved under, not at every save.
+    if (document == asked_) return true;
     release();
+    asked_ = document;
     if (document.empty()) return true;
-    const std::string lockFile = lockFileOf(document);
+    const std::string budget = fileOf(document);
+    if (!maySave(budget)) return true;
+    const std::string lockFile = lockBeside(budget);
+    removeLeftReplacements(lockFile);
     const LockHolder self{thisProcess(), localTimeText()};
-    const LockWrite held = changeLock(lockFile, true, [&self](std::vector<LockHolder> holders) {
-        std::erase_if(holders, [](const LockHolder& h) { return isThisProcess(h.owner) || !stillHolds(h); });
-        holders.push_back(self);
-        return std::optional(std::move(holders));
+    const LockWrite held = changeLock(lockFile, budget, true, [&self](std::vector<LockHolder> holders) {
+        return std::optional(joined(std::move(holders), self));
     });
-    if (held != LockWrite::written) return held != LockWrite::foreign;
-    document_ = document;
-    lockFile_ = lockFile;
+    switch (held.result) {
+    case LockWrite::written:
+        document_ = document;
+        budget_ = budget;
+        lockFile_ = lockFile;
+        return true;
+    case LockWrite::full:
+        if (otherLockHolder(document)) return true;
+        notice_ = foreignLockNotice(document);
+        return false;
+    case LockWrite::foreign:
+        notice_ = foreignLockNotice(document);
+        return false;
+    case LockWrite::failed:
+        notice_ = unwritableLockNotice(document, held.error);
+        return false;
+    }
     return true;
 }
 
 void DocumentLock::release() {
+    asked_.clear();
+    notice_.clear();
     if (lockFile_.empty()) return;
     // Only this process goes; a lock that no longer names it (an older copy of the program
     // took it over) is that copy's to remove.
-    changeLock(lockFile_, false, [](std::vector<LockHolder> holders) -> std::optional<std::vector<LockHolder>> {
+    changeLock(lockFile_, budget_, false, [](std::vector<LockHolder> holders) -> std::optional<std::vector<LockHolder>> {
         if (std::none_of(holders.begin(), holders.end(), [](const LockHolder& h) { return isThisProcess(h.owner); }))
             return std::nullopt;
         std::erase_if(holders, [](const LockHolder& h) { return isThisProcess(h.owner) || !stillHolds(h); });
         return holders;
     });
     document_.clear();
+    budget_.clear();
     lockFile_.clear();
 }
 

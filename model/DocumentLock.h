@@ -19,7 +19,9 @@ struct LockHolder {
     std::string since;  // when it opened the budget, as localTimeText() gives it
 };
 
-// The lock file of `document`.
+// The lock file of `document`: beside the file its name leads to (a symbolic link followed),
+// so that a budget has one lock by whatever name it is opened, and a save, which writes the
+// file the link leads to, is seen by every copy that has it open.
 std::string lockFileOf(const std::string& document);
 
 // Another process that may still have `document` open: the one that has had it longest of
@@ -41,6 +43,11 @@ std::string lockedSaveTargetRefusal(const std::string& target, const std::string
 // as it is: the budget is open, but another copy of the program will not hear of it.
 std::string foreignLockNotice(const std::string& document);
 
+// Whether the lock of `document` has no room for this process: it is longer than any lock
+// this program writes, or as full as a lock may be. Whoever opens the budget all the same is
+// then not named to the next one who opens it.
+bool lockIsFull(const std::string& document);
+
 // The lock this process keeps on one open budget.
 class DocumentLock {
 public:
@@ -49,24 +56,37 @@ public:
     DocumentLock(const DocumentLock&) = delete;
     DocumentLock& operator=(const DocumentLock&) = delete;
 
-    // Locks `document`, after letting go of the budget locked before. A lock that cannot be
-    // written (a read-only folder, a CD) is no error: the budget is then open without one.
-    // One that is also another file's name (a hard link) is replaced, and that file keeps its
-    // bytes. One that is no lock file of this program's (a symbolic link, a pipe, a device or
-    // a folder in its place, or a file longer than any lock) stays as it is, and the budget is
-    // open without one: false then, so that the person is told (foreignLockNotice).
+    // Locks `document`, after letting go of the budget locked before; asked again for the
+    // same budget, does nothing. Only a process that may save over the budget takes a place in
+    // its lock (one that may only read it cannot undo another's save); a budget in a read-only
+    // folder or on a CD is open without one. A lock this process makes is given the budget's
+    // owner (where this process may give it: as root), group, permissions and access list, so
+    // that everyone who may save the budget can add themselves to it.
     // Another process that has the budget open (the person chose to open it all the same)
-    // keeps its place in the lock, before this one.
+    // keeps its place in the lock, before this one. A lock that is also another file's name
+    // (a hard link) is replaced, and that file keeps its bytes.
+    // False when the budget is open without this process in its lock and the person is to be
+    // told (notice()): the lock is no lock file of this program's (a symbolic link, a pipe, a
+    // device or a folder in its place, or a file longer than any lock that names nobody still
+    // holding the budget) and stays as it is, or it cannot be written (another user's lock
+    // this one may not write, a name too long for a file). A full lock that names another
+    // process still holding the budget is not told of here: whoever opens the budget is asked
+    // about that process first, and told then that the lock is full (lockIsFull).
     bool hold(const std::string& document);
     // Takes this process out of the lock; the lock goes with the last process in it.
     void release();
 
     // The budget locked, empty when none.
     const std::string& document() const { return document_; }
+    // What the person is told when hold() returned false.
+    const std::string& notice() const { return notice_; }
 
 private:
+    std::string asked_;     // the budget hold() was last asked for, locked or not
     std::string document_;
+    std::string budget_;    // its file, as the name leads to it
     std::string lockFile_;
+    std::string notice_;
 };
 
 }  // namespace lumo

@@ -214,6 +214,50 @@ bool startsWithNumber(std::string_view text) {
     return digit(i) || (i < text.size() && text[i] == '.' && digit(i + 1));
 }
 
+std::optional<double> parseTypedNumber(std::string_view text) {
+    std::size_t i = 0;
+    auto skipSpace = [&] {
+        while (i < text.size() && isSpace(text[i])) ++i;
+    };
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && isDigit(text[i])) ++i;
+        return i - from;
+    };
+    skipSpace();
+    std::string number;  // the text without its group commas, as atof reads it
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+    std::size_t from = i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == ',') {
+        // Groups: one to three digits, then only groups of exactly three.
+        if (mantissa == 0 || mantissa > 3) return std::nullopt;
+        number.append(text.substr(from, i - from));
+        while (i < text.size() && text[i] == ',') {
+            ++i;
+            from = i;
+            if (digits() != 3) return std::nullopt;
+            number.append(text.substr(from, 3));
+            mantissa += 3;
+        }
+        from = i;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return std::nullopt;
+    }
+    number.append(text.substr(from, i - from));
+    skipSpace();
+    if (i != text.size()) return std::nullopt;
+    return parseDouble(number);
+}
+
 bool isNumberText(std::string_view text) {
     std::size_t i = 0;
     auto skipSpace = [&] {
@@ -240,5 +284,18 @@ bool isNumberText(std::string_view text) {
     skipSpace();
     return i == text.size();
 }
+
+namespace {
+
+locale_t classicLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
+}
+
+}  // namespace
+
+ClassicNumbersScope::ClassicNumbersScope() : previous_(uselocale(classicLocale())) {}
+
+ClassicNumbersScope::~ClassicNumbersScope() { uselocale(static_cast<locale_t>(previous_)); }
 
 }  // namespace lumo

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,14 @@ double parseDouble(std::string_view text);
 // it to refuse a text that is no number at all (which parseDouble would read as 0).
 bool startsWithNumber(std::string_view text);
 
+// A number as a person types or pastes it into a number field: the whole text, blanks around
+// it allowed, is one decimal number (an optional sign, digits with an optional point and
+// fraction, an optional exponent), whose digits before the point may be grouped by commas in
+// threes as spreadsheets copy them ("1,234.5" is 1234.5). Anything else is no number and gives
+// none: "", "abc", "12abc", "1,5", "1,23,4", "1.2.3"; never the number a leading part makes.
+// A magnitude beyond a double gives +-infinity, for the caller to refuse as too large.
+std::optional<double> parseTypedNumber(std::string_view text);
+
 // The whole-yuan rounding of the budget: the value written with "%.0f" and read back with
 // atoi. Halves go away from zero; the result is clamped to the range of int as atoi does.
 int roundToInt(double value);
@@ -73,5 +82,20 @@ inline long long roundToInt64(double value) {
 // A value formatted with `decimals` and read back: what storing "%.3f" text and reading
 // it with atof gives.
 double roundTo(double value, int decimals);
+
+// While it lives, the calling thread formats and reads numbers in the C locale. A library
+// that writes numbers into a file with the C library's own functions (the spreadsheet
+// writer) runs inside one, so that the decimal comma of the person's locale never reaches
+// a file; the rest of the program and other threads keep their locale.
+class ClassicNumbersScope {
+public:
+    ClassicNumbersScope();
+    ~ClassicNumbersScope();
+    ClassicNumbersScope(const ClassicNumbersScope&) = delete;
+    ClassicNumbersScope& operator=(const ClassicNumbersScope&) = delete;
+
+private:
+    void* previous_;  // the thread's locale before (a locale_t)
+};
 
 }  // namespace lumo

@@ -40,12 +40,19 @@ struct ConcreteConversion {
     Water water = Water::PerCubicMetre500;
 };
 
+// What to do when 保存 finds that the file the budget came from has gone or changed since it
+// was opened or last saved.
+enum class ChangedFileChoice { SaveAnyway, SaveAs, Cancel };
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
 
     // A message with an OK button; returns when it was acknowledged.
     virtual void message(std::string_view text, std::string_view title = "提示") = 0;
+    // The same for what went wrong and left something undone (a save that failed): shown as a
+    // warning, under the program's name when no title is given.
+    virtual void warning(std::string_view text, std::string_view title = {}) { message(text, title); }
 
     // The questions of the budget document. Each gives no value when the person cancels;
     // the defaults cancel, for prompters that are only ever asked to show messages.
@@ -67,6 +74,13 @@ public:
     virtual std::optional<ConcreteConversion> askConcreteConversion() { return std::nullopt; }
     // The name of a new template, already checked with checkTemplateName.
     virtual std::optional<std::string> askTemplateName() { return std::nullopt; }
+    // 保存 anyway, 另存为 or cancel: asked when the file a budget is saved to has gone or
+    // changed, as `text` says.
+    virtual ChangedFileChoice askSaveOverChangedFile(std::string_view text, std::string_view title) {
+        (void)text;
+        (void)title;
+        return ChangedFileChoice::Cancel;
+    }
     // The file to save a budget to, starting from the proposed name. `replace` is set when
     // the document takes the new name (save as), clear when a copy is saved.
     virtual std::optional<std::string> askSaveFileName(std::string_view proposal, bool replace) {

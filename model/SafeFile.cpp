@@ -9,17 +9,25 @@
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
+#include <sstream>
+#include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "model/Archive.h"
+#include "model/FileNames.h"
 #include "model/Numbers.h"
 #include "model/ProcessOwner.h"
 #include "model/Text.h"
+#include "model/UniqueFile.h"
 
 namespace lumo {
 
@@ -108,20 +116,10 @@ void removeStaleTemporariesOf(const fs::path& folder, const std::string& leaf) {
 // Creates a new temporary file for `leaf` in `folder`; the system applies the umask to
 // `mode`. Returns the descriptor, or -1 with errno set.
 int createTemporaryFile(const fs::path& folder, const std::string& leaf, mode_t mode, std::string& name) {
-    static const char digits[] = "0123456789abcdef";
     const ProcessOwner self = thisProcess();
     const std::string stem = std::string(kTempPrefix) + tempNamePart(leaf) + "~" + tempHostPart(self.host) + "-" +
                              std::to_string(self.pid) + (self.started ? "." + std::to_string(self.started) : "") + "-";
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = stem;
-        for (unsigned value = random(), i = 0; i < 8; ++i, value >>= 4) temp += digits[value & 15];
-        name = (folder / temp).string();
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
+    return createUniqueFile((folder / stem).string(), O_WRONLY, mode, name);
 }
 
 // Files replaced by saves, held until a thread of their own lets go of them: the last
@@ -192,6 +190,320 @@ private:
     std::thread thread_;
 };
 
+// ---------------------------------------------------------------- what a file keeps
+
+// Whether `error` says that a file system keeps no extended attributes (sshfs, some shares):
+// there is nothing to keep, and the save goes on without them. (EOPNOTSUPP is ENOTSUP.)
+bool noAttributesHere(int error) { return error == ENOTSUP || error == ENOSYS; }
+
+// Calls `get(buffer, size)` (a listxattr or a getxattr) until the whole value fits; false with
+// errno set when it fails. A value that grows between the two calls is asked for again.
+template <class Get>
+bool readAttributeValue(Get get, std::string& value) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0) return false;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = get(value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+    errno = ERANGE;
+    return false;
+}
+
+// The names in a list that listxattr gives (each ended by a zero byte).
+std::vector<std::string> attributeNames(const std::string& list) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = list.find('\0', at);
+        if (end == std::string::npos) break;
+        if (end > at) names.push_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    return names;
+}
+
+// Gives the new file `fd` the owner and the group of the file it replaces, where this user
+// may: root may give any, a user a group of their own. Tells whether each is now the old one.
+void keepOwner(int fd, const struct stat& old, bool& ownerKept, bool& groupKept) {
+    struct stat mine {};
+    if (::fstat(fd, &mine) != 0) {
+        ownerKept = groupKept = false;
+        return;
+    }
+    const bool bothGiven = mine.st_uid != old.st_uid && ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    if (!bothGiven && mine.st_gid != old.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (::fstat(fd, &mine) != 0) {
+        ownerKept = groupKept = false;
+        return;
+    }
+    ownerKept = mine.st_uid == old.st_uid;
+    groupKept = mine.st_gid == old.st_gid;
+}
+
+// Gives the new file `fd` the extended attributes of the file at `from`, its access control
+// list among them, and takes away those it got that the old file has not (an access list
+// the folder gives new files). False when any of them cannot be read or given; a file
+// system that keeps none has nothing to give.
+bool keepAttributes(int fd, const std::string& from) {
+    std::string list;
+    if (!readAttributeValue([&](char* buffer, std::size_t size) { return ::listxattr(from.c_str(), buffer, size); },
+                            list))
+        return noAttributesHere(errno);
+    const std::vector<std::string> names = attributeNames(list);
+    for (const std::string& name : names) {
+        std::string value;
+        if (!readAttributeValue(
+                [&](char* buffer, std::size_t size) { return ::getxattr(from.c_str(), name.c_str(), buffer, size); },
+                value)) {
+            if (errno == ENODATA) continue;  // removed meanwhile
+            return false;
+        }
+        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    }
+    std::string own;
+    if (!readAttributeValue([&](char* buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); }, own))
+        return noAttributesHere(errno);
+    for (const std::string& name : attributeNames(own))
+        if (std::find(names.begin(), names.end(), name) == names.end() && ::fremovexattr(fd, name.c_str()) != 0 &&
+            errno != ENODATA)
+            return false;
+    return true;
+}
+
+// A file descriptor, closed when it goes.
+struct Descriptor {
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    ~Descriptor() { close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    // Closes it now: 0, or -1 with errno set.
+    int close() {
+        const int result = fd >= 0 ? ::close(fd) : 0;
+        fd = -1;
+        return result;
+    }
+    int fd;
+};
+
+// Makes the folder's entries (a rename, a new name, a removed one) reach the disk.
+void syncFolder(const fs::path& folder) {
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// Writes everything `in` holds into `out` from its start, cuts `out` to that length and syncs
+// it to the disk. Returns 0, or the error of the system call that failed.
+int copyIntoFile(int in, int out) {
+    std::vector<char> buffer(1 << 20);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t written = ::pwrite(out, buffer.data() + done, static_cast<std::size_t>(n - done), at);
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += written;
+            at += written;
+        }
+    }
+    if (::ftruncate(out, at) != 0) return errno;
+    return ::fsync(out) == 0 ? 0 : errno;
+}
+
+// A complete copy that a save writing into the file itself keeps until the file is written:
+// the save's temporary file, renamed to "<temporary>~complete-<16 hex digits>", the digits
+// those of the whole name of the file it is for (the temporary's name holds only the first
+// part of a long one). The sweep of temporaries leaves such a name alone: the copy may be the
+// only whole version of the file.
+constexpr std::string_view kCompleteMark = "~complete-";
+
+std::string leafDigits(std::string_view leaf) {
+    std::uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+    for (unsigned char c : leaf) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = digits[hash & 15];
+    return text;
+}
+
+std::string completeCopyName(const std::string& temporary, const std::string& leaf) {
+    return temporary + std::string(kCompleteMark) + leafDigits(leaf);
+}
+
+// Whether `name` is a complete copy kept for the file `leaf`, and whose save kept it.
+bool isCompleteCopyOf(std::string_view name, const std::string& leaf, ProcessOwner& writer) {
+    const std::size_t mark = name.rfind(kCompleteMark);
+    if (mark == std::string_view::npos || name.substr(mark + kCompleteMark.size()) != leafDigits(leaf)) return false;
+    std::string file;
+    return parseTempName(name.substr(0, mark), file, writer) && file == tempNamePart(leaf);
+}
+
+// The complete copies kept for the file `leaf` in `folder`, with their writers.
+std::vector<std::pair<fs::path, ProcessOwner>> completeCopiesOf(const fs::path& folder, const std::string& leaf) {
+    std::vector<std::pair<fs::path, ProcessOwner>> copies;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        ProcessOwner writer;
+        if (isCompleteCopyOf(it->path().filename().string(), leaf, writer)) copies.emplace_back(it->path(), writer);
+    }
+    return copies;
+}
+
+// Whether the save that kept a copy still runs: a process of this computer that has not
+// ended (this one aside, which is done with its saves of the file when it asks).
+bool stillSaving(const ProcessOwner& writer, EndedProcesses& ended) {
+    return writer.host == thisProcess().host && !isThisProcess(writer) && !ended.hasEnded(writer);
+}
+
+// After a save of `leaf` succeeded: the copies interrupted saves of it kept are older than
+// the file now, which is whole; they go, except those of saves still running.
+void removeCompleteCopiesOf(const fs::path& folder, const std::string& leaf) {
+    EndedProcesses ended;
+    for (const auto& [copy, writer] : completeCopiesOf(folder, leaf)) {
+        std::error_code ignored;
+        if (!stillSaving(writer, ended) && fs::is_regular_file(fs::symlink_status(copy, ignored)))
+            fs::remove(copy, ignored);
+    }
+}
+
+// Whether the files at `a` and `b` hold the same bytes (false when either cannot be read).
+bool sameBytes(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const auto size = fs::file_size(a, ec);
+    if (ec || fs::file_size(b, ec) != size || ec) return false;
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    std::vector<char> x(1 << 16), y(1 << 16);
+    while (first && second) {
+        first.read(x.data(), static_cast<std::streamsize>(x.size()));
+        second.read(y.data(), static_cast<std::streamsize>(y.size()));
+        if (first.gcount() != second.gcount() ||
+            !std::equal(x.begin(), x.begin() + first.gcount(), y.begin()))
+            return false;
+    }
+    return !first.bad() && !second.bad() && first.eof() && second.eof();
+}
+
+// The errors with which the system tells that the connection to a folder on another computer
+// was lost (a share that dropped, a server that went away).
+bool lostConnection(int error) {
+    switch (error) {
+    case ECONNABORTED:
+    case ENOTCONN:
+    case ESTALE:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case ETIMEDOUT:
+    case ECOMM:
+    case ENOLINK:
+    case EREMOTEIO:
+    case ESHUTDOWN: return true;
+    default: return false;
+    }
+}
+
+// What a save and an opening say of a lost connection.
+constexpr const char* kLostConnectionSaving =
+    "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹";
+constexpr const char* kLostConnectionOpening = "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再打开";
+
+// The kinds of file system that reach files on another computer, as /proc/self/mountinfo
+// names them: where one of them gives a read or write error (EIO), the connection was lost.
+bool isNetworkFileSystem(std::string_view type) {
+    static constexpr std::string_view kinds[] = {"nfs",  "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p",
+                                                 "afs",  "ceph", "glusterfs", "lustre", "davfs", "fuse.sshfs",
+                                                 "fuse.rclone", "fuse.gvfsd-fuse", "fuse.s3fs", "fuse.curlftpfs",
+                                                 "fuse.davfs2", "fuse.glusterfs"};
+    return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
+}
+
+// A mount point as mountinfo writes it: a space, a tab, a line break and a backslash as
+// three octal digits after a backslash.
+std::string unescapeMountPoint(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size()) {
+            const std::string_view octal = text.substr(i + 1, 3);
+            if (std::all_of(octal.begin(), octal.end(), [](char c) { return c >= '0' && c <= '7'; })) {
+                out += static_cast<char>((octal[0] - '0') * 64 + (octal[1] - '0') * 8 + (octal[2] - '0'));
+                i += 3;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+// The kind of the mount whose point is the longest start of the folder's path tells.
+bool isNetworkFolder(const std::string& folder, const std::string& mountInfo) {
+    std::error_code ec;
+    const fs::path path = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), ec).lexically_normal();
+    if (ec) return false;
+    std::ifstream table;
+    std::istringstream given(mountInfo);
+    if (mountInfo.empty()) table.open("/proc/self/mountinfo");
+    std::istream& mounts = mountInfo.empty() ? static_cast<std::istream&>(table) : given;
+    std::string line, type;
+    std::size_t longest = 0;
+    while (std::getline(mounts, line)) {
+        // "<id> <parent> <major:minor> <root> <mount point> <options> [fields] - <type> <source> <options>"
+        std::vector<std::string_view> fields;
+        std::string_view rest(line);
+        while (!rest.empty()) {
+            const std::size_t space = rest.find(' ');
+            fields.push_back(rest.substr(0, space));
+            if (space == std::string_view::npos) break;
+            rest.remove_prefix(space + 1);
+        }
+        if (fields.size() < 8) continue;
+        const auto dash = std::find(fields.begin() + 6, fields.end(), std::string_view("-"));
+        if (dash == fields.end() || dash + 1 == fields.end()) continue;
+        const fs::path point(unescapeMountPoint(fields[4]));
+        auto p = point.begin();
+        for (auto f = path.begin(); p != point.end() && f != path.end() && *p == *f; ++p, ++f) {
+        }
+        const bool inside = p == point.end();
+        const std::size_t length = point.native().size();
+        if (inside && length >= longest) {
+            longest = length;
+            type = std::string(dash[1]);
+        }
+    }
+    return isNetworkFileSystem(type);
+}
+
+namespace {
+
+// The same as lostConnection(error), and a read or write error of a folder on another computer.
+bool lostConnection(int error, const std::string& folder) {
+    return lostConnection(error) || (error == EIO && isNetworkFolder(folder));
+}
+
 }  // namespace
 
 std::string describeSystemError(int error) {
@@ -207,7 +519,7 @@ std::string describeSystemError(int error) {
     case ENAMETOOLONG: return "文件名太长";
     case EIO: return "磁盘读写错误";
     case EFBIG: return "文件太大";
-    default: return std::strerror(error);
+    default: return lostConnection(error) ? kLostConnectionSaving : std::strerror(error);
     }
 }
 
@@ -216,8 +528,12 @@ std::string describeReadError(int error) {
     case ENOENT: return "文件不存在";
     case EACCES:
     case EPERM: return "没有读取权限";
-    default: return describeSystemError(error);
+    default: return lostConnection(error) ? kLostConnectionOpening : describeSystemError(error);
     }
+}
+
+std::string describeSaveError(int error, const std::string& folder) {
+    return describeSystemError(lostConnection(error, folder) ? ECONNABORTED : error);
 }
 
 // Flushes the file to the disk on a thread of its own when asked: the part written so far
@@ -309,12 +625,15 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     // replaces is not the file it points to.)
     struct stat replaced {};
     replacing_ = ::lstat(target_.c_str(), &replaced) == 0;
+    // Where the system cannot tell (a share out of reach, a folder that may not be looked
+    // into), whatever is there is not touched either.
+    oldUntold_ = !replacing_ && errno != ENOENT && errno != ENOTDIR;
     // A pipe, a device or a socket is no place for a file: the rename would put one in its
     // place (as root, in place of /dev/null). It stays, and nothing is saved. (The link that a
     // private copy replaces, or one that leads nowhere, is a name of the file's own.)
     if (replacing_ && !S_ISREG(replaced.st_mode) && !S_ISLNK(replaced.st_mode)) {
         replacing_ = false;
-        fail("目标不是普通文件。请另选一个文件名");
+        fail("目标不是普通文件。请另选一个文件名。");
     }
     if (replacing_ && S_ISREG(replaced.st_mode)) {
         if ((replaced.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) failReadOnly();
@@ -334,7 +653,18 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     temp_ = name;
     // An existing file keeps its permissions. A constructor that throws is not destroyed:
     // the temporary goes here.
-    if (keepMode && ::fchmod(fd_, st.st_mode & 07777) != 0) {
+    mode_t mode = st.st_mode & 07777;
+    if (keepMode) {
+        // It keeps its owner, its group and its extended attributes too; where the new file
+        // cannot have them, the commit writes into the old one (see the top of SafeFile.h).
+        // The copy kept meanwhile is then its writer's: it gives those of the group that is
+        // not the file's nothing, and lets its writer read it back.
+        bool ownerKept = false, groupKept = false;
+        keepOwner(fd_, st, ownerKept, groupKept);
+        inPlace_ = !ownerKept || !groupKept || !keepAttributes(fd_, target_);
+        if (inPlace_) mode = (mode & (groupKept ? 0777 : 0707)) | S_IRUSR | S_IWUSR;
+    }
+    if (keepMode && ::fchmod(fd_, mode) != 0) {
         const int error = errno;
         ::close(fd_);
         ::unlink(temp_.c_str());
@@ -348,14 +678,22 @@ SafeFileWriter::~SafeFileWriter() {
     if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
 }
 
-void SafeFileWriter::fail(int error) { fail(describeSystemError(error)); }
+void SafeFileWriter::fail(int error) { fail(describeSaveError(error, fs::path(target_).parent_path().string())); }
 
 void SafeFileWriter::failReadOnly() { fail("文件是只读的。请另存为其他文件，或者先去掉这个文件的只读属性"); }
 
 void SafeFileWriter::fail(const std::string& reason) {
-    // Only a file that was there can have been kept; of a new one there is nothing to keep.
-    throw FileError("保存文件[" + printableText(path_) + "]时发生错误: " + reason +
-                    (replacing_ ? "\n原来的文件没有被改动。" : "\n文件没有保存。"));
+    // Only a file that was there (or may be) can have been kept; of a new one there is nothing
+    // to keep.
+    throw FileError("保存文件[" + printableText(readableName(path_)) + "]时发生错误: " + reason +
+                    (replacing_ || oldUntold_ ? "\n原来的文件没有被改动。" : "\n文件没有保存。"));
+}
+
+void SafeFileWriter::failWrittenInPart(int error) {
+    throw FileError("保存文件[" + printableText(readableName(path_)) + "]时发生错误: " +
+                    describeSaveError(error, fs::path(target_).parent_path().string()) +
+                    "\n文件只写入了一部分。要保存的完整文件保留在[" + printableText(readableName(temp_)) +
+                    "]中，再保存一次或者下次打开这个文件时会用到它。");
 }
 
 void SafeFileWriter::write(std::string_view bytes) {
@@ -385,6 +723,10 @@ void SafeFileWriter::commit() {
         if (error != 0) fail(error);
     }
     if (::fsync(fd_) != 0) fail(errno);
+    if (inPlace_) {
+        commitInPlace();
+        return;
+    }
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail(errno);
@@ -394,18 +736,64 @@ void SafeFileWriter::commit() {
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         if (replaced >= 0) ::close(replaced);
+        // A folder on another computer may have done the rename before the connection was
+        // lost: the file may be the new one. Either is whole.
+        if (lostConnection(error, fs::path(target_).parent_path().string()))
+            throw FileError("保存文件[" + printableText(readableName(path_)) + "]时发生错误: " + describeSystemError(ECONNABORTED) +
+                            "\n文件可能已经保存了，也可能还是原来的文件；两者都是完整的。");
         fail(error);
     }
     committed_ = true;
 
     // The rename itself reaches the disk with the folder's entry.
-    fs::path folder = fs::path(target_).parent_path();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    const fs::path folder = fs::path(target_).parent_path();
+    syncFolder(folder);
     if (replaced >= 0) ReplacedFiles::instance().letGo(replaced);
+    removeCompleteCopiesOf(folder.empty() ? fs::path(".") : folder, fs::path(target_).filename().string());
+}
+
+// Writes the new bytes into the file itself, which keeps its owner, its group, its
+// permissions and its attributes. The complete new copy is synced already; it takes a name
+// that no sweep removes before the file is touched, and goes only once the file is written
+// and synced. A failure before the file is touched keeps it as it was; one after keeps the
+// copy and names it.
+void SafeFileWriter::commitInPlace() {
+    const fs::path folder = fs::path(target_).parent_path();
+    const std::string leaf = fs::path(target_).filename().string();
+    struct stat written {};
+    if (::fstat(fd_, &written) != 0) fail(errno);
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail(errno);
+    // The file is opened before anything changes; what is there now must still be a file.
+    Descriptor out(::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (out.fd < 0) fail(errno);
+    struct stat target {};
+    if (::fstat(out.fd, &target) != 0) fail(errno);
+    if (!S_ISREG(target.st_mode)) fail("目标不是普通文件。请另选一个文件名。");
+
+    const std::string kept = completeCopyName(temp_, leaf);
+    if (::rename(temp_.c_str(), kept.c_str()) != 0) fail(errno);
+    temp_ = kept;
+    syncFolder(folder);
+    // The copy is read back by its name: it must be the file this writer wrote.
+    Descriptor in(::open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (in.fd < 0) fail(errno);
+    struct stat copy {};
+    if (::fstat(in.fd, &copy) != 0) fail(errno);
+    if (copy.st_dev != written.st_dev || copy.st_ino != written.st_ino) {
+        temp_.clear();  // what stands under its name now is not this writer's
+        fail("保存时用的临时文件被换掉了");
+    }
+
+    // From here on the file changes, and the copy stays until it is written whole.
+    committed_ = true;
+    int error = copyIntoFile(in.fd, out.fd);
+    if (out.close() != 0 && error == 0) error = errno;
+    if (error != 0) failWrittenInPart(error);
+    ::unlink(kept.c_str());
+    syncFolder(folder);
+    removeCompleteCopiesOf(folder.empty() ? fs::path(".") : folder, leaf);
 }
 
 void SafeFileWriter::waitForReplacedFiles() { ReplacedFiles::instance().waitUntilLetGo(); }
@@ -417,6 +805,82 @@ void removeStaleTemporaries(const std::string& path) {
     if (target.filename().empty()) return;
     const fs::path folder = target.parent_path();
     removeStaleTemporariesOf(folder.empty() ? fs::path(".") : folder, target.filename().string());
+}
+
+namespace {
+
+// The file a save of `path` writes: where `path` is a symbolic link, the file it leads to.
+fs::path fileSavedAs(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        fs::path resolved = fs::canonical(path, ec);
+        if (!ec) return resolved;
+    }
+    return path;
+}
+
+}  // namespace
+
+std::string findInterruptedSave(const std::string& path) {
+    const fs::path target = fileSavedAs(path);
+    if (target.filename().empty()) return {};
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    EndedProcesses ended;
+    std::string newest;
+    fs::file_time_type newestTime{};
+    for (const auto& [copy, writer] : completeCopiesOf(folder, target.filename().string())) {
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::symlink_status(copy, ec))) continue;
+        if (sameBytes(copy, target)) {
+            fs::remove(copy, ec);
+            continue;
+        }
+        if (stillSaving(writer, ended)) continue;
+        const fs::file_time_type time = fs::last_write_time(copy, ec);
+        if (!ec && (newest.empty() || time > newestTime)) {
+            newest = copy.string();
+            newestTime = time;
+        }
+    }
+    return newest;
+}
+
+void restoreInterruptedSave(const std::string& name, const std::string& copy) {
+    const std::string path = fileSavedAs(name).string();
+    const std::string folder = fs::path(path).parent_path().string();
+    const auto failed = [&](const std::string& reason) {
+        throw FileError("恢复文件[" + printableText(readableName(name)) + "]时发生错误: " + reason);
+    };
+    Descriptor in(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (in.fd < 0) failed(describeReadError(errno));
+    Descriptor out(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (out.fd < 0 && errno == ENOENT) {
+        // The file is gone: the copy takes its place whole.
+        if (::rename(copy.c_str(), path.c_str()) != 0) failed(describeSaveError(errno, folder));
+        syncFolder(folder);
+        return;
+    }
+    if (out.fd < 0) failed(describeSaveError(errno, folder));
+    struct stat st {};
+    if (::fstat(out.fd, &st) != 0) failed(describeSaveError(errno, folder));
+    if (!S_ISREG(st.st_mode)) failed("目标不是普通文件");
+    int error = copyIntoFile(in.fd, out.fd);
+    if (out.close() != 0 && error == 0) error = errno;
+    if (error != 0) failed(describeSaveError(error, folder));
+    ::unlink(copy.c_str());
+    syncFolder(folder);
+}
+
+std::optional<FileIdentity> identifyFile(const std::string& path, int& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    error = 0;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                        static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                        st.st_mtim.tv_nsec};
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access) {

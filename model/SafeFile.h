@@ -6,10 +6,34 @@
 // file's name says which file it is for and which process writes it; one that a killed
 // writer left behind is removed by the next save of the same file (and by
 // removeStaleTemporaries, when the file is opened).
+//
+// A file that is replaced keeps what it had besides its bytes: its owner and group, its
+// permissions, its access control list and its other extended attributes, so that a save
+// takes the file from nobody who could open or save it before. Where the new file cannot be
+// given the old one's owner or group (a user saves a budget another user made, in a folder
+// they share), a rename would hand the file to whoever saved it. The bytes then go into the
+// existing file itself, which keeps everything, from the complete new copy, which is synced
+// first and kept, under a name that no sweep removes, until the file is written and synced:
+//
+//   a crash ...                               leaves                      a budget's next opening
+//   while the new copy is written or synced   the old file, whole; a      opens the old file;
+//                                             temporary of an ended       the sweep removes
+//                                             writer                      the temporary
+//   after the copy took its kept name,        the old file, whole; the    opens the old file and
+//   before the file is written                complete copy               says where the copy is
+//   while the file is written                 a file written in part;     writes the copy into
+//                                             the complete copy           the file, says so
+//   after the file is written and synced      the new file, whole, and    removes the copy
+//                                             the copy, equal to it
+//
+// (findInterruptedSave and restoreInterruptedSave do what the last column says; a budget's
+// opening uses them.) A save that succeeds later removes the copies that interrupted saves
+// of the same file left: the file it wrote is whole and newer.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +73,9 @@ private:
     [[noreturn]] void fail(int error);
     [[noreturn]] void failReadOnly();
     [[noreturn]] void fail(const std::string& reason);
+    // The file was written in part: the complete copy is kept, and named in the message.
+    [[noreturn]] void failWrittenInPart(int error);
+    void commitInPlace();
 
     std::string path_;    // as the caller named it, for the messages
     std::string target_;  // the file that is replaced (a symbolic link followed)
@@ -56,6 +83,8 @@ private:
     int fd_ = -1;
     bool committed_ = false;
     bool replacing_ = false;      // a file of that name was there (and is kept on a failure)
+    bool oldUntold_ = false;      // whether a file of that name was there could not be told
+    bool inPlace_ = false;        // the commit writes into that file instead of renaming over it
     std::uint64_t written_ = 0;   // bytes written so far
     std::uint64_t flushAsked_ = 0;  // bytes written when a flush was last asked for
 
@@ -77,15 +106,51 @@ void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess
 // another computer's process, which nothing here can see.
 void removeStaleTemporaries(const std::string& path);
 
+// Looks beside `path` for the complete copies that saves which wrote into the file itself
+// left when they were interrupted (see above). A copy equal to the file is removed: its save
+// had written the file whole. A copy of a save still running on this computer stays. Returns
+// the newest of the others, or an empty string when there is none.
+std::string findInterruptedSave(const std::string& path);
+
+// Writes the complete copy `copy` into the file at `path`, as the interrupted save would have,
+// keeping the copy until the file is written and synced, and then removes it; where the file
+// is gone, the copy takes its name. Throws FileError, with the reason, when it cannot; the
+// copy then stays.
+void restoreInterruptedSave(const std::string& path, const std::string& copy);
+
+// What tells a file from another, and one version of it from the next: the file itself (its
+// device and number), its size and when it was last written.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path` (a symbolic link followed); none, with `error` set to
+// the reason, when it cannot be looked at.
+std::optional<FileIdentity> identifyFile(const std::string& path, int& error);
+
 // How a writer flushes what it has written so far to the disk (fdatasync): 0, or the error
 // of the system call. A test puts in one that fails, to see the save fail with it; nullptr
 // puts the system's back. Set while no file is being written.
 using FileFlush = int (*)(int fd);
 void setFileFlushForTesting(FileFlush flush);
 
-// The reason for a failed system call, in the program's words (said of a save).
+// Whether `folder` lies on a file system that reaches another computer (a share: NFS, SMB,
+// sshfs and the like), as the mount table says: `mountInfo` in the form of
+// /proc/self/mountinfo, which is read when it is empty.
+bool isNetworkFolder(const std::string& folder, const std::string& mountInfo = {});
+
+// The reason for a failed system call, in the program's words (said of a save). The errors
+// of a folder on another computer whose connection was lost say so.
 std::string describeSystemError(int error);
 // The reason a file could not be opened for reading.
 std::string describeReadError(int error);
+// The reason a save into `folder` failed: as describeSystemError, and a read or write error
+// (EIO) of a folder shared over the network is its lost connection.
+std::string describeSaveError(int error, const std::string& folder);
 
 }  // namespace lumo

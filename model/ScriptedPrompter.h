@@ -17,10 +17,14 @@ public:
     struct Shown {
         std::string title;
         std::string text;
+        bool warning = false;  // shown as a warning (warning()), not as a plain message
     };
 
     void message(std::string_view text, std::string_view title) override {
         shown.push_back({std::string(title), std::string(text)});
+    }
+    void warning(std::string_view text, std::string_view title) override {
+        shown.push_back({std::string(title), std::string(text), true});
     }
     bool confirm(std::string_view text, std::string_view title) override {
         asked.push_back("confirm:" + std::string(text));
@@ -52,6 +56,10 @@ public:
         asked.push_back("templateName");
         return next(templateNames);
     }
+    ChangedFileChoice askSaveOverChangedFile(std::string_view text, std::string_view title) override {
+        asked.push_back("changedFile:" + std::string(title) + ":" + std::string(text));
+        return next(changedFileChoices).value_or(ChangedFileChoice::Cancel);
+    }
     std::optional<std::string> askSaveFileName(std::string_view proposal, bool replace) override {
         asked.push_back(std::string(replace ? "saveAs:" : "saveCopy:") + std::string(proposal));
         return next(saveFileNames);
@@ -69,6 +77,7 @@ public:
     std::deque<std::optional<std::string>> templateNames;
     std::deque<std::optional<ConcreteConversion>> concreteConversions;
     std::deque<std::optional<std::string>> saveFileNames;
+    std::deque<std::optional<ChangedFileChoice>> changedFileChoices;
     DefaultLibraries offeredLibraries;  // what the last askDefaultLibraries started from
 
 private:

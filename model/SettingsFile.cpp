@@ -1,6 +1,7 @@
 #include "model/SettingsFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,11 @@
 namespace lumo {
 
 namespace {
+
+// The largest settings file read. The shipped ones are tens of KB (Grid.dat, the largest, 27
+// KB) and the user's grow by a few lines per layout saved; a file beyond this is no settings
+// file, and is not read into memory.
+constexpr std::uint64_t kMaxSettingsFileBytes = 16u << 20;
 
 // One line of a file: its bytes are [begin, end), the line break (if any) runs to next.
 struct LineSpan {
@@ -90,7 +96,7 @@ int CSettingsFile::Open(const std::string& path, bool create, bool ignoreCase) {
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return 0;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxSettingsFileBytes) {
         ::close(fd);
         return 0;
     }
@@ -100,6 +106,10 @@ int CSettingsFile::Open(const std::string& path, bool create, bool ignoreCase) {
         ssize_t n = ::read(fd, block, sizeof block);
         if (n > 0) {
             bytes.append(block, static_cast<std::size_t>(n));
+            if (bytes.size() > kMaxSettingsFileBytes) {  // it grew past the bound meanwhile
+                ::close(fd);
+                return 0;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {

@@ -27,8 +27,9 @@ public:
     // closed first. With `create`, a missing file is created empty (and reads as empty).
     // A file that can be read but not written is read all the same. Returns 1 when the
     // file was read, 0 when it could not be (missing without `create`, not a plain file,
-    // no permission to read, or a read error). Section names and keys are compared
-    // without regard to ASCII letter case when `ignoreCase` is set, exactly otherwise.
+    // larger than any settings file (16 MB), no permission to read, or a read error).
+    // Section names and keys are compared without regard to ASCII letter case when
+    // `ignoreCase` is set, exactly otherwise.
     int Open(const std::string& path, bool create = true, bool ignoreCase = true);
 
     // Reads settings text that is already in memory (GBK bytes, as in a file).

@@ -261,6 +261,48 @@ char* writeGbk(char* out, std::string_view utf8) {
     return out;
 }
 
+std::u32string charactersOutsideGbk(std::string_view utf8) {
+    std::u32string found;
+    if (isAscii(utf8)) return found;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t cp = decodeUtf8(utf8, i);
+        if (cp < 0x80 || (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF)) continue;
+        if (cp <= 0xFFFF && gbk::kEncode[cp] != 0) continue;
+        if (found.find(cp) == std::u32string::npos) found += cp;
+    }
+    return found;
+}
+
+namespace {
+
+// Characters that show as nothing or as a blank: named by their code, so that the person can
+// tell what to remove from a pasted text.
+bool isInvisible(char32_t cp) {
+    return cp <= 0xA0 || (cp >= 0x2000 && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202F) ||
+           (cp >= 0x205F && cp <= 0x206F) || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || cp >= 0xE0000;
+}
+
+}  // namespace
+
+std::string outsideGbkRefusal(std::string_view utf8) {
+    const std::u32string found = charactersOutsideGbk(utf8);
+    if (found.empty()) return {};
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string names;
+    for (const char32_t cp : found) {
+        names += "“";
+        if (isInvisible(cp)) {
+            std::string code;
+            for (char32_t v = cp; v != 0 || code.size() < 4; v >>= 4) code.insert(code.begin(), kHex[v & 0xF]);
+            names += "U+" + code;
+        } else {
+            appendUtf8(names, cp);
+        }
+        names += "”";
+    }
+    return names + "不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。";
+}
+
 std::size_t gbkLength(std::string_view utf8) {
     if (isAscii(utf8)) return utf8.size();
     return utf8ToGbk(utf8).size();

@@ -24,6 +24,14 @@ void appendGbk(std::string& out, std::string_view utf8);
 // takes more bytes in GBK than in UTF-8); returns the end of what was written.
 char* writeGbk(char* out, std::string_view utf8);
 
+// The characters of a UTF-8 text that GBK cannot hold, which utf8ToGbk would write as "?"
+// (an emoji, 𠮷, 䶮), each once, in the order they first appear; empty when the files can keep
+// the whole text. Bytes carried from a file that did not decode are kept, so they are none.
+std::u32string charactersOutsideGbk(std::string_view utf8);
+// What a person is told when such text would enter the budget: the characters named (an
+// invisible one by its code, "U+200B"), why, and what to do. Empty when the files can keep it.
+std::string outsideGbkRefusal(std::string_view utf8);
+
 // The length in GBK bytes of a UTF-8 text (what an archive's length prefix counts).
 std::size_t gbkLength(std::string_view utf8);
 

@@ -1,15 +1,20 @@
 #include "model/VordDoc.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
 #include "model/Archive.h"
 #include "model/DocumentLock.h"
 #include "model/DocumentNames.h"
+#include "model/FileNames.h"
+#include "model/FileRead.h"
 #include "model/Json.h"
 #include "model/Numbers.h"
 #include "model/Password.h"
@@ -40,6 +45,18 @@ public:
 
 SilentPrompter g_silentPrompter;
 
+// A budget file that cannot be opened: the text names the file and says why; `reason` is the
+// why alone, for a message that names the file already.
+class FileOpenError : public FileError {
+public:
+    FileOpenError(const std::string& path, std::string reason)
+        : FileError("无法打开文件[" + printableText(readableName(path)) + "]: " + reason), reason_(std::move(reason)) {}
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
 const char* const kGridSections[CVordDoc::kGridCount] = {
     "杆塔Grid",   "杆塔基础Grid", "基础装材Grid", "杆塔拉线Grid", "杆塔装材Grid", "金具Grid",  "金具装材Grid",
     "地形Grid",   "土石方Grid",   "运输量Grid",   "ZcJsbGrid",    "ZchzGrid",     "ZcdjGrid",  "JsbGrid",
@@ -60,6 +77,7 @@ void takeRecord(R& to, R& from) {
 
 CVordDoc::CVordDoc() : m_onTimerList(true), m_autoSave([this](SafeFileWriter& copy) { WriteTo(copy); }) {
     DocTimerList::global().add(this);
+    m_autoSave.setDescriber([this] { return CopyOrigin{m_docInfo.gcmc, m_strPathName}; });
 }
 
 CVordDoc::CVordDoc(Scratch) : m_onTimerList(false), m_autoSave([](SafeFileWriter&) {}) {}
@@ -147,14 +165,26 @@ void CVordDoc::LoadBytes(std::string_view bytes) {
 
 void CVordDoc::LoadFile(const std::string& path) {
     CVordDoc scratch{Scratch{}};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw FileError("无法打开文件[" + printableText(path) + "]: " + describeReadError(errno));
+    std::FILE* file = nullptr;
+    std::uint64_t size = 0;
+    try {
+        ReadableFile opened(path, kMaxDocumentFileBytes);
+        size = opened.size();
+        file = opened.releaseStream();
+    } catch (const FileRefused& e) {
+        const std::string why = e.tooLarge()
+                                    ? "文件太大（超过" + formatInt(static_cast<long long>(kMaxDocumentFileBytes >> 30)) +
+                                          " GB），不是LUMO预算文件。"
+                                    : "这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。";
+        throw FileOpenError(path, why);
+    } catch (const FileError& e) {
+        throw FileOpenError(path, e.what());
+    }
     struct Closer {
         std::FILE* f;
         ~Closer() { std::fclose(f); }
     } closer{file};
-    if (struct stat info {}; ::fstat(::fileno(file), &info) == 0 && info.st_size > 0)
-        prepareHeapForBudget(static_cast<std::size_t>(info.st_size));
+    if (size > 0) prepareHeapForBudget(static_cast<std::size_t>(size));
     Archive ar = Archive::forLoadingFile(file);
     scratch.Serialize(ar);
     TakeContents(scratch);
@@ -214,10 +244,17 @@ bool CVordDoc::ReadInto(CVordDoc& scratch, const std::string& path, const std::s
     try {
         scratch.LoadFile(path);
         return true;
+    } catch (const FileOpenError& e) {
+        // The introduction names the file already.
+        prompter().warning(failureIntro + "\n" + e.reason());
     } catch (const ArchiveError& e) {
-        prompter().message(failureIntro + "\n文件已损坏或不是LUMO预算文件: " + e.what());
+        prompter().warning(failureIntro + "\n文件已损坏或不是LUMO预算文件: " + e.what());
+    } catch (const std::bad_alloc&) {
+        prompter().warning(failureIntro + "\n内存不足，无法读入这个文件。");
+    } catch (const std::length_error&) {
+        prompter().warning(failureIntro + "\n内存不足，无法读入这个文件。");
     } catch (const std::exception& e) {
-        prompter().message(failureIntro + "\n" + e.what());
+        prompter().warning(failureIntro + "\n" + e.what());
     }
     return false;
 }
@@ -298,14 +335,89 @@ bool CVordDoc::OnNewDocument() {
 }
 
 bool CVordDoc::OnOpenDocument(const std::string& path) {
+    RecoverInterruptedSave(path);
+    // The file is looked at before it is read: one replaced in between is taken for changed
+    // at the next 保存, never a changed one for the file that was read.
+    int error = 0;
+    const std::optional<FileIdentity> seen = identifyFile(path, error);
     CVordDoc scratch{Scratch{}};
-    if (!ReadInto(scratch, path, "无法打开文件[" + printableText(path) + "]!")) return false;
+    if (!ReadInto(scratch, path, "无法打开文件[" + printableText(readableName(path)) + "]!")) return false;
     if (!CheckPassword(scratch)) return false;
     TakeContents(scratch);
     SetPathName(path);
+    m_seenPath = path;
+    m_seenFile = seen;
     m_bModified = false;
     // What a killed save of this budget left beside it is of no use to anyone.
     removeStaleTemporaries(path);
+    return true;
+}
+
+void CVordDoc::RecoverInterruptedSave(const std::string& path) {
+    const std::string copy = findInterruptedSave(path);
+    if (copy.empty()) return;
+    const std::string name = printableText(readableName(path));
+    // A file that reads whole stays: the save was interrupted before it wrote into it, or a
+    // later save replaced it and could not remove the copy. The copy stays too.
+    try {
+        CVordDoc probe{Scratch{}};
+        probe.LoadFile(path);
+        prompter().message("上次保存[" + name + "]时被中断了，文件还是那次保存之前的内容。那次保存写好的文件保留在[" +
+                           printableText(readableName(copy)) + "]中。");
+        return;
+    } catch (const std::exception&) {
+    }
+    try {
+        restoreInterruptedSave(path, copy);
+        prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。");
+    } catch (const std::exception& e) {
+        prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。那次保存写好的完整文件保留在[" +
+                           printableText(readableName(copy)) + "]中，没能用它恢复: " + e.what());
+    }
+}
+
+void CVordDoc::RememberFile(const std::string& path) {
+    int error = 0;
+    m_seenPath = path;
+    m_seenFile = identifyFile(path, error);
+}
+
+ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
+    if (!m_seenFile || m_seenPath != path) return ChangedFileChoice::SaveAnyway;
+    int error = 0;
+    const std::optional<FileIdentity> now = identifyFile(path, error);
+    std::string text, title;
+    if (now) {
+        if (*now == *m_seenFile) return ChangedFileChoice::SaveAnyway;
+        title = "文件已被改动";
+        text = "文件[" + printableText(readableName(path)) + "]在打开或上次保存之后被改动过，也许别人保存了它。\n\n"
+               "仍然保存：用这里的内容替换那个文件；另存为：另选一个文件名保存；取消：不保存。";
+    } else if (error == ENOENT || error == ENOTDIR) {
+        // A share that dropped leaves its mount point behind as an empty local folder.
+        title = "文件不存在";
+        text = "文件[" + printableText(readableName(path)) + "]已经不在原来的位置：它可能被移走、改名或删除了，"
+               "或者它所在的共享文件夹断开了。\n\n"
+               "仍然保存：在这个位置重新建立这个文件；另存为：另选一个文件名保存；取消：不保存。";
+    } else {
+        return ChangedFileChoice::SaveAnyway;  // the save itself says what stands in its way
+    }
+    AutoSaver::ModalStep step(m_autoSave);
+    return prompter().askSaveOverChangedFile(text, title);
+}
+
+bool CVordDoc::OpenAutoSaveCopy(const LeftCopy& copy) {
+    if (!isStillLeftBehind(copy)) {
+        prompter().message("自动存盘副本[" + printableText(readableName(copy.path)) + "]已不在，或者已被另一个LUMO打开。");
+        return false;
+    }
+    CVordDoc scratch{Scratch{}};
+    if (!ReadInto(scratch, copy.path, "无法打开自动存盘副本[" + printableText(readableName(copy.path)) + "]!")) return false;
+    // The copy is the budget itself: a protected budget's copy opens with its password.
+    if (!CheckPassword(scratch)) return false;
+    TakeContents(scratch);
+    m_strPathName.clear();
+    m_bModified = true;
+    m_autoSave.adopt(copy);
     return true;
 }
 
@@ -315,8 +427,11 @@ bool CVordDoc::OnSaveDocument(const std::string& path) {
         SafeFileWriter file(path);
         WriteTo(file);
         file.commit();
+    } catch (const std::bad_alloc&) {
+        prompter().warning("保存文件[" + printableText(readableName(path)) + "]时内存不足。\n原来的文件没有被改动。");
+        return false;
     } catch (const std::exception& e) {
-        prompter().message(e.what());
+        prompter().warning(e.what());
         return false;
     }
     m_bModified = false;
@@ -336,10 +451,17 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
             }
             if (!chosen || chosen->empty()) return false;
             target = *chosen;
+        } else if (replace && target == m_strPathName) {
+            const ChangedFileChoice choice = CheckFileUnchanged(target);
+            if (choice == ChangedFileChoice::Cancel) return false;
+            if (choice == ChangedFileChoice::SaveAs) {
+                target.clear();
+                continue;
+            }
         }
         if (refuseSaveTarget) {
             if (const std::string refusal = refuseSaveTarget(target); !refusal.empty()) {
-                prompter().message(refusal);
+                prompter().warning(refusal);
                 return false;
             }
         }
@@ -355,6 +477,7 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
         target.clear();
     }
     if (!OnSaveDocument(target)) return false;
+    if (replace || target == m_strPathName) RememberFile(target);
     if (replace) SetPathName(target);
     return true;
 }
@@ -363,7 +486,7 @@ bool CVordDoc::DoFileSave() { return DoSave(m_strPathName, true); }
 
 void CVordDoc::SetPathName(const std::string& path) {
     m_strPathName = path;
-    m_strTitle = fs::path(path).filename().string();
+    m_strTitle = readableName(fs::path(path).filename().string());
 }
 
 // ---------------------------------------------------------------- auto-save
@@ -423,6 +546,7 @@ void CVordDoc::OnDocSaveTemplate() {
     // The template lists change only once the template was written.
     if (!OnSaveDocument(path)) return;
     SetPathName(path);
+    RememberFile(path);
     if (addToRecentFiles) addToRecentFiles(path);
     g_filek_TempletKeys.push_back(check.name);
     g_filek_TempletValues.push_back(check.name + ".lmt");

@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,10 @@
 #include "model/MaterialTableRecords.h"
 #include "model/ProjectInfoRecords.h"
 #include "model/ProjectRecords.h"
+#include "model/Prompter.h"
 #include "model/ReportListRecords.h"
 #include "model/RowGenerators.h"
+#include "model/SafeFile.h"
 #include "model/TowerRecords.h"
 
 namespace lumo {
@@ -119,14 +122,23 @@ public:
     bool OnNewDocument();
     // Opens a budget; a protected one asks for its password (three tries). False, with a
     // message, when the file cannot be read; the document is then unchanged. Opened, it
-    // removes what saves of the budget killed before they were done left beside it.
+    // removes what saves of the budget killed before they were done left beside it. A save
+    // interrupted while it wrote into the file itself is made good first (see SafeFile.h).
     bool OnOpenDocument(const std::string& path);
+    // Opens the auto-save copy a process that ended left behind as an unsaved budget: no
+    // file, modified, with the copy as its own auto-save copy from now on (deleted with the
+    // document). A protected budget's copy asks for the password. False, with a message,
+    // when the copy cannot be read or another copy of the program took it over meanwhile.
+    bool OpenAutoSaveCopy(const LeftCopy& copy);
     // Writes the document to `path` safely; a failure shows why and keeps the old file.
     bool OnSaveDocument(const std::string& path);
     // Save as (replace set: the document takes the new name) or save a copy. Without a path
     // it asks for one, proposing a name from the project information. A budget that another
     // copy of the program has open is never written over: the person is told who has it and
-    // asked for another name (see lockedSaveTargetRefusal).
+    // asked for another name (see lockedSaveTargetRefusal). Saving to the file the budget
+    // came from, it first makes sure that the file is still the one it was opened from or
+    // last saved to; where the file has gone or changed, the person says whether to save
+    // anyway, save as, or not save.
     bool DoSave(const std::string& path, bool replace);
     // The Save command: the current file, or save as when the document has none yet.
     bool DoFileSave();
@@ -246,10 +258,19 @@ private:
     // Asks for the password of `scratch` (a document or a template being read), up to three
     // times; a clear-text password that matched is replaced by a record.
     bool CheckPassword(CVordDoc& scratch);
+    // Makes good a save of `path` that was interrupted while it wrote into the file: a file
+    // that does not read whole takes the complete copy the save kept. Says what it did.
+    void RecoverInterruptedSave(const std::string& path);
+    // Remembers the file at `path` as it is now: the one the budget was opened from or saved to.
+    void RememberFile(const std::string& path);
+    // Before the file the budget came from is saved over: whether to save, save as or stop.
+    ChangedFileChoice CheckFileUnchanged(const std::string& path);
 
     bool m_bModified = false;
     std::string m_strPathName;
     std::string m_strTitle;
+    std::string m_seenPath;                 // the file last opened or saved (not stored)
+    std::optional<FileIdentity> m_seenFile;  // and what it was then
     Prompter* m_prompter = nullptr;
     bool m_onTimerList;
     AutoSaver m_autoSave;  // the auto-save copy (m_strAutoSavePath) and the tick count (m_nAutoSaveTicks)

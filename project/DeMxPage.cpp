@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "fw/GbkText.h"
 #include "fw/TypedCombo.h"
 #include "model/NormRecords.h"
 #include "model/SystemData.h"
@@ -89,6 +90,7 @@ DeMxPage::DeMxPage(QWidget* parent)
     form->addRow(QStringLiteral("机械费合计"), edit(IDC_DEMX_MACHINERY_AMOUNT, true));
     form->addRow(QStringLiteral("合      计"), edit(IDC_DEMX_INSTALL_AMOUNT, true));
     layout->addStretch(1);
+    fw::keepGbkTextBelow(*this);
 }
 
 bool DeMxPage::onInitDialog() {

@@ -248,7 +248,9 @@ void DePage::editFormula(int row) {
     const std::string before = norm->gs;
     if (dialog.doModal() != fw::IDOK || dialog.m_strFormula == before) return;
     // The dialog was a modal step: the row is read again by the edit.
-    if (!rows_->setCellText("公式", row, dialog.m_strFormula).stored) return;
+    const NormEditResult result = rows_->setCellText("公式", row, dialog.m_strFormula);
+    if (!result.refusal.empty()) questions_.showMessage(result.refusal, "");
+    if (!result.stored) return;
     grid()->InvalidateRow(row);
     if (DeEditDlg* pane = editorPane()) pane->RefreshField("公式", false);
     modifiedNow();

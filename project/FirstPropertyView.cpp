@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "fw/CommandIds.h"
+#include "fw/GbkText.h"
 #include "fw/TypedCombo.h"
 #include "fw/UiService.h"
 #include "model/Archive.h"
@@ -74,7 +75,7 @@ GcxxPage::GcxxPage(QWidget* parent) : shell::CPropertyViewPage(IDD_GCXX_PAGE, pa
             connect(box, &QComboBox::currentTextChanged, this, [this, field](const QString& t) { edited(field, t); });
             control = box;
         } else if (field == InfoField::Remark) {
-            auto* edit = new QPlainTextEdit;
+            auto* edit = new fw::GbkPlainTextEdit;
             // Tab goes on to the next field, as in a dialog's multi-line box.
             edit->setTabChangesFocus(true);
             connect(edit, &QPlainTextEdit::textChanged, this,
@@ -93,6 +94,7 @@ GcxxPage::GcxxPage(QWidget* parent) : shell::CPropertyViewPage(IDD_GCXX_PAGE, pa
         form->addRow(QString::fromUtf8(c.label), control);
         if (field == InfoField::SearchNo) form->addRow(QStringLiteral("文档类型"), docType_);
     }
+    fw::keepGbkTextBelow(*this);
 }
 
 void GcxxPage::OnInitialUpdate() {
@@ -211,6 +213,10 @@ void BzsmPage::SaveNotes() {
     // Notes that were not edited keep the very bytes they were stored with.
     if (!doc || !editor_->isModified()) return;
     doc->m_strNotes = gbkToUtf8(editor_->streamOutToString());
+    // The budget holds them now. Until they are edited again, what another window puts
+    // into the budget (the report printing dialog takes notes edited there while an
+    // auto-save may run) stays there.
+    editor_->setModified(false);
 }
 
 void BzsmPage::showMessage(const QString& text) {

@@ -63,7 +63,8 @@ public:
     void OnInitialUpdate() override;
     // The budget's notes into the editor; the editor counts as unchanged afterwards.
     void LoadNotes();
-    // The editor's notes into the budget, when they were edited since they were loaded.
+    // The editor's notes into the budget, when they were edited since they were last loaded
+    // or put there; the editor counts as unchanged afterwards.
     void SaveNotes();
 
     int onFormatBarNotify(int code, CharFormatRecord& format) override;

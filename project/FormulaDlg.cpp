@@ -134,7 +134,10 @@ bool FormulaDlg::onInitDialog() {
     return fw::DialogBase::onInitDialog();
 }
 
-void FormulaDlg::exchangeData(fw::DataExchange& dx) { dx.text(IDC_FORMULA_EDIT, m_strFormula); }
+void FormulaDlg::exchangeData(fw::DataExchange& dx) {
+    dx.text(IDC_FORMULA_EDIT, m_strFormula);
+    dx.keptInGbk(IDC_FORMULA_EDIT, m_strFormula);
+}
 
 void FormulaDlg::onOk() {
     if (!updateData(true)) return;

@@ -96,7 +96,7 @@ void JsbView::onInitialUpdate() {
 }
 
 std::unique_ptr<line::GridTable> JsbView::makeTable(CVordDoc& document) {
-    auto lists = std::make_unique<TableListController>(document, mode_, nodes_, questions());
+    auto lists = std::make_unique<TableListController>(document, mode_, nodes_);
     lists->hints = viewHints();
     return lists;
 }
@@ -112,7 +112,6 @@ const void* JsbView::rowsContainer() const {
 void JsbView::onListCommand(int id) {
     TableListController* list = lists();
     if (!list || !list->available()) return;
-    if (id == ID_RECORD_DELETE_ALL && list->rowCount() > 0 && !list->confirmDeleteAll()) return;
     onRowCommand(id);
 }
 

@@ -99,9 +99,9 @@ bool NormDetail::storeText(de& row, int control, std::string_view text) {
     const std::string_view trimmed = trimSpace(text);
     double value = 0;
     if (!trimmed.empty()) {
-        if (!startsWithNumber(trimmed)) return false;
-        value = parseDouble(trimmed);
-        if (!std::isfinite(value)) return false;
+        const std::optional<double> typed = parseTypedNumber(trimmed);
+        if (!typed || !std::isfinite(*typed)) return false;
+        value = *typed;
     }
     row.*(n->field) = roundTo(value, n->decimals);
     return true;

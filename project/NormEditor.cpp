@@ -140,7 +140,7 @@ void NormEditor::ApplyField(shell::PropertyGridItem& item) {
     if (const shell::CheckBoxItem* box = item.checkBox()) {
         setNormCheck(*row, key, box->GetCheck() != 0);
     } else if (storedByPane(key)) {
-        const NormEditResult result = applyNormText(*doc_, *row, key, item.value());
+        const NormEditResult result = applyNormText(*doc_, *row, key, item.value(), NormWindow::Pane);
         if (!result.refusal.empty()) {
             if (refused) refused(result.refusal);
             // Nothing was stored: the item shows the row's value again (the message was a

@@ -118,12 +118,12 @@ int terrainOfText(const CVordDoc& doc, std::string_view text) {
 std::optional<double> typedNumber(std::string_view text, std::string& refusal) {
     const std::string_view trimmed = trimSpace(text);
     if (trimmed.empty()) return 0.0;
-    if (!startsWithNumber(trimmed)) {
+    const std::optional<double> value = parseTypedNumber(trimmed);
+    if (!value) {
         refusal = "“" + std::string(trimmed) + "”不是数字，请输入数字。";
         return std::nullopt;
     }
-    const double value = parseDouble(trimmed);
-    if (!std::isfinite(value)) {
+    if (!std::isfinite(*value)) {
         refusal = "“" + std::string(trimmed) + "”太大了，请输入一个较小的数。";
         return std::nullopt;
     }
@@ -190,11 +190,22 @@ bool setNormCheck(de& row, std::string_view key, bool on) {
     return true;
 }
 
-NormEditResult applyNormText(const CVordDoc& doc, de& row, std::string_view key, std::string_view text) {
+NormEditResult applyNormText(const CVordDoc& doc, de& row, std::string_view key, std::string_view text,
+                             NormWindow window) {
     NormEditResult result;
+    // Text the budget's file cannot keep is refused whichever window it was typed in.
+    if (result.refusal = outsideGbkRefusal(text); !result.refusal.empty()) return result;
     if (key == "公式") {
+        // The formula has numbers and operators only: one that does not evaluate now never
+        // will, and taken it would make the quantity and the amounts 0 without a word.
+        bool failed = false;
+        const double quantity = formulaQuantity(text, &failed);
+        if (failed && !trimSpace(text).empty()) {
+            result.refusal = "“" + std::string(trimSpace(text)) + "”不能计算，请检查公式（只能用数字、运算符和括号）。";
+            return result;
+        }
         row.gs = std::string(text);
-        row.sl = formulaQuantity(text);
+        row.sl = quantity;
         result.stored = true;
         return result;
     }
@@ -228,11 +239,13 @@ NormEditResult applyNormText(const CVordDoc& doc, de& row, std::string_view key,
         double loss = 0;
         const std::string_view trimmed = trimSpace(text);
         if (!trimmed.empty()) {
-            loss = parseDouble(trimmed);
+            loss = parseTypedNumber(trimmed).value_or(0.0);
             if (!std::isfinite(loss)) {
                 result.refusal = "“" + std::string(trimmed) + "”太大了，请输入一个较小的数。";
                 return result;
             }
+            // The pane keeps a typed percentage to two decimals, the page to three.
+            if (loss != 0 && window == NormWindow::Pane) loss = roundTo(loss, 2);
             if (loss == 0) loss = GetMaterialLoss(trimmed);
         }
         row.zcsh = roundTo(loss, 3);

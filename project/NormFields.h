@@ -8,8 +8,11 @@
 // - A row carries an installed-material price or an equipment unit price, never both: one
 //   typed while the other is set is not taken, and a category other than 0 (commissioning)
 //   follows the prices (2 material, 3 equipment, 1 neither).
-// - The quantity comes from the formula, evaluated without variables (a formula that does
-//   not evaluate gives 0); it cannot be typed.
+// - The quantity comes from the formula, evaluated without variables; it cannot be typed. A
+//   formula that does not evaluate is refused (an empty one gives 0).
+// - A typed number is the whole text, its digits perhaps grouped by commas ("1,234.5"); a
+//   text that is not wholly a number is refused.
+// - A text with characters the budget's file cannot keep (outside GBK) is refused.
 // - The terrain reference `de::dxtzlx` is the 1-based position of the budget's terrain row,
 //   as the item fee calculation reads it; 0 designates none.
 #pragma once
@@ -46,14 +49,20 @@ bool setNormCheck(de& row, std::string_view key, bool on);
 struct NormEditResult {
     bool stored = false;        // the field (and what follows from it) was written
     bool markWritten = false;   // the mark rule wrote "调"
-    std::string refusal;        // a number field got text that is no number: why, for the person
+    std::string refusal;        // a number that is none, a formula that does not evaluate: why, for the person
 };
+
+// The window a field is typed in: they differ in one rule, a percentage typed for 装材损耗 is
+// kept to three decimals on the norm page and to two in the norm editor pane (a loss looked up
+// by material kind keeps three in both).
+enum class NormWindow { Page, Pane };
 
 // Stores `text` into the field `key` of `row` by the rules above. Nothing is stored for a
 // key that takes no typing (amounts, the quantity, the base price, the check fields, unknown
 // keys), for a list text that is not one of the list's names (类别, 设备类型), or for a price
 // refused by the one-price rule.
-NormEditResult applyNormText(const CVordDoc& doc, de& row, std::string_view key, std::string_view text);
+NormEditResult applyNormText(const CVordDoc& doc, de& row, std::string_view key, std::string_view text,
+                             NormWindow window = NormWindow::Page);
 
 // The quantity of a formula evaluated without variables, to three decimals; 0 when it does
 // not evaluate. `failed` tells which.

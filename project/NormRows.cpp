@@ -1,6 +1,7 @@
 #include "project/NormRows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/Amounts.h"
 #include "model/NormRecords.h"
@@ -13,13 +14,9 @@
 namespace lumo::project {
 
 std::optional<int> parseNormCount(std::string_view text) {
-    const std::string_view trimmed = trimSpace(text);
-    if (trimmed.empty() || trimmed.size() > 9) return std::nullopt;
-    for (char c : trimmed)
-        if (c < '0' || c > '9') return std::nullopt;
-    const int count = parseInt(trimmed);
-    if (count > kMaxNormCount) return std::nullopt;
-    return count;
+    const std::optional<double> count = parseTypedNumber(text);
+    if (!count || *count < 0 || *count > kMaxNormCount || *count != std::trunc(*count)) return std::nullopt;
+    return static_cast<int>(*count);
 }
 
 NormRows::NormRows(CVordDoc& doc, ProjectQuestions& questions) : doc_(doc), questions_(questions) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "model/NumberText.h"
 #include "model/Numbers.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
@@ -53,8 +52,9 @@ std::string ProjectInfoEditor::text(InfoField field) const {
 
 bool ProjectInfoEditor::setText(InfoField field, std::string_view text) {
     if (field == InfoField::Capacity) {
-        if (!isNumberText(text)) return false;  // "12a" or "" is no capacity
-        const double value = parseDouble(text);
+        const std::optional<double> typed = parseTypedNumber(text);
+        if (!typed) return false;  // "12a", "1,5" or "" is no capacity
+        const double value = *typed;
         if (!std::isfinite(value)) return false;  // "1e999": too large for any capacity
         if (doc_.m_docInfo.byqrl == value) return true;
         doc_.m_docInfo.byqrl = value;

@@ -10,6 +10,7 @@
 #include "fw/DocumentBase.h"
 #include "fw/DocumentWindow.h"
 #include "fw/CommandIds.h"
+#include "fw/GbkText.h"
 #include "fw/RecordDrag.h"
 #include "fw/UiService.h"
 #include "grid/VirtualGridCtrl.h"
@@ -50,6 +51,7 @@ constexpr HeaderEdit kHeaderEdits[] = {
 QfbView::QfbView(QWidget* parent) : WithCommands(IDD_QFB_VIEW, kFeeGridId, IDC_QFB_GRID, parent) {
     for (std::size_t i = 0; i < std::size(kHeaderEdits); ++i) {
         auto* edit = new QLineEdit(this);
+        fw::keepGbkText(*edit);
         edits_[i] = edit;
         addControl(kHeaderEdits[i].id, edit);
         const FeeHeaderField field = kHeaderEdits[i].field;

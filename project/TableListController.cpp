@@ -4,6 +4,7 @@
 
 #include "line/CellText.h"
 #include "line/ZcbExchange.h"
+#include "model/Archive.h"
 #include "model/FeeRecords.h"
 #include "model/MaterialTableRecords.h"
 #include "model/Numbers.h"
@@ -82,9 +83,8 @@ std::vector<const xm*> itemsReferring(const CVordDoc& document, TableListMode mo
     return found;
 }
 
-TableListController::TableListController(CVordDoc& document, TableListMode mode, TableNodes& nodes,
-                                         WindowQuestions& questions)
-    : doc_(document), mode_(mode), nodes_(nodes), questions_(questions) {}
+TableListController::TableListController(CVordDoc& document, TableListMode mode, TableNodes& nodes)
+    : doc_(document), mode_(mode), nodes_(nodes) {}
 
 int TableListController::rowCount() const {
     switch (mode_) {
@@ -259,15 +259,14 @@ std::string TableListController::secondDeleteQuestion(int row) const {
     return referringQuestion(items, (materials() ? "装材表“" : "取费方案“") + nameAt(row) + "”");
 }
 
-bool TableListController::confirmDeleteAll() {
+std::string TableListController::secondDeleteAllQuestion() const {
     std::vector<const xm*> items;
     for (int row = 0; row < rowCount(); ++row) {
         std::vector<const xm*> some = itemsReferring(doc_, mode_, idAt(row));
         items.insert(items.end(), some.begin(), some.end());
     }
-    if (items.empty()) return true;
-    return questions_.askOkCancel(referringQuestion(items, materials() ? "这些装材表" : "这些取费方案"),
-                                  line::kDeleteTitle);
+    if (items.empty()) return {};
+    return referringQuestion(items, materials() ? "这些装材表" : "这些取费方案");
 }
 
 const char* TableListController::exportFilter() const {
@@ -295,11 +294,26 @@ bool TableListController::exportRow(int row, const std::string& path, std::strin
     return s && exportQfbFile(*s, path, error);
 }
 
+bool TableListController::isMaterialTableFile(const std::string& path) {
+    try {
+        return line::decodeZcb(readPickedFile(path, line::kMaxZcbFileSize), nullptr) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 int TableListController::importFile(const std::string& path, std::string* error) {
     if (!available()) return -1;
     Record* added = materials() ? static_cast<Record*>(line::importZcbFile(doc_, path, error))
                                 : static_cast<Record*>(importQfbFile(doc_, path, error));
-    if (!added) return -1;
+    if (!added) {
+        // A material table picked in the fee schedules' list is named for what it is, with
+        // where it belongs. (A fee schedule's bytes read as a material table, which has no
+        // mark of its kind, so the other way round cannot be told.)
+        if (error && !materials() && isMaterialTableFile(path))
+            *error = "这是装材表文件，不是取费表文件。请在“装材列表”中导入它。";
+        return -1;
+    }
     const int row = rowCount() - 1;
     nodes_.insertTableNode(*added, nameAt(row), TableNodes::kAppend, true);
     return row;

@@ -54,7 +54,7 @@ std::vector<const xm*> itemsReferring(const CVordDoc& document, TableListMode mo
 
 class TableListController : public line::GridTable, public line::RowList {
 public:
-    TableListController(CVordDoc& document, TableListMode mode, TableNodes& nodes, WindowQuestions& questions);
+    TableListController(CVordDoc& document, TableListMode mode, TableNodes& nodes);
 
     TableListMode mode() const { return mode_; }
     int gridId() const { return tableListGridId(mode_); }
@@ -78,9 +78,9 @@ public:
     void moveRow(int from, int to) override;
     DeletePolicy deletePolicy() const override;
     std::string secondDeleteQuestion(int row) const override;
-    // Asked before 全部删除 when unit projects name any of the records; true to go on (and
-    // when none do).
-    bool confirmDeleteAll();
+    // Asked after 全部删除's own question when unit projects name any of the records, as
+    // 删除记录 asks about one record.
+    std::string secondDeleteAllQuestion() const override;
 
     // ---- exchange files
     const char* exportFilter() const;
@@ -97,6 +97,8 @@ public:
     CVordDoc::HintSink hints;
 
 private:
+    // Whether the file reads as an installed-material table.
+    static bool isMaterialTableFile(const std::string& path);
     bool materials() const { return mode_ == TableListMode::MaterialTables; }
     // Inserts `record` (already in the array at `index`) into the tree next to its neighbours.
     void addNodeAt(int index);
@@ -105,7 +107,6 @@ private:
     CVordDoc& doc_;
     TableListMode mode_;
     TableNodes& nodes_;
-    WindowQuestions& questions_;
 };
 
 }  // namespace lumo::project

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "fw/CommandIds.h"
+#include "fw/GbkText.h"
 #include "fw/TypedCombo.h"
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
@@ -67,7 +68,7 @@ XmPage::XmPage(QWidget* parent) : WithCommands(IDD_XM_PAGE, parent) {
     formulaRow->addWidget(formulaButton);
     feeSchedule_ = new QComboBox;
     materialTable_ = new QComboBox;
-    remark_ = new QPlainTextEdit;
+    remark_ = new fw::GbkPlainTextEdit;
     remark_->setTabChangesFocus(true);  // Tab goes on to the next field, as in a dialog
     form->addRow(QStringLiteral("项目类别"), category_);
     form->addRow(QStringLiteral("序号"), seqNumber_);
@@ -117,6 +118,7 @@ XmPage::XmPage(QWidget* parent) : WithCommands(IDD_XM_PAGE, parent) {
     }
     layout->addLayout(grid);
     layout->addStretch(1);
+    fw::keepGbkTextBelow(*this);
 
     auto text = [](QLineEdit* edit) { return edit->text().toStdString(); };
     connect(name_, &QLineEdit::textChanged, this,

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "fw/CommandIds.h"
+#include "fw/GbkText.h"
 #include "fw/TypedCombo.h"
 #include "model/ProjectRecords.h"
 #include "model/SystemData.h"
@@ -53,7 +54,7 @@ ZxmPage::ZxmPage(QWidget* parent) : WithCommands(IDD_ZXM_PAGE, parent) {
     formulaRow->addWidget(formula_, 1);
     auto* formulaButton = new QPushButton(QStringLiteral("…"));
     formulaRow->addWidget(formulaButton);
-    remark_ = new QPlainTextEdit;
+    remark_ = new fw::GbkPlainTextEdit;
     remark_->setTabChangesFocus(true);  // Tab goes on to the next field, as in a dialog
     notComputed_ = new QCheckBox(QStringLiteral("此项不参与计算"));
     form->addRow(QStringLiteral("序号"), seqNumber_);
@@ -88,6 +89,7 @@ ZxmPage::ZxmPage(QWidget* parent) : WithCommands(IDD_ZXM_PAGE, parent) {
     }
     layout->addLayout(form);
     layout->addStretch(1);
+    fw::keepGbkTextBelow(*this);
 
     connect(name_, &QLineEdit::textChanged, this,
             [this](const QString& t) { edited([&](ProjectPageEditor& e) { e.setName(t.toStdString()); }); });

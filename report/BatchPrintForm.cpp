@@ -1,5 +1,6 @@
 #include "report/BatchPrintForm.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/Numbers.h"
@@ -11,6 +12,24 @@ namespace {
 
 // A margin in cm as tenths of a millimetre, rounded: 1.55 cm is 15.5 mm, not 15.
 int tenthsOf(double cm) { return lumo::roundToInt(cm * 100.0); }
+
+// The papers the run prints on: each checked job's, from its own template, once each in the
+// order of the jobs ("A4、A3"); empty when no job is checked.
+std::string runPapers(const lumo::CVordDoc& doc) {
+    std::vector<std::string> papers;
+    for (int i = 0; i < doc.m_aPrintJobs.count(); ++i) {
+        const lumo::PrintList* job = doc.m_aPrintJobs.at(i);
+        if (!job || job->dy == 0) continue;
+        ReportObject report;
+        std::string told;  // a template that cannot be read is told when the run loads it
+        report.loadTemplateOrDefault(job->mbwb, job->bbxh, told);
+        const std::string& paper = report.pageSettings().paperName;
+        if (std::find(papers.begin(), papers.end(), paper) == papers.end()) papers.push_back(paper);
+    }
+    std::string text;
+    for (const std::string& paper : papers) text += (text.empty() ? "" : "、") + paper;
+    return text;
+}
 
 }  // namespace
 
@@ -27,7 +46,7 @@ void BatchPrintForm::readSettings() {
     const PageSettings& page = m_report.pageSettings();
     landscape = page.orientation == 2;
     printerName = m_report.printerLabel();
-    paperName = page.paperName;
+    paperName = runPapers(m_doc);
     topTenths = tenthsOf(page.topMargin);
     bottomTenths = tenthsOf(page.bottomMargin);
     leftTenths = tenthsOf(page.leftMargin);

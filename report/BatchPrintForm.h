@@ -4,9 +4,10 @@
 //
 // Paper, margins and orientation belong to each report: a run loads every job's template
 // with its own page settings, so a portrait 编制说明 and a landscape 总预算表 each print on
-// their page. The dialog shows those of the report now loaded (margins in millimetres to a
-// tenth), greyed, and never writes them: one value for every report would print the
-// landscape tables squeezed onto portrait pages, or the reverse.
+// their page. The dialog shows the papers of the run's jobs, and the margins and orientation
+// of the report now loaded (in millimetres to a tenth), greyed, and never writes them: one
+// value for every report would print the landscape tables squeezed onto portrait pages, or
+// the reverse.
 #pragma once
 
 #include <string>
@@ -35,7 +36,8 @@ public:
 
     bool totalEditable() const { return fixedTotal; }
 
-    // What the controls show; paper, margins and orientation only to be read.
+    // What the controls show; paper, margins and orientation only to be read. The paper is
+    // that of each checked job, once each ("A4、A3"), none without a checked job.
     std::string printerName, paperName;
     int topTenths = 150, bottomTenths = 150, leftTenths = 150, rightTenths = 150;  // 0.1 mm
     bool landscape = false;

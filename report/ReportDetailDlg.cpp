@@ -16,12 +16,18 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <climits>
+#include <cmath>
+#include <optional>
+
 #include "fw/Application.h"
 #include "fw/MainFrameBase.h"
 #include "fw/CommandIds.h"
+#include "fw/GbkText.h"
 #include "fw/TypedCombo.h"
 #include "fw/UiService.h"
 #include "model/Numbers.h"
+#include "model/Text.h"
 #include "report/ReportPreviewDialog.h"
 #include "report/QtReportCanvas.h"
 #include "report/ReportPrinting.h"
@@ -50,9 +56,11 @@ ReportDetailDlg::ReportDetailDlg(QWidget* parent) : WithCommands(parent, 127) {
     root->addLayout(right, 2);
     auto* values = new QGridLayout;
     right->addLayout(values);
+    // The layout is kept in a .rep file, whose texts are GBK.
     auto lineEdit = [this](int id, bool readOnly = false) {
         auto* e = new QLineEdit(this);
         e->setReadOnly(readOnly);
+        fw::keepGbkText(*e);
         addControl(id, e);
         return e;
     };
@@ -60,6 +68,7 @@ ReportDetailDlg::ReportDetailDlg(QWidget* parent) : WithCommands(parent, 127) {
         auto* c = new QComboBox(this);
         c->setEditable(true);
         fw::keepTypedText(*c);
+        fw::keepGbkText(*c->lineEdit());
         addControl(id, c);
         return c;
     };
@@ -243,9 +252,26 @@ void ReportDetailDlg::readControls() {
                                                                    : controlAs<QComboBox>(id)->currentText().toStdString(); };
     auto checked = [this](int id) { return controlAs<QAbstractButton>(id)->isChecked() ? 1 : 0; };
     auto alignment = [&](int left, int centre) { return checked(left) ? 0 : checked(centre) ? 1 : 2; };
+    // A size or width is the whole text, a whole number; any other text keeps the value the
+    // box had, shows it again and is told of once.
+    std::string refused;
+    auto whole = [&](int id, int& field) {
+        const std::string typed = text(id);
+        const std::optional<double> value = lumo::parseTypedNumber(typed);
+        if (lumo::trimSpace(typed).empty()) {
+            field = 0;
+        } else if (value && *value == std::trunc(*value) && std::fabs(*value) <= INT_MAX) {
+            field = static_cast<int>(*value);
+        } else {
+            if (refused.empty()) refused = "“" + std::string(lumo::trimSpace(typed)) + "”不是整数，请输入整数。";
+            const QString kept = q(lumo::formatInt(field));
+            if (auto* e = controlAs<QLineEdit>(id)) e->setText(kept);
+            else controlAs<QComboBox>(id)->setEditText(kept);
+        }
+    };
     auto style = [&](PrintObject& o, int font, int size, int bold, int italic, int underline, int colour) {
         o.fontName = text(font);
-        o.fontSize = lumo::parseInt(text(size));
+        whole(size, o.fontSize);
         o.bold = checked(bold);
         o.italic = checked(italic);
         o.underline = checked(underline);
@@ -257,7 +283,7 @@ void ReportDetailDlg::readControls() {
     } else if (editor_.isColumn(node)) {
         TableHeader& c = editor_.column;
         c.caption.text = text(kName);
-        c.widthUnits = lumo::parseInt(text(kWidth));
+        whole(kWidth, c.widthUnits);
         style(c.caption, kHeaderFont, kHeaderSize, kHeaderBold, kHeaderItalic, kHeaderUnderline, kHeaderColour);
         c.headerBackground = colourOf(kHeaderBackground);
         c.headerAlignment = alignment(kHeaderLeft, kHeaderCentre);
@@ -265,6 +291,7 @@ void ReportDetailDlg::readControls() {
         c.bodyBackground = colourOf(kBodyBackground);
         c.bodyAlignment = alignment(kBodyLeft, kBodyCentre);
     }
+    if (!refused.empty()) fw::messageBox(q(refused), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
 }
 
 void ReportDetailDlg::showControls() {
@@ -457,6 +484,11 @@ void ReportDetailDlg::onPrinterSetup() {
 
 void ReportDetailDlg::onExcel() {
     if (!ready()) return;
+    // What cannot be exported is said before a file name is asked for.
+    if (const std::string refusal = xlsxExportRefusal(*editor_.report()); !refusal.empty()) {
+        fw::messageBox(q(refusal), QString(), fw::Buttons::Ok, fw::Icon::Error, this);
+        return;
+    }
     fw::FileRequest request;
     request.filter = QStringLiteral("Excel文件 (*.xlsx)|*.xlsx||");
     request.defaultSuffix = QStringLiteral("xlsx");

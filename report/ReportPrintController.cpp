@@ -430,6 +430,9 @@ void ReportPrintController::continuousPrint() {
     int last = -1;
     try {
         last = runContinuousPrint(m_pDoc->m_aPrintJobs, settings, target);
+        // The last job printed stays shown, numbered as it is when printed alone: loaded
+        // again without the run's page numbers (what its template lacks was told already).
+        if (const lumo::PrintList* shown = last >= 0 ? m_pDoc->m_aPrintJobs.at(last) : nullptr) target.count(*shown);
     } catch (...) {
         m_runTold = nullptr;
         m_report.endPrintRun();

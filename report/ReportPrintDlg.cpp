@@ -263,6 +263,16 @@ void ReportPrintDlg::showState() {
 // Return on the report chosen with the keys loads it, as a double-click does; the dialog
 // itself has nothing for Return to do.
 bool ReportPrintDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == reports_ && event->type() == QEvent::FocusIn) {
+        // A click selects the row it hits; any other way in (the dialog opening, Tab) shows
+        // the row Return loads selected: the current one, the first when there is none.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reports_->count() > 0 && reports_->selectedItems().isEmpty()) {
+            QListWidgetItem* item = reports_->currentItem() ? reports_->currentItem() : reports_->item(0);
+            reports_->setCurrentItem(item);
+            item->setSelected(true);
+        }
+    }
     if (watched == reports_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

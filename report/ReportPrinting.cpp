@@ -24,6 +24,7 @@
 #include "model/Archive.h"
 #include "model/Numbers.h"
 #include "model/SafeFile.h"
+#include "report/PageSetupDlg.h"
 #include "report/PrintPlan.h"
 #include "report/PdfTextLayer.h"
 #include "report/QtReportCanvas.h"
@@ -190,7 +191,8 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
     progress.setJobLine(QStringLiteral("在 %1 上打印 %2").arg(where, options.documentName));
     progress.show();
     // The loop lets events through between pages: while it runs, the idle update, posted
-    // work and the auto-save wait, as for any dialog, and only the progress window works.
+    // work and the auto-save wait (the run is half-way through its work), and only the
+    // progress window works.
     fw::ModalStep step(&progress);
 
     auto finish = [&](int result) {
@@ -404,23 +406,13 @@ bool QtPrinterHost::choosePrinter(PageSettings& settings) {
     return true;
 }
 
+// The report's own page: its paper among those a report prints on, its orientation and its
+// margins, not a printer's list of papers and margins (Qt's page set-up offers papers a report
+// has no name for, and on a machine without a printer it cannot be used at all).
 bool QtPrinterHost::choosePaper(PageSettings& settings) {
-    QPrinter printer(QPrinter::HighResolution);
-    // The dialog starts from the report's own paper, so an OK that changes only the
-    // orientation keeps it (the printer's default paper would replace it).
-    const std::string& paper = settings.paperName;
-    printer.setPageSize(QPageSize(paper == "A3"       ? QPageSize::A3
-                                  : paper == "B5"     ? QPageSize::B5
-                                  : paper == "Letter" ? QPageSize::Letter
-                                                      : QPageSize::A4));
-    printer.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Setup, parent_)) return false;
-    settings.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-    const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
-    settings.paperName = id == QPageSize::A3                            ? "A3"
-                         : id == QPageSize::B5 || id == QPageSize::JisB5 ? "B5"
-                         : id == QPageSize::Letter                       ? "Letter"
-                                                                         : "A4";
+    PageSetupDlg dialog(settings, parent_);
+    if (dialog.doModal() != fw::IDOK) return false;
+    settings = dialog.result();
     return true;
 }
 

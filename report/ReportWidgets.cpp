@@ -101,6 +101,12 @@ void PrintViewerWidget::runItem(int kind) {
     case 4:
     case 5: {
         if (!report() || !report()->layout()) return;
+        // What cannot be exported is said before a file name is asked for.
+        if (const std::string refusal = kind == 5 ? xlsxExportRefusal(*report()->layout()) : std::string();
+            !refusal.empty()) {
+            fw::messageBox(QString::fromStdString(refusal), QString(), fw::Buttons::Ok, fw::Icon::Error, this);
+            return;
+        }
         fw::FileRequest request;
         request.filter = kind == 4 ? QStringLiteral("PDF文件 (*.pdf)|*.pdf||") : QStringLiteral("Excel文件 (*.xlsx)|*.xlsx||");
         request.defaultSuffix = kind == 4 ? QStringLiteral("pdf") : QStringLiteral("xlsx");

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/NumberText.h"
 #include "model/Numbers.h"
 #include "model/Text.h"
 #include "report/ReportDataKind.h"
@@ -66,8 +65,9 @@ double roundCm(double v) { return lumo::roundTo(v, 2); }
 
 // The whole text a number, as the number module reads one.
 bool readNumber(std::string_view text, double& value) {
-    if (!lumo::isNumberText(text)) return false;
-    value = lumo::parseDouble(lumo::trimSpace(text));
+    const std::optional<double> typed = lumo::parseTypedNumber(text);
+    if (!typed) return false;
+    value = *typed;
     return std::isfinite(value);
 }
 

@@ -238,38 +238,69 @@ std::string columnLetters(int column) {
     return letters;
 }
 
-bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
+namespace {
+
+// How a report's columns lie on the sheet, or why it cannot go to one.
+struct SheetPlan {
+    ColumnLayout layout;
+    std::vector<int> spans, starts;  // the sheet columns of each leaf, and where each starts
+    int columns = 0;
+    std::string refusal;
+};
+
+SheetPlan planSheet(Report& r) {
+    SheetPlan plan;
     // A text body (编制说明) has no table for a sheet to hold; its pages go to a PDF.
     if (!r.richBody.empty()) {
-        error = "这张报表是文字说明，没有表格，无法导出到电子表格。请用“导出PDF”。";
-        return false;
+        plan.refusal = "这张报表是文字说明，没有表格，无法导出到电子表格。请用“导出PDF”。";
+        return plan;
     }
-    const ColumnLayout layout = r.LayoutColumns();
-    r.RebuildLeafColumns(layout);
+    plan.layout = r.LayoutColumns();
+    r.RebuildLeafColumns(plan.layout);
     const int n = static_cast<int>(r.leafColumns.size());
     if (n < 1) {
-        error = "报表没有列，无法导出到电子表格。请先添加列。";
-        return false;
+        plan.refusal = "报表没有列，无法导出到电子表格。请先添加列。";
+        return plan;
     }
-    // The sheet columns of each leaf, and where each starts.
     const CellSource* cells = r.cellSource();
-    std::vector<int> spans(static_cast<std::size_t>(n), 1), starts(static_cast<std::size_t>(n), 0);
+    plan.spans.assign(static_cast<std::size_t>(n), 1);
+    plan.starts.assign(static_cast<std::size_t>(n), 0);
     long long sheetColumns = 0;
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        if (cells) spans[i] = static_cast<int>(std::clamp<std::size_t>(cells->valueCount(i), 1, kMaxColumns));
-        starts[i] = static_cast<int>(std::min<long long>(sheetColumns, kMaxColumns));
-        sheetColumns += spans[i];
+    for (std::size_t i = 0; i < plan.spans.size(); ++i) {
+        if (cells) plan.spans[i] = static_cast<int>(std::clamp<std::size_t>(cells->valueCount(i), 1, kMaxColumns));
+        plan.starts[i] = static_cast<int>(std::min<long long>(sheetColumns, kMaxColumns));
+        sheetColumns += plan.spans[i];
     }
     if (sheetColumns > kMaxColumns) {
-        error = "报表的列超过了电子表格能容纳的数目，无法导出。";
+        plan.refusal = "报表的列超过了电子表格能容纳的数目，无法导出。";
+        return plan;
+    }
+    plan.columns = static_cast<int>(sheetColumns);
+    if (r.RowCount() + static_cast<std::size_t>(plan.layout.levels) + 2 > kMaxRows)
+        plan.refusal = "报表的行超过了电子表格能容纳的数目，无法导出。";
+    return plan;
+}
+
+}  // namespace
+
+std::string xlsxExportRefusal(Report& report) { return planSheet(report).refusal; }
+
+bool exportToXlsx(Report& r, const std::string& path, std::string& error) {
+    SheetPlan plan = planSheet(r);
+    if (!plan.refusal.empty()) {
+        error = plan.refusal;
         return false;
     }
-    const int m = static_cast<int>(sheetColumns);
+    // The writer prints the workbook's numbers (values, widths, margins) with the C
+    // library's functions, which follow the locale: a decimal comma makes a broken workbook.
+    const lumo::ClassicNumbersScope classicNumbers;
+    const ColumnLayout& layout = plan.layout;
+    const int n = static_cast<int>(r.leafColumns.size());
+    const CellSource* cells = r.cellSource();
+    const std::vector<int>& spans = plan.spans;
+    const std::vector<int>& starts = plan.starts;
+    const int m = plan.columns;
     const int levels = layout.levels;
-    if (r.RowCount() + static_cast<std::size_t>(levels) + 2 > kMaxRows) {
-        error = "报表的行超过了电子表格能容纳的数目，无法导出。";
-        return false;
-    }
     ScratchFolder scratch;
     if (!scratch.ok()) {
         error = "无法创建临时文件夹，请检查临时文件夹的空间和权限。";

@@ -43,6 +43,11 @@ struct SpreadsheetNumber {
 };
 std::optional<SpreadsheetNumber> spreadsheetNumber(std::string_view mask, std::string_view printed);
 
+// Why the report cannot be exported, in the program's words: it is a text body (the notes),
+// has no column, or has more columns or rows than a sheet holds; empty when it can. Asked
+// before a file name is. The report's leaf columns are rebuilt.
+std::string xlsxExportRefusal(Report& report);
+
 // Writes the workbook through the safe file writer. False with a message in the program's
 // words when the report is a text body (the notes) or has no column, or the file cannot be
 // written; an old file then stays as it was. The report's leaf columns are rebuilt.

@@ -2,6 +2,7 @@
 
 #include "fw/Application.h"
 #include "fw/CommandIds.h"
+#include "fw/FileNames.h"
 #include "fw/MainFrameBase.h"
 #include "fw/PendingInput.h"
 #include "fw/WaitCursor.h"
@@ -82,7 +83,7 @@ BudgetDocument::BudgetDocument() {
     doc_.addToRecentFiles = [](const std::string& path) {
         if (fw::Application* app = fw::Application::instance()) app->addToRecentFiles(qs(path));
     };
-    doc_.refuseSaveTarget = [this](const std::string& path) { return saveTargetRefusal(qs(path)).toStdString(); };
+    doc_.refuseSaveTarget = [this](const std::string& path) { return saveTargetRefusal(fw::fileNameFromBytes(path)).toStdString(); };
     connect(this, &fw::DocumentBase::modifiedChanged, this, [this](bool modified) { doc_.SetModifiedFlag(modified); });
 }
 
@@ -102,7 +103,7 @@ const fw::CommandTable& BudgetDocument::commands() {
 }
 
 void BudgetDocument::takeModelState() {
-    const QString path = qs(doc_.GetPathName());
+    const QString path = fw::fileNameFromBytes(doc_.GetPathName());
     if (!path.isEmpty() && path != pathName()) fw::DocumentBase::setPathName(path, false);
     setModifiedFlag(doc_.IsModified());
 }
@@ -113,9 +114,15 @@ bool BudgetDocument::onNewDocument() {
     return true;
 }
 
-bool BudgetDocument::onOpenDocument(const QString& path) { return doc_.OnOpenDocument(path.toStdString()); }
+bool BudgetDocument::onOpenDocument(const QString& path) { return doc_.OnOpenDocument(fw::fileNameBytes(path)); }
 
-bool BudgetDocument::onSaveDocument(const QString& path) { return doc_.OnSaveDocument(path.toStdString()); }
+bool BudgetDocument::onOpenLeftCopy(const LeftCopy& copy) {
+    if (!doc_.OpenAutoSaveCopy(copy)) return false;
+    setModifiedFlag(true);
+    return true;
+}
+
+bool BudgetDocument::onSaveDocument(const QString& path) { return doc_.OnSaveDocument(fw::fileNameBytes(path)); }
 
 bool BudgetDocument::saveModified() {
     // A cell still being edited is stored first, so that the mark it leaves is seen.
@@ -130,21 +137,21 @@ bool BudgetDocument::doSave(const QString& path, bool replace) {
     bool saved;
     {
         fw::WaitCursor wait;
-        saved = doc_.DoSave(path.toStdString(), replace);
+        saved = doc_.DoSave(fw::fileNameBytes(path), replace);
     }
     if (!saved) return false;
     // A copy leaves the budget itself as modified as it was.
     if (!replace && wasModified) doc_.SetModifiedFlag(true);
     if (replace) {
         setModifiedFlag(false);
-        fw::DocumentBase::setPathName(qs(doc_.GetPathName()), true);
+        fw::DocumentBase::setPathName(fw::fileNameFromBytes(doc_.GetPathName()), true);
     }
     return true;
 }
 
 void BudgetDocument::setPathName(const QString& path, bool addToRecent) {
     fw::DocumentBase::setPathName(path, addToRecent);
-    if (doc_.GetPathName() != pathName().toStdString()) doc_.SetPathName(pathName().toStdString());
+    if (const std::string bytes = fw::fileNameBytes(pathName()); doc_.GetPathName() != bytes) doc_.SetPathName(bytes);
 }
 
 void BudgetDocument::setTitle(const QString& title) {

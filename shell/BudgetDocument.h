@@ -47,6 +47,9 @@ public:
 
     bool onNewDocument() override;
     bool onOpenDocument(const QString& path) override;
+    // Reads an auto-save copy a program that ended left behind: the budget has no file, is
+    // modified and keeps the copy as its own (CVordDoc::OpenAutoSaveCopy).
+    bool onOpenLeftCopy(const LeftCopy& copy);
     bool onSaveDocument(const QString& path) override;
     // Save and save as go through the model, which proposes a name from the project
     // information when the budget has none yet.

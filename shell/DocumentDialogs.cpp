@@ -110,9 +110,13 @@ const fw::CommandTable& NewDocDlg::commands() {
 
 void NewDocDlg::exchangeData(fw::DataExchange& dx) {
     dx.text(IDC_PROJECT_NAME, projectName);
+    dx.keptInGbk(IDC_PROJECT_NAME, projectName);
     dx.text(IDC_SEARCH_NUMBER, searchNumber);
+    dx.keptInGbk(IDC_SEARCH_NUMBER, searchNumber);
     dx.comboText(IDC_VOLTAGE, voltageLevel);
+    dx.keptInGbk(IDC_VOLTAGE, voltageLevel);
     dx.comboText(IDC_COST_TYPE, costType);
+    dx.keptInGbk(IDC_COST_TYPE, costType);
     dx.text(IDC_TEMPLATE_TEXT, templateText);
 }
 
@@ -189,7 +193,10 @@ TempletSaveDlg::TempletSaveDlg(QWidget* parent) : fw::DialogBase(parent, IDD_TEM
     layout->addWidget(createOkCancel());
 }
 
-void TempletSaveDlg::exchangeData(fw::DataExchange& dx) { dx.text(IDC_TEMPLATE_NAME, templateName); }
+void TempletSaveDlg::exchangeData(fw::DataExchange& dx) {
+    dx.text(IDC_TEMPLATE_NAME, templateName);
+    dx.keptInGbk(IDC_TEMPLATE_NAME, templateName);
+}
 
 void TempletSaveDlg::onOk() {
     if (!updateData(true)) return;

@@ -1,6 +1,8 @@
 #include "shell/GridLayoutEditor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "model/Archive.h"
 #include "model/Numbers.h"
@@ -149,13 +151,14 @@ LayoutEdit GridLayoutEditor::setCellText(int col, int row, std::string_view text
     } else if (key == kEditorKind) {
         l->bjlx = text;
     } else if (key == kWidth) {
-        // A width as the grid settings always read it ("12a" is 12), but never negative, and
-        // a text without a number is refused rather than read as 0 (which hides the column).
+        // A width is the whole text, a whole number and never negative; a text that is not
+        // wholly one ("12a", "abc") is refused rather than read in part or as 0 (which hides
+        // the column). A blank text is 0.
         const bool blank = text.find_first_not_of(" \t") == std::string_view::npos;
-        if (!blank && !startsWithNumber(text)) return {LayoutEdit::Kind::Refused, kBadWidth};
-        const int width = blank ? 0 : parseInt(text);
-        if (width < 0) return {LayoutEdit::Kind::Refused, kBadWidth};
-        l->kd = width;
+        const std::optional<double> width = blank ? 0.0 : parseTypedNumber(text);
+        if (!width || *width < 0 || *width > std::numeric_limits<int>::max() || *width != std::trunc(*width))
+            return {LayoutEdit::Kind::Refused, kBadWidth};
+        l->kd = static_cast<int>(*width);
     } else if (key == kColumnAlignment || key == kHeaderAlignment) {
         const std::optional<int> value = alignmentValue(text);
         if (!value) return {};

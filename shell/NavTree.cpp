@@ -55,7 +55,7 @@ void NavTree::InsertRootAndBuild() {
     BuildTree();
     // New records take their ids from the counters: each is raised past every id in use, so
     // that no record made from now on can take an id that a record of the file already has.
-    int maxProject = 0, maxRow = 0;
+    int maxProject = 0, maxItem = 0, maxRow = 0;
     doc_->ZXMArray.forEach([&](zxm& project) {
         maxProject = std::max(maxProject, project.id);
         std::vector<const xms*> lists{&project.Axm};
@@ -63,14 +63,15 @@ void NavTree::InsertRootAndBuild() {
             const xms* list = lists.back();
             lists.pop_back();
             list->items.forEach([&](xm& item) {
+                maxItem = std::max(maxItem, item.id);
                 item.Ade.forEach([&](de& row) { maxRow = std::max(maxRow, row.id); });
                 lists.push_back(&item.Axm);
             });
         }
     });
-    doc_->m_nNextZxmId = std::max(doc_->m_nNextZxmId, maxProject) + 1;
-    doc_->m_nNextXmId += 1;
-    doc_->m_nNextDeId = std::max(doc_->m_nNextDeId, maxRow) + 1;
+    raisePast(doc_->m_nNextZxmId, maxProject);
+    raisePast(doc_->m_nNextXmId, maxItem);
+    raisePast(doc_->m_nNextDeId, maxRow);
     doc_->m_gtList.Agt.forEach([this](Gt& tower) { raisePast(doc_->m_nNextGtId, tower.id); });
     root_->expanded_ = true;
     endReset();
@@ -111,7 +112,7 @@ void NavTree::AddZcbBranch() {
     zcbList_ = addAnchor(root_, "装材列表", NODE_ZCB_LIST, ANCHOR_ZCB_LIST);
     doc_->m_aZcb.forEach([this](Zcb& table) {
         insertNode(zcbList_, zcbList_->childCount(), &table, table.mc, NODE_ZCB);
-        doc_->m_nNextZcbId = std::max(doc_->m_nNextZcbId, table.id) + 1;
+        raisePast(doc_->m_nNextZcbId, table.id);
     });
 }
 
@@ -119,7 +120,7 @@ void NavTree::AddQfbBranch() {
     qfbList_ = addAnchor(root_, "费率列表", NODE_QFB_LIST, ANCHOR_QFB_LIST);
     doc_->m_aQfb.forEach([this](qfb& scheme) {
         insertNode(qfbList_, qfbList_->childCount(), &scheme, scheme.mc, NODE_QFB);
-        doc_->m_nNextQfbId = std::max(doc_->m_nNextQfbId, scheme.id) + 1;
+        raisePast(doc_->m_nNextQfbId, scheme.id);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "shell/NewDocChoice.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/Numbers.h"
 #include "model/ProgramFolder.h"
@@ -37,11 +38,22 @@ TemplateSelection selectTemplate(int index) {
 void resolveNewDocument(const NewDocControls& controls, NewDocumentChoices& choices) {
     choices.templatePath.clear();
     choices.templateText = controls.templateText;
-    if (const std::string* value = entry(g_filek_TempletValues, controls.templateIndex);
-        value && entry(g_filek_TempletKeys, controls.templateIndex) && !value->empty()) {
+    // The template text is what the person sees and may type over: the name of a listed
+    // template stands for that template, any other text for a template file of that name.
+    // An empty text leaves the list's selection to decide.
+    auto listed = [](int index) -> std::optional<std::string> {
+        const std::string* value = entry(g_filek_TempletValues, index);
+        if (!value || !entry(g_filek_TempletKeys, index) || *value == "?") return std::nullopt;
         // A template the user saved lies in the user's data folder, a shipped one in the
-        // program's.
-        choices.templatePath = *value == "?" ? controls.templateText : dataReadPath("Templet/" + *value);
+        // program's. An empty value is the entry of no template.
+        return value->empty() ? std::string() : dataReadPath("Templet/" + *value);
+    };
+    if (controls.templateText.empty()) {
+        if (auto path = listed(controls.templateIndex)) choices.templatePath = *path;
+    } else if (auto path = listed(indexOf(g_filek_TempletKeys, controls.templateText))) {
+        choices.templatePath = *path;
+    } else {
+        choices.templatePath = controls.templateText;
     }
     choices.normLibrary = libraryCode(g_filek_DekKeys, g_filek_DekField1, controls.normLibraryText, choices.normLibrary);
     choices.materialLibrary =

@@ -34,9 +34,11 @@ struct NewDocControls {
 };
 
 // Fills the template path, library codes and document type of `choices` from the controls,
-// as OK takes them: the template is none (no valid selection, or an empty file name in the
-// list), the file of a listed template in the data folders, or the chosen path for "?". A
-// library or document type whose name is not in its list leaves the member as it was.
+// as OK takes them. The template comes from the template text: the name of a listed template
+// is that template's file in the data folders (none for an entry with an empty file name),
+// any other text is the template file it names (the path "?" chose, or one typed in); an
+// empty text takes the selected entry, none for "?" or no valid selection. A library or
+// document type whose name is not in its list leaves the member as it was.
 void resolveNewDocument(const NewDocControls& controls, NewDocumentChoices& choices);
 
 // The code (field 1 of a dek or zck entry of filek.dat) of the library named `name`, or

@@ -9,6 +9,7 @@
 #include <QStylePainter>
 
 #include "fw/DocumentBase.h"
+#include "fw/DocumentWindow.h"
 #include "fw/KeyboardFocus.h"
 #include "res/CommandIds.h"
 
@@ -75,9 +76,9 @@ bool CEnableTabCtrl::IsTabEnabled(int index) const {
 void CEnableTabCtrl::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const int index = tabAt(event->position().toPoint());
-    if (index < 0 || index == currentIndex()) return;
     // The view decides (and switches the tab itself when the change goes through).
-    if (canSelect) canSelect(index);
+    if (index >= 0 && index != currentIndex() && canSelect) canSelect(index);
+    if (clicked) clicked();
 }
 
 void CEnableTabCtrl::wheelEvent(QWheelEvent* event) { event->ignore(); }
@@ -118,6 +119,7 @@ CPropertyView::CPropertyView(QWidget* parent)
     tabs_->setProperty("controlId", IDC_PROPERTY_TABS);
     tabs_->setFont(QApplication::font("QMenu"));
     tabs_->canSelect = [this](int index) { return selectFromTab(index); };
+    tabs_->clicked = [this] { activateFromTab(); };
     frame_->setFrameShape(QFrame::StyledPanel);
     frame_->lower();
     qApp->installEventFilter(this);
@@ -172,6 +174,16 @@ bool CPropertyView::SetActivePage(int index) {
 bool CPropertyView::selectFromTab(int index) {
     if (!tabs_->IsTabEnabled(index)) return false;
     return SetActivePage(index);
+}
+
+// The strip takes no focus, so a click on it alone would leave the keyboard, and with it the
+// commands (套用装材 among them), with the view worked in before.
+void CPropertyView::activateFromTab() {
+    fw::DocumentWindow* window = documentWindow();
+    if (!window || isDetached()) return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (window->activeView() == this && focus && isAncestorOf(focus)) return;
+    window->setActiveView(this, true);
 }
 
 CPropertyViewPage* CPropertyView::GetPage(int index) const {

@@ -6,7 +6,8 @@
 //   its own initialisation has just filled them) and read back when it is left; a page whose
 //   data do not pass their checks refuses to be left. Enter and Escape never close a page.
 // - CEnableTabCtrl: the tab strip; single tabs can be disabled (greyed, and they cannot be
-//   chosen). It never takes the focus.
+//   chosen). It never takes the focus: a click on it makes its view the active one of the
+//   budget window, with the keyboard in the page shown, as a click into the page does.
 // - CPropertyView: the view. Ctrl+Tab and Ctrl+PgDn go to the next page (after the last
 //   comes the first), Ctrl+Shift+Tab and Ctrl+PgUp to the previous one, passing over
 //   disabled tabs. The row commands
@@ -93,6 +94,8 @@ public:
 
     // Asked before the person's click changes the tab; false keeps the current one.
     std::function<bool(int index)> canSelect;
+    // After every click on the strip, on a tab or beside the tabs.
+    std::function<void()> clicked;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -143,6 +146,8 @@ protected:
 private:
     // The person chose a tab: disabled tabs are refused, then as SetActivePage.
     bool selectFromTab(int index);
+    // The person clicked the tab strip: the view becomes the active one.
+    void activateFromTab();
     void layoutActive();
 
     CEnableTabCtrl* tabs_;

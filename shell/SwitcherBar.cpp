@@ -9,6 +9,7 @@
 
 #include "fw/DocumentBase.h"
 #include "fw/DocumentWindow.h"
+#include "fw/FileNames.h"
 #include "fw/TabWorkspace.h"
 #include "fw/ViewBase.h"
 #include "shell/LinkStatic.h"
@@ -30,7 +31,9 @@ fw::DocumentWindow* SwitcherButton::window() const { return view_ ? view_->docum
 
 void SwitcherButton::refreshCaption() {
     fw::DocumentBase* document = view_ ? view_->document() : nullptr;
-    const QString full = !document ? QString() : !document->pathName().isEmpty() ? document->pathName() : document->title();
+    const QString full = !document                         ? QString()
+                         : !document->pathName().isEmpty() ? fw::readableFileName(document->pathName())
+                                                           : document->title();
     caption_ = QFileInfo(full).fileName().isEmpty() ? full : QFileInfo(full).fileName();
     setToolTip(full);
     update();

@@ -20,8 +20,10 @@
 #include "model/SystemData.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
+#include "shell/BudgetDocument.h"
 #include "shell/BudgetTemplate.h"
 #include "shell/DocumentDialogs.h"
+#include "shell/LeftCopiesDlg.h"
 #include "shell/MainFrame.h"
 
 namespace lumo::shell {
@@ -90,10 +92,29 @@ bool CVordApp::initInstance(const QStringList& files, const Options& options) {
     DocTimerList::global().StartTimer(1000, ID_AUTOSAVE_TICK);
     documentTimer().start(int(DocTimerList::global().elapse()), [] { DocTimerList::global().TimerProc(); });
 
+    // What a crash or a kill left behind is offered before anything else opens.
+    offerLeftCopies();
+
     // The desktop's "open with LUMO" and a double-click on a budget arrive as file names on
     // the command line.
     for (const QString& file : files) openDocumentFile(QFileInfo(file).absoluteFilePath());
     return true;
+}
+
+void CVordApp::offerLeftCopies() {
+    std::vector<LeftCopy> copies = copiesLeftBehind(autoSaveFolder({}, false));
+    if (copies.empty()) return;
+    LeftCopiesDlg list(std::move(copies), frame_.get());
+    if (list.doModal() != fw::IDOK) return;
+    for (const LeftCopy& copy : list.toOpen()) openLeftCopy(copy);
+}
+
+fw::DocumentBase* CVordApp::openLeftCopy(const LeftCopy& copy) {
+    if (documentTemplates().empty()) return nullptr;
+    return documentTemplates().front()->openUntitledDocument([&copy](fw::DocumentBase& document) {
+        auto* budget = qobject_cast<BudgetDocument*>(&document);
+        return budget && budget->onOpenLeftCopy(copy);
+    });
 }
 
 QIcon programIcon() {

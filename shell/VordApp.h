@@ -1,6 +1,7 @@
 // The application: the profile, the budget document template (.lmo), the main frame, and
-// the start-up in its order: the welcome picture, the system data, the document timer and
-// the budgets named on the command line.
+// the start-up in its order: the welcome picture, the system data, the document timer, the
+// auto-save copies a program that ended without closing left behind, and the budgets named
+// on the command line.
 #pragma once
 
 #include <QIcon>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "fw/Application.h"
+#include "model/AutoSaveCopies.h"
 
 namespace lumo::shell {
 
@@ -45,6 +47,14 @@ public:
 
     // 报表生成器 with no budget window to take it.
     void onReportGenerator();
+
+    // The auto-save copies that programs which ended without closing their budgets left
+    // behind, listed (自动存盘副本) so that the person opens each as an unsaved budget, deletes
+    // it or keeps it for the next start. Nothing is shown when there is none.
+    void offerLeftCopies();
+    // A copy left behind as an unsaved budget in a window of its own; nullptr when it could
+    // not be read (the person was told why).
+    fw::DocumentBase* openLeftCopy(const LeftCopy& copy);
 
     static const fw::CommandTable& commands();
 

@@ -14,6 +14,8 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -242,6 +244,32 @@ TEST_F(Keyboard, TheFormatBarLeavesTheKeyboardAndTheTypingFormatInTheNotesEditor
     QTest::keyClicks(focus(), QStringLiteral("zz"));
     EXPECT_TRUE(editor.toPlainText().endsWith(QStringLiteral("yyzz")));
     EXPECT_EQ(editor.textCursor().charFormat().fontPointSize(), 20.0);
+}
+
+// The notes' size box shows the longest size it takes whole, typed into it: three digits, or
+// two and a decimal.
+TEST_F(Keyboard, TheNotesSizeBoxShowsALongSizeWhole) {
+    project::BzsmPage* page = notesByKeyboard();
+    ASSERT_NE(page, nullptr);
+    CFlatComboBox& sizes = page->formatBar().fontSizeBox();
+    QTest::mouseClick(sizes.lineEdit(), Qt::LeftButton);
+    ASSERT_EQ(focus(), &sizes);
+    QLineEdit* edit = sizes.lineEdit();
+    for (const char* text : {"105", "10.5", "72.5"}) {
+        SCOPED_TRACE(text);
+        press(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus(), QString::fromLatin1(text));
+        ASSERT_EQ(edit->text(), QString::fromLatin1(text));
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.rect = edit->contentsRect();
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect room =
+            edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(edit->textMargins());
+        // The field keeps 2 pixels clear at each side of its text.
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room.width() - 4) << "box " << sizes.width();
+    }
+    press(Qt::Key_Escape);
 }
 
 TEST_F(Keyboard, AfterTheExportDialogTheSameViewTakesTheCommands) {

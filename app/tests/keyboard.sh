@@ -5,8 +5,8 @@
 # Shift+F6 goes back to the tree, the arrows to a leaf item, F6 and Ctrl+Tab to its norms,
 # 记录 → 新增 again by its access key, with other commands disabled in that empty list, a
 # norm row whose quantity is typed as its formula; Ctrl+S saves under a typed name, Ctrl+F4
-# closes the budget, Alt+F X ends the program. lumo-dump then reads the saved budget: the
-# sub-item and the quantity are in it.
+# closes the budget, Alt+F X ends the program with status 0. lumo-dump then reads the saved
+# budget: the sub-item and the quantity are in it.
 # Usage: keyboard.sh path/to/lumo path/to/lumo-dump. Exits 77 (skipped) when xvfb-run or
 # xdotool is missing.
 set -u
@@ -79,6 +79,9 @@ waitfor sh -c "xdotool getwindowname $frame | grep -qx 'LUMO2006电力造价'" |
 keys alt+f x
 waitfor sh -c "! kill -0 $pid" || fail "the program did not quit"
 wait "$pid"
+status=$?
+# In the sanitized build a leak ends the program with another status.
+[ "$status" -eq 0 ] || fail "exit status $status"
 
 "$dump" --kind budget "$saved" >"$work/dump.txt" || fail "lumo-dump cannot read the saved budget"
 grep -q '"mc": "KB1"' "$work/dump.txt" || fail "the typed sub-item is not in the saved budget"

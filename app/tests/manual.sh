@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # 操作手册 of an installed LUMO: the build installed into a folder of its own, the installed
 # lumo started on a real X server, Help > 操作手册 chosen with the keyboard, and the desktop's
-# opener (a stand-in xdg-open that notes what it was given) gets the installed manual.
+# opener (a stand-in xdg-open that notes what it was given and runs on, as one that shows the
+# manual in a browser it started does) gets the installed manual. File > Exit then ends the
+# program with status 0 (in the sanitized build, nothing it made is left without an owner)
+# and leaves the opener running.
 # Usage: manual.sh path/to/build-folder
 # Exits 77 (skipped) when xvfb-run or xdotool is missing.
 set -u
@@ -13,7 +16,9 @@ cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { 
 mkdir -p "$work/opener"
 cat > "$work/opener/xdg-open" <<OPENER
 #!/bin/sh
+echo \$\$ > "$work/opener.pid"
 echo "\$1" >> "$work/opened"
+exec sleep 300
 OPENER
 chmod +x "$work/opener/xdg-open"
 
@@ -25,7 +30,8 @@ source "$LUMO_X_SESSION"
 x_session_home "$work"
 export PATH="$work/opener:$PATH"
 
-fail() { echo "manual: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
+opener() { cat "$work/opener.pid" 2>/dev/null; }
+fail() { echo "manual: $*"; kill "$pid" $(opener) 2>/dev/null; cat "$work/lumo.log"; exit 1; }
 waitfor() { for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
 
 "$work/prefix/bin/lumo" >"$work/lumo.log" 2>&1 &
@@ -41,8 +47,17 @@ expected="file://$work/prefix/share/lumo/manual/index.html"
 opened=$(head -1 "$work/opened")
 [ "$opened" = "$expected" ] || fail "opened $opened, not $expected"
 [ -f "$work/prefix/share/lumo/manual/images/main-frame.png" ] || fail "the manual's pictures are not installed"
-kill "$pid"
-echo "manual: 操作手册 opened $opened"
+xdotool windowfocus --sync "$frame"
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key x  # 退出(&X)
+waitfor sh -c "! kill -0 $pid" || fail "the program did not quit"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+kill -0 "$(opener)" 2>/dev/null || fail "the opener did not run on after the program ended"
+kill "$(opener)"
+echo "manual: 操作手册 opened $opened; the program ended cleanly and left it open"
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$work"

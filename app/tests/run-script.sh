@@ -31,4 +31,8 @@ grep -qx "cwd $work/caller" "$work/lumo.log" || fail "the program did not start 
 # The build runs in the repository and asks for the program's target, not every test program.
 grep -q "^$repo: --build --preset release .*--target program" "$work/cmake.log" ||
   fail "the build was not of the program alone: $(cat "$work/cmake.log")"
+# A warning of the compiler does not stop the program's build, also in a tree test.sh
+# configured to fail on one.
+grep -q "^$repo: --preset release .*-DLUMO_WERROR=OFF" "$work/cmake.log" ||
+  fail "the build may stop at a warning: $(cat "$work/cmake.log")"
 echo "run-script: a budget named relative to the caller's folder reached the program"

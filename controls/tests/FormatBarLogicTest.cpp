@@ -11,7 +11,7 @@ TEST(FormatBarLogicTest, ReadsTypedSizes) {
         const char* text;
         std::optional<int> points;
     } cases[] = {
-        {"12", 12},     {"12a", 12},   {" 9", 9},          {"1638", 1638}, {"1639", std::nullopt},
+        {"12", 12},     {"12a", std::nullopt}, {"10.5", std::nullopt}, {" 9", 9},          {"1638", 1638}, {"1639", std::nullopt},
         {"0", std::nullopt}, {"-5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
         {"10000", 1000},  // the box keeps four characters
         {"+7", 7},

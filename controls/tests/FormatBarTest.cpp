@@ -72,7 +72,7 @@ TEST_F(FormatBarTest, EnterHandsTheOwnerATypedSize) {
     struct Case {
         const char* text;
         int twips;  // 0: nothing applied
-    } cases[] = {{"12a", 240}, {"0", 0}, {"abc", 0}, {"-3", 0}, {"36", 720}};
+    } cases[] = {{"12a", 0}, {"0", 0}, {"abc", 0}, {"-3", 0}, {"36", 720}, {"7", 140}};
     for (const Case& c : cases) {
         owner.notes.clear();
         bar.fontSizeBox().setEditText(c.text);

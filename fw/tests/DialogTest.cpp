@@ -59,6 +59,7 @@ public:
     void exchangeData(DataExchange& dx) override {
         dx.text(1010, name);
         dx.maxChars(1010, name, 10);
+        dx.keptInGbk(1010, name);
         dx.number(1011, count);
         dx.range(1011, count, 1, 99);
         dx.number(1012, length, 3);
@@ -131,6 +132,8 @@ TEST_F(DialogTest, AValueThatFailsItsCheckKeepsTheDialogOpenWithAMessage) {
         {1012, "1,5", "请输入一个数字。"},
         {1012, "1e", "请输入一个数字。"},
         {1010, "一二三四五六七八九十一", "请输入不超过 10 个字符。"},
+        {1012, "12abc", "请输入一个数字。"},
+        {1010, "线路😀𠮷", "“😀”“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。"},
     };
     for (const auto& c : cases) {
         ProjectDialog dialog;
@@ -421,6 +424,9 @@ TEST(NumberText, WholeAndDecimalNumbersAreReadStrictly) {
         {"1e3", false, 0, true, 1000},     {"1e", false, 0, false, 0},       {"-", false, 0, false, 0},
         {"1 2", false, 0, false, 0},       {"0x10", false, 0, false, 0},     {"１２", false, 0, false, 0},
         {"1e999", false, 0, false, 0},
+        // Digits grouped as a spreadsheet copies them are the number; anything else is none.
+        {"1,234", true, 1234, true, 1234},  {"-1,234.5", false, 0, true, -1234.5}, {"1,5", false, 0, false, 0},
+        {"12abc", false, 0, false, 0},      {"1,23,4", false, 0, false, 0},
     };
     for (const auto& c : cases) {
         int w = -1;

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -10,6 +11,9 @@
 #include <QTabBar>
 #include <QUrl>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -70,6 +74,34 @@ TEST_F(DocumentTest, OpeningReadsTheFileOnceAndRemembersIt) {
     EXPECT_EQ(app().openDocumentFile(file), d);
     EXPECT_EQ(windowCount(), 2);
     EXPECT_EQ(frame().activeDocumentWindow(), d->windows().front());
+}
+
+TEST_F(DocumentTest, TheWindowsCaptionShowsAnAmpersandOfTheNameAsItIs) {
+    // The caption reads "&" as the mark of an underlined letter, as an action's text does:
+    // what an action shows of the caption is what the caption shows.
+    auto shown = [](const QString& caption) {
+        QAction reading;
+        reading.setText(caption);
+        return reading.iconText();
+    };
+    const QString file = writeFile(QStringLiteral("R&D.lmo"), "budget text");
+    DocumentBase* d = app().openDocumentFile(file);
+    ASSERT_NE(d, nullptr);
+    QMdiSubWindow* sub = d->windows().front()->subWindow();
+    ASSERT_NE(sub, nullptr);
+    // The window's tab takes its text from the caption and reads it the same way.
+    QTabBar* tabs = frame().tabClient()->groupAreas().front()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(shown(sub->windowTitle()), QStringLiteral("R&D.lmo"));
+    EXPECT_EQ(shown(tabs->tabText(0)), QStringLiteral("R&D.lmo"));
+    for (const QString& title : {QStringLiteral("a&&b.lmo"), QStringLiteral("预算&"), QStringLiteral("&甲&&乙&")}) {
+        d->setTitle(title);
+        EXPECT_EQ(shown(sub->windowTitle()), title);
+        EXPECT_EQ(shown(tabs->tabText(0)), title);
+    }
+    // The title bar, the tabs and the messages keep the name itself.
+    EXPECT_EQ(d->windows().front()->windowTitle(), QStringLiteral("&甲&&乙&"));
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("LUMO2006电力造价 - &甲&&乙&"));
 }
 
 TEST_F(DocumentTest, AFileThatDoesNotReadLeavesNothingBehind) {
@@ -204,9 +236,9 @@ TEST_F(DocumentTest, FilesDroppedOnTheFrameAreOpened) {
 }
 
 // File dialogs start where the person's files are: the folder last used for that kind of
-// file, else the folder of the document in front, else a default folder the person set, else
-// the documents folder; never the program's folder (read-only once installed). They propose
-// the record's own name, made a plain file name.
+// file, else a default folder the person set (made when missing), else the folder of the
+// document in front, else the documents folder; never the program's folder (read-only once
+// installed). They propose the record's own name, made a plain file name.
 TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName) {
     const QString program = QString::fromStdString(lumo::GetAppDir());
     ASSERT_FALSE(program.isEmpty());
@@ -250,11 +282,20 @@ TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName
     QDir(exports).removeRecursively();
     EXPECT_EQ(startOf(unitFile), QDir(here).filePath(proposed));
 
-    // No budget in front: a default folder the person set, but never the program's.
+    // A default folder the person set comes before the budget's, and is made when it is not
+    // there yet; one named relative to nothing in particular is not made.
+    FileRequest fromDefault = summaryFile;
+    fromDefault.initialPath = QDir(here).filePath(QStringLiteral("缺省/装材"));
+    EXPECT_EQ(startOf(fromDefault), fromDefault.initialPath);
+    EXPECT_TRUE(QFileInfo(fromDefault.initialPath).isDir());
+    FileRequest relative = summaryFile;
+    relative.initialPath = QStringLiteral("相对的缺省目录");
+    EXPECT_EQ(startOf(relative), here);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("相对的缺省目录")));
+
+    // No budget in front: the default folder, but never the program's.
     d->onCloseDocument();
     flushDeletes();
-    FileRequest fromDefault = summaryFile;
-    fromDefault.initialPath = folder(QStringLiteral("缺省"));
     EXPECT_EQ(startOf(fromDefault), fromDefault.initialPath);
     ui.answerFile(QDir(program).filePath(QStringLiteral("a.zys")));
     startOf(summaryFile, false);
@@ -308,6 +349,63 @@ TEST_F(DocumentTest, AFileThatAnotherCopyOfTheProgramHasOpenOpensOnlyWhenWanted)
     ASSERT_TRUE(frame().executeCommand(ID_FILE_SAVE_AS));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(lock)));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(lumo::lockFileOf(path(QStringLiteral("另存.lmo")).toStdString()))));
+}
+
+// A file whose lock is left as it is (something that is no lock of the program's has its name)
+// is told of once when it opens, not again at every save.
+TEST_F(DocumentTest, ALockLeftAsItIsIsToldOfOncePerOpening) {
+    const QString file = writeFile(QStringLiteral("线路.lmo"), "budget");
+    writeFile(QStringLiteral("其他.txt"), "another file");
+    std::filesystem::create_symlink("其他.txt", lumo::lockFileOf(file.toStdString()));
+    auto* d = static_cast<TextDocument*>(app().openDocumentFile(file));
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        d->setModifiedFlag();
+        ASSERT_TRUE(frame().executeCommand(ID_FILE_SAVE));
+    }
+    EXPECT_EQ(d->saves, 3);
+    ASSERT_EQ(ui.messages().size(), 1) << ui.messages().join('\n').toStdString();
+    EXPECT_TRUE(ui.messages()[0].contains(QStringLiteral("不是LUMO的锁文件")));
+}
+
+// A lock with no room for one more holder, whose first lines name a copy that has the file
+// open: the question about that copy says that this one will not be listed, and nothing more
+// is said (the lock is the program's, and removing it would drop that copy). So for a lock
+// longer than any the program writes, and for one as full as it writes them.
+TEST_F(DocumentTest, AFullLockIsToldOfInTheQuestionAlone) {
+    const QString file = writeFile(QStringLiteral("线路.lmo"), "budget");
+    const std::string lockFile = lumo::lockFileOf(file.toStdString());
+    lumo::testing::OtherProcess holder([] {});
+    ASSERT_GT(holder.pid(), 0);
+    const auto firstNamed = [&](std::size_t userBytes) {
+        return "LUMO\n" + std::string(userBytes, 'u') + "\n" + lumo::thisProcess().host + "\n" +
+               std::to_string(holder.pid()) + "\n2024-05-01 09:30\n";
+    };
+    std::string others;  // copies on other computers, whom nothing here can see end
+    for (int n = 1; firstNamed(4).size() + others.size() + 49 <= 4090; ++n)
+        others += "LUMO\nuser\nanother-computer\n" + std::to_string(1000 + n) + "\n2024-05-01 09:30\n";
+    const std::string asFullAsWritten = firstNamed(4 + 4090 - firstNamed(4).size() - others.size()) + others;
+    ASSERT_EQ(asFullAsWritten.size(), 4090u);  // 6 bytes to spare
+    for (const std::string& lock : {firstNamed(4) + std::string(5000, 'x'), asFullAsWritten}) {
+        SCOPED_TRACE(lock.size());
+        ScriptedUiService local;
+        UiScope scope(local);
+        {
+            std::ofstream out(lockFile, std::ios::binary | std::ios::trunc);
+            out << lock;
+        }
+        local.answer(IDOK);
+        DocumentBase* d = app().openDocumentFile(file);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(local.messages().size(), 1) << local.messages().join('\n').toStdString();
+        EXPECT_TRUE(local.messages()[0].contains(QString::number(holder.pid())));
+        EXPECT_TRUE(local.messages()[0].contains(QStringLiteral("这个预算的锁文件已满，LUMO不能在其中记下您")))
+            << local.messages()[0].toStdString();
+        d->onCloseDocument();
+        flushDeletes();
+        std::ifstream in(lockFile, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == lock);
+    }
 }
 
 // Something dragged over the tab of another document and held there for a moment brings that

@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,43 @@ TEST_F(ModalStepTest, TheDocumentTimerWaitsWhileAQuestionIsUp) {
     asking = false;
     EXPECT_EQ(ticksWhileAsking, 0);
     runUntil([&] { return ticks > 0; });  // and ticks again once it is gone
+}
+
+// An estimator may spend an hour in a dialog (报表打印): the documents are whole between
+// its events, and the auto-save ticks go on. A question asked inside it, or a worker, may
+// have a document half-way through a change: the ticks wait for their end.
+TEST_F(ModalStepTest, TheDocumentTimerTicksOnInADialogButNotInItsQuestionsOrWhileAWorkerWorks) {
+    enum Phase { InDialog, InQuestion, WithWorker, After };
+    int ticks[After + 1] = {};
+    Phase phase = InDialog;
+    DocumentTimer timer;
+    timer.start(2, [&] { ++ticks[phase]; });
+    DialogBase dialog;
+    ui.answerDialog([&](DialogBase&) {
+        runWhatIsDue();
+        phase = InQuestion;
+        messageBox(QStringLiteral("是否保存?"), QString(), Buttons::YesNo, Icon::Question);
+        phase = InDialog;
+        runWhatIsDue();
+        return IDCANCEL;
+    });
+    ui.answer(IDNO);
+    dialog.doModal();
+    EXPECT_GT(ticks[InDialog], 0) << "the ticks stood still while the dialog was open";
+    EXPECT_EQ(ticks[InQuestion], 0);
+
+    std::atomic<bool> release{false};
+    WorkerThread worker;
+    phase = WithWorker;
+    worker.start([&] {
+        while (!release) std::this_thread::yield();
+    });
+    runWhatIsDue();
+    release = true;
+    worker.join();
+    phase = After;
+    EXPECT_EQ(ticks[WithWorker], 0);
+    runUntil([&] { return ticks[After] > 0; });
 }
 
 // A document that asks for its password while it is read and whose save fails with a

@@ -1,17 +1,27 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -108,10 +118,16 @@ TEST(UiPrompterTest, TheModelsMessagesReachTheService) {
     lumo::Prompter& model = prompter;
     model.message("预算文档自动存盘时发生异常!");
     model.message("File open error!", "LUMO");
-    ASSERT_EQ(ui.shown.size(), 2u);
+    model.warning("预算文档自动存盘时发生异常!\n磁盘空间不足");
+    ASSERT_EQ(ui.shown.size(), 3u);
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("提示"));
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("预算文档自动存盘时发生异常!"));
+    EXPECT_EQ(ui.shown[0].icon, Icon::Information);
     EXPECT_EQ(ui.shown[1].text, QStringLiteral("File open error!"));
+    // A failure the person must not miss is a warning, under the program's name.
+    EXPECT_EQ(ui.shown[2].icon, Icon::Warning);
+    EXPECT_EQ(ui.shown[2].title, programName());
+    EXPECT_EQ(ui.shown[2].text, QStringLiteral("预算文档自动存盘时发生异常!\n磁盘空间不足"));
 
     ui.answer(IDYES).answer(IDNO).answerFile(QStringLiteral("/tmp/工程1-预算.lmo")).answerFile(QString());
     EXPECT_TRUE(model.confirm("确定删除吗?", "确认删除"));
@@ -156,6 +172,39 @@ TEST(QtUi, NothingModalWaitsOnTheOffscreenPlatform) {
     EXPECT_FALSE(real.openFileName(FileRequest{}, path));
 }
 
+// Saving over a file that has gone or changed: three buttons, 取消 the default so that Enter
+// does not overwrite, each read by the prompter as the model's choice.
+TEST(QtUi, SavingOverAChangedFileOffersSaveAnywaySaveAsAndCancel) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) GTEST_SKIP() << "nothing is shown offscreen";
+    struct Case {
+        const char* button;
+        lumo::ChangedFileChoice choice;
+    };
+    for (const Case& c : {Case{"仍然保存", lumo::ChangedFileChoice::SaveAnyway}, Case{"另存为...", lumo::ChangedFileChoice::SaveAs},
+                          Case{"取消", lumo::ChangedFileChoice::Cancel}}) {
+        SCOPED_TRACE(c.button);
+        QStringList shown;
+        QString byDefault;
+        QTimer person;
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && shown.isEmpty()) {
+                    for (QAbstractButton* button : box->buttons()) shown << button->text();
+                    byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+                    for (QAbstractButton* button : box->buttons())
+                        if (button->text() == QString::fromUtf8(c.button)) button->click();
+                }
+        });
+        person.start(10);
+        QtUiService real;
+        UiPrompter prompter(&real);
+        EXPECT_EQ(prompter.askSaveOverChangedFile("文件[a.lmo]在打开或上次保存之后被改动过。", "文件已被改动"), c.choice);
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("仍然保存"), QStringLiteral("取消"), QStringLiteral("另存为...")}));
+        EXPECT_EQ(byDefault, QStringLiteral("取消"));
+    }
+}
+
 TEST(QtUi, AMessageBoxWithoutAParentGoesOverTheMainFrame) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) GTEST_SKIP() << "nothing is shown offscreen";
     QTemporaryDir dir;
@@ -183,6 +232,60 @@ TEST(QtUi, AMessageBoxWithoutAParentGoesOverTheMainFrame) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(shownOver, &frame);
     EXPECT_EQ(answer, IDNO);
+}
+
+// The print dialog's 确定 with an output file that is no regular file (a FIFO, or a link to
+// one) is refused before the dialog opens the file, which would wait on a FIFO for ever: the
+// message of a failed save, as a warning, and the dialog stays open. A new file's name goes
+// on. If the dialog did open the FIFO, it finds a reader there and asks whether to replace
+// the file; the person's answer No lets the test fail instead of waiting.
+TEST(QtUi, ThePrintDialogRefusesAnOutputFileThatIsNoRegularFile) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("管道.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const QString link = dir.filePath(QStringLiteral("链接.pdf"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(QMessageBox::No);
+    });
+    person.start(10);
+    const struct {
+        QString file;
+        bool refused;
+    } cases[] = {{fifo, true}, {link, true}, {dir.filePath(QStringLiteral("报表.pdf")), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ScriptedUiService ui;
+        UiScope scope(ui);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(c.file);
+        QPrintDialog dialog(&printer);
+        refuseOutputFileThatIsNoFile(dialog);
+        dialog.show();  // the dialog sets its controls up as it shows
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(printers && name);
+        printers->setCurrentIndex(printers->count() - 1);  // 打印到文件 is the last entry
+        name->setText(c.file);
+        ASSERT_TRUE(name->isEnabled());
+        auto* box = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        box->button(QDialogButtonBox::Ok)->click();
+        if (c.refused) {
+            EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("保存文件[%1]时发生错误: 目标不是普通文件。请另选一个文件名。\n文件没有保存。").arg(c.file)});
+            EXPECT_EQ(ui.shown.back().icon, Icon::Warning);
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
+    ::close(reader);
+    EXPECT_TRUE(QFileInfo(fifo).exists());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "grid/GridClipboard.h"
 #include "grid/GridDrop.h"
 #include "grid/tests/GridCoreFakes.h"
+#include "model/Numbers.h"
 
 namespace lumo::grid::test {
 namespace {
@@ -57,10 +58,13 @@ TEST(GridClipboardTest, ASelectionIsCopiedAsTabsAndLineFeeds) {
     Sheet s;
     s.grid.SetSelection({0, 0}, {2, 1});
     EXPECT_EQ(s.grid.CreateCopyText(), "t00\tt01\tt02\nt10\tt11\tt12");
-    // A hidden column is left out with its separator; an empty cell is a space.
+    // A hidden column is left out with its separator; an empty cell is an empty field (a
+    // spreadsheet would take a blank for a text), and blanks of a text are kept.
     s.grid.GetColumn(1)->SetVisible(false);
     s.texts[{2, 1}] = "";
-    EXPECT_EQ(s.grid.CreateCopyText(), "t00\tt02\nt10\t ");
+    s.texts[{0, 0}] = "  t00 ";
+    EXPECT_EQ(s.grid.CreateCopyText(), "  t00 \tt02\nt10\t");
+    s.texts[{0, 0}] = "t00";
     // A read-only check cell is its state; an editable one its state and its text.
     s.grid.GetColumn(0)->SetCheckKind(VGCK_CHECKBOX);
     s.grid.GetColumn(0)->SetReadOnly(true);
@@ -77,10 +81,11 @@ TEST(GridClipboardTest, PastingWritesTheCellsTheTextCovers) {
     Sheet s;
     s.grid.GetColumn(2)->SetReadOnly(true);
     s.owner.asked.clear();
-    // Carriage returns and one trailing line do not clear the row below; fields are
-    // trimmed; fields past the last column and lines past the last row do nothing.
+    // Carriage returns and one trailing line do not clear the row below; fields are taken
+    // as they were copied, blanks and all; fields past the last column and lines past the
+    // last row do nothing.
     s.grid.PasteText({1, 1}, " a \tb\tc\td\r\ne\tf\r\n");
-    EXPECT_EQ(s.texts[(std::pair{1, 1})], "a");
+    EXPECT_EQ(s.texts[(std::pair{1, 1})], " a ");
     EXPECT_EQ(s.texts[(std::pair{2, 1})], "t12");  // read-only
     EXPECT_EQ(s.texts[(std::pair{3, 1})], "c");
     EXPECT_EQ(s.texts[(std::pair{1, 2})], "e");
@@ -123,6 +128,42 @@ TEST(GridClipboardTest, PastingIntoCheckCellsTogglesThemOnlyWhenTheStateDiffers)
     EXPECT_EQ(other.checks[(std::pair{0, 0})], true);
     EXPECT_EQ(other.checks[(std::pair{1, 0})], true);
     EXPECT_EQ(other.checks[(std::pair{0, 1})], true);
+}
+
+// A block copied and pasted back where it came from changes nothing: a cell that shows the
+// pasted text is not written (its number may be stored with more digits than it shows), an
+// indented name keeps its blanks and an empty cell stays empty. A field of blanks alone, as
+// copies of empty cells used to be, is an empty text.
+TEST(GridClipboardTest, ABlockPastedBackWhereItWasCopiedWritesNothing) {
+    Sheet s;
+    std::map<std::pair<int, int>, double> stored = {{{1, 0}, 3.30000007}, {{1, 1}, 12.3456}};
+    s.owner.answer = [&, answer = s.owner.answer](NM_VGRID& nm) {
+        const std::pair<int, int> key{nm.col, nm.row};
+        if (nm.hdr.code == VGN_GETDISPINFO && nm.mask == VGIF_TEXT && stored.count(key)) {
+            nm.text = lumo::formatQuantity(stored[key]);  // "3.300", "12.346"
+            return;
+        }
+        if (nm.hdr.code == VGN_SETEDITTEXT && stored.count(key)) stored[key] = lumo::parseDouble(nm.text);
+        answer(nm);
+    };
+    s.texts[{0, 0}] = "  杆塔";
+    s.texts[{2, 0}] = "";
+    s.grid.SetSelection({0, 0}, {3, 1});
+    const std::string copied = s.grid.CreateCopyText();
+    EXPECT_EQ(copied, "  杆塔\t3.300\t\tt03\nt10\t12.346\tt12\tt13");
+    s.owner.asked.clear();
+    s.grid.PasteText({0, 0}, copied);
+    EXPECT_TRUE(s.writes().empty());
+    EXPECT_EQ(stored[(std::pair{1, 0})], 3.30000007);
+    EXPECT_EQ(stored[(std::pair{1, 1})], 12.3456);
+    // The block pasted one row down writes the cells that show other texts, as copied.
+    s.grid.PasteText({0, 1}, copied);
+    EXPECT_EQ(s.texts[(std::pair{0, 1})], "  杆塔");
+    EXPECT_EQ(stored[(std::pair{1, 1})], 3.3);
+    EXPECT_EQ(s.texts[(std::pair{2, 1})], "");
+    s.grid.PasteText({0, 2}, "   \t \tx");
+    EXPECT_EQ(s.texts[(std::pair{0, 2})], "");
+    EXPECT_EQ(s.texts[(std::pair{1, 2})], "");
 }
 
 TEST(GridClipboardTest, DeleteAndCutLeaveHiddenAndReadOnlyCellsAlone) {
@@ -184,6 +225,23 @@ TEST(GridClipboardTest, APasteOrDeleteEndsAtTheFirstValueTheOwnerRefuses) {
         EXPECT_EQ(s.texts[(std::pair{1, 2})], "t21") << c.what;
         EXPECT_EQ(s.grid.GetCurrentCell(), (GridCell{2, 1})) << c.what;
     }
+}
+
+// Text the budget's files cannot keep (characters outside GBK, saved as "?") never reaches
+// the owner: the paste ends at its cell with the characters named, as at any refusal.
+TEST(GridClipboardTest, APasteEndsAtTextTheFilesCannotKeep) {
+    Sheet s;
+    s.grid.SetCurrentCell({0, 2});
+    s.owner.asked.clear();
+    s.grid.PasteText({1, 0}, "王€㎡\t杆塔😀\tc");
+    std::vector<GridCell> sent;
+    for (const Asked& a : s.writes()) sent.push_back({a.col, a.row});
+    EXPECT_EQ(sent, (std::vector<GridCell>{{1, 0}}));
+    EXPECT_EQ(s.texts[(std::pair{1, 0})], "王€㎡");
+    EXPECT_EQ(s.texts[(std::pair{2, 0})], "t02");
+    EXPECT_EQ(s.texts[(std::pair{3, 0})], "t03");
+    EXPECT_EQ(s.view.messages, (std::vector<std::string>{"“😀”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。"}));
+    EXPECT_EQ(s.grid.GetCurrentCell(), (GridCell{2, 0}));
 }
 
 // A cell whose value can only be chosen (a "list" column: read-only with a drop list)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fw/ScriptedUiService.h"
 #include "grid/GridEdit.h"
 #include "grid/tests/GridWidgetFixture.h"
 
@@ -215,7 +216,7 @@ TEST(GridEditTest, ChineseInputOpensTheEditor) {
     EditForm form;
     QInputMethodEvent preedit(QStringLiteral("gan"), {});
     QApplication::sendEvent(form.grid, &preedit);
-    EXPECT_FALSE(form.editing());
+    EXPECT_TRUE(form.editing());  // the composition shows in the editor
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("杆塔"));
     QApplication::sendEvent(form.grid, &commit);
@@ -224,6 +225,27 @@ TEST(GridEditTest, ChineseInputOpensTheEditor) {
     sendKey(form.editor(), Qt::Key_Enter);
     ASSERT_EQ(form.stored.size(), 1u);
     EXPECT_EQ(form.stored[0].second, "杆塔");
+}
+
+// What the budget's files cannot keep (characters outside GBK) is refused at the commit with
+// the characters named; the editor keeps the text, and the owner never hears of it.
+TEST(GridEditTest, TextTheFilesCannotKeepIsRefusedAndStaysInTheEditor) {
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    EditForm form;
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("王䶮€𠮷㎡"));
+    QApplication::sendEvent(form.grid, &commit);
+    ASSERT_TRUE(form.editing());
+    sendKey(form.editor(), Qt::Key_Return);
+    EXPECT_TRUE(form.stored.empty());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("“䶮”“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。")});
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("王䶮€𠮷㎡"));
+    EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{1, 1}));
+    form.editor()->setText(QStringLiteral("王€㎡"));
+    sendKey(form.editor(), Qt::Key_Return);
+    EXPECT_EQ(form.texts[(std::pair{1, 1})], "王€㎡");
 }
 
 TEST(GridEditTest, SpaceOpensTheEditorOfATextCellWithASpace) {
@@ -308,8 +330,9 @@ TEST(GridEditTest, AListColumnCommitsOnlyAPickedItem) {
 }
 
 // Alt+Down and Alt+Up open and close a list on the value the cell holds; neither picks an
-// item, so Enter afterwards keeps the value (a list whose last entry is the empty "none" and a
-// value missing from the list included). In a text cell they neither commit nor move.
+// item, not even one the pointer has highlighted meanwhile, so Enter afterwards keeps the
+// value (a list whose last entry is the empty "none" and a value missing from the list
+// included). In a text cell they neither commit nor move.
 TEST(GridEditTest, AltDownAndAltUpOpenAndCloseTheListAndKeepTheValue) {
     struct Case {
         const char* name;
@@ -334,8 +357,16 @@ TEST(GridEditTest, AltDownAndAltUpOpenAndCloseTheListAndKeepTheValue) {
         for (int key : {Qt::Key_Down, Qt::Key_Up}) {
             sendKey(editor, key, QString(), Qt::AltModifier);
             ASSERT_TRUE(editor->isDropped());
-            EXPECT_EQ(editor->dropList()->currentRow(), c.highlighted);
+            CGridListBox* list = editor->dropList();
+            EXPECT_EQ(list->currentRow(), c.highlighted);
             EXPECT_EQ(editor->text(), value);
+            // The pointer passes over another item, which it highlights.
+            const int other = (c.highlighted + 1) % list->count();
+            const QPoint over = list->visualItemRect(list->item(other)).center();
+            QMouseEvent move(QEvent::MouseMove, over, list->viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &move);
+            ASSERT_EQ(list->currentRow(), other);
             sendKey(editor, key == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down, QString(), Qt::AltModifier);
             EXPECT_FALSE(editor->isDropped());
             EXPECT_EQ(editor->text(), value);

@@ -35,8 +35,10 @@ TEST(CellText, EditsRoundTripTheShownFormat) {
         double stored;
     } cases[] = {
         {"1.23456", 3, 1.235}, {"3.0", -1, 3},  {"-3", -1, -3}, {"", 3, 0},
-        {"  ", -1, 0},         {"33.333", 2, 33.33}, {"0.456", 2, 0.46}, {"35kV", -1, 35},
+        {"  ", -1, 0},         {"33.333", 2, 33.33}, {"0.456", 2, 0.46},
         {".5", 1, 0.5},        {"+2e1", 3, 20},       {"1e3", -1, 1000},  {"-1.5", 3, -1.5},
+        // Digits grouped by commas, as a spreadsheet copies a number.
+        {"1,234.00", -1, 1234}, {"1,234.5", 3, 1234.5}, {"-12,345,678.9", 1, -12345678.9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -104,7 +106,9 @@ TEST(CellText, FractionsInWholeNumbersAndNegativeSizesAreRefusedWithTheReason) {
 }
 
 TEST(CellText, TextThatIsNoNumberIsRefusedAndTheOldValueStays) {
-    for (const char* typed : {"abc", "-", ".", "e5", "inf", "一", "1e999"}) {
+    // Nor is a text that is only partly a number: its leading part was stored ("1,5" as 1,
+    // "12abc" as 12), another amount than the one meant.
+    for (const char* typed : {"abc", "-", ".", "e5", "inf", "一", "1e999", "12abc", "35kV", "1,5", "1,23,4", "1.2.3"}) {
         SCOPED_TRACE(typed);
         double real = 7.5;
         int whole = 7;

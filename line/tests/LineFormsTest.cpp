@@ -352,8 +352,9 @@ TEST_F(LineInformation, VoltageModelsChecksAndMarking) {
     type("电压", "110kV");
     EXPECT_EQ(doc.m_gcInfo.dy, 110);
     EXPECT_EQ(doc.m_docInfo.dydj, "110Kv");
-    // A whole number too large for the field is refused, as a text that is no number is.
-    for (const char* typed : {"abc", "99999999999"}) {
+    // A whole number too large for the field is refused, as a text that is no number is, and
+    // one that is only partly a number; and a text the budget's file cannot keep.
+    for (const char* typed : {"abc", "99999999999", "110kV5", "1,10", "110𠮷"}) {
         SCOPED_TRACE(typed);
         const std::size_t shown = questions.shown.size();
         LineInfoChange refused = type("电压", typed);

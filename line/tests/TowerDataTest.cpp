@@ -302,6 +302,33 @@ TEST_F(TowerData, EveryTowerWindowRefusesNegativeSizesAndFractionalCounts) {
     EXPECT_EQ(materials.cellText("预算单价", 0), "-7.350");
 }
 
+// A number typed or pasted (from a spreadsheet, say) is the whole text: digits grouped by
+// commas are one number, and a text that is only partly a number is refused. Its leading part
+// was stored: "1,234.00" as 1 base, "12abc" as 12.
+TEST_F(TowerData, ATypedNumberIsTheWholeTextNeverItsLeadingPart) {
+    towerRows.run(RowCommand::New, {-1});
+    const struct {
+        const char* key;
+        const char* typed;
+        bool stored;        // else refused, with the message of "abc"
+        const char* shown;  // after it: the number stored, or the 7 typed before it
+    } cases[] = {
+        {"基数", "1,234.00", true, "1234"},  {"基数", "12abc", false, "7"},  {"基数", "1,5", false, "7"},
+        {"基数", "1,23,4", false, "7"},      {"全高", "1,234.5", true, "1234.5"}, {"全高", "12.5m", false, "7.0"},
+        {"全高", "1.234,5", false, "7.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(towers.setCellText(c.key, 0, "7").isStored());
+        const EditOutcome outcome = towers.setCellText(c.key, 0, c.typed);
+        EXPECT_EQ(outcome.isStored(), c.stored);
+        if (!c.stored) {
+            EXPECT_EQ(outcome.message, "“" + std::string(c.typed) + "”不是数字，请输入数字。");
+        }
+        EXPECT_EQ(towers.cellText(c.key, 0), c.shown);
+    }
+}
+
 TEST_F(TowerData, FittingsKeepTheirUnitAndQuantitiesWhenCopied) {
     doc.m_jjList.Ajjzc.add(std::make_unique<Zc>());
     FittingTable fittings(doc);

@@ -1,8 +1,17 @@
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <memory>
+#include <optional>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +19,8 @@
 #include "model/DocumentLock.h"
 #include "model/tests/OtherProcess.h"
 #include "model/tests/TempFolder.h"
+
+extern char** environ;
 
 namespace lumo {
 namespace {
@@ -220,6 +231,8 @@ TEST(DocumentLockTest, AHolderNumberedPastTheSystemsRangeHasEnded) {
 // A lock longer than any this program writes is not one it wrote: it stays as it is, and
 // who opens the budget is still told of the first holder alive in its first lines, also
 // where the 4 KB end within that holder's lines (a start time cut short would be another).
+// It is full: nobody more is added, and the question about that holder says so (nothing more
+// is said when the budget opens; to remove the lock would drop that holder).
 TEST(DocumentLockTest, ALockLongerThanAnyThisProgramWritesNamesItsHolderAndStays) {
     TempFolder dir;
     const std::string budget = dir.file("b.lmo");
@@ -244,8 +257,10 @@ TEST(DocumentLockTest, ALockLongerThanAnyThisProgramWritesNamesItsHolderAndStays
         const std::optional<LockHolder> seen = otherLockHolder(budget);
         ASSERT_TRUE(seen);
         EXPECT_EQ(seen->owner.pid, running.pid());
+        EXPECT_TRUE(lockIsFull(budget));
         DocumentLock lock;
-        EXPECT_FALSE(lock.hold(budget));  // the person is told that it stays
+        EXPECT_TRUE(lock.hold(budget));
+        EXPECT_EQ(lock.document(), "");
         lock.release();
         EXPECT_TRUE(readFile(lockFileOf(budget)) == text);  // not 8 KB of lines on a failure
     }
@@ -307,6 +322,386 @@ TEST(DocumentLockTest, ALockIsNeverWrittenThroughALink) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(dir.entries(), expected);
     }
+}
+
+
+// A user that a test run as root plays in a child process, as setpriv does: its own user and
+// group, and the other groups it is given here.
+struct Player {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+};
+
+std::optional<Player> player(const char* user, const char* alsoIn = nullptr) {
+    const passwd* entry = ::getpwnam(user);
+    if (!entry) return std::nullopt;
+    Player p{entry->pw_uid, entry->pw_gid, {entry->pw_gid}};
+    if (alsoIn) {
+        const group* extra = ::getgrnam(alsoIn);
+        if (!extra) return std::nullopt;
+        p.groups.push_back(extra->gr_gid);
+    }
+    return p;
+}
+
+void become(const Player& p) {
+    if (::setgroups(p.groups.size(), p.groups.data()) != 0 || ::setresgid(p.gid, p.gid, p.gid) != 0 ||
+        ::setresuid(p.uid, p.uid, p.uid) != 0)
+        ::_exit(1);
+}
+
+// A copy of the program that `who` runs, with `budget` open until it closes it (close()); what
+// it was told on opening, "" for nothing.
+struct Copy {
+    std::unique_ptr<OtherProcess> process;
+    std::string told;
+};
+
+Copy openAs(const Player& who, const std::string& budget, const TempFolder& dir) {
+    const std::string told = dir.file("told");
+    DocumentLock* lock = nullptr;
+    Copy copy;
+    copy.process = std::make_unique<OtherProcess>(
+        [&] {
+            become(who);
+            lock = new DocumentLock;
+            writeFile(told, lock->hold(budget) ? "" : lock->notice());
+        },
+        [&] { lock->release(); });
+    copy.told = readFile(told);
+    std::filesystem::remove(told);
+    return copy;
+}
+
+// A folder in the system's temporary folder that every user may write in, as a team shares.
+void shareWithEveryone(const TempFolder& dir) { std::filesystem::permissions(dir.path(), std::filesystem::perms::all); }
+
+// Gives the file at `path` that owner, group and mode.
+void withAccess(const std::string& path, const char* owner, const char* group, mode_t mode) {
+    ASSERT_EQ(::chown(path.c_str(), ::getpwnam(owner)->pw_uid, ::getgrnam(group)->gr_gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+}
+
+// A POSIX access list as the system stores it: the owner, `user`, the owning group and the
+// others, with a mask that lets `user` read and write.
+std::string accessListWith(uid_t user) {
+    std::string list;
+    const auto add = [&list](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        for (int i = 0; i < 2; ++i) list += char(tag >> (8 * i));
+        for (int i = 0; i < 2; ++i) list += char(perm >> (8 * i));
+        for (int i = 0; i < 4; ++i) list += char(id >> (8 * i));
+    };
+    list.assign("\x02\x00\x00\x00", 4);  // version 2
+    add(0x01, 6, 0xffffffff);            // the owner: rw
+    add(0x02, 6, user);                  // the user: rw
+    add(0x04, 4, 0xffffffff);            // the owning group: r
+    add(0x10, 6, 0xffffffff);            // the mask: rw
+    add(0x20, 0, 0xffffffff);            // others: nothing
+    return list;
+}
+
+// Everyone who may save a budget is listed in its lock, whoever made it: the lock takes the
+// budget's group, permissions and access list (and its owner, where root makes it), so that a
+// second user who opens the budget all the same adds itself, and when the first closes the
+// budget stays locked by the second. Whoever may only read the budget takes no place in it.
+TEST(DocumentLockTest, EveryoneWhoMaySaveTheBudgetHasAPlaceInItsLock) {
+    if (::geteuid() != 0) GTEST_SKIP() << "plays other users (nobody, daemon), which needs root";
+    const std::optional<Player> nobody = player("nobody"), daemon = player("daemon"),
+                                groupMember = player("daemon", "nogroup"), root = player("root");
+    if (!nobody || !daemon || !groupMember || !root) GTEST_SKIP() << "no users nobody and daemon, or no group nogroup";
+    const struct {
+        const char* what;
+        const char* owner;  // the budget's
+        const char* group;
+        mode_t mode;
+        bool accessList;  // the budget lets daemon read and write it through an access list
+        const Player* first;
+        const Player* second;  // opens it all the same while the first has it open
+        const char* lockOwner;  // of the lock the first makes; nullptr: the first makes none
+        const char* lockGroup;
+    } cases[] = {
+        {"writable by its group, first opened by a member", "nobody", "nogroup", 0660, false, &*groupMember, &*nobody,
+         "daemon", "nogroup"},
+        {"writable by all", "root", "root", 0666, false, &*daemon, &*nobody, "daemon", "daemon"},
+        {"its owner's alone, first opened by root", "nobody", "nogroup", 0600, false, &*root, &*nobody, "nobody",
+         "nogroup"},
+        {"writable by a user of its access list", "nobody", "nogroup", 0640, true, &*nobody, &*daemon, "nobody",
+         "nogroup"},
+        {"readable by its group, first opened by a member", "nobody", "nogroup", 0640, false, &*groupMember, &*nobody,
+         nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        shareWithEveryone(dir);
+        const std::string budget = dir.file("b.lmo");
+        writeFile(budget, "budget");
+        withAccess(budget, c.owner, c.group, c.mode);
+        if (c.accessList) {
+            const std::string list = accessListWith(daemon->uid);
+            ASSERT_EQ(::setxattr(budget.c_str(), "system.posix_acl_access", list.data(), list.size(), 0), 0);
+        }
+        struct stat budgetStat {};
+        ASSERT_EQ(::stat(budget.c_str(), &budgetStat), 0);
+
+        Copy first = openAs(*c.first, budget, dir);
+        ASSERT_GT(first.process->pid(), 0);
+        EXPECT_EQ(first.told, "");
+        struct stat lock {};
+        const bool made = ::stat(lockFileOf(budget).c_str(), &lock) == 0;
+        ASSERT_EQ(made, c.lockOwner != nullptr);
+        if (made) {
+            EXPECT_EQ(lock.st_uid, ::getpwnam(c.lockOwner)->pw_uid);
+            EXPECT_EQ(lock.st_gid, ::getgrnam(c.lockGroup)->gr_gid);
+            EXPECT_EQ(lock.st_mode & 07777, budgetStat.st_mode & 0666);
+        }
+
+        Copy second = openAs(*c.second, budget, dir);
+        ASSERT_GT(second.process->pid(), 0);
+        EXPECT_EQ(second.told, "");
+        first.process->close();
+        const std::optional<LockHolder> holder = otherLockHolder(budget);
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(holder->owner.pid, second.process->pid());
+        second.process->close();
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"b.lmo"});
+    }
+}
+
+// A user who may save the budget but cannot add itself to its lock (another user's lock that
+// it may not write, as an older copy of the program made them) is told so and why. One who
+// may only read the budget is told nothing: it takes no place in the lock.
+TEST(DocumentLockTest, WhoMaySaveButCannotJoinTheLockIsToldWhy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "plays another user (nobody), which needs root";
+    const std::optional<Player> nobody = player("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody";
+    OtherProcess running([] {});
+    ASSERT_GT(running.pid(), 0);
+    for (const mode_t budgetMode : {0666, 0644}) {
+        SCOPED_TRACE(budgetMode);
+        TempFolder dir;
+        shareWithEveryone(dir);
+        const std::string budget = dir.file("线路.lmo");
+        writeFile(budget, "budget");
+        withAccess(budget, "root", "root", budgetMode);
+        const std::string lines = "LUMO\ndaemon\n" + thisProcess().host + "\n" + std::to_string(running.pid()) +
+                                  "\n2024-05-01 09:30\n";
+        writeFile(lockFileOf(budget), lines);
+        withAccess(lockFileOf(budget), "daemon", "daemon", 0644);
+
+        Copy copy = openAs(*nobody, budget, dir);
+        ASSERT_GT(copy.process->pid(), 0);
+        if (budgetMode == 0666) {
+            EXPECT_EQ(copy.told, "LUMO不能在“线路.lmo”的锁文件[" + dir.file(".~lock.线路.lmo#") +
+                                     "]中记下您：没有写入权限。\n另一个LUMO打开这个预算时不会知道您已经打开了它。");
+        } else {
+            EXPECT_EQ(copy.told, "");
+        }
+        EXPECT_EQ(readFile(lockFileOf(budget)), lines);
+    }
+}
+
+// The lock's name is the budget's with 8 bytes more: for a name of 248 to 255 bytes, or a
+// path near the 4,096 bytes a path may have, there is no such name, and the budget is open
+// without a lock. The person is told, as of any lock that cannot be held.
+TEST(DocumentLockTest, ABudgetWhoseLockCannotBeNamedOpensWithANotice) {
+    TempFolder dir;
+    std::filesystem::path deep = dir.path();
+    while (deep.string().size() + 1 + 200 < 4096 - 60) deep /= std::string(200, 'd');
+    std::filesystem::create_directories(deep);
+    const std::string nearTheLimit = (deep / (std::string(4090 - deep.string().size() - 1 - 4, 'b') + ".lmo")).string();
+    ASSERT_EQ(nearTheLimit.size(), 4090u);
+    const struct {
+        std::string budget;
+        bool held;
+    } cases[] = {
+        {dir.file(std::string(243, 'b') + ".lmo"), true},  // a lock's name of 255 bytes
+        {dir.file(std::string(244, 'b') + ".lmo"), false},
+        {dir.file(std::string(251, 'b') + ".lmo"), false},
+        {nearTheLimit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget.size());
+        writeFile(c.budget, "budget");
+        ASSERT_TRUE(std::filesystem::exists(c.budget));
+        DocumentLock lock;
+        EXPECT_EQ(lock.hold(c.budget), c.held);
+        EXPECT_EQ(lock.document(), c.held ? c.budget : "");
+        const std::string name = std::filesystem::path(c.budget).filename().string();
+        const std::string lockFile = std::filesystem::path(c.budget).parent_path().string() + "/.~lock." + name + "#";
+        EXPECT_EQ(lock.notice(), c.held ? ""
+                                        : "LUMO不能在“" + name + "”的锁文件[" + lockFile +
+                                              "]中记下您：文件名太长。\n另一个LUMO打开这个预算时不会知道您已经打开了它。");
+    }
+}
+
+// A budget opened through a symbolic link is locked beside the file the link leads to, which
+// every save writes: a copy that opens the file itself, or through another link, is told who
+// has it open, and may not save another budget over it; a save through the link is its own.
+TEST(DocumentLockTest, ABudgetOpenedThroughALinkIsLockedBesideTheFileItLeadsTo) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir.file("共享"));
+    std::filesystem::create_directory(dir.file("我的"));
+    const std::string budget = dir.file("共享/线路.lmo");
+    writeFile(budget, "budget");
+    const std::string link = dir.file("我的/线路.lmo"), otherLink = dir.file("我的/另一个.lmo");
+    std::filesystem::create_symlink("../共享/线路.lmo", link);
+    std::filesystem::create_symlink(budget, otherLink);
+
+    const auto other = openInOtherProcess(link);
+    ASSERT_GT(other->pid(), 0);
+    EXPECT_EQ(lockFileOf(link), dir.file("共享/.~lock.线路.lmo#"));
+    for (const std::string& name : {budget, link, otherLink}) {
+        const std::optional<LockHolder> holder = otherLockHolder(name);
+        ASSERT_TRUE(holder) << name;
+        EXPECT_EQ(holder->owner.pid, other->pid());
+        EXPECT_NE(lockedSaveTargetRefusal(name, dir.file("我的/其他.lmo")), "") << name;
+    }
+    EXPECT_EQ(lockedSaveTargetRefusal(budget, otherLink), "");
+    EXPECT_EQ(TempFolder::entriesOf(dir.file("我的")), (std::vector<std::string>{"另一个.lmo", "线路.lmo"}));
+}
+
+// A lock that is also another file's name is replaced by a new file, made beside it and put in
+// its place; one that a copy killed on the way left behind (no process holds it any more) is
+// removed when the budget is next opened. One still being written stays, and so do names of
+// another form and another budget's.
+TEST(DocumentLockTest, ReplacementsOfALockThatAKilledCopyLeftAreRemoved) {
+    TempFolder dir;
+    const std::string budget = dir.file("b.lmo");
+    writeFile(budget, "budget");
+    const std::string left = dir.file(".~lock.b.lmo#~0123abcd"), written = dir.file(".~lock.b.lmo#~89abcdef");
+    for (const std::string& name : {left, written, dir.file(".~lock.b.lmo#~0123abcg"), dir.file(".~lock.c.lmo#~0123abcd")})
+        writeFile(name, "LUMO\n");
+    OtherProcess writer([&] {
+        const int fd = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    });
+    ASSERT_GT(writer.pid(), 0);
+    std::filesystem::create_hard_link(budget, lockFileOf(budget));
+
+    DocumentLock lock;
+    EXPECT_TRUE(lock.hold(budget));
+    EXPECT_EQ(readFile(budget), "budget");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{".~lock.b.lmo#", ".~lock.b.lmo#~0123abcg", ".~lock.b.lmo#~89abcdef",
+                                                       ".~lock.c.lmo#~0123abcd", "b.lmo"}));
+}
+
+// A lock as full as this program writes one (holders of other computers, whom nothing here can
+// see end) has no room for one more: it stays as it is, never longer than 4,096 bytes, and
+// the budget opens without this process in it, as whoever opens it is told when asked about
+// the first holder.
+TEST(DocumentLockTest, ALockWithNoRoomForAnotherHolderStaysAsItIs) {
+    TempFolder dir;
+    const std::string budget = dir.file("b.lmo");
+    const auto holder = [](int n, std::size_t userBytes) {
+        return "LUMO\n" + std::string(userBytes, 'u') + "\nanother-computer\n" + std::to_string(1000 + n) +
+               "\n2024-05-01 09:30\n";
+    };
+    std::string text;
+    for (int n = 1; text.size() + 3 * holder(n, 4).size() <= 4090; ++n) text += holder(n, 4);
+    const std::string lastTwo = holder(98, 4) + holder(99, 4);
+    text += holder(98, 4) + holder(99, 4 + (4090 - text.size() - lastTwo.size()));  // 6 bytes to spare
+    ASSERT_EQ(text.size(), 4090u);
+    writeFile(lockFileOf(budget), text);
+    EXPECT_TRUE(otherLockHolder(budget));
+    EXPECT_TRUE(lockIsFull(budget));
+    DocumentLock lock;
+    EXPECT_TRUE(lock.hold(budget));
+    EXPECT_EQ(lock.document(), "");
+    EXPECT_TRUE(readFile(lockFileOf(budget)) == text) << readFile(lockFileOf(budget)).size();
+    lock.release();
+    EXPECT_TRUE(readFile(lockFileOf(budget)) == text);
+
+    // Two holders fewer, and there is room again.
+    writeFile(lockFileOf(budget), text.substr(0, text.find(holder(98, 4))));
+    EXPECT_FALSE(lockIsFull(budget));
+    EXPECT_TRUE(lock.hold(budget));
+    EXPECT_EQ(lock.document(), budget);
+}
+
+// Runs a program with `arguments` (what it prints aside) and waits for it; its exit status, -1
+// when it did not run.
+int run(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A folder of this computer mounted with sshfs, as a share of another computer is, with
+// sshfs's usual caching: what it has heard of a file's size and of the folder's entries is
+// kept for some 20 seconds. The other side is an SFTP server started for the mount alone, with
+// no SSH server or network between.
+class SshfsShare {
+public:
+    static constexpr const char* kSftpServer = "/usr/lib/openssh/sftp-server";
+
+    SshfsShare(const TempFolder& dir, const std::string& served, const std::string& at) : at_(at) {
+        const std::string server = dir.file("sftp-server.sh");
+        writeFile(server, std::string("#!/bin/sh\nexec ") + kSftpServer + "\n");
+        std::filesystem::permissions(server, std::filesystem::perms::owner_all);
+        mounted_ = run({"sshfs", "-o", "ssh_command=" + server, "localhost:" + served, at}) == 0;
+    }
+    ~SshfsShare() {
+        if (mounted_) run({"fusermount3", "-u", at_});
+    }
+    SshfsShare(const SshfsShare&) = delete;
+    SshfsShare& operator=(const SshfsShare&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+// Through an sshfs share the system reads a file no further than the size sshfs last told
+// it, though the file has grown since on the server; and a lock removed there a moment ago
+// still seems to be there. A copy that opened the budget through the share and closes it
+// right after another copy (on the server) joined leaves that copy in the lock; and once that
+// one has closed too, the budget opened through the share again is locked anew.
+TEST(DocumentLockTest, ALockReachedThroughAnSshfsShareKeepsEveryHolder) {
+    if (!std::filesystem::exists(SshfsShare::kSftpServer) || run({"sshfs", "--version"}) != 0)
+        GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    TempFolder dir;
+    const std::string served = dir.file("served"), at = dir.file("share");
+    std::filesystem::create_directory(served);
+    std::filesystem::create_directory(at);
+    SshfsShare share(dir, served, at);
+    if (!share.mounted()) GTEST_SKIP() << "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+    const std::string onServer = served + "/线路.lmo", throughShare = at + "/线路.lmo";
+    writeFile(onServer, "budget");
+
+    DocumentLock lock;
+    ASSERT_TRUE(lock.hold(throughShare)) << lock.notice();
+    ASSERT_EQ(lock.document(), throughShare);
+    thisProcess();  // known before the other process is made
+    DocumentLock* theirs = nullptr;
+    OtherProcess other([&] { (theirs = new DocumentLock)->hold(onServer); }, [&] { theirs->release(); });
+    ASSERT_GT(other.pid(), 0);
+    lock.release();
+    for (const std::string& budget : {onServer, throughShare}) {
+        const std::optional<LockHolder> holder = otherLockHolder(budget);
+        ASSERT_TRUE(holder) << budget;
+        EXPECT_EQ(holder->owner.pid, other.pid());
+    }
+
+    other.close();
+    ASSERT_FALSE(std::filesystem::exists(lockFileOf(onServer)));
+    EXPECT_TRUE(lock.hold(throughShare)) << lock.notice();
+    EXPECT_EQ(lock.document(), throughShare);
+    EXPECT_NE(readFile(lockFileOf(onServer)).find("\n" + std::to_string(::getpid()) + "\n"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,28 @@ TEST(NumbersTest, TellsWhetherATextIsOneNumber) {
         EXPECT_TRUE(isNumberText(yes)) << '"' << yes << '"';
     for (const char* no : {"", " ", "-", ".", "1.2.3", "35kV", "12a", "1e", "1e+", "e5", "inf", "nan", "1 2", "…0.000"})
         EXPECT_FALSE(isNumberText(no)) << '"' << no << '"';
+}
+
+// What a person types or pastes into a number field: the whole text is the number, with
+// digits grouped by commas as spreadsheets copy them, or it is none at all.
+TEST(NumbersTest, ReadsATypedNumberWholeOrNotAtAll) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1,234.5", 1234.5},     {"1,234.00", 1234.0},    {" -12,345,678.25 ", -12345678.25}, {"+1,000", 1000.0},
+        {"999,999", 999999.0},   {"1,234e2", 123400.0},   {"12", 12.0},     {".5", 0.5},   {"5.", 5.0},
+        {"2.5E-3", 0.0025},      {"\t7\n", 7.0},        {"0012", 12.0},
+        {"1,5", std::nullopt},   {"12abc", std::nullopt}, {"1,23,4", std::nullopt},  {"1,2345", std::nullopt},
+        {"1234,567", std::nullopt}, {",123", std::nullopt}, {"1,", std::nullopt},    {"1,,234", std::nullopt},
+        {"1.234,5", std::nullopt},  {"1,234.5,6", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
+        {" ", std::nullopt},     {"-", std::nullopt},     {".", std::nullopt},     {"1.2.3", std::nullopt},
+        {"1e", std::nullopt},    {"1 2", std::nullopt},   {"1 234", std::nullopt}, {"inf", std::nullopt},
+        {"0x10", std::nullopt},  {"1,234 5", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseTypedNumber(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(parseTypedNumber("1e999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(parseTypedNumber("-1,000e999"), -std::numeric_limits<double>::infinity());
 }
 
 TEST(NumbersTest, WholeYuanRoundingMatchesFormatThenAtoi) {

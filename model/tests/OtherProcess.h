@@ -1,6 +1,7 @@
 // Another process for a test: a child that does one thing (starts a save, locks a budget)
 // and then waits, still running, until the test ends it as a crash would, without cleaning
-// up. Files it leaves name a process that is either running or gone, as the test needs.
+// up, or lets it close what it has open and end. Files it leaves name a process that is
+// either running or gone, as the test needs.
 #pragma once
 
 #include <cerrno>
@@ -31,13 +32,20 @@ inline unsigned long long startTimeOf(pid_t pid) {
 
 class OtherProcess {
 public:
-    // Runs `work` in a child process and returns once it is done; the child then waits.
-    explicit OtherProcess(const std::function<void()>& work) {
-        int ready[2];
+    // Runs `work` in a child process and returns once it is done; the child then waits, and
+    // runs `closing` when the test lets it end (close()).
+    explicit OtherProcess(const std::function<void()>& work, const std::function<void()>& closing = {}) {
+        int ready[2], go[2];
         if (::pipe(ready) != 0) return;
+        if (::pipe(go) != 0) {
+            ::close(ready[0]);
+            ::close(ready[1]);
+            return;
+        }
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(ready[0]);
+            ::close(go[1]);
             try {
                 work();
             } catch (...) {
@@ -45,15 +53,27 @@ public:
             }
             const char done = 'd';
             if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+            char end = 0;
+            while (::read(go[0], &end, 1) < 0 && errno == EINTR) {
+            }
+            if (end == 'e') {
+                if (closing) closing();
+                ::_exit(0);
+            }
             for (;;) ::pause();
         }
         ::close(ready[1]);
+        ::close(go[0]);
+        go_ = go[1];
         char done = 0;
         if (pid > 0 && ::read(ready[0], &done, 1) == 1) pid_ = pid;
         ::close(ready[0]);
         if (pid > 0 && pid_ < 0) reap(pid);
     }
-    ~OtherProcess() { kill(); }
+    ~OtherProcess() {
+        kill();
+        if (go_ >= 0) ::close(go_);
+    }
     OtherProcess(const OtherProcess&) = delete;
     OtherProcess& operator=(const OtherProcess&) = delete;
 
@@ -63,6 +83,20 @@ public:
 
     // When the child started (see startTimeOf).
     unsigned long long startTime() const { return startTimeOf(pid_); }
+
+    // Lets the child run `closing` and end, as a person closing the program would; returns
+    // once it has ended.
+    void close() {
+        if (!running()) return;
+        running_ = false;
+        const char end = 'e';
+        if (::write(go_, &end, 1) == 1) {
+            while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        } else {
+            reap(pid_);
+        }
+    }
 
     // Ends the child at once, as a crash or a kill would: nothing of it cleans up.
     void kill() {
@@ -88,6 +122,7 @@ private:
     }
 
     pid_t pid_ = -1;
+    int go_ = -1;  // the child runs `closing` and ends when a byte comes
     bool running_ = true;
 };
 

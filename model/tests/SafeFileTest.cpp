@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include "model/SafeFile.h"
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
+#include "model/tests/OtherUser.h"
 #include "model/tests/ReadOnlyFile.h"
 #include "model/tests/TempFolder.h"
 
@@ -149,7 +153,7 @@ TEST(SafeFileTest, APipeADeviceOrASocketIsNotReplaced) {
     for (const auto& [name, access] : refused) {
         SCOPED_TRACE(name + (access == FileAccess::OwnerOnly ? ", private" : ""));
         const auto before = entryOf(dir, name);
-        expectFailureKeeps(dir, dir.file(name), "new", "目标不是普通文件。请另选一个文件名", all, Old::None, access);
+        expectFailureKeeps(dir, dir.file(name), "new", "目标不是普通文件。请另选一个文件名。", all, Old::None, access);
         EXPECT_EQ(entryOf(dir, name), before);
     }
     EXPECT_EQ(entryOf(dir, "管道.lmo").first, static_cast<mode_t>(S_IFIFO));
@@ -400,6 +404,218 @@ TEST(SafeFileTest, ReadOnlyFolderKeepsTheOldFile) {
     });
     ::chmod(dir.path().c_str(), 0755);
     if (!ran) GTEST_SKIP() << "this machine cannot make a folder read-only for the test";
+    EXPECT_EQ(readFile(target), "old");
+}
+
+// ---------------------------------------------------------------- a folder several users share
+
+constexpr uid_t kNobody = 65534;   // nobody
+constexpr gid_t kNogroup = 65534;  // nogroup
+constexpr uid_t kDaemon = 1;       // daemon, and its group
+
+// Who saves, as which user, with which groups.
+struct Saver {
+    const char* who;
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+// Saves `bytes` to `path` as `saver`: an empty string, or why the save failed.
+std::string saveAs(const Saver& saver, const std::string& path, const std::string& bytes) {
+    const std::optional<std::string> said =
+        testing::runAsUser(saver.uid, saver.gid, saver.groups, [&] {
+            writeFileSafely(path, bytes);
+            return std::string();
+        });
+    return said ? *said : "the saver could not be played";
+}
+
+// Whether `user` may open the file at `path` to read and write it.
+bool mayReadAndWrite(uid_t user, gid_t group, const std::vector<gid_t>& groups, const std::string& path) {
+    const std::optional<std::string> said = testing::runAsUser(user, group, groups, [&] {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return std::string("refused");
+        ::close(fd);
+        return std::string();
+    });
+    return said && said->empty();
+}
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool operator==(const Owner&) const = default;
+};
+
+Owner ownerOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+void PrintTo(const Owner& o, std::ostream* out) { *out << o.uid << ":" << o.gid << " " << std::oct << o.mode; }
+
+// A budget in a folder everyone may write keeps its owner, its group and its mode whoever
+// saves it: a member of its group, its owner when the group is not one of theirs, a user
+// whom only its mode lets write, root. Its owner may open and save it afterwards as before.
+TEST(SafeFileTest, ASaveByAnyoneKeepsTheOwnerGroupAndMode) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    struct Case {
+        Saver saver;
+        Owner file;
+    };
+    const std::vector<Case> cases = {
+        {{"a member of the budget's group", kDaemon, kDaemon, {kDaemon, kNogroup}}, {kNobody, kNogroup, 0660}},
+        {{"its owner, not of its group", kNobody, kNogroup, {kNogroup}}, {kNobody, kDaemon, 0664}},
+        {{"a user its mode lets write", kDaemon, kDaemon, {kDaemon}}, {kNobody, kNogroup, 0646}},
+        {{"root", 0, 0, {0}}, {kNobody, kNogroup, 0640}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saver.who);
+        TempFolder dir;
+        ::chmod(dir.path().c_str(), 0777);
+        const std::string path = dir.file("预算.lmo");
+        writeFile(path, "the budget as it was");
+        ASSERT_EQ(::chown(path.c_str(), c.file.uid, c.file.gid), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.file.mode), 0);
+
+        EXPECT_EQ(saveAs(c.saver, path, "the budget as saved"), "");
+        EXPECT_EQ(readFile(path), "the budget as saved");
+        EXPECT_EQ(ownerOf(path), c.file);
+        EXPECT_TRUE(mayReadAndWrite(c.file.uid, c.file.gid, {c.file.gid}, path));
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"预算.lmo"});
+    }
+}
+
+// The access list of `path` as getfacl shows it, numbers for names.
+std::string accessListOf(const std::string& path) {
+    std::string text;
+    if (std::FILE* out = ::popen(("getfacl -n --omit-header '" + path + "' 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+        ::pclose(out);
+    }
+    return text;
+}
+
+std::string attributeOf(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(n));
+}
+
+// A budget with an access list (its group may only read it, a user it names may write it)
+// and an extended attribute keeps both, and its mode, whoever saves it: its owner, that user,
+// root. The list does not widen to what its mask allows.
+TEST(SafeFileTest, ASaveKeepsTheAccessListAndTheExtendedAttributes) {
+    const bool root = testing::canPlayOtherUsers();
+    const uid_t self = ::geteuid();
+    const gid_t selfGroup = ::getegid();
+    const uid_t owner = root ? kNobody : self;
+    const gid_t group = root ? kNogroup : selfGroup;
+    std::vector<Saver> savers = {{"its owner", owner, group, {group}}};
+    if (root) savers.insert(savers.end(), {{"the user it names", kDaemon, kDaemon, {kDaemon}}, {"root", 0, 0, {0}}});
+    const std::string list = "user::rw-\nuser:1:rw-\ngroup::r--\nmask::rw-\nother::---\n\n";
+    const std::string note = "共享的预算";
+    for (const Saver& saver : savers) {
+        SCOPED_TRACE(saver.who);
+        TempFolder dir;
+        ::chmod(dir.path().c_str(), 0777);
+        const std::string path = dir.file("budget.lmo");
+        writeFile(path, "the budget as it was");
+        ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        if (std::system(("setfacl -m u:1:rw,g::r,m::rw,o::- '" + path + "' 2>/dev/null").c_str()) != 0 ||
+            ::setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) != 0)
+            GTEST_SKIP() << "the temporary folder's file system keeps no access lists or attributes";
+        ASSERT_EQ(accessListOf(path), list) << "getfacl (package acl) reads the list back";
+
+        if (saver.uid == self)
+            writeFileSafely(path, "the budget as saved");
+        else
+            EXPECT_EQ(saveAs(saver, path, "the budget as saved"), "");
+        EXPECT_EQ(readFile(path), "the budget as saved");
+        EXPECT_EQ(accessListOf(path), list);
+        EXPECT_EQ(attributeOf(path, "user.note"), note);
+        EXPECT_EQ(ownerOf(path), (Owner{owner, group, 0660}));
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
+    }
+    if (!root) GTEST_SKIP() << "only root can play the other users; the owner's save was tried";
+}
+
+// Enough bytes that a writer asks for a flush on the way.
+constexpr std::size_t kFlushTestBytes = 5 * 1024 * 1024;
+
+// A share whose connection was lost gives errors that say nothing to an estimator in the
+// system's English; each is named as the lost connection it is. The old file is kept, and
+// the message says so.
+TEST(SafeFileTest, ALostConnectionToTheFolderIsSaidSo) {
+    TempFolder dir;
+    const std::string target = dir.file("budget.lmo");
+    writeFile(target, "the last good budget");
+    static int failure = 0;
+    for (const int error : {ECONNABORTED, ENOTCONN, ESTALE, EHOSTDOWN, ENETDOWN, ENETUNREACH}) {
+        SCOPED_TRACE(std::strerror(error));
+        failure = error;
+        setFileFlushForTesting([](int) { return failure; });
+        std::string message;
+        try {
+            SafeFileWriter file(target);
+            file.write(std::string(kFlushTestBytes, 'n'));
+            file.commit();
+        } catch (const FileError& e) {
+            message = e.what();
+        }
+        setFileFlushForTesting(nullptr);
+        EXPECT_EQ(message, "保存文件[" + target +
+                               "]时发生错误: 与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，"
+                               "或者另存到本机的文件夹\n原来的文件没有被改动。");
+        EXPECT_EQ(describeReadError(error), "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再打开");
+    }
+    EXPECT_TRUE(readFile(target) == "the last good budget");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
+    // A read or write error of a local disk stays one.
+    EXPECT_EQ(describeSaveError(EIO, dir.path().string()), "磁盘读写错误");
+}
+
+// A read or write error (EIO) of a folder on another computer is its lost connection: the
+// mount table says which folders those are, by the mount that holds each.
+TEST(SafeFileTest, TheMountTableTellsTheFoldersOnAnotherComputer) {
+    const std::string table =
+        "21 1 252:1 / / rw,relatime shared:1 - ext4 /dev/vda1 rw\n"
+        "40 21 0:35 / /mnt/share rw,nosuid,nodev,relatime shared:20 - fuse.sshfs estimator@server:/budgets rw,user_id=0\n"
+        "41 21 0:36 / /mnt/nfs rw,relatime - nfs4 server:/export rw,vers=4.2\n"
+        "42 21 0:37 / /mnt/my\\040share rw,relatime - cifs //server/budgets rw\n"
+        "43 21 8:17 / /media/usb rw,relatime - fuseblk /dev/sdb1 rw\n"
+        "44 40 0:38 / /mnt/share/local rw,relatime - ext4 /dev/vdb rw\n";
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"/mnt/share", true},          {"/mnt/share/预算/2024", true}, {"/mnt/nfs/a", true},
+        {"/mnt/my share/b", true},     {"/mnt/shared", false},       {"/media/usb/预算", false},
+        {"/mnt/share/local/x", false}, {"/home/estimator", false},    {"/mnt/share/../nfs", true},
+    };
+    for (const auto& [folder, network] : cases) EXPECT_EQ(isNetworkFolder(folder, table), network) << folder;
+}
+
+// Where the system cannot tell whether the file is there (a share out of reach, a folder that
+// may not be looked into), the save fails and says that whatever is there was not changed.
+TEST(SafeFileTest, WhatCannotBeLookedAtIsSaidToBeUnchanged) {
+    TempFolder dir;
+    const std::string target = dir.file("budget.lmo");
+    writeFile(target, "old");
+    ::chmod(dir.path().c_str(), 0600);
+    std::string message;
+    const bool ran = testing::runWithFileReadOnly(dir.path().string(), [&] {
+        try {
+            writeFileSafely(target, "new");
+        } catch (const FileError& e) {
+            message = e.what();
+        }
+    });
+    ::chmod(dir.path().c_str(), 0755);
+    if (!ran) GTEST_SKIP() << "this machine cannot make a folder closed for the test";
+    EXPECT_EQ(message, "保存文件[" + target + "]时发生错误: 没有写入权限\n原来的文件没有被改动。");
     EXPECT_EQ(readFile(target), "old");
 }
 

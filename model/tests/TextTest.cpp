@@ -192,6 +192,40 @@ TEST(TextTest, CharactersOutsideGbkBecomeQuestionMarks) {
     EXPECT_EQ(utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");  // an emoji
 }
 
+// What the files cannot keep is named before it enters: the characters utf8ToGbk would turn
+// into "?", each once, and nothing of a text that converts whole.
+TEST(TextTest, NamesTheCharactersGbkCannotHold) {
+    const struct {
+        const char* text;
+        std::u32string outside;
+    } cases[] = {
+        {"王䶮€𠮷㎡", U"䶮𠮷"},                      // € is the single byte 0x80, ㎡ a GBK character
+        {"a\xF0\x9F\x98\x80" "b😀𠀀", U"😀𠀀"},   // an emoji named once
+        {"架空线路 35kV ±0.5 ×2 ①", U""},
+        {"a\u200Bb", U"\u200B"},                     // a zero-width space pasted from a web page
+        {"", U""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(charactersOutsideGbk(c.text), c.outside) << c.text;
+        // Each named character comes back from the file as "?"; the rest of the text comes back whole.
+        std::string rest = c.text;
+        for (const char32_t cp : c.outside) {
+            std::string one;
+            appendUtf8(one, cp);
+            EXPECT_EQ(utf8ToGbk(one), "?") << c.text;
+            for (std::size_t at; (at = rest.find(one)) != std::string::npos;) rest.erase(at, one.size());
+        }
+        EXPECT_EQ(gbkToUtf8(utf8ToGbk(rest)), rest) << c.text;
+    }
+    // A byte of a file that did not decode is carried as it was and goes back as that byte.
+    const std::string carried = gbkToUtf8("a\x81");
+    EXPECT_EQ(charactersOutsideGbk(carried), U"");
+    EXPECT_EQ(utf8ToGbk(carried), "a\x81");
+    EXPECT_EQ(outsideGbkRefusal("王䶮€𠮷㎡"), "“䶮”“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。");
+    EXPECT_EQ(outsideGbkRefusal("a\u200Bb\u00A0"), "“U+200B”“U+00A0”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。");
+    EXPECT_EQ(outsideGbkRefusal("王㎡"), "");
+}
+
 TEST(TextTest, CaseFoldingLeavesMultiByteCharactersAlone) {
     EXPECT_EQ(asciiUpper("abc线z"), "ABC线Z");
     EXPECT_TRUE(equalsIgnoreAsciiCase("Report", "REPORT"));

@@ -1,10 +1,12 @@
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "model/Archive.h"
 #include "model/DocumentLock.h"
+#include "model/FileRead.h"
 #include "model/Password.h"
 #include "model/ProgramFolder.h"
 #include "model/RecordClasses.h"
@@ -14,8 +16,10 @@
 #include "model/SystemData.h"
 #include "model/Text.h"
 #include "model/VordDoc.h"
+#include "model/tests/FifoWriter.h"
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
+#include "model/tests/OtherUser.h"
 #include "model/tests/SampleBudget.h"
 #include "model/tests/TempFolder.h"
 
@@ -243,6 +247,79 @@ TEST_F(VordDocTest, ADamagedFileIsReportedAndOpensNothing) {
     EXPECT_FALSE(doc->OnOpenDocument(files.file("missing.lmo")));
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_NE(prompter.shown[1].text.find("文件不存在"), std::string::npos) << prompter.shown[1].text;
+}
+
+// A name that holds no budget to read is refused at once and read not at all: a FIFO (whose
+// open would wait for a writer for ever), a device, a folder, a file larger than any budget
+// (sparse: it takes no disk). The message says what it is; nothing is opened.
+TEST_F(VordDocTest, ANameThatIsNoRegularFileOrTooLargeIsRefusedUnread) {
+    testing::FifoWriter fifo(files.file("管道.lmo"));
+    ASSERT_TRUE(fifo.made());
+    const std::string huge = files.file("大.lmo");
+    writeFile(huge, "x");
+    fs::resize_file(huge, kMaxDocumentFileBytes + 1);
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {fifo.path(), "这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。"},
+        {"/dev/null", "这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。"},
+        {files.path().string(), "这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。"},
+        {huge, "文件太大（超过1 GB），不是LUMO预算文件。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        prompter.shown.clear();
+        auto doc = newDoc();
+        EXPECT_FALSE(doc->OnOpenDocument(c.path));
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        // Once, as a warning: the file named once, then why.
+        EXPECT_EQ(prompter.shown[0].text, "无法打开文件[" + c.path + "]!\n" + c.why);
+        EXPECT_TRUE(prompter.shown[0].warning);
+        EXPECT_EQ(doc->GetPathName(), "");
+        EXPECT_TRUE(doc->ZXMArray.empty());
+    }
+}
+
+// A budget whose name or folder holds GBK bytes (as a zip from a Windows machine leaves it)
+// opens by those bytes, takes the name readably as its title, and is saved back to the same
+// file; a message names it readably too.
+TEST_F(VordDocTest, ABudgetNamedInGbkBytesOpensAndSavesUnderThoseBytes) {
+    const std::string folder = files.file("\xb9\xa4\xb3\xcc");  // 工程
+    fs::create_directory(folder);
+    const std::string budget = savedBudget("budget.lmo");
+    const std::string bytes = readFile(budget);
+    for (const std::string& path : {files.file("\xc9\xee\xdb\xda.lmo"), folder + "/a.lmo"}) {  // 深圳.lmo
+        SCOPED_TRACE(printableText(path));
+        fs::copy_file(budget, path);
+        auto doc = newDoc();
+        ASSERT_TRUE(doc->OnOpenDocument(path)) << (prompter.shown.empty() ? "" : prompter.shown.back().text);
+        EXPECT_EQ(doc->GetPathName(), path);
+        EXPECT_FALSE(doc->ZXMArray.empty());
+        doc->SetModifiedFlag();
+        ASSERT_TRUE(doc->DoFileSave());
+        EXPECT_EQ(readFile(path), bytes);
+    }
+    EXPECT_EQ(TempFolder::entriesOf(files.path()).size(), 3u);  // no file under another name
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(files.file("\xc9\xee\xdb\xda.lmo")));
+    EXPECT_EQ(doc->GetTitle(), "深圳.lmo");
+    prompter.shown.clear();
+    EXPECT_FALSE(newDoc()->OnOpenDocument(folder + "/\xff.lmo"));  // a byte that is neither UTF-8 nor GBK
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text.rfind("无法打开文件[" + files.file("工程/\\xff.lmo") + "]!", 0), 0u) << prompter.shown[0].text;
+}
+
+// A save that fails (here onto a FIFO) is told as a warning, and its sentences end.
+TEST_F(VordDocTest, AFailedSaveIsAWarning) {
+    testing::FifoWriter fifo(files.file("管道.lmo"));
+    ASSERT_TRUE(fifo.made());
+    auto doc = newDoc();
+    EXPECT_FALSE(doc->OnSaveDocument(fifo.path()));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].warning);
+    EXPECT_EQ(prompter.shown[0].text,
+              "保存文件[" + fifo.path() + "]时发生错误: 目标不是普通文件。请另选一个文件名。\n文件没有保存。");
 }
 
 TEST_F(VordDocTest, ALibraryIsReadByADocumentConstructedDirectly) {
@@ -572,6 +649,200 @@ TEST_F(VordDocTest, ASaveOverAReadOnlyBudgetIsRefused) {
     EXPECT_TRUE(doc->OnSaveDocument(files.file("copy.lmo")));
 }
 
+// 保存 writes over the file the budget came from only while it is the one opened or last
+// saved. Where another save replaced it, someone wrote into it, or it is gone (a share that
+// dropped leaves its mount point as an empty folder), the person is told and chooses: 仍然保存,
+// 另存为 or 取消. Once saved, the file is the one the next 保存 expects.
+TEST_F(VordDocTest, SaveAsksWhenTheFileHasGoneOrChangedSinceItWasOpened) {
+    enum class Change { None, Replaced, WrittenInto, Removed };
+    struct Case {
+        const char* what;
+        Change change;
+        ChangedFileChoice answer;
+        const char* title;  // of the question; none where nothing is asked
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", Change::None, ChangedFileChoice::Cancel, nullptr},
+        {"replaced by another save, cancelled", Change::Replaced, ChangedFileChoice::Cancel, "文件已被改动"},
+        {"written into, saved anyway", Change::WrittenInto, ChangedFileChoice::SaveAnyway, "文件已被改动"},
+        {"removed, saved anyway", Change::Removed, ChangedFileChoice::SaveAnyway, "文件不存在"},
+        {"removed, saved as", Change::Removed, ChangedFileChoice::SaveAs, "文件不存在"},
+    };
+    // What the question says after the file's name.
+    const auto said = [](Change change) {
+        return change == Change::Removed
+                   ? "]已经不在原来的位置：它可能被移走、改名或删除了，或者它所在的共享文件夹断开了。\n\n"
+                     "仍然保存：在这个位置重新建立这个文件；另存为：另选一个文件名保存；取消：不保存。"
+                   : "]在打开或上次保存之后被改动过，也许别人保存了它。\n\n"
+                     "仍然保存：用这里的内容替换那个文件；另存为：另选一个文件名保存；取消：不保存。";
+    };
+    const std::string theirs = readFile(savedBudget("他人的预算.lmo"));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = savedBudget("预算" + std::to_string(++n) + ".lmo");
+        const std::string other = files.file("另存" + std::to_string(n) + ".lmo");
+        auto doc = newDoc();
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        doc->m_docInfo.gcmc = "这里的修改";
+        doc->SetModifiedFlag();
+        switch (c.change) {
+        case Change::None: break;
+        case Change::Replaced:
+            writeFile(path + ".new", theirs);
+            fs::rename(path + ".new", path);
+            break;
+        case Change::WrittenInto: {
+            std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+            break;
+        }
+        case Change::Removed: fs::remove(path); break;
+        }
+        const std::string before = c.change == Change::Removed ? "" : readFile(path);
+        prompter.asked.clear();
+        prompter.changedFileChoices = {c.answer};
+        prompter.saveFileNames = {other};
+
+        const bool saved = doc->DoFileSave();
+        std::vector<std::string> asked;
+        for (const std::string& question : prompter.asked)
+            if (question.rfind("changedFile:", 0) == 0) asked.push_back(question);
+        if (!c.title) {
+            EXPECT_TRUE(asked.empty()) << asked[0];
+        } else {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0], "changedFile:" + std::string(c.title) + ":文件[" + path + said(c.change));
+        }
+        EXPECT_EQ(saved, c.answer != ChangedFileChoice::Cancel || !c.title);
+        EXPECT_EQ(doc->IsModified(), !saved);
+        if (!saved) {
+            EXPECT_EQ(readFile(path), before);
+        } else if (c.title && c.answer == ChangedFileChoice::SaveAs) {
+            EXPECT_EQ(prompter.asked.back().rfind("saveAs:", 0), 0u);
+            EXPECT_EQ(readFile(other), doc->StoreBytes());
+            EXPECT_EQ(doc->GetPathName(), other);
+            EXPECT_FALSE(fs::exists(path));
+        } else {
+            EXPECT_EQ(readFile(path), doc->StoreBytes());
+        }
+        if (!saved) continue;
+        // The file saved is the one the next 保存 expects.
+        prompter.asked.clear();
+        doc->SetModifiedFlag();
+        EXPECT_TRUE(doc->DoFileSave());
+        EXPECT_TRUE(prompter.asked.empty()) << prompter.asked[0];
+    }
+
+    // 另存为 to the same name asks nothing of the kind: the person chose that file.
+    const std::string path = savedBudget("另存为.lmo");
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    fs::remove(path);
+    prompter.asked.clear();
+    prompter.saveFileNames = {path};
+    EXPECT_TRUE(doc->DoSave("", true));
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].rfind("saveAs:", 0), 0u);
+    EXPECT_EQ(readFile(path), doc->StoreBytes());
+}
+
+// A user who cannot give the new file the budget's owner (daemon saving nobody's budget, as
+// a member of its group) saves into the budget itself, from a complete copy kept until the
+// budget is written. Interrupted there (the disk full half way), the save says so and keeps
+// the copy, which no sweep of temporaries removes. The next opening makes good what a crash
+// at each moment of that write leaves: the budget, old or new, whole.
+TEST_F(VordDocTest, ASaveInterruptedWhileItWroteIntoTheBudgetIsMadeGoodAtTheNextOpening) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    ::chmod(files.path().c_str(), 0777);
+    const std::string path = savedBudget("共享预算.lmo");
+    const std::string old = readFile(path);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    CVordDoc newer;
+    testing::fillSampleBudget(newer, {40, 3});
+    newer.m_docInfo.gcmc = "新的预算";
+    const std::string saved = newer.StoreBytes();
+
+    const std::optional<std::string> said = testing::runAsUser(1, 1, {1, 65534}, [&] {
+        SafeFileWriter file(path);
+        file.write(saved);
+        testing::FileSizeLimit full(saved.size() / 2);
+        if (!full.set()) return std::string("no limit");
+        file.commit();
+        return std::string("saved");
+    });
+    ASSERT_TRUE(said);
+    std::vector<std::string> copies;
+    for (const std::string& name : files.entries())
+        if (name.rfind(".~lumo-共享预算.lmo~", 0) == 0 && name.find("~complete-") != std::string::npos)
+            copies.push_back(name);
+    ASSERT_EQ(copies.size(), 1u) << ::testing::PrintToString(files.entries());
+    const std::string copy = files.file(copies[0]);
+    EXPECT_EQ(*said, "保存文件[" + path + "]时发生错误: 文件太大\n文件只写入了一部分。要保存的完整文件保留在[" + copy +
+                         "]中，再保存一次或者下次打开这个文件时会用到它。");
+    EXPECT_EQ(readFile(copy), saved);
+    const std::string partial = readFile(path);
+    ASSERT_NE(partial, old);
+    ASSERT_NE(partial, saved);
+    removeStaleTemporaries(path);
+    { SafeFileWriter sweeping(path); }
+    ASSERT_TRUE(fs::exists(copy));
+
+    enum class Budget { Partial, Old, Saved, Removed };
+    struct Moment {
+        const char* what;
+        Budget budget;            // what the crash left of the budget
+        const char* opened;       // the project the opening shows
+        const char* told;         // what it says, after the budget's name; none: nothing
+        bool copyStays;
+    };
+    const std::vector<Moment> moments = {
+        {"while the budget was written", Budget::Partial, "新的预算",
+         "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。", false},
+        {"before the budget was written", Budget::Old, "110kV 示例线路工程",
+         "]时被中断了，文件还是那次保存之前的内容。那次保存写好的文件保留在[", true},
+        {"after the budget was written", Budget::Saved, "新的预算", nullptr, false},
+        {"after the budget was removed", Budget::Removed, "新的预算",
+         "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。", false},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        if (!fs::exists(copy)) writeFile(copy, saved);
+        switch (m.budget) {
+        case Budget::Partial: writeFile(path, partial); break;
+        case Budget::Old: writeFile(path, old); break;
+        case Budget::Saved: writeFile(path, saved); break;
+        case Budget::Removed: fs::remove(path); break;
+        }
+        prompter.shown.clear();
+        auto doc = newDoc();
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        EXPECT_EQ(doc->m_docInfo.gcmc, m.opened);
+        if (!m.told) {
+            EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text;
+        } else {
+            ASSERT_EQ(prompter.shown.size(), 1u);
+            EXPECT_EQ(prompter.shown[0].text.rfind("上次保存[" + path + m.told, 0), 0u) << prompter.shown[0].text;
+        }
+        EXPECT_EQ(fs::exists(copy), m.copyStays);
+        EXPECT_EQ(readFile(path), m.budget == Budget::Old ? old : saved);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        if (m.budget != Budget::Removed) {  // the budget itself, written into
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+            EXPECT_EQ(st.st_mode & 07777, 0660u);
+        }
+    }
+    // A save that succeeds removes a copy that an interrupted one left.
+    writeFile(copy, old);
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(doc->OnSaveDocument(path));
+    EXPECT_FALSE(fs::exists(copy));
+}
+
 // ---------------------------------------------------------------- auto-save
 
 TEST_F(VordDocTest, AutoSaveWritesTheModifiedDocumentOncePerSixtyTicks) {
@@ -585,12 +856,14 @@ TEST_F(VordDocTest, AutoSaveWritesTheModifiedDocumentOncePerSixtyTicks) {
     std::string copy = modified->GetAutoSavePath();
     EXPECT_EQ(fs::path(copy).parent_path(), home.path() / "AuSave");
     EXPECT_EQ(readFile(copy), modified->StoreBytes());
-    EXPECT_EQ(testing::TempFolder::entriesOf(home.path() / "AuSave").size(), 1u);  // none for the other
+    const std::string leaf = fs::path(copy).filename().string();
+    EXPECT_EQ(testing::TempFolder::entriesOf(home.path() / "AuSave"),
+              (std::vector<std::string>{leaf, leaf + ".info"}));  // none for the other
     EXPECT_TRUE(modified->IsModified());
     EXPECT_EQ(modified->GetPathName(), "");
 
     modified.reset();
-    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(testing::TempFolder::entriesOf(home.path() / "AuSave"), std::vector<std::string>{});
 }
 
 // Ticks keep coming while a dialog of the document is open.
@@ -611,6 +884,53 @@ TEST_F(VordDocTest, NoAutoSaveWhileADialogOfTheDocumentIsOpen) {
     EXPECT_EQ(doc.autoSaver().currentPath(), "");
     DocTimerList::global().NotifyAll(ID_AUTOSAVE_TICK);  // the save that was due
     EXPECT_EQ(readFile(doc.autoSaver().currentPath()), doc.StoreBytes());
+}
+
+// A budget another copy of the program auto-saved before it was killed opens as an unsaved
+// budget that keeps the copy as its own; a protected budget's copy asks for the password.
+TEST_F(VordDocTest, ACopyLeftBehindOpensAsAnUnsavedBudget) {
+    const std::string record = makePasswordRecord("正确");
+    for (const std::string& password : {std::string(), record}) {
+        SCOPED_TRACE(password.empty() ? "open" : "protected");
+        testing::OtherProcess other([&] {
+            auto* doc = new CVordDoc;
+            testing::fillSampleBudget(*doc, {20, 2});
+            doc->m_strPassword = password;
+            doc->SetPathName("/预算/线路.lmo");
+            doc->SetModifiedFlag();
+            if (!doc->AutoSave()) throw std::runtime_error("no copy");
+        });
+        ASSERT_GT(other.pid(), 0);
+        other.kill();
+        std::vector<LeftCopy> copies = copiesLeftBehind(autoSaveFolder());
+        ASSERT_EQ(copies.size(), 1u);
+        const LeftCopy copy = copies[0];
+        EXPECT_EQ(copy.origin.budgetFile, "/预算/线路.lmo");
+        const std::string bytes = readFile(copy.path);
+
+        prompter.passwords = {std::nullopt};
+        if (!password.empty()) {
+            auto refused = newDoc();
+            EXPECT_FALSE(refused->OpenAutoSaveCopy(copy));
+            EXPECT_EQ(prompter.asked, std::vector<std::string>{"password"});
+            EXPECT_EQ(copiesLeftBehind(autoSaveFolder()).size(), 1u);
+            prompter.passwords = {"正确"};
+        }
+        {
+            auto doc = newDoc();
+            ASSERT_TRUE(doc->OpenAutoSaveCopy(copy));
+            EXPECT_EQ(doc->StoreBytes(), bytes);
+            EXPECT_EQ(doc->m_docInfo.gcmc, copy.origin.projectName);
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(doc->GetPathName(), "");
+            EXPECT_EQ(doc->autoSaver().currentPath(), copy.path);
+            EXPECT_EQ(copiesLeftBehind(autoSaveFolder()).size(), 0u);
+            auto again = newDoc();
+            EXPECT_FALSE(again->OpenAutoSaveCopy(copy));
+        }
+        EXPECT_FALSE(fs::exists(copy.path));
+        prompter.asked.clear();
+    }
 }
 
 // ---------------------------------------------------------------- commands

@@ -27,6 +27,7 @@ protected:
             {"DJ", "人工费", "人工", "", "1"},           {"DJ", "人工系数", "人工系数", "", "1"},
             {"DJ", "标记", "标记", "", "1"},             {"DJ", "人工合计", "人工合计", "", "1"},
             {"DJ", "设备单价", "设备单价", "", "1"},     {"DJ", "装材单价", "装材", "", "1"},
+            {"DJ", "装材损耗", "装材损耗", "listbox", "1"},
             {"DX", "地形调整类型", "地形调整类型", "list", "1"}, {"DX", "人工地形调整", "人工地形", "check", "1"},
             {"ZZ", "孤儿", "备注", "", "1"},
         };
@@ -146,6 +147,34 @@ TEST_F(NormEditorTest, ARefusedNumberIsReportedShownAgainAndMarksNothing) {
     EXPECT_EQ(row->rg, 2.5);
     EXPECT_EQ(itemCaptioned("人工费").value(), "2.500");
     EXPECT_FALSE(doc.IsModified());
+    // Nor is a formula stored that cannot be computed, nor a text the file cannot keep.
+    row->gs = "2*5";
+    type("计算公式", "1,234.5");
+    EXPECT_EQ(why, "“1,234.5”不能计算，请检查公式（只能用数字、运算符和括号）。");
+    EXPECT_EQ(row->gs, "2*5");
+    EXPECT_EQ(row->sl, 10);
+    EXPECT_EQ(itemCaptioned("计算公式").value(), "2*5");
+    EXPECT_EQ(itemCaptioned("数量").value(), "10.000");
+    type("定额编号", "1-1𠮷");
+    EXPECT_EQ(why, "“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。");
+    EXPECT_EQ(row->deh, "1-1");
+    EXPECT_EQ(itemCaptioned("定额编号").value(), "1-1");
+    EXPECT_FALSE(doc.IsModified());
+}
+
+// The pane keeps a typed loss to two decimals, where the norm page keeps three; a loss looked
+// up by material kind keeps three in both.
+TEST_F(NormEditorTest, APercentageTypedForTheLossIsKeptToTwoDecimals) {
+    g_vord_MaterialLossKeys = {"导线"};
+    g_vord_MaterialLossValues = {"1.234"};
+    editor.SetNormItem(row, &doc);
+    type("装材损耗", "1.234");
+    EXPECT_EQ(row->zcsh, 1.23);
+    EXPECT_EQ(itemCaptioned("装材损耗").value(), "1.230");
+    type("装材损耗", "导线");
+    EXPECT_EQ(row->zcsh, 1.234);
+    EXPECT_TRUE(applyNormText(doc, *row, "装材损耗", "2.345").stored);  // as the page stores it
+    EXPECT_EQ(row->zcsh, 2.345);
 }
 
 TEST_F(NormEditorTest, ARowDeletedElsewhereIsNeverReached) {

@@ -100,8 +100,9 @@ TEST_F(NormRowsTest, EditsAreRoundedToTheShownFormatAndFollowTheRules) {
         {"loss of an unknown kind is 0", [](de& r) { r.zcsh = 3; }, "装材损耗", "木头", true,
          [](const de& r) { EXPECT_EQ(r.zcsh, 0); }},
         {"formula 2*3 -> 6", {}, "公式", "2*3", true, [](const de& r) { EXPECT_EQ(r.sl, 6); EXPECT_EQ(r.gs, "2*3"); }},
-        {"formula x -> 0", [](de& r) { r.sl = 5; }, "公式", "x", true,
-         [](const de& r) { EXPECT_EQ(r.sl, 0); EXPECT_EQ(r.gs, "x"); }},
+        {"an empty formula is a quantity of 0", [](de& r) { r.sl = 5; r.gs = "5"; }, "公式", "", true,
+         [](const de& r) { EXPECT_EQ(r.sl, 0); EXPECT_EQ(r.gs, ""); }},
+        {"a price grouped by commas", {}, "人工", "1,234.5", true, [](const de& r) { EXPECT_EQ(r.rg, 1234.5); }},
         {"quantity cannot be typed", {}, "数量", "7", false, [](const de& r) { EXPECT_EQ(r.sl, 1); }},
         {"totals cannot be typed", {}, "合计", "7", false, [](const de&) {}},
         {"terrain by its text is the position", {}, "地形调整类型", "(2) 山地", true,
@@ -125,11 +126,37 @@ TEST_F(NormRowsTest, EditsAreRoundedToTheShownFormatAndFollowTheRules) {
 TEST_F(NormRowsTest, TextThatIsNoNumberIsRefusedWithAReasonAndChangesNothing) {
     de* row = addRow("1-1");
     row->rg = 5;
+    row->gs = "2*3";
+    row->sl = 6;
     doc.SetModifiedFlag(false);
-    const NormEditResult result = rows.setCellText("人工", 0, "abc");
-    EXPECT_FALSE(result.stored);
-    EXPECT_EQ(result.refusal, "“abc”不是数字，请输入数字。");
+    // A number is the whole text: a text only partly one was stored as its leading part ("1,5"
+    // as 1, "12abc" as 12). A formula that cannot be computed made the quantity and the
+    // amounts 0 without a word; with numbers and operators only, it never will be computed.
+    const struct {
+        const char* key;
+        const char* text;
+        const char* refusal;
+    } cases[] = {
+        {"人工", "abc", "“abc”不是数字，请输入数字。"},
+        {"人工", "1,5", "“1,5”不是数字，请输入数字。"},
+        {"人工", "12abc", "“12abc”不是数字，请输入数字。"},
+        {"人工系数", "1,23,4", "“1,23,4”不是数字，请输入数字。"},
+        {"公式", "1,234.5", "“1,234.5”不能计算，请检查公式（只能用数字、运算符和括号）。"},
+        {"公式", "x", "“x”不能计算，请检查公式（只能用数字、运算符和括号）。"},
+        {"公式", "2*(3", "“2*(3”不能计算，请检查公式（只能用数字、运算符和括号）。"},
+        {"定额名称", "杆塔😀", "“😀”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const NormEditResult result = rows.setCellText(c.key, 0, c.text);
+        EXPECT_FALSE(result.stored);
+        EXPECT_EQ(result.refusal, c.refusal);
+    }
     EXPECT_EQ(row->rg, 5);
+    EXPECT_EQ(row->rgxs, 1);
+    EXPECT_EQ(row->gs, "2*3");
+    EXPECT_EQ(row->sl, 6);
+    EXPECT_EQ(row->demc, "名称1-1");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(rows.setCellText("人工", 0, "").stored);  // empty is 0
     EXPECT_EQ(row->rg, 0);
@@ -251,7 +278,7 @@ TEST_F(NormRowsTest, SetCountPadsUpToTheNumberAndRefusesAnythingNotAbove) {
     };
     const Case cases[] = {{"12", 12},   {" 0 ", 0},          {"9999", 9999},   {"10000", std::nullopt},
                           {"-1", std::nullopt}, {"3.5", std::nullopt}, {"", std::nullopt}, {"12345678901", std::nullopt},
-                          {"abc", std::nullopt}};
+                          {"abc", std::nullopt}, {"1,000", 1000}, {"12a", std::nullopt}, {"1,5", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(parseNormCount(c.text), c.count) << c.text;
 }
 

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMimeData>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QComboBox>
@@ -387,6 +388,44 @@ TEST_F(RootView, ProjectInformationIsWrittenThroughAndTheNameRenamesTheRoot) {
     EXPECT_EQ(doc->m_docInfo.bz, "备注一行");
 }
 
+// 编制 typed as "王䶮€𠮷㎡" was saved as "王?€?㎡": the characters GBK lacks are refused as they
+// enter, named, and what was shown is what is saved.
+TEST_F(RootView, TextTheBudgetFileCannotKeepIsRefusedAsItIsTyped) {
+    doc->m_docInfo.bzr = "王";
+    FirstPropertyView* view = showRoot();
+    ASSERT_NE(view, nullptr);
+    GcxxPage& page = view->infoPage();
+    auto* compiler = page.controlAs<QLineEdit>(1017);
+    auto* remark = page.controlAs<QPlainTextEdit>(1021);
+    const QString remarkBefore = remark->toPlainText();
+    frame->activate();
+    QApplication::setActiveWindow(frame->window());
+    auto compose = [](QWidget* box, const QString& text) {
+        box->setFocus(Qt::MouseFocusReason);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+        QApplication::processEvents();
+    };
+    compiler->end(false);
+    compose(compiler, QStringLiteral("䶮€𠮷㎡"));
+    compose(remark, QStringLiteral("说明😀"));
+    EXPECT_EQ(compiler->text(), QStringLiteral("王"));
+    EXPECT_EQ(remark->toPlainText(), remarkBefore);
+    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("“䶮”“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。"),
+                                          QStringLiteral("“😀”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。")}));
+    EXPECT_EQ(doc->m_docInfo.bzr, "王");
+    EXPECT_FALSE(modified());
+
+    compose(compiler, QStringLiteral("€㎡"));
+    EXPECT_EQ(doc->m_docInfo.bzr, "王€㎡");
+    const QString path = dir.filePath(QStringLiteral("编制.lmo"));
+    ASSERT_TRUE(frame->budget()->doSave(path));
+    CVordDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(path.toStdString()));
+    EXPECT_EQ(saved.m_docInfo.bzr, "王€㎡");
+}
+
 TEST_F(RootView, AStationBudgetEditsItsCapacityAndRefusesText) {
     doc->m_nDocType = 1;
     doc->m_docInfo.byqrl = 3150;
@@ -483,10 +522,14 @@ TEST_F(RootView, ASaveTakesTheNotesBeingEdited) {
     ASSERT_TRUE(doc->AutoSave());
     EXPECT_EQ(doc->m_strNotes, gbkToUtf8(view->notesPage().editor().streamOutToString()));
     EXPECT_TRUE(modified());
-    doc->m_strNotes.clear();
+    // Typed on after the auto-save: the save takes what the editor holds now.
+    const std::string autoSaved = doc->m_strNotes;
+    view->notesPage().editor().moveCursor(QTextCursor::End);
+    view->notesPage().editor().insertPlainText(QStringLiteral(" 续写"));
     const QString path = dir.filePath(QStringLiteral("保存.lmo"));
     ASSERT_TRUE(frame->budget()->doSave(path));
     EXPECT_EQ(doc->m_strNotes, gbkToUtf8(view->notesPage().editor().streamOutToString()));
+    EXPECT_NE(doc->m_strNotes, autoSaved);
     EXPECT_NE(doc->m_strNotes, "");
     EXPECT_FALSE(modified());
 }

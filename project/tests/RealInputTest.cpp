@@ -4,6 +4,8 @@
 // (the cell editor once it opens) takes the keys. Nothing here sets a current cell, an active
 // pane or an editor's text from code.
 #include <QApplication>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -15,6 +17,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
+
+#include <cstdlib>
 
 
 #include <gtest/gtest.h>
@@ -38,6 +42,10 @@
 #include "project/DePage.h"
 #include "project/ExchangeDialogs.h"
 #include "project/ExchangeFiles.h"
+#include "project/FirstPropertyView.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FormatBar.h"
+#include "controls/FormatRichEdit.h"
 #include "project/ProjectIds.h"
 #include "project/LibraryPanes.h"
 #include "project/ProjectViews.h"
@@ -256,6 +264,70 @@ TEST_F(RealInput, TypingIntoTheNormGridLandsInTheRowAndThePane) {
     EXPECT_TRUE(modified());
 }
 
+// The notes' format bar, its size box typed into: the size is what was typed ("7" is 7, not the
+// 72 of the list it starts), given on Enter or a pick from the list; leaving the box with Tab
+// gives nothing; Alt with a letter stays in the box and opens no menu.
+TEST_F(RealInput, TheNotesSizeBoxGivesTheTypedSizeOnEnterOrAPickOnly) {
+    tree()->SelectNode(tree()->rootNode());
+    fw::test::spinEventLoop(50);
+    auto* view = dynamic_cast<FirstPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(view, nullptr);
+    view->SetActivePage(1);
+    fw::test::spinEventLoop(50);
+    BzsmPage& notes = view->notesPage();
+    CFormatRichEdit& editor = notes.editor();
+    QComboBox& size = notes.formatBar().fontSizeBox();
+    auto selectionPoints = [&] {
+        CharFormatRecord format;
+        notes.onFormatBarNotify(FBN_GETFORMAT, format);
+        return format.has(CFM_SIZE) ? format.heightTwips / 20 : -1;
+    };
+    auto inTheBox = [&] { return QApplication::focusWidget() == &size; };
+    auto intoTheBox = [&] {
+        click(size.lineEdit(), size.lineEdit()->rect().center());
+        ASSERT_TRUE(inTheBox());
+        press(Qt::Key_End);
+        for (int i = 0; i < 4; ++i) press(Qt::Key_Backspace);  // the box holds four characters
+        ASSERT_EQ(size.currentText(), QString());
+    };
+    click(editor.viewport(), editor.viewport()->rect().center());
+    type("notes");
+    press(Qt::Key_A, Qt::ControlModifier);
+    for (const char* typed : {"7", "1", "2", "3", "4", "15"}) {
+        SCOPED_TRACE(typed);
+        intoTheBox();
+        type(typed);
+        EXPECT_EQ(size.currentText(), QString::fromLatin1(typed));
+        press(Qt::Key_Return);
+        EXPECT_EQ(selectionPoints(), std::atoi(typed));
+        EXPECT_EQ(QApplication::focusWidget(), &editor);  // back to the notes
+    }
+
+    // Typed and left with Tab: nothing given; the box shows the selection's size again.
+    intoTheBox();
+    type("36");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(selectionPoints(), 15);
+    fw::test::spinEventLoop(50);
+    EXPECT_EQ(size.currentText(), QStringLiteral("15"));
+
+    // Alt with a letter: no menu opens and the box keeps the keyboard.
+    intoTheBox();
+    press(Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(inTheBox());
+    EXPECT_EQ(size.currentText(), QString());
+
+    // A pick from the list gives the picked size.
+    press(Qt::Key_F4);
+    ASSERT_TRUE(size.view()->isVisible());
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(size.view()->isVisible());
+    EXPECT_NE(size.currentText(), QStringLiteral("15"));
+    EXPECT_EQ(selectionPoints(), size.currentText().toInt());
+}
+
 TEST_F(RealInput, CtrlSWithTheCellEditorOpenSavesTheTypedValue) {
     DePage* page = showNormPage();
     ASSERT_NE(page, nullptr);
@@ -381,6 +453,44 @@ TEST_F(RealInput, EnterInTheMaterialListAppliesTheMaterialToThePageClickedLast) 
     QWidget* quit = materials->control(fw::IDCANCEL);
     click(quit, quit->rect().center());
     EXPECT_FALSE(frame->isPaneShown(shell::IDP_MATERIAL_LIBRARY));
+}
+
+// A click on a tab of the tower view, after the estimator worked in the tower list above it,
+// makes that view the one 套用装材 goes to: a page just brought to the front by its tab, and
+// the page in front whose tab is clicked again.
+TEST_F(RealInput, AClickOnATabOfTheTowerViewMakesItTheMaterialsTarget) {
+    line::GtListForm* list = nullptr;
+    line::GtView* view = showTowers(list);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(list, nullptr);
+    ZcSelectDlg* materials = nullptr;
+    QTreeWidgetItem* first = pickMaterial(QStringLiteral("螺栓"), materials);
+    ASSERT_NE(first, nullptr);
+    QTreeWidget* found = materials->list();
+    struct Case {
+        int tab;
+        const char* name;
+        ObjArray<Zc>& rows;
+    };
+    for (const Case& c : {Case{3, "杆塔装材", doc->m_gtList.Agtzc}, Case{3, "杆塔装材 again", doc->m_gtList.Agtzc},
+                          Case{1, "基础装材", doc->m_gtList.Ajczc}}) {
+        SCOPED_TRACE(c.name);
+        clickInto(list);
+        shell::CEnableTabCtrl* tabs = view->tabStrip();
+        click(tabs, tabs->tabRect(c.tab).center());
+        ASSERT_EQ(view->GetActiveIndex(), c.tab);
+        // The view, or the page's form in it, takes the commands, and the keyboard is there.
+        fw::ViewBase* active = frame->activeView();
+        EXPECT_TRUE(active == view || view->isAncestorOf(active));
+        EXPECT_TRUE(view->isAncestorOf(QApplication::focusWidget()));
+
+        const int rows = c.rows.count();
+        click(found->viewport(), found->visualItemRect(first).center());
+        press(Qt::Key_Return);
+        ASSERT_EQ(c.rows.count(), rows + 1) << ui.messages().join('\n').toStdString();
+        EXPECT_EQ(c.rows.at(rows)->bm, first->text(0).toStdString());
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
 }
 
 TEST_F(RealInput, AMaterialAppliedFromThePaneJoinsTheNormPageInFront) {
@@ -606,9 +716,9 @@ TEST_F(RealInput, TheLibraryRowThatWillBeAppliedShowsSelected) {
     }
 }
 
-// The lists by keys alone. Tab into a list shows its first row selected and Enter applies
-// it; back in the list Down goes on from the row shown; Enter still applies once the focus
-// passed over the pane's buttons; a section of one row applies it with Enter.
+// The lists by keys alone. Tab (or Shift+Tab) into a list shows its first row selected and
+// Enter applies it; back in the list Down goes on from the row shown; Enter still applies
+// once the focus passed over the pane's buttons; a section of one row applies it with Enter.
 TEST_F(RealInput, TheLibraryListsWorkByKeys) {
     DePage* page = showNormPage();
     ASSERT_NE(page, nullptr);
@@ -665,6 +775,15 @@ TEST_F(RealInput, TheLibraryListsWorkByKeys) {
         press(Qt::Key_Return);
         ASSERT_EQ(item->Ade.count(), rows + 3);
         EXPECT_EQ(last(), only);
+        // Shift+Tab from the tree into a list just filled shows its first row selected too.
+        tree->scrollToItem(section);
+        click(tree->viewport(), tree->visualItemRect(section).center());
+        ASSERT_EQ(pane->selectedRow(), nullptr);
+        ASSERT_TRUE(tabTo(list, Qt::ShiftModifier));
+        EXPECT_EQ(pane->selectedRow(), pane->selection().row(0));
+        press(Qt::Key_Return);
+        ASSERT_EQ(item->Ade.count(), rows + 4);
+        EXPECT_EQ(last(), first);
         EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
 
         auto* quit = pane->controlAs<QPushButton>(fw::IDCANCEL);

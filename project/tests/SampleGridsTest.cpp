@@ -1,13 +1,15 @@
 // Every grid of the shipped sample budget, as the estimator meets it: each node of the tree
 // shown, each tab of its views on top, with the norm editor pane open. A number that does
 // not fit its column shows as "###"; the shipped column widths must let every number of
-// the sample, every caption of the headers and the texts of the columns below show whole,
-// and the tree must show the labels of its upper branches whole.
+// the sample (and the widest an estimator types into a price), every caption of the headers
+// and every text but free prose show whole, and the tree must show the labels of its upper
+// branches whole.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTreeView>
 
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -34,13 +36,19 @@
 namespace lumo::project {
 namespace {
 
-// The text columns whose sample texts show whole at their shipped widths, by the tree node
-// that shows the grid and the column's caption: where a window has room, these are read
-// whole (a long text elsewhere may be cut, with the whole text in the title tip).
+// Free prose (remarks, descriptions, formulas) may be longer than its column: it is cut, with
+// the whole text in the title tip. Every other text of the sample (names, classes, tower
+// numbers, the choices of lists) shows whole at the shipped widths.
+const std::set<std::string> kFreeTexts = {"备注", "说明", "调整说明", "计算公式"};
+// Free prose that shows whole none the less, by the tree node that shows the grid and the
+// column's caption.
 const std::set<std::pair<std::string, std::string>> kWholeTexts = {
-    {"装材列表", "备注"},        // the tables' notes
-    {"重量运输量表", "运输类别"},  // the transport classes of vord.dat
+    {"装材列表", "备注"},  // the tables' notes
 };
+// The widest number an estimator types into a column, besides the sample's own: the price of
+// a tonne of tower steel or of a piece of equipment.
+const std::map<std::string, std::string> kWidestTyped = {
+    {"预算单价", "45000.000"}, {"原价", "45000.000"}, {"市场价", "45000.000"}};
 
 // The caption of a column's own (lowest) header section.
 std::string columnCaption(const grid::CGridHeader& header, int col) {
@@ -68,9 +76,11 @@ protected:
                 const grid::CGridColumn* column = c.GetColumn(col);
                 if (column->GetVisibleWidth() == 0) continue;
                 const std::string caption = columnCaption(*c.GetHeader(), col);
-                const bool wholeText = kWholeTexts.count({node_, caption}) > 0;
-                for (int row = 0; row < c.GetRowCount(); ++row) {
-                    const std::string text = c.GetCellText({col, row});
+                const bool wholeText = kFreeTexts.count(caption) == 0 || kWholeTexts.count({node_, caption}) > 0;
+                const auto typed = kWidestTyped.find(caption);
+                const int typedRow = typed == kWidestTyped.end() ? -1 : c.GetRowCount();
+                for (int row = 0; row < c.GetRowCount() || row == typedRow; ++row) {
+                    const std::string text = row == typedRow ? typed->second : c.GetCellText({col, row});
                     const int room = column->GetVisibleWidth() - c.m_nGridLineWidth -
                                      c.GetTextIndent({col, row}).x - c.m_nTextIndentRight;
                     if (!isNumberText(text)) {

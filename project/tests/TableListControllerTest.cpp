@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "line/RowEngine.h"
 #include "model/FeeRecords.h"
@@ -106,7 +107,7 @@ TEST_F(TableLists, OnlyTheTwoListNodesGiveAMode) {
     EXPECT_EQ(tableListGridId(TableListMode::FeeSchedules), 14);
 
     // An unknown type: no rows, and every command does nothing.
-    TableListController none(doc, TableListMode::None, nodes, questions);
+    TableListController none(doc, TableListMode::None, nodes);
     EXPECT_FALSE(none.available());
     EXPECT_EQ(none.rowCount(), 0);
     EXPECT_EQ(none.cellText("名称", 0), "");
@@ -123,7 +124,7 @@ TEST_F(TableLists, NewInsertAndCopyTakeFreshIdsAndNodesBesideTheirNeighbours) {
     for (TableListMode mode : {TableListMode::FeeSchedules, TableListMode::MaterialTables}) {
         SCOPED_TRACE(int(mode));
         nodes.ids = {1, 2, 3};
-        TableListController list(doc, mode, nodes, questions);
+        TableListController list(doc, mode, nodes);
         EXPECT_EQ(run(list, RowCommand::New, 0).currentRow, 3);
         EXPECT_EQ(list.nameAt(3), mode == TableListMode::FeeSchedules ? "新建取费方案" : "新建装材表");
         run(list, RowCommand::InsertBefore, 0);  // 5 before 1
@@ -136,7 +137,7 @@ TEST_F(TableLists, NewInsertAndCopyTakeFreshIdsAndNodesBesideTheirNeighbours) {
 }
 
 TEST_F(TableLists, DeletingTheLastRowMakesTheNewLastCurrentAndClearsTheCurrentPointer) {
-    TableListController list(doc, TableListMode::FeeSchedules, nodes, questions);
+    TableListController list(doc, TableListMode::FeeSchedules, nodes);
     doc.m_pCurQfb = doc.m_aQfb.at(2);
     questions.answer(true);
     const line::RowCommandResult last = run(list, RowCommand::Delete, 2);
@@ -158,7 +159,7 @@ TEST_F(TableLists, DeletingTheLastRowMakesTheNewLastCurrentAndClearsTheCurrentPo
 
 TEST_F(TableLists, DeletingARecordUnitProjectsNameAsksWithTheirNames) {
     referTo(2, "变电站");
-    TableListController schedules(doc, TableListMode::FeeSchedules, nodes, questions);
+    TableListController schedules(doc, TableListMode::FeeSchedules, nodes);
     doc.m_pCurQfb = doc.m_aQfb.at(1);
     questions.answers({true, false});  // the deletion, then "no" to the second question
     EXPECT_FALSE(run(schedules, RowCommand::Delete, 1).changedRows);
@@ -178,20 +179,32 @@ TEST_F(TableLists, DeletingARecordUnitProjectsNameAsksWithTheirNames) {
     EXPECT_EQ(doc.m_pCurQfb, nullptr);
     EXPECT_EQ(doc.ZXMArray.at(0)->Axm.items.at(0)->qffa, 2);
 
-    // 全部删除 asks about the tables still named before it deletes anything.
-    TableListController tables(doc, TableListMode::MaterialTables, nodes, questions);
-    questions.answer(false);
-    EXPECT_FALSE(tables.confirmDeleteAll());
-    EXPECT_NE(questions.shown.back().text.find("“变电站”"), std::string::npos);
-    EXPECT_EQ(questions.shown.back().text.find("子项"), std::string::npos);  // the sub-item names no table
+    // 全部删除 asks in the same order: its own question, then about the tables still named.
+    TableListController tables(doc, TableListMode::MaterialTables, nodes);
+    questions.shown.clear();
+    questions.answers({true, false});
+    EXPECT_FALSE(run(tables, RowCommand::DeleteAll, 0).changedRows);
+    ASSERT_EQ(questions.shown.size(), 2u);
+    EXPECT_EQ(questions.shown[0].text, line::kDeleteAllQuestion);
+    EXPECT_NE(questions.shown[1].text.find("“变电站”"), std::string::npos);
+    EXPECT_EQ(questions.shown[1].text.find("子项"), std::string::npos);  // the sub-item names no table
     EXPECT_EQ(doc.m_aZcb.count(), 3);
+    // No to the first question: nothing more is asked.
+    questions.shown.clear();
+    questions.answer(false);
+    EXPECT_FALSE(run(tables, RowCommand::DeleteAll, 0).changedRows);
+    EXPECT_EQ(questions.shown.size(), 1u);
     // Unnamed records ask nothing more.
     doc.ZXMArray.clear();
-    EXPECT_TRUE(tables.confirmDeleteAll());
+    questions.shown.clear();
+    questions.answer(true);
+    EXPECT_TRUE(run(tables, RowCommand::DeleteAll, 0).changedRows);
+    EXPECT_EQ(questions.shown.size(), 1u);
+    EXPECT_EQ(doc.m_aZcb.count(), 0);
 }
 
 TEST_F(TableLists, AMoveSwapsRecordsAndNodesAndKeepsIds) {
-    TableListController list(doc, TableListMode::MaterialTables, nodes, questions);
+    TableListController list(doc, TableListMode::MaterialTables, nodes);
     Zcb* first = doc.m_aZcb.at(0);
     doc.m_pCurZcb = first;
     const line::RowCommandResult down = run(list, RowCommand::MoveDown, 0);
@@ -207,7 +220,7 @@ TEST_F(TableLists, AMoveSwapsRecordsAndNodesAndKeepsIds) {
 }
 
 TEST_F(TableLists, AnImportTakesTheNextIdAndAppendsANode) {
-    TableListController schedules(doc, TableListMode::FeeSchedules, nodes, questions);
+    TableListController schedules(doc, TableListMode::FeeSchedules, nodes);
     const std::string path = (folder / "a.qfb").string();
     std::string error;
     ASSERT_TRUE(schedules.exportRow(0, path, &error)) << error;
@@ -218,13 +231,18 @@ TEST_F(TableLists, AnImportTakesTheNextIdAndAppendsANode) {
     EXPECT_EQ(schedules.nameAt(3), "方案1");
     EXPECT_EQ(doc.m_nNextQfbId, 5);
 
-    // A material table file is no schedule: refused, nothing changes.
-    TableListController tables(doc, TableListMode::MaterialTables, nodes, questions);
+    // A material table file is no schedule: refused as what it is, nothing changes.
+    TableListController tables(doc, TableListMode::MaterialTables, nodes);
     const std::string zcb = (folder / "b.zcb").string();
     ASSERT_TRUE(tables.exportRow(2, zcb, &error)) << error;
     EXPECT_EQ(schedules.importFile(zcb, &error), -1);
-    EXPECT_NE(error.find("这不是取费表文件"), std::string::npos);
+    EXPECT_EQ(error, "这是装材表文件，不是取费表文件。请在“装材列表”中导入它。");
     EXPECT_EQ(schedules.rowCount(), 4);
+    // A file of neither kind says it is not one.
+    const std::string other = (folder / "c.qfb").string();
+    std::ofstream(other) << "not a schedule";
+    EXPECT_EQ(schedules.importFile(other, &error), -1);
+    EXPECT_EQ(error.rfind("这不是取费表文件", 0), 0u) << error;
     nodes.ids = {1, 2, 3};
     EXPECT_EQ(tables.importFile(zcb, &error), 3);
     EXPECT_EQ(tables.idAt(3), 4);
@@ -236,7 +254,7 @@ TEST_F(TableLists, CellsShowAndRenameAndTypesFollowTheList) {
     const StringList keys = g_vord_ComponentTypeKeys, values = g_vord_ComponentTypeValues;
     g_vord_ComponentTypeKeys = {"基础", "杆塔"};
     g_vord_ComponentTypeValues = {"2", "3"};
-    TableListController tables(doc, TableListMode::MaterialTables, nodes, questions);
+    TableListController tables(doc, TableListMode::MaterialTables, nodes);
     EXPECT_EQ(tables.cellText("#", 1), "2");
     EXPECT_TRUE(tables.setCellText("名称", 1, "塔材").isStored());
     EXPECT_EQ(doc.m_aZcb.at(1)->mc, "塔材");
@@ -250,7 +268,7 @@ TEST_F(TableLists, CellsShowAndRenameAndTypesFollowTheList) {
     EXPECT_EQ(tables.cellText("类型", 1), "");
     EXPECT_EQ(tables.pickList("类型"), g_vord_ComponentTypeKeys);
 
-    TableListController schedules(doc, TableListMode::FeeSchedules, nodes, questions);
+    TableListController schedules(doc, TableListMode::FeeSchedules, nodes);
     EXPECT_TRUE(schedules.setCellText("备注", 0, "说明").isStored());
     EXPECT_EQ(doc.m_aQfb.at(0)->bz, "说明");
     EXPECT_FALSE(schedules.setCellText("类型", 0, "杆塔").isStored());

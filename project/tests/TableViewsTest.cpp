@@ -304,8 +304,8 @@ TEST_F(TableViews, TheMaterialTableListRenamesNodesFromItsCells) {
     EXPECT_FALSE(enabled(*view, ID_RECORD_NEXT));
     EXPECT_TRUE(enabled(*view, ID_RECORD_FIRST));
 
-    // 全部删除: tables the unit projects use are named first; then the list is empty, the
-    // current table is gone, and only the commands that add are left.
+    // 全部删除: its question, then the tables the unit projects use are named; then the list
+    // is empty, the current table is gone, and only the commands that add are left.
     doc->m_pCurZcb = doc->m_aZcb.at(0);
     bool used = false;
     for (int i = 0; i < doc->m_aZcb.count(); ++i)

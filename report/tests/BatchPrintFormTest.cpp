@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "model/VordDoc.h"
 #include "report/BatchPrintForm.h"
+#include "report/ReportDataKind.h"
+#include "report/ReportTemplate.h"
 
 namespace report {
 namespace {
@@ -21,10 +25,15 @@ struct FormFixture {
     ReportObject report;
 };
 
-// Paper, margins and orientation are shown as the loaded report has them and stay its own:
-// OK writes none of them, whatever the form holds.
+// Margins and orientation are shown as the loaded report has them and stay its own: OK
+// writes none of them, whatever the form holds.
 TEST(BatchPrintForm, ThePageIsShownAndLeftToEachReport) {
     FormFixture f;
+    auto job = std::make_unique<lumo::PrintList>();
+    job->bbxh = RDK_SUMMARY;
+    job->mbwb = defaultTemplateText(RDK_SUMMARY);  // A4
+    job->dy = 1;
+    f.doc.m_aPrintJobs.add(std::move(job));
     BatchPrintForm form(f.doc, f.report, {"第{页号}页", "- {页号} -"});
     EXPECT_EQ(form.topTenths, 155);
     EXPECT_EQ(BatchPrintForm::marginText(form.topTenths), "15.5");
@@ -43,6 +52,34 @@ TEST(BatchPrintForm, ThePageIsShownAndLeftToEachReport) {
     EXPECT_DOUBLE_EQ(page.topMargin, 1.55);
     EXPECT_DOUBLE_EQ(page.rightMargin, 0.04);
     EXPECT_EQ(page.paperName, "A4");
+}
+
+// 当前打印纸 names the papers the run prints on, each checked job's from its own template,
+// once each; none without a checked job; never the paper of the report shown, which no job
+// of the run may use.
+TEST(BatchPrintForm, ThePaperShownIsThatOfTheRunsJobs) {
+    FormFixture f;
+    f.report.pageSettings().paperName = "Letter";
+    EXPECT_EQ(BatchPrintForm(f.doc, f.report, {}).paperName, "");
+    ReportObject b5;
+    ASSERT_TRUE(b5.loadTemplateText(defaultTemplateText(RDK_SUMMARY)));
+    b5.pageSettings().paperName = "B5";
+    const struct {
+        int kind;
+        std::string text;
+        int checked;
+    } jobs[] = {{RDK_SUMMARY, defaultTemplateText(RDK_SUMMARY), 1},
+                {RDK_FEE_SUMMARY, defaultTemplateText(RDK_FEE_SUMMARY), 1},
+                {RDK_SUMMARY, b5.templateText(), 0},
+                {RDK_NOTES, defaultTemplateText(RDK_NOTES), 1}};
+    for (const auto& j : jobs) {
+        auto job = std::make_unique<lumo::PrintList>();
+        job->bbxh = j.kind;
+        job->mbwb = j.text;
+        job->dy = j.checked;
+        f.doc.m_aPrintJobs.add(std::move(job));
+    }
+    EXPECT_EQ(BatchPrintForm(f.doc, f.report, {}).paperName, "A4、A3");
 }
 
 TEST(BatchPrintForm, OkStoresTheNumberingAndLeavesThePrinterOneCopy) {

@@ -29,6 +29,7 @@
 #include "fw/QtUiService.h"
 #include "fw/ScriptedUiService.h"
 #include "model/tests/TempFolder.h"
+#include "report/PageSetupDlg.h"
 #include "report/ReportDataKind.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPrintDlg.h"
@@ -403,21 +404,57 @@ TEST_F(PrintQueue, AContinuousRunPrintsEachReportOnItsOwnPaper) {
     expectPrintedAsExported(even[0].file, wholes[1], "1191 x 842", 1.0);
 }
 
-// 页面设置 of the A3 取费汇总表 opens on A3 横向, so its OK keeps the report's paper.
-TEST_F(PrintQueue, PaperSetupOpensOnTheReportsPaper) {
+// 页面设置 of the A3 取费汇总表 opens on the report's page, A3 横向 with its margins of 15 mm;
+// A4 横向 picked there is the paper the report then prints on, laid out as 导出PDF lays it out.
+TEST_F(PrintQueue, ThePagePickedInPageSetupIsPrinted) {
     show(RDK_FEE_SUMMARY);
-    QString offered;
-    whenShown(isPageSetup, [&](QDialog& setup) {
-        offered = setup.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))->currentText();
-        pressOk(setup);
+    QString offered, margins;
+    bool landscape = false;
+    whenShown([](QWidget* w) { return dynamic_cast<PageSetupDlg*>(w) != nullptr; }, [&](QDialog& shown) {
+        auto& setup = dynamic_cast<PageSetupDlg&>(shown);
+        auto* papers = setup.controlAs<QComboBox>(PageSetupDlg::kPaper);
+        offered = papers->currentText();
+        landscape = setup.controlAs<QRadioButton>(PageSetupDlg::kLandscape)->isChecked();
+        for (int id : {PageSetupDlg::kTop, PageSetupDlg::kBottom, PageSetupDlg::kLeft, PageSetupDlg::kRight})
+            margins += setup.controlAs<QLineEdit>(id)->text() + QLatin1Char(' ');
+        papers->setCurrentIndex(papers->findText(QStringLiteral("A4")));
+        setup.clickButton(fw::IDOK);
     });
     {
         fw::UiScope real(screen);
         dialog.printViewer()->runItem(3);
     }
     EXPECT_EQ(offered, QStringLiteral("A3"));
-    EXPECT_EQ(dialog.report().pageSettings().paperName, "A3");
+    EXPECT_TRUE(landscape);
+    EXPECT_EQ(margins, QStringLiteral("15 15 15 15 "));
+    EXPECT_EQ(dialog.report().pageSettings().paperName, "A4");
     EXPECT_EQ(dialog.report().pageSettings().orientation, 2);
+    const std::string whole = exported("A4.pdf");
+    const SpooledJob job = printThroughTheDialog(pressOk);
+    ASSERT_FALSE(job.file.empty()) << "no job finished";
+    EXPECT_EQ(job.media, "A4");
+    expectPrintedAsExported(job.file, whole, "842 x 595", 1.0);
+}
+
+// A run of 总预算表 (A4 横向) and 编制说明 (A4 纵向): one paper that lies two ways, so two jobs,
+// each with its pages lying as its report's.
+TEST_F(PrintQueue, AContinuousRunStartsAJobWhereThePageTurns) {
+    for (int kind : {RDK_SUMMARY, RDK_NOTES}) {
+        show(kind);
+        dialog.clickButton(ReportPrintDlg::kAddJob);
+    }
+    const std::vector<int> before = finishedJobs();
+    scripted.answerDialog([](fw::DialogBase& batch) {
+        batch.clickButton(fw::IDOK);
+        return batch.endResult();
+    });
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    const std::vector<SpooledJob> jobs = jobsFinishedSince(before);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].media, "A4");
+    EXPECT_EQ(jobs[1].media, "A4");
+    EXPECT_EQ(pdfPageSize(jobs[0].file), "842 x 595");
+    EXPECT_EQ(pdfPageSize(jobs[1].file), "595 x 842");
 }
 
 // 连续打印 → 更改... opens on the PDF file chosen there before, not on the queue.

@@ -16,6 +16,44 @@
 namespace report {
 namespace {
 
+// A width or size is the whole text: "1,500" is 1500; "15a" was read as 15 and "abc" as 0,
+// and now the box shows the value kept again and the person is told.
+TEST(ReportDetailDlg, AWidthIsTheWholeTextOrTheOldOneIsKept) {
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportDetailDlg dialog;
+    dialog.prepareModal();
+    dialog.clickButton(ReportDetailDlg::kNewFile);
+    dialog.tree()->setCurrentItem(dialog.itemOf(kRootColumnId));
+    dialog.clickButton(ReportDetailDlg::kAddChild);
+    auto* width = dialog.controlAs<QLineEdit>(ReportDetailDlg::kWidth);
+    const struct {
+        const char* typed;
+        const char* shown;  // when the column is shown again
+        const char* told;   // empty: nothing
+    } cases[] = {
+        {"1,500", "1500", ""},
+        {"15a", "1500", "“15a”不是整数，请输入整数。"},
+        {"2.5", "1500", "“2.5”不是整数，请输入整数。"},
+        {"20", "20", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialog.tree()->setCurrentItem(dialog.itemOf(102));
+        const qsizetype told = ui.messages().size();
+        width->setText(QString::fromUtf8(c.typed));
+        dialog.tree()->setCurrentItem(dialog.itemOf(2));  // leaving the column stores it
+        if (*c.told) {
+            ASSERT_EQ(ui.messages().size(), told + 1);
+            EXPECT_EQ(ui.messages().back(), QString::fromUtf8(c.told));
+        } else {
+            EXPECT_EQ(ui.messages().size(), told);
+        }
+        dialog.tree()->setCurrentItem(dialog.itemOf(102));
+        EXPECT_EQ(width->text(), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST(ReportDetailDlg, MakeSaveAndOpenALayoutThroughTheControls) {
     lumo::testing::TempFolder folder;
     const QString path = QString::fromStdString(folder.file("明细.rep"));
@@ -29,6 +67,12 @@ TEST(ReportDetailDlg, MakeSaveAndOpenALayoutThroughTheControls) {
 
     dialog.clickButton(ReportDetailDlg::kNewFile);
     EXPECT_EQ(dialog.tree()->topLevelItemCount(), 4);
+    // A layout without a column cannot be exported, which is said before a file name is asked.
+    const std::size_t asked = ui.shown.size();
+    dialog.clickButton(ReportDetailDlg::kExcel);
+    ASSERT_EQ(ui.shown.size(), asked + 1);
+    EXPECT_EQ(ui.shown.back().kind, fw::ScriptedUiService::Kind::Message);
+    EXPECT_EQ(ui.messages().back(), QStringLiteral("报表没有列，无法导出到电子表格。请先添加列。"));
     dialog.tree()->setCurrentItem(dialog.itemOf(kRootColumnId));
     dialog.clickButton(ReportDetailDlg::kAddChild);
     dialog.tree()->setCurrentItem(dialog.itemOf(102));

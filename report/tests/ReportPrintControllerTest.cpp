@@ -355,6 +355,12 @@ TEST(ReportPrintDialog, ContinuousPrintingNumbersTheJobsThroughTheEngine) {
     d.ui.objects = {{true, 1, "线路"}};
     d.controller.openReport(1);
     d.controller.addToPrintList();
+    // The second job printed alone, before the run.
+    d.controller.selectJob(1);
+    ASSERT_TRUE(d.report.print(false));
+    const RecordingHost::Print alone = d.host.prints.back();
+    d.host.prints.clear();
+    d.host.events.clear();
     d.controller.selectJob(0);
     EXPECT_EQ(d.controller.currentJob(), 0);
 
@@ -379,6 +385,13 @@ TEST(ReportPrintDialog, ContinuousPrintingNumbersTheJobsThroughTheEngine) {
     EXPECT_EQ(d.controller.currentJob(), -1);
     EXPECT_EQ(d.controller.selectedJob(), 1);
     EXPECT_TRUE(d.controller.loaded());  // the last job printed stays shown
+    // and printed alone it is numbered as before the run, not as the run numbered it.
+    ASSERT_TRUE(d.report.print(false));
+    const RecordingHost::Print after = d.host.prints.back();
+    EXPECT_EQ(after.pageBase, alone.pageBase);
+    EXPECT_EQ(after.total, alone.total);
+    EXPECT_EQ(after.pageBox, alone.pageBox);
+    EXPECT_EQ(after.rows, alone.rows);
 }
 
 TEST(ReportPrintDialog, ARunWithoutAPageNumberFormatKeepsTheTemplatesPageNumber) {

@@ -147,26 +147,42 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
     dialog.clickButton(fw::IDCANCEL);
 }
 
-// Return on the report chosen with the keys loads it, as a double-click does (with its print
-// object asked first); Return with no report chosen, and Down alone, load nothing.
+// The dialog opens with the keyboard in the report list and its first report (编制说明)
+// selected, so Return loads it, as a double-click does. Return on the report chosen with the
+// keys loads it (with its print object asked first); Down alone loads nothing, nor does
+// Return on a row whose selection was taken away (Ctrl+Space).
 TEST(ReportPrintDlg, ReturnOnTheSelectedReportLoadsIt) {
     SampleBudget b;
     const int towers = b.entryOfKind(RDK_TOWERS);
     const int items = b.entryOfKind(RDK_ITEM_TOTALS);
+    ASSERT_EQ(b.entryOfKind(RDK_NOTES), 0);
     ASSERT_GT(towers, 0);
     ASSERT_GE(items, 0);
     fw::ScriptedUiService ui;
     fw::UiScope scope(ui);
     ReportPrintDlg dialog(b.doc);
     dialog.prepareModal();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     QListWidget* list = dialog.reportList();
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(list->item(0)->isSelected());
     EXPECT_FALSE(dialog.controller().loaded());
-    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(dialog.controller().loaded());
+    EXPECT_EQ(dialog.controller().currentReport(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
     for (int row = 0; row < towers; ++row) QTest::keyClick(list, Qt::Key_Down);
     ASSERT_EQ(list->currentRow(), towers);
-    EXPECT_FALSE(dialog.controller().loaded());
+    EXPECT_EQ(dialog.controller().currentReport(), 0);
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_FALSE(list->currentItem()->isSelected());
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(dialog.controller().currentReport(), 0);
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(list->currentItem()->isSelected());
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(dialog.controller().currentReport(), towers);
     EXPECT_GT(dialog.printViewer()->pageCount(), 0);
@@ -344,6 +360,62 @@ TEST(ReportPrintDlg, TheColumnsKindChoosesATableAndItsColumnsOnTheOptionTree) {
     EXPECT_EQ(dialog.result().dxid, table.id);
     EXPECT_EQ(dialog.result().dxmc, table.mc);
     EXPECT_EQ(dialog.result().Aid, std::vector<int>{0});
+}
+
+// The same by the keyboard alone, as the dialog opens: Space on a table sets its radio, Space
+// on a column ticks and clears its check (on a column of a table not chosen it does
+// nothing), Return is OK.
+TEST(ReportPrintDlg, TheColumnsKindIsAnsweredByKeys) {
+    SampleBudget b;
+    ASSERT_GT(b.doc.m_aZcb.count(), 1);
+    const lumo::Zcb& table = *b.doc.m_aZcb.at(0);
+    ASSERT_GT(table.Adj.count(), 1);
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    PrintTargetDlg dialog(b.doc, RDK_MATERIAL_QUANTITIES);
+    dialog.prepareModal();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    lumo::COptionTree* tree = dialog.tableTree();
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    const auto value = [&](const std::string& key) { return dialog.tableOptions().GetValue(key); };
+    const std::string tableKey = PrintTargetForm::kTableKey;
+    const std::string firstColumn = std::to_string(table.id) + ":0";
+    const auto key = [&](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+
+    key(Qt::Key_Home);
+    key(Qt::Key_Down);  // the first table's first column, not yet to be ticked
+    key(Qt::Key_Space);
+    EXPECT_EQ(value(firstColumn), std::nullopt);
+    key(Qt::Key_Up);
+    key(Qt::Key_Space);
+    EXPECT_EQ(value(tableKey), table.id);
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    EXPECT_EQ(value(firstColumn), lumo::OPTION_CHECK);
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    key(Qt::Key_Space);  // the second column ticked and cleared again
+    key(Qt::Key_Return);
+    ASSERT_EQ(dialog.endResult(), fw::IDOK);
+    EXPECT_EQ(dialog.result().dxid, table.id);
+    EXPECT_EQ(dialog.result().Aid, std::vector<int>{0});
+}
+
+// 导出Excel of 编制说明, a text without a table, says so at once: no file name is asked for.
+TEST(ReportPrintDlg, TheNotesSayTheyCannotBeExportedBeforeAFileIsAskedFor) {
+    SampleBudget b;
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_NOTES)));
+    ASSERT_TRUE(dialog.controller().loaded());
+    dialog.printViewer()->runItem(5);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, fw::ScriptedUiService::Kind::Message);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("这张报表是文字说明，没有表格，无法导出到电子表格。请用“导出PDF”。")});
+    dialog.clickButton(fw::IDCANCEL);
 }
 
 TEST(ReportPrintDlg, ThePreviewDrawsOnWhileThePrintGeneratesTheReportAgain) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "fw/ModalStep.h"
 #include "fw/ScriptedUiService.h"
 #include "model/tests/TempFolder.h"
+#include "report/PageSetupDlg.h"
 #include "report/ReportPrinting.h"
 #include "report/ReportTemplate.h"
 #include "report/tests/CommandOutput.h"
@@ -217,28 +221,58 @@ TEST(ReportPrinting, PrintDialogCancelledPrintsNothing) {
     EXPECT_EQ(r->printInfo.maxPage, 2);
 }
 
-// 页面设置 starts from the report's paper and orientation: closing it with OK and nothing
-// changed leaves both as they were.
-TEST(ReportPrinting, PaperSetupStartsFromTheReportsPaper) {
+// 页面设置 opens on the report's paper, orientation and margins: closing it with OK and nothing
+// changed leaves them as they were; what is picked there becomes the report's page; a margin
+// it cannot take is said and the dialog stays open; Cancel keeps the page.
+TEST(ReportPrinting, PaperSetupStartsFromTheReportsPage) {
     fw::ScriptedUiService ui;
     fw::UiScope scope(ui);
     QtPrinterHost host;
+    const auto text = [](fw::DialogBase& d, int id) { return d.controlAs<QLineEdit>(id)->text(); };
     for (const char* paper : {"A4", "A3", "B5", "Letter"})
         for (int orientation : {1, 2}) {
             SCOPED_TRACE(std::string(paper) + " " + std::to_string(orientation));
             PageSettings settings;
             settings.paperName = paper;
             settings.orientation = orientation;
-            ui.answerPrinter(true);
+            settings.topMargin = 1.5;
+            ui.answerDialog([&](fw::DialogBase& d) {
+                EXPECT_EQ(d.controlAs<QComboBox>(PageSetupDlg::kPaper)->currentText().toStdString(), paper);
+                EXPECT_TRUE(d.controlAs<QRadioButton>(orientation == 2 ? PageSetupDlg::kLandscape : PageSetupDlg::kPortrait)
+                                ->isChecked());
+                EXPECT_EQ(text(d, PageSetupDlg::kTop), QStringLiteral("15"));
+                EXPECT_EQ(text(d, PageSetupDlg::kLeft), QStringLiteral("20"));
+                d.clickButton(fw::IDOK);
+                return d.endResult();
+            });
             ASSERT_TRUE(host.choosePaper(settings));
             EXPECT_EQ(settings.paperName, paper);
             EXPECT_EQ(settings.orientation, orientation);
+            EXPECT_DOUBLE_EQ(settings.topMargin, 1.5);
         }
-    ui.answerPrinter(false);
-    PageSettings kept;
-    kept.paperName = "A3";
-    EXPECT_FALSE(host.choosePaper(kept));
-    EXPECT_EQ(kept.paperName, "A3");
+    PageSettings page;
+    ui.answerDialog([](fw::DialogBase& d) {
+        d.controlAs<QComboBox>(PageSetupDlg::kPaper)->setCurrentIndex(1);  // A3
+        d.controlAs<QRadioButton>(PageSetupDlg::kLandscape)->click();
+        d.controlAs<QLineEdit>(PageSetupDlg::kBottom)->setText(QStringLiteral("150"));
+        d.clickButton(fw::IDOK);
+        EXPECT_FALSE(d.hasEnded());
+        d.controlAs<QLineEdit>(PageSetupDlg::kBottom)->setText(QStringLiteral("12.5"));
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    ASSERT_TRUE(host.choosePaper(page));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("“下”页边距应在 0 到 100 毫米之间，请重新输入。")});
+    EXPECT_EQ(page.paperName, "A3");
+    EXPECT_EQ(page.orientation, 2);
+    EXPECT_DOUBLE_EQ(page.bottomMargin, 1.25);
+    ui.answerDialog([](fw::DialogBase& d) {
+        d.controlAs<QComboBox>(PageSetupDlg::kPaper)->setCurrentIndex(0);
+        d.clickButton(fw::IDCANCEL);
+        return d.endResult();
+    });
+    EXPECT_FALSE(host.choosePaper(page));
+    EXPECT_EQ(page.paperName, "A3");
     EXPECT_TRUE(ui.scriptUsed());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -166,12 +167,9 @@ protected:
     lumo::testing::TempFolder folder;
 };
 
-TEST_F(XlsxOfTheFeedBudget, SummaryTableHoldsNumbersInTheFormatsItPrints) {
-    const std::string path = exportedReport(doc, testing::choiceOf(RDK_SUMMARY), folder.file("总预算表.xlsx"));
-    // Amounts in ten thousands of yuan with four decimals, the share with two, the unit
-    // investment whole; empty amounts stay empty cells.
-    EXPECT_EQ(readBack(path + "' '5", kBodyCells),
-              "A5 s 一 \n"
+// The summary table's body: amounts in ten thousands of yuan with four decimals, the share
+// with two, the unit investment whole; empty amounts stay empty cells.
+const char* const kSummaryBody = "A5 s 一 \n"
               "B5 s 线路本体 \n"
               "D5 n 0.1302 0.0000\n"
               "E5 n 0.5826 0.0000\n"
@@ -183,7 +181,34 @@ TEST_F(XlsxOfTheFeedBudget, SummaryTableHoldsNumbersInTheFormatsItPrints) {
               "C6 n 0.0242 0.0000\n"
               "G6 n 0.0242 0.0000\n"
               "H6 n 100 0.00\n"
-              "I6 n 30 0\n");
+              "I6 n 30 0\n";
+
+TEST_F(XlsxOfTheFeedBudget, SummaryTableHoldsNumbersInTheFormatsItPrints) {
+    const std::string path = exportedReport(doc, testing::choiceOf(RDK_SUMMARY), folder.file("总预算表.xlsx"));
+    EXPECT_EQ(readBack(path + "' '5", kBodyCells), kSummaryBody);
+}
+
+TEST_F(XlsxOfTheFeedBudget, NumbersAreWrittenWithAPointUnderALocaleOfDecimalCommas) {
+    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!german) german = std::setlocale(LC_ALL, "de_DE");
+    if (!german) GTEST_SKIP() << "no German locale (test.sh generates de_DE.UTF-8)";
+    std::string path;
+    {
+        // The program runs under the person's locale, as Qt sets it at start.
+        struct Restore {
+            ~Restore() { std::setlocale(LC_ALL, "C"); }
+        } restore;
+        path = exportedReport(doc, testing::choiceOf(RDK_SUMMARY), folder.file("总预算表.xlsx"));
+    }
+    EXPECT_EQ(readBack(path + "' '5", kBodyCells), kSummaryBody);
+    // Every number the sheet's XML holds (cell values, column widths, margins) reads as one.
+    EXPECT_EQ(readBack(path,
+                       "import sys, zipfile, re\n"
+                       "xml = zipfile.ZipFile(sys.argv[1]).read(\"xl/worksheets/sheet1.xml\").decode()\n"
+                       "found = re.findall(r\"<v>([^<]*)</v>|\\b(?:width|left|right|top|bottom|header|footer)=\\\"([^\\\"]*)\\\"\", xml)\n"
+                       "values = [a or b for a, b in found]\n"
+                       "print(len(values) > 20, [v for v in values if \",\" in v])\n"),
+              "True []\n");
 }
 
 TEST_F(XlsxOfTheFeedBudget, MaterialQuantitiesKeepThePerBaseQuantityAndItsTotalApart) {

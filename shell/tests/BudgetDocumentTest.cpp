@@ -1,8 +1,15 @@
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTreeWidget>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
 
 #include "fw/TabWorkspace.h"
 
@@ -16,6 +23,7 @@
 #include "shell/BudgetDocument.h"
 #include "shell/ChildFrame.h"
 #include "shell/HTreeView.h"
+#include "shell/LeftCopiesDlg.h"
 #include "shell/PlaceholderView.h"
 #include "shell/MainFrame.h"
 #include "shell/ShellIds.h"
@@ -222,6 +230,29 @@ TEST_F(BudgetDocumentTest, AnEditThatMarkedOnlyTheBudgetIsAskedAboutOnClosing) {
     EXPECT_FALSE(reopened->isModified());
 }
 
+TEST_F(BudgetDocumentTest, ABudgetOpenedAndSavedWithoutAChangeKeepsItsBytes) {
+    // Opening builds the window's tree, which raises the id counters past the ids in use; a
+    // budget whose counters are already past them is saved as it was read, however often.
+    const QString copy = sampleCopy();
+    ASSERT_FALSE(copy.isEmpty());
+    auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray read = bytesOf(copy);
+    ASSERT_FALSE(read.isEmpty());
+    start();
+    for (int round = 0; round < 2; ++round) {
+        auto* budget = dynamic_cast<BudgetDocument*>(app->openDocumentFile(copy));
+        ASSERT_NE(budget, nullptr) << ui.messages().join('\n').toStdString();
+        ASSERT_TRUE(budget->vordDoc().OnSaveDocument(copy.toStdString()));
+        app->frame()->executeCommand(fw::ID_FILE_CLOSE);
+        fw::test::flushDeletes();
+        EXPECT_EQ(bytesOf(copy), read) << "round " << round;
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+}
+
 // 另存为 onto the file of a budget open in another window is refused with a message that
 // names that window: two tabs with one name, and the older one's save would undo the newer.
 // A copy written under that name is refused alike. The budget's own file and a free name
@@ -314,6 +345,48 @@ TEST_F(BudgetDocumentTest, SaveAsOntoABudgetAnotherLumoHasOpenAsksForAnotherName
     EXPECT_TRUE(ui.scriptUsed());
 }
 
+// 保存 of a budget whose file is gone (the share it was on dropped, leaving an empty folder)
+// or was replaced by another save asks before it writes: 取消 saves nothing, 另存为 asks for a
+// name, 仍然保存 writes over the name the budget came from.
+TEST_F(BudgetDocumentTest, SaveAsksBeforeItWritesOverAFileThatHasGoneOrChanged) {
+    const QString path = sampleCopy();
+    ASSERT_FALSE(path.isEmpty());
+    const QString theirs = sampleCopy(QStringLiteral("他人.lmo"));
+    const QString renamed = QFileInfo(dir.filePath(QStringLiteral("另存.lmo"))).absoluteFilePath();
+    start();
+    auto* doc = dynamic_cast<BudgetDocument*>(app->openDocumentFile(path));
+    ASSERT_TRUE(doc) << ui.messages().join('\n').toStdString();
+    doc->vordDoc().m_docInfo.gcmc = "改过的工程";
+    doc->setModifiedFlag(true);
+    ASSERT_TRUE(QFile::remove(path));
+
+    ui.answer(fw::IDCANCEL);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].contains(QStringLiteral("已经不在原来的位置"))) << ui.messages()[0].toStdString();
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("文件不存在"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(doc->isModified());
+
+    ui.answer(fw::IDNO).answerFile(renamed);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE);
+    EXPECT_EQ(doc->pathName(), renamed);
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // Another save replaces the file; 仍然保存 writes over it.
+    doc->setModifiedFlag(true);
+    ASSERT_TRUE(QFile::remove(renamed));
+    ASSERT_TRUE(QFile::rename(theirs, renamed));
+    ui.answer(fw::IDYES);
+    app->frame()->executeCommand(fw::ID_FILE_SAVE);
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("文件已被改动"));
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(fileBytes(renamed).toStdString(), doc->vordDoc().StoreBytes());
+    EXPECT_EQ(ui.messages().size(), 3);
+    EXPECT_TRUE(ui.scriptUsed());
+}
+
 // A cell still being edited when the program is closed: its owner stores it and marks only
 // the CVordDoc; the question must still come.
 TEST_F(BudgetDocumentTest, AnEditStillOpenWhenClosingIsStoredAndAskedAbout) {
@@ -344,6 +417,125 @@ TEST_F(BudgetDocumentTest, AnEditStillOpenWhenClosingIsStoredAndAskedAbout) {
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("是否保存对 %1 的更改?").arg(budget->pathName())});
     EXPECT_EQ(app->documents().size(), 1u);
     delete cell;
+}
+
+// Another copy of the program with a budget open, auto-saved: the sample budget, named
+// `projectName`, from `file` (empty: never saved). It runs on until the test ends it.
+std::unique_ptr<lumo::testing::OtherProcess> programWithBudget(const QString& userDir, const QString& sample,
+                                                                const std::string& projectName, const QString& file) {
+    return std::make_unique<lumo::testing::OtherProcess>([&] {
+        SetUserDataDir(userDir.toStdString());
+        auto* doc = new CVordDoc;
+        doc->LoadFile(sample.toStdString());
+        doc->m_docInfo.gcmc = projectName;
+        if (!file.isEmpty()) doc->SetPathName(file.toStdString());
+        doc->SetModifiedFlag();
+        if (!doc->AutoSave()) throw std::runtime_error("no copy");
+    });
+}
+
+// What copies of the program that were killed left is offered at the next start, and
+// nothing of one that still runs: kept for later, deleted, or opened as an unsaved budget.
+TEST_F(BudgetDocumentTest, AtStartTheCopiesProgramsThatEndedLeftAreKeptDeletedOrOpened) {
+    const QString sample = sampleCopy();
+    ASSERT_FALSE(sample.isEmpty());
+    const QString userDir = dir.filePath("user");
+    lumo::thisProcess();  // known before the other processes are made
+    auto killed = programWithBudget(userDir, sample, "甲线路工程", sample);
+    auto unsaved = programWithBudget(userDir, sample, "乙线路工程", QString());
+    auto running = programWithBudget(userDir, sample, "丙线路工程", QString());
+    ASSERT_GT(killed->pid(), 0);
+    ASSERT_GT(unsaved->pid(), 0);
+    ASSERT_GT(running->pid(), 0);
+    killed->kill();
+    unsaved->kill();
+    const QString folder = userDir + "/AuSave";
+    auto copies = [&] {
+        QStringList names = QDir(folder).entryList({QStringLiteral("~xl*.tmp")}, QDir::Files, QDir::Name);
+        return names.size();
+    };
+    ASSERT_EQ(copies(), 3);
+
+    // What the list shows of each copy: its budget's file by its 工程名称; and choosing one.
+    auto rows = [](LeftCopiesDlg& list) {
+        std::map<QString, QString> shown;
+        for (int i = 0; i < list.list()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list.list()->topLevelItem(i);
+            shown[item->text(0)] = item->text(1);
+        }
+        return shown;
+    };
+    auto select = [](LeftCopiesDlg& list, const QString& name) {
+        list.list()->clearSelection();
+        for (int i = 0; i < list.list()->topLevelItemCount(); ++i)
+            if (list.list()->topLevelItem(i)->text(0) == name) list.list()->topLevelItem(i)->setSelected(true);
+    };
+    const std::map<QString, QString> expected{{QStringLiteral("甲线路工程"), sample},
+                                              {QStringLiteral("乙线路工程"), QStringLiteral("（没有保存过）")}};
+
+    // 关闭: both stay, and are listed again at the next start.
+    bool listed = false;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        auto& list = dynamic_cast<LeftCopiesDlg&>(d);
+        listed = true;
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("自动存盘副本"));
+        EXPECT_EQ(rows(list), expected);
+        d.clickButton(fw::IDCANCEL);
+        return d.endResult();
+    });
+    start();
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(app->documents().empty());
+    EXPECT_EQ(copies(), 3);
+    app.reset();
+    fw::test::flushDeletes();
+
+    // 删除 after its question, then 打开.
+    QByteArray killedBytes;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        auto& list = dynamic_cast<LeftCopiesDlg&>(d);
+        EXPECT_EQ(rows(list), expected);
+        for (const LeftCopy& copy : list.copies())
+            if (copy.origin.projectName == "甲线路工程") killedBytes = fileBytes(QString::fromStdString(copy.path));
+        select(list, QStringLiteral("乙线路工程"));
+        ui.answer(fw::IDNO);
+        d.clickButton(IDC_LEFT_COPY_DELETE);  // not after all
+        EXPECT_EQ(list.copies().size(), 2u);
+        ui.answer(fw::IDYES);
+        d.clickButton(IDC_LEFT_COPY_DELETE);
+        EXPECT_EQ(rows(list).count(QStringLiteral("乙线路工程")), 0u);
+        select(list, QStringLiteral("甲线路工程"));
+        d.clickButton(IDC_LEFT_COPY_OPEN);
+        return d.endResult();
+    });
+    start();
+    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("要删除选中的1个自动存盘副本吗？删除后不能恢复。"),
+                                          QStringLiteral("要删除选中的1个自动存盘副本吗？删除后不能恢复。")}));
+    ASSERT_FALSE(killedBytes.isEmpty());
+    BudgetDocument* budget = only(*app);
+    ASSERT_NE(budget, nullptr);
+    EXPECT_TRUE(budget->pathName().isEmpty());
+    EXPECT_EQ(budget->title(), QStringLiteral("电力造价文件1"));
+    EXPECT_TRUE(budget->isModified());
+    EXPECT_EQ(budget->vordDoc().m_docInfo.gcmc, "甲线路工程");
+    EXPECT_EQ(copies(), 2);  // the opened budget's, now its own, and the running program's
+    // It holds what the same bytes hold opened as a budget file.
+    const QString asFile = dir.filePath(QStringLiteral("副本.lmo"));
+    {
+        QFile file(asFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(killedBytes);
+    }
+    auto* opened = dynamic_cast<BudgetDocument*>(app->openDocumentFile(asFile));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(budget->vordDoc().StoreBytes(), opened->vordDoc().StoreBytes());
+    opened->onFileClose();
+
+    // Closed without saving, the budget takes its copy with it.
+    ui.answer(fw::IDNO);
+    budget->onFileClose();
+    fw::test::flushDeletes();
+    EXPECT_EQ(copies(), 1);
 }
 
 }  // namespace

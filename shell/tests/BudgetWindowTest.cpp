@@ -224,8 +224,8 @@ TEST_F(BudgetWindowTest, LowerViewsUnderAnItem) {
     ASSERT_EQ(doc.m_aZcb.count(), 3);
     Zcb* made = doc.m_aZcb.at(2);
     EXPECT_EQ(made->mc, "开挖");
-    EXPECT_EQ(made->id, 7);
-    EXPECT_EQ(doc.m_pCurXm->zcb, 7);
+    EXPECT_EQ(made->id, 6);  // one past the largest id in use (5)
+    EXPECT_EQ(doc.m_pCurXm->zcb, 6);
     EXPECT_EQ(doc.m_pCurZcb, made);
     EXPECT_EQ(tree->zcbListNode()->child(2)->record(), made);
     EXPECT_TRUE(f->budget()->isModified());

@@ -85,7 +85,7 @@ TEST_F(GridLayoutDlgTest, CancelAfterEveryKindOfEditLeavesTheBudgetAsItWas) {
         EXPECT_EQ(grid->GetColumns()->GetCount(), 11);
         EXPECT_EQ(grid->GetHeader()->GetSections()->GetItem(kAlign)->GetCaption(), "对齐方式");
 
-        EXPECT_EQ(grid->control().SetEditText({kWidth, 0}, "99px"), "99");
+        EXPECT_EQ(grid->control().SetEditText({kWidth, 0}, "99"), "99");
         grid->control().CheckClick({kVisible, 0});
         EXPECT_EQ(grid->control().GetCheckState({kVisible, 0}), grid::VGCS_UNCHECKED);
         grid->SetCurrentCell({kTextColour, 1});

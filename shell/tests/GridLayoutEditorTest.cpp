@@ -136,7 +136,11 @@ TEST_F(GridLayoutEditorTest, TypedTextIsReadByTheColumnAndBadWidthsAreRefused) {
     };
     using K = LayoutEdit::Kind;
     const Case cases[] = {
-        {"a width reads its leading digits", kWidth, "12a", K::Stored, [](const GridLayout& l) { return l.kd == 12; }},
+        {"a width is the whole text, never its leading digits", kWidth, "12a", K::Refused,
+         [](const GridLayout& l) { return l.kd == 60; }},
+        {"a width may be grouped as a spreadsheet copies it", kWidth, "1,200", K::Stored,
+         [](const GridLayout& l) { return l.kd == 1200; }},
+        {"a fractional width is refused", kWidth, "12.5", K::Refused, [](const GridLayout& l) { return l.kd == 60; }},
         {"an empty width is 0", kWidth, "", K::Stored, [](const GridLayout& l) { return l.kd == 0; }},
         {"a negative width is refused", kWidth, "-5", K::Refused, [](const GridLayout& l) { return l.kd == 60; }},
         {"a width without a number is refused", kWidth, "宽", K::Refused, [](const GridLayout& l) { return l.kd == 60; }},

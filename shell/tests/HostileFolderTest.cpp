@@ -1,6 +1,7 @@
 // The budget window in a folder that holds more than budgets, driven by the keys a person
 // presses: what 另存为 and 打开 meet there that is not the budget's own (a pipe, a lock's
-// name that is also another file's) stays as it was.
+// name that is also another file's) stays as it was; a budget named by what is no budget
+// file (a pipe, a device) is refused at once, and one named in GBK bytes opens.
 #include <QFileInfo>
 #include <QMenu>
 #include <QTest>
@@ -11,7 +12,10 @@
 
 #include "fw/CommandIds.h"
 #include "fw/DocumentWindow.h"
+#include "fw/FileNames.h"
 #include "model/DocumentLock.h"
+#include "model/tests/FifoWriter.h"
+#include "model/tests/TempFolder.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace lumo::shell::test {
@@ -61,7 +65,8 @@ TEST_F(HostileFolderTest, SaveAsOntoAPipeIsRefusedAndThePipeStays) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return (file = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
     press(file, Qt::Key_A);  // 另存为(&A)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.messages().isEmpty(); }));
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("保存文件[%1]时发生错误: 目标不是普通文件。请另选一个文件名\n文件没有保存。").arg(pipe)});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("保存文件[%1]时发生错误: 目标不是普通文件。请另选一个文件名。\n文件没有保存。").arg(pipe)});
+    EXPECT_EQ(ui.shown.back().icon, fw::Icon::Warning);
     EXPECT_TRUE(ui.scriptUsed());
     EXPECT_EQ(kindOf(pipe), static_cast<mode_t>(S_IFIFO));
     EXPECT_EQ(doc->pathName(), QFileInfo(budget).absoluteFilePath());
@@ -131,6 +136,82 @@ TEST_F(HostileFolderTest, OpeningABudgetWhoseLockIsALinkLeavesItAndSaysSo) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->documents().empty(); }));
     EXPECT_EQ(kindOf(QString::fromStdString(lockFile)), static_cast<mode_t>(S_IFLNK));
     EXPECT_TRUE(fileBytes(other) == bytes);
+}
+
+// Budgets named on the command line (as a double-click names one) that hold nothing to read,
+// a FIFO and a device: each is refused at once with a message that says what it is, no window
+// opens for it, and the budget named after them opens as usual.
+TEST_F(HostileFolderTest, ABudgetThatIsAFifoOrADeviceIsRefusedAtOnce) {
+    const QString budget = sampleCopy();
+    ASSERT_FALSE(budget.isEmpty());
+    lumo::testing::FifoWriter fifo(dir.filePath(QStringLiteral("管道.lmo")).toStdString());
+    ASSERT_TRUE(fifo.made());
+    const QString pipe = QString::fromStdString(fifo.path());
+    start({pipe, QStringLiteral("/dev/null"), budget});
+    ASSERT_EQ(app->frame()->documentWindows().size(), 1u) << ui.messages().join('\n').toStdString();
+    EXPECT_EQ(app->documents().front()->pathName(), budget);
+    const QString why = QStringLiteral("无法打开文件[%1]!\n这不是普通文件（是管道、设备或文件夹）。请选择一个LUMO预算文件。");
+    EXPECT_EQ(ui.messages(), (QStringList{why.arg(pipe), why.arg(QStringLiteral("/dev/null"))}));
+    // Warnings under the program's name, not information titled 提示.
+    for (const auto& shown : ui.shown) {
+        EXPECT_EQ(shown.icon, fw::Icon::Warning);
+        EXPECT_NE(shown.title, QStringLiteral("提示"));
+    }
+}
+
+// A budget whose name holds GBK bytes (深圳.lmo as a Windows zip leaves it), and one inside a
+// GBK-named folder (工程/a.lmo), named on the command line by those bytes: each opens, shows its
+// name readably, saves to the same file, and comes back from the recent list after a restart.
+TEST_F(HostileFolderTest, ABudgetNamedInGbkBytesOpensFromTheCommandLineAndTheRecentList) {
+    const QString sample = sampleCopy();
+    ASSERT_FALSE(sample.isEmpty());
+    const std::string folder = dir.path().toStdString();
+    std::filesystem::create_directory(folder + "/\xb9\xa4\xb3\xcc");
+    const struct {
+        std::string bytes;
+        QString title;
+        QString shownTail;  // the end of its line in the recent list
+    } cases[] = {{folder + "/\xc9\xee\xdb\xda.lmo", QStringLiteral("深圳.lmo"), QStringLiteral("/深圳.lmo")},
+                 {folder + "/\xb9\xa4\xb3\xcc/a.lmo", QStringLiteral("a.lmo"), QStringLiteral("/工程/a.lmo")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        ui.shown.clear();
+        std::filesystem::copy_file(sample.toStdString(), c.bytes);
+        const char* argv[] = {"lumo", c.bytes.c_str()};
+        start(fw::commandLineFiles(2, argv));
+        ASSERT_EQ(app->documents().size(), 1u) << ui.messages().join('\n').toStdString();
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+        fw::DocumentBase* doc = app->documents().front();
+        EXPECT_EQ(doc->title(), c.title);
+        EXPECT_TRUE(app->recentFiles().menuText(0).endsWith(c.shownTail)) << app->recentFiles().menuText(0).toStdString();
+
+        // The file is marked so that the save shows in it; the save asks first, since the
+        // file changed after the opening, and names the file readably.
+        lumo::testing::writeFile(c.bytes, "before the save");
+        doc->setModifiedFlag(true);
+        ui.answer(fw::IDYES);  // 仍然保存
+        app->frame()->executeCommand(fw::ID_FILE_SAVE);
+        EXPECT_TRUE(ui.scriptUsed());
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().front().contains(QStringLiteral("]在打开或上次保存之后被改动过")));
+        EXPECT_TRUE(ui.messages().front().contains(c.shownTail + "]")) << ui.messages().front().toStdString();
+        EXPECT_FALSE(doc->isModified()) << ui.messages().join('\n').toStdString();
+        EXPECT_GT(lumo::testing::readFile(c.bytes).size(), 1000u);
+
+        // The next start lists it first among the recent files, and opens it from there.
+        app.reset();
+        fw::test::flushDeletes();
+        start();
+        ASSERT_TRUE(app->documents().empty());
+        app->frame()->executeCommand(fw::ID_FILE_MRU_FIRST);
+        ASSERT_EQ(app->documents().size(), 1u) << ui.messages().join('\n').toStdString();
+        EXPECT_EQ(fw::fileNameBytes(app->documents().front()->pathName()), c.bytes);
+        app.reset();
+        fw::test::flushDeletes();
+    }
+    // Nothing was written under a name that lost the bytes (Qt puts U+FFFD for each).
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find("\xef\xbf\xbd"), std::string::npos) << entry.path().string();
 }
 
 }  // namespace

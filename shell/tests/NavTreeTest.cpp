@@ -169,26 +169,36 @@ TEST_F(NavTreeTest, CountersArePastEveryIdInUse) {
     tower->id = 9;
     doc.m_gtList.Agt.add(std::move(tower));
     tree.InsertRootAndBuild();
-    // Tables 5 and 2 from next id 1: max(1, 5) + 1 = 6, then max(6, 2) + 1 = 7.
-    EXPECT_EQ(doc.m_nNextZcbId, 7);
-    EXPECT_EQ(doc.m_nNextQfbId, 4);  // max(1, 1) + 1 = 2, then max(2, 3) + 1 = 4
-    EXPECT_EQ(doc.m_nNextXmId, 15);
-    EXPECT_EQ(doc.m_nNextZxmId, 3);
-    EXPECT_EQ(doc.m_nNextDeId, 102);
-    EXPECT_EQ(doc.m_nNextGtId, 10);
+    // Tables 5 and 2 from next id 1, schemes 1 and 3, items up to 14, projects 1 and 2,
+    // norm rows up to 101, tower 9: each counter is one past the largest id.
+    const std::vector<int> past{6, 4, 15, 3, 102, 10};
+    auto counters = [](const CVordDoc& d) {
+        return std::vector<int>{d.m_nNextZcbId, d.m_nNextQfbId, d.m_nNextXmId,
+                                d.m_nNextZxmId, d.m_nNextDeId, d.m_nNextGtId};
+    };
+    EXPECT_EQ(counters(doc), past);
 
-    // Counters already past the ids advance by one, as they always did.
+    // Built again (the budget opened again, the type changed on the information page): a
+    // counter past every id stays where it is, so an unchanged budget is saved unchanged.
+    tree.InsertRootAndBuild();
+    EXPECT_EQ(counters(doc), past);
+    tree.DeleteChildren(tree.rootNode());
+    tree.BuildTree();
+    EXPECT_EQ(counters(doc), past);
+
+    // Counters well past the ids are kept as they are.
     CVordDoc other;
     fillTreeBudget(other);
+    other.m_nNextZcbId = 40;
+    other.m_nNextQfbId = 41;
     other.m_nNextZxmId = 50;
     other.m_nNextXmId = 60;
     other.m_nNextDeId = 700;
+    other.m_nNextGtId = 80;
     test::TestTree second;
     second.setVordDoc(&other);
     second.InsertRootAndBuild();
-    EXPECT_EQ(other.m_nNextZxmId, 51);
-    EXPECT_EQ(other.m_nNextXmId, 61);
-    EXPECT_EQ(other.m_nNextDeId, 701);
+    EXPECT_EQ(counters(other), (std::vector<int>{40, 41, 60, 50, 700, 80}));
 }
 
 TEST_F(NavTreeTest, NodeOperationsFindTheirKeys) {

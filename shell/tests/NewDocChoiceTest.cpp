@@ -35,8 +35,13 @@ TEST_F(NewDocChoiceTest, TheTemplateOfTheSelection) {
         {"\"?\" takes the chosen file", 1, "/home/estimator/模板/山区.lmt", "/home/estimator/模板/山区.lmt"},
         {"\"?\" with the file dialog cancelled", 1, "", ""},
         {"an empty value is no template", 2, "空白", ""},
-        {"no selection", -1, "架空线路", ""},
-        {"a selection outside the list", 7, "架空线路", ""},
+        {"the name of a listed template, whatever the selection", 1, "架空线路", appPath("Templet/架空线路.lmt")},
+        {"a template file typed over a listed name", 0, "/srv/模板/平原.lmt", "/srv/模板/平原.lmt"},
+        {"a file typed with no selection", -1, "/srv/模板/平原.lmt", "/srv/模板/平原.lmt"},
+        {"a listed name with no selection", -1, "架空线路", appPath("Templet/架空线路.lmt")},
+        {"an empty text leaves the selection to decide", 0, "", appPath("Templet/架空线路.lmt")},
+        {"no selection and no text", -1, "", ""},
+        {"a selection outside the list", 7, "", ""},
     };
     for (const Case& c : cases) {
         NewDocumentChoices choices;

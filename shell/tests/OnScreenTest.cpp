@@ -5,7 +5,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
@@ -22,6 +25,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -446,6 +450,41 @@ TEST_F(OnScreen, ABudgetSavedUnderAnotherNameShowsTheNameAtOnce) {
     keepScreenshot(QStringLiteral("saved-as"));
 }
 
+TEST_F(OnScreen, ASaveNameWithDoubleQuotesIsRefusedAndNotCutToAnother) {
+    // The file dialog itself (Qt's, which reads quotes as a list of names), typed into.
+    fw::FileRequest request;
+    request.title = QStringLiteral("另存为");
+    request.filter = QStringLiteral("Lumo电力造价文件 (*.lmo)|*.lmo||");
+    request.defaultSuffix = QStringLiteral("lmo");
+    request.initialPath = dir.path();
+    const QString quoted = QStringLiteral("my budget \"v2\" -x");
+    QStringList refusals;
+    QString kept;
+    QTimer poll, pollRefusal;
+    whenModalShows(poll, [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }, [&](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        whenModalShows(pollRefusal, [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                       [&](QWidget* box) {
+                           refusals.append(static_cast<QMessageBox*>(box)->text());
+                           QTest::keyClick(box, Qt::Key_Return);
+                       });
+        name->selectAll();
+        QTest::keyClicks(name, quoted);
+        QTest::keyClick(name, Qt::Key_Return);
+        kept = name->text();
+        // The person changes the name and saves.
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("my budget v2 -x"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QString path;
+    ASSERT_TRUE(screen.saveFileName(request, path));
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("文件名中不能有双引号（\"）。请另选一个文件名。")});
+    EXPECT_EQ(kept, quoted) << "the dialog did not stay open with the name typed";
+    EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("my budget v2 -x.lmo")));
+}
+
 TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
     startAt1280(1);
     fw::UiScope real(screen);
@@ -539,12 +578,17 @@ TEST_F(OnScreen, ASwitchBarButtonThatCutsItsNameShowsTheWholePathAsItsTip) {
 
 // On a desktop whose opener, xdg-open, finds no program for a web page (it ends with "no
 // method available", code 3, where no browser is installed), 帮助 -> 操作手册 says so and
-// names the manual's file.
+// names the manual's file. Where it ends with another error (4: the browser it started
+// failed, possibly long after the page was read) nothing is said.
 TEST_F(OnScreen, TheManualSaysWhereItIsWhenNoProgramOpensIt) {
     QTemporaryDir bin;
+    const QString code = bin.filePath(QStringLiteral("code"));
+    const QString pid = bin.filePath(QStringLiteral("pid"));
     QFile opener(bin.filePath(QStringLiteral("xdg-open")));
     ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    opener.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\necho \"xdg-open: failed for '$1'\" >&2\nexit $(cat '%2')\n")
+                     .arg(pid, code)
+                     .toUtf8());
     opener.close();
     opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
     struct Path {
@@ -557,19 +601,42 @@ TEST_F(OnScreen, TheManualSaysWhereItIsWhenNoProgramOpensIt) {
     fw::UiScope real(screen);
     QString said;
     QTimer poll;
+    // Every message is taken down and answered.
     whenModalShows(poll, [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }, [&](QWidget* shown) {
         said = static_cast<QMessageBox*>(shown)->text();
         keepScreenshot(QStringLiteral("manual-not-opened"));
         clickOn(static_cast<QMessageBox*>(shown)->button(QMessageBox::Ok));
+        poll.start();
     });
-    QMenuBar* bar = app->frame()->menuBar();
-    for (QAction* a : bar->actions())
-        if (a->text().startsWith(QStringLiteral("帮助"))) clickOn(bar, bar->actionGeometry(a).center());
-    QMenu* help = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (help = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000));
-    QAction* manual = app->frame()->commandBars().action(ID_HELP_MANUAL);
-    ASSERT_TRUE(help->actions().contains(manual));
-    clickOn(help, help->actionGeometry(manual).center());
+    // 帮助 -> 操作手册 with the opener ending with `exitCode`; true once it has ended.
+    const auto openManual = [&](int exitCode) {
+        QFile::remove(pid);
+        QFile codeFile(code);
+        if (!codeFile.open(QIODevice::WriteOnly)) return false;
+        codeFile.write(QByteArray::number(exitCode));
+        codeFile.close();
+        QMenuBar* bar = app->frame()->menuBar();
+        for (QAction* a : bar->actions())
+            if (a->text().startsWith(QStringLiteral("帮助"))) clickOn(bar, bar->actionGeometry(a).center());
+        QMenu* help = nullptr;
+        if (!waitUntil([&] { return (help = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000))
+            return false;
+        QAction* manual = app->frame()->commandBars().action(ID_HELP_MANUAL);
+        if (!help->actions().contains(manual)) return false;
+        clickOn(help, help->actionGeometry(manual).center());
+        // The opener has ended once the program has taken its end (its process is gone).
+        QString process;
+        return waitUntil([&] {
+            QFile file(pid);
+            if (process.isEmpty() && file.open(QIODevice::ReadOnly)) process = QString::fromLatin1(file.readAll()).trimmed();
+            return !process.isEmpty() && !QFileInfo::exists(QStringLiteral("/proc/") + process);
+        });
+    };
+    ASSERT_TRUE(openManual(4));
+    fw::test::spinEventLoop(200);
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+
+    ASSERT_TRUE(openManual(3));
     ASSERT_TRUE(waitUntil([&] { return !said.isEmpty(); })) << "nothing said";
     EXPECT_TRUE(said.startsWith(QStringLiteral("没有能打开操作手册的程序"))) << said.toStdString();
     const QString file = QFileInfo(QString::fromStdString(appPath("manual/index.html"))).absoluteFilePath();

@@ -95,7 +95,7 @@ TEST_F(TreeDropTest, MaterialTableMovedAfterAnotherKeepsItsId) {
     EXPECT_EQ(tree.selected(), out.placed);
     EXPECT_EQ(out.placed->record(), doc.m_aZcb.at(1));
     EXPECT_EQ(doc.m_pCurZcb, doc.m_aZcb.at(1));  // never the deleted original
-    EXPECT_EQ(doc.m_nNextZcbId, 7);
+    EXPECT_EQ(doc.m_nNextZcbId, 6);  // one past the largest id, as the tree left it
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(hints, (std::vector<std::string>{"other", "removed"}));
 }
@@ -118,8 +118,8 @@ TEST_F(TreeDropTest, MaterialTableCopiedToAnotherWindowTakesANewId) {
                                      TreeDropEffect::Copy, nullptr, &other, &otherTree);
     EXPECT_TRUE(out.changed);
     ASSERT_EQ(other.m_aZcb.count(), 3);
-    EXPECT_EQ(other.m_aZcb.at(2)->id, 7);
-    EXPECT_EQ(other.m_nNextZcbId, 8);
+    EXPECT_EQ(other.m_aZcb.at(2)->id, 6);
+    EXPECT_EQ(other.m_nNextZcbId, 7);
     EXPECT_EQ(captions(otherTree.zcbListNode()), (std::vector<std::string>{"表甲", "表乙", "表甲"}));
     EXPECT_EQ(doc.m_aZcb.count(), 2);
     // A fee scheme copied onto a scheme lands after it.

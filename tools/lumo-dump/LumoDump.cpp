@@ -7,8 +7,10 @@
 //   lumo-dump [--kind budget] FILE --recalc
 //   lumo-dump [--kind budget] FILE --save OUT
 //
-// The kind of file comes from its extension or from --kind. A file that cannot be read or
-// is damaged gives one line on stderr naming the problem, and exit status 2. With --recalc,
+// The kind of file comes from its extension (an auto-save copy, ~xlNNNNNN.tmp, is a budget)
+// or from --kind. A file that cannot be read or is damaged gives one line on stderr naming the
+// problem, and exit status 2; so does a name that is no regular file (a FIFO, a device), which
+// is not read, and a file over 1 GB. With --recalc,
 // a budget or template is recalculated (the command 计算) before it is printed; each formula
 // that failed and each total too large to store gives one line on stderr. With --save, a
 // budget or template is read and written to OUT through the document's own save instead of
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "model/Archive.h"
+#include "model/AutoSaveCopies.h"
 #include "model/Json.h"
 #include "model/MaterialTableRecords.h"
 #include "model/Prompter.h"
@@ -106,7 +109,8 @@ struct FileKind {
 const std::vector<FileKind> kKinds = {
     {"objects", {}, "objects of any registered class, one after another (the default)", dumpObjects},
     {"zcb", {".zcb"}, "one installed-material table, no header", dumpOneRecord<lumo::Zcb>},
-    {"budget", {".lmo", ".lmt", ".dek", ".zck", ".sck"}, "a budget document, template, auto-save copy or library",
+    {"budget", {".lmo", ".lmt", ".dek", ".zck", ".sck"},
+     "a budget document, template, auto-save copy (~xlNNNNNN.tmp) or library",
      dumpBudget},
 };
 
@@ -117,6 +121,8 @@ const FileKind* kindByName(std::string_view name) {
 }
 
 const FileKind& kindOfFile(const std::string& path) {
+    // An auto-save copy is the budget's own archive under a drawn name.
+    if (lumo::isAutoSaveCopyName(std::filesystem::path(path).filename().string())) return *kindByName("budget");
     std::string extension = lumo::asciiLower(std::filesystem::path(path).extension().string());
     for (const FileKind& kind : kKinds)
         for (const char* e : kind.extensions)
@@ -208,6 +214,9 @@ int main(int argc, char** argv) {
         bytes = lumo::readFileBytes(file);
     } catch (const lumo::FileError& e) {
         std::fprintf(stderr, "lumo-dump: %s\n", e.what());
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "lumo-dump: %s: not enough memory to read the file\n", file.c_str());
         return 2;
     }
     Archive in = Archive::forLoading(bytes);

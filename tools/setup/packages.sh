@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages LUMO needs to build, test and run, when any is missing.
+# Every Debian package LUMO needs, in one place: those to build and run it (lumo_install_packages
+# installs them, with sudo when not run as root, whenever one is missing) and those only the
+# tests need (lumo_test_packages, which test.sh adds).
 # Sourced by run.sh and test.sh; usage: lumo_install_packages [extra packages...]
 # libx11-dev: the lamps of the lock keys (the keyboard extension of libX11). adwaita-icon-theme:
 # the icon theme the GNOME desktop gives Qt programs, whose images of the standard actions the
@@ -28,6 +30,21 @@ lumo_install_packages() {
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# What only the tests need: Xvfb, xauth and xdotool for the tests on a real X server;
+# locales for the number tests' German locale; unrtf, poppler-utils and python3-openpyxl read
+# back the RTF, PDF and .xlsx files the program writes; cups, cups-client and the PDF
+# printer's driver make the private print queue of the print tests, whose jobs' media ipptool
+# (cups-ipp-utils) reads back; acl sets and reads back the access lists of budgets in the tests
+# of a folder several users share; sshfs and an SFTP server (no SSH server) make the share of
+# the lock test that goes through sshfs; ibus, its pinyin engine and dbus-daemon
+# (dbus-run-session) make the private input method of the Chinese typing test.
+lumo_test_packages=(
+  xvfb xauth xdotool locales unrtf poppler-utils python3-openpyxl
+  cups cups-client printer-driver-cups-pdf cups-ipp-utils
+  acl sshfs openssh-sftp-server
+  ibus ibus-libpinyin dbus-daemon
+)
 
 # The number tests run under a German locale (decimal comma), which a fresh machine lacks.
 lumo_ensure_test_locale() {

@@ -31,6 +31,16 @@ if(NOT count EQUAL 20)
   message(FATAL_ERROR "the dump shows ${count} grids, not 20")
 endif()
 
+# An auto-save copy is a budget under a drawn name: it reads without --kind, as the budget.
+set(budgetDump "${out}")
+file(COPY_FILE ${WORK}/sample.lmo ${WORK}/~xlAbC123.tmp)
+execute_process(COMMAND ${DUMP} ${WORK}/~xlAbC123.tmp
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out STREQUAL budgetDump)
+  message(FATAL_ERROR "lumo-dump on an auto-save copy gave ${status}: ${err}")
+endif()
+file(REMOVE ${WORK}/~xlAbC123.tmp)
+
 # --save writes what was read through the document's save: the same bytes.
 execute_process(COMMAND ${DUMP} ${WORK}/sample.lmo --save ${WORK}/saved.lmo
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -88,6 +98,29 @@ foreach(target ${refused})
   endif()
 endforeach()
 file(REMOVE ${WORK}/pipe.lmo ${WORK}/link.lmo ${WORK}/device.lmo)
+
+# A name that holds no budget to read, a FIFO or a device, is refused unread: one line that
+# says so, exit 2. The FIFO's writer hands a reader a few bytes and closes, so a dump that did
+# open it would read to an end and fail here instead of waiting for ever; a reader that waits
+# for nothing (the shell's, opened for reading and writing) lets the writer go afterwards.
+execute_process(COMMAND mkfifo ${WORK}/fifo.lmo RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "mkfifo failed (${status})")
+endif()
+foreach(name fifo.lmo /dev/null)
+  if(name STREQUAL "/dev/null")
+    set(path /dev/null)
+  else()
+    set(path ${WORK}/${name})
+  endif()
+  execute_process(COMMAND sh -c "if [ -p \"$1\" ]; then printf 'not a budget' > \"$1\" & fi; \"$2\" --kind budget \"$1\"; status=$?; exec 3<> \"$1\"; wait; exit $status"
+                          sh ${path} ${DUMP}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^lumo-dump: 无法打开文件[^\n]*${name}：不是普通文件\n$")
+    message(FATAL_ERROR "lumo-dump on ${name} gave ${status}:\n${out}\n${err}")
+  endif()
+endforeach()
+file(REMOVE ${WORK}/fifo.lmo)
 
 # An empty file name is a usage error, not a dump.
 execute_process(COMMAND ${DUMP} ${WORK}/sample.lmo --save ""

@@ -1,0 +1,218 @@
+#include "model/AutoSaveCopies.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <exception>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/FileNames.h"
+#include "model/Numbers.h"
+#include "model/ProgramFolder.h"
+#include "model/SafeFile.h"
+#include "model/Text.h"
+
+namespace lumo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An information file is the lines
+//     LUMO自动存盘副本, the user, the computer, the process, ["started <clock ticks>"],
+//     "工程名称=<name>", "文件=<budget file>"
+// with the name and the file written as they are shown, on one line each (printableText).
+constexpr std::string_view kTag = "LUMO自动存盘副本";
+constexpr std::string_view kStarted = "started ";
+constexpr std::string_view kName = "工程名称=";
+constexpr std::string_view kFile = "文件=";
+// A few lines: a longer file is none this program wrote.
+constexpr std::size_t kMaxInfoBytes = 64 * 1024;
+
+std::string oneLine(std::string_view text) {
+    std::string line(text);
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    return line;
+}
+
+// The information file of `copy`, as far as one may reach; empty when there is none. Never
+// read through a link, from a pipe or a device: it is a small file of this program's own.
+bool readInfoFile(const std::string& copy, std::string& text) {
+    const std::string path = copyInfoPath(copy);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxInfoBytes) {
+        ::close(fd);
+        return false;
+    }
+    text.assign(kMaxInfoBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > kMaxInfoBytes) return false;
+    text.resize(got);
+    return true;
+}
+
+bool readInfo(const std::string& copy, ProcessOwner& keeper, CopyOrigin& origin) {
+    std::string text;
+    return readInfoFile(copy, text) && parseCopyInfo(text, keeper, origin);
+}
+
+bool sameProcess(const ProcessOwner& a, const ProcessOwner& b) {
+    return a.user == b.user && a.host == b.host && a.pid == b.pid && a.started == b.started;
+}
+
+// A regular file of that name, not a link to one.
+bool isPlainFile(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode); }
+
+}  // namespace
+
+std::string autoSaveFolder(const std::string& folder, bool make) {
+    std::error_code ec;
+    fs::path chosen = folder.empty() ? fs::path(dataWritePath("AuSave")) : fs::path(folder);
+    if (make && !fs::exists(chosen, ec)) fs::create_directories(chosen, ec);
+    if (!fs::is_directory(chosen, ec)) chosen = chosen.parent_path();
+    return chosen.string();
+}
+
+bool isAutoSaveCopyName(std::string_view leaf) {
+    // mkstemp draws letters and digits.
+    if (leaf.size() != 13 || !leaf.starts_with("~xl") || !leaf.ends_with(".tmp")) return false;
+    return std::all_of(leaf.begin() + 3, leaf.begin() + 9, [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+std::string copyInfoPath(const std::string& copy) { return copy + ".info"; }
+
+std::string copyInfoText(const ProcessOwner& keeper, const CopyOrigin& origin) {
+    std::string text;
+    auto line = [&text](std::string_view key, std::string_view value) {
+        text.append(key).append(value).append("\n");
+    };
+    line(kTag, "");
+    line("", oneLine(keeper.user));
+    line("", oneLine(keeper.host));
+    line("", std::to_string(keeper.pid));
+    if (keeper.started != 0) line(kStarted, std::to_string(keeper.started));
+    line(kName, printableText(origin.projectName));
+    line(kFile, printableText(origin.budgetFile));
+    return text;
+}
+
+bool parseCopyInfo(std::string_view text, ProcessOwner& keeper, CopyOrigin& origin) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    if (lines.size() < 4 || lines[0] != kTag) return false;
+    ProcessOwner read;
+    read.user = std::string(lines[1]);
+    read.host = std::string(lines[2]);
+    unsigned long long pid = 0;
+    if (!parseDigits(lines[3], pid) || pid == 0 || pid > LONG_MAX) return false;
+    read.pid = static_cast<long>(pid);
+    CopyOrigin named;
+    for (std::size_t i = 4; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (i == 4 && line.starts_with(kStarted)) {
+            if (!parseDigits(line.substr(kStarted.size()), read.started)) return false;
+        } else if (line.starts_with(kName)) {
+            named.projectName = printableText(line.substr(kName.size()));
+        } else if (line.starts_with(kFile)) {
+            named.budgetFile = printableText(line.substr(kFile.size()));
+        }
+    }
+    keeper = std::move(read);
+    origin = std::move(named);
+    return true;
+}
+
+bool writeCopyInfo(const std::string& copy, const CopyOrigin& origin) {
+    try {
+        writeFileSafely(copyInfoPath(copy), copyInfoText(thisProcess(), origin), FileAccess::OwnerOnly);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void removeCopy(const std::string& copy) {
+    ::unlink(copy.c_str());
+    ::unlink(copyInfoPath(copy).c_str());
+}
+
+std::vector<LeftCopy> copiesLeftBehind(const std::string& folder) {
+    std::vector<LeftCopy> copies;
+    EndedProcesses ended;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isAutoSaveCopyName(it->path().filename().string())) continue;
+        const std::string copy = it->path().string();
+        struct stat st {};
+        if (!isPlainFile(copy, st)) continue;
+        LeftCopy left;
+        if (!readInfo(copy, left.keeper, left.origin)) continue;
+        if (isThisProcess(left.keeper) || !ended.hasEnded(left.keeper)) continue;
+        if (st.st_size == 0) {
+            removeCopy(copy);
+            continue;
+        }
+        left.path = copy;
+        left.size = static_cast<std::uint64_t>(st.st_size);
+        left.savedAt = static_cast<std::int64_t>(st.st_mtime);
+        copies.push_back(std::move(left));
+    }
+    std::sort(copies.begin(), copies.end(), [](const LeftCopy& a, const LeftCopy& b) {
+        return a.savedAt != b.savedAt ? a.savedAt > b.savedAt : a.path < b.path;
+    });
+    return copies;
+}
+
+bool isStillLeftBehind(const LeftCopy& copy) {
+    struct stat st {};
+    if (!isPlainFile(copy.path, st)) return false;
+    ProcessOwner keeper;
+    CopyOrigin origin;
+    return readInfo(copy.path, keeper, origin) && sameProcess(keeper, copy.keeper) && hasEnded(keeper);
+}
+
+bool deleteLeftCopy(const LeftCopy& copy, std::string& error) {
+    if (!isStillLeftBehind(copy)) {
+        error = "自动存盘副本[" + printableText(readableName(copy.path)) + "]已不在，或者已被另一个LUMO打开，没有删除。";
+        return false;
+    }
+    if (::unlink(copy.path.c_str()) != 0 && errno != ENOENT) {
+        error = "无法删除自动存盘副本[" + printableText(readableName(copy.path)) + "]: " + describeSystemError(errno);
+        return false;
+    }
+    ::unlink(copyInfoPath(copy.path).c_str());
+    removeStaleTemporaries(copy.path);
+    removeStaleTemporaries(copyInfoPath(copy.path));
+    return true;
+}
+
+std::string copyTimeText(std::int64_t secondsSince1970) {
+    const std::time_t when = static_cast<std::time_t>(secondsSince1970);
+    std::tm local{};
+    ::localtime_r(&when, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+}  // namespace lumo

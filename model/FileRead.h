@@ -1,0 +1,64 @@
+// Reading a file by its name, for every reader of a file that a person names or picks:
+// budgets, templates, libraries, settings and system data, exchange files, RTF, report files.
+//
+// A name may stand for something that holds no data to read: a FIFO (opening it waits for a
+// writer, and reading it for the writer's bytes, both for ever), a device (/dev/zero and
+// /dev/urandom never end), a folder. The file is opened without waiting (O_NONBLOCK), and
+// what it is comes from the opened file (fstat), not from the name, which may be replaced in
+// between. Only a regular file is read, and only one no larger than the bound of its kind,
+// so that a wrong pick is refused before memory is spent on it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "model/Archive.h"
+
+namespace lumo {
+
+// Budgets, templates, auto-save copies and libraries. The largest budgets met are a few
+// hundred MB (one of 224 MB); four times that leaves room for larger ones, while the heap the
+// reader prepares for a file of that size and the bytes lumo-dump holds of it still fit in the
+// memory of an estimator's machine.
+inline constexpr std::uint64_t kMaxDocumentFileBytes = std::uint64_t{1} << 30;
+
+// A name that is not read for what it stands for. what() is the reason in a few words for
+// the caller's message: "不是普通文件" (a FIFO, a device, a socket or a folder) or "文件太大".
+class FileRefused : public FileError {
+public:
+    explicit FileRefused(bool tooLarge) : FileError(tooLarge ? "文件太大" : "不是普通文件"), tooLarge_(tooLarge) {}
+    bool tooLarge() const { return tooLarge_; }
+
+private:
+    bool tooLarge_;
+};
+
+// A regular file of at most `maxBytes`, open for reading; closed with the object.
+class ReadableFile {
+public:
+    // Throws FileRefused, or FileError whose what() is the system's reason in the program's
+    // words ("文件不存在", "没有读取权限").
+    ReadableFile(const std::string& path, std::uint64_t maxBytes);
+    ~ReadableFile();
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+
+    // Its size when it was opened.
+    std::uint64_t size() const { return size_; }
+    // The whole file. One that has grown past the bound meanwhile is refused (FileRefused);
+    // a failed read throws FileError with the reason.
+    std::string readAll();
+    // The file as a stream, which owns it from then on (std::fclose closes it).
+    std::FILE* releaseStream();
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    std::uint64_t maxBytes_ = 0;
+};
+
+// The bytes of the regular file at `path`, at most `maxBytes` of them; throws as ReadableFile.
+std::string readRegularFile(const std::string& path, std::uint64_t maxBytes);
+
+}  // namespace lumo

@@ -1,0 +1,117 @@
+// Names of files as bytes: carried through UTF-8 text without losing one, shown readably,
+// and the names a file dialog cannot list found and explained. The GBK bytes are iconv's
+// (深圳 C9EE DBDA, 工程 B9A4 B3CC).
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/FileNames.h"
+#include "model/FileRead.h"
+#include "model/SettingsFile.h"
+#include "model/tests/FifoWriter.h"
+#include "model/tests/TempFolder.h"
+
+namespace lumo {
+namespace {
+
+using testing::TempFolder;
+using testing::writeFile;
+
+TEST(FileNamesTest, EveryNameComesBackAsTheBytesItWas) {
+    const struct {
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"/tmp/a.lmo", true},
+        {"/tmp/深圳/线路.lmo", true},
+        {"/tmp/\xc9\xee\xdb\xda.lmo", false},
+        {"/tmp/\xb9\xa4\xb3\xcc/a.lmo", false},
+        {"\xff\xfe", false},
+        {"\xe6\xb7", false},               // a UTF-8 character cut short
+        {"\xf4\x8f\xbe\x80.lmo", true},    // the text of an escape code point itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::string text = fileNameText(c.bytes);
+        EXPECT_TRUE(isUtf8Name(text));
+        EXPECT_EQ(fileNameBytes(text), c.bytes);
+        EXPECT_EQ(isUtf8Name(c.bytes), c.utf8);
+        if (c.utf8 && c.bytes.find('\xf4') == std::string::npos) EXPECT_EQ(text, c.bytes);
+    }
+}
+
+TEST(FileNamesTest, EachPartIsShownAsItReads) {
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"/tmp/深圳/a.lmo", "/tmp/深圳/a.lmo"},
+        {"/tmp/\xc9\xee\xdb\xda.lmo", "/tmp/深圳.lmo"},
+        {"/home/张/\xb9\xa4\xb3\xcc/\xc9\xee\xdb\xda.lmo", "/home/张/工程/深圳.lmo"},
+        {"/tmp/\xff.lmo", "/tmp/\xff.lmo"},  // neither UTF-8 nor GBK: its bytes stay
+    };
+    for (const auto& c : cases) EXPECT_EQ(readableName(c.bytes), c.shown) << c.bytes;
+}
+
+TEST(FileNamesTest, TheNamesAFileDialogCannotListAreFoundAndExplained) {
+    TempFolder folder;
+    writeFile(folder.file("a.lmo"), "");
+    writeFile(folder.file("线路.lmo"), "");
+    writeFile(folder.file("\xc9\xee\xdb\xda.lmo"), "");
+    writeFile(folder.file(".~lock.\xc9\xee\xdb\xda.lmo#"), "");  // hidden: the dialog does not list it either
+    std::filesystem::create_directory(folder.file("\xb9\xa4\xb3\xcc"));
+    std::vector<std::string> names = namesNotUtf8(folder.path().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"工程/", "深圳.lmo"}));
+    EXPECT_TRUE(namesNotUtf8(folder.file("没有")).empty());
+
+    const std::string notice = namesNotUtf8Notice(folder.path().string(), names);
+    for (const std::string& part : {folder.path().string(), std::string("2个名字不是UTF-8编码"), std::string("\n    深圳.lmo"),
+                                    std::string("convmv -f gbk -t utf8 -r --notest '" + folder.path().string() + "'")})
+        EXPECT_NE(notice.find(part), std::string::npos) << part << "\nin\n" << notice;
+}
+
+// Reading by name: a regular file within the bound is read whole; a FIFO, a device and a
+// folder are refused at once, unread, and so is a file over the bound (sparse: it takes no
+// disk). A settings file (system data too) is read under the same rule.
+TEST(FileReadTest, OnlyARegularFileWithinTheBoundIsRead) {
+    TempFolder folder;
+    const std::string content = "[表格]\r\n1=x\r\n";
+    writeFile(folder.file("a.dat"), content);
+    EXPECT_EQ(readRegularFile(folder.file("a.dat"), content.size()), content);
+    testing::FifoWriter fifo(folder.file("管道.dat"));
+    ASSERT_TRUE(fifo.made());
+    const std::string huge = folder.file("大.dat");
+    writeFile(huge, "x");
+    std::filesystem::resize_file(huge, (16u << 20) + 1);
+    const struct {
+        std::string path;
+        std::uint64_t bound;
+        const char* why;
+        int settingsOpen;  // what a settings file of that name gives
+    } cases[] = {
+        {fifo.path(), 1u << 20, "不是普通文件", 0},
+        {"/dev/null", 1u << 20, "不是普通文件", 0},
+        {folder.path().string(), 1u << 20, "不是普通文件", 0},
+        {folder.file("a.dat"), content.size() - 1, "文件太大", 1},
+        {huge, 16u << 20, "文件太大", 0},
+        {folder.file("没有.dat"), 1u << 20, "文件不存在", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            readRegularFile(c.path, c.bound);
+            ADD_FAILURE() << "read";
+        } catch (const FileError& e) {
+            EXPECT_STREQ(e.what(), c.why);
+        }
+        CSettingsFile settings;
+        EXPECT_EQ(settings.Open(c.path, false), c.settingsOpen);
+    }
+}
+
+}  // namespace
+}  // namespace lumo

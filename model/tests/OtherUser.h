@@ -1,0 +1,59 @@
+// Another user for a test that runs as root: a child process that takes the user's ids and
+// groups, does one thing, hands back what it has to say and ends. Only root may play another
+// user; the tests that need one are skipped otherwise, with the reason.
+#pragma once
+
+#include <functional>
+#include <grp.h>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace lumo::testing {
+
+// Whether this process may play other users.
+inline bool canPlayOtherUsers() { return ::geteuid() == 0; }
+
+// Runs `work` as the user `uid` with the group `gid` and the other groups `groups`, in a
+// child process, and returns what `work` returned (an exception's text when it threw). None
+// when the child could not be started or could not become that user.
+inline std::optional<std::string> runAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                                            const std::function<std::string()>& work) {
+    int channel[2];
+    if (::pipe(channel) != 0) return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(channel[0]);
+        std::string said;
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0)
+            ::_exit(3);
+        try {
+            said = work();
+        } catch (const std::exception& e) {
+            said = e.what();
+        }
+        for (std::size_t at = 0; at < said.size();) {
+            const ssize_t n = ::write(channel[1], said.data() + at, said.size() - at);
+            if (n <= 0) ::_exit(2);
+            at += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; pid > 0 && (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) break;
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return said;
+}
+
+}  // namespace lumo::testing
