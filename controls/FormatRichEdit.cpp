@@ -214,7 +214,10 @@ void CFormatRichEdit::onColour() {
 void CFormatRichEdit::onFont() {
     // The selection's format, or what typing takes when nothing is selected.
     const QTextCharFormat current = textCursor().charFormat();
-    QFont font = current.font();
+    fw::FontChoice choice;
+    choice.offered = fw::FontChoice::kFontParts | fw::FontChoice::Colour;
+    QFont& font = choice.font;
+    font = current.font();
     const CharFormatRecord now = selectionCharFormat();
     if (now.has(CFM_FACE)) font.setFamilies(QStringList{QString::fromStdString(now.faceName)});
     if (now.has(CFM_SIZE) && now.heightTwips > 0) font.setPointSizeF(now.heightTwips / 20.0);
@@ -222,18 +225,38 @@ void CFormatRichEdit::onFont() {
     font.setItalic(now.on(CFE_ITALIC));
     font.setUnderline(now.on(CFE_UNDERLINE));
     font.setStrikeOut(now.on(CFE_STRIKEOUT));
-    // The dialog shows the effects, the text colour among them, and applies them all.
-    QColor colour = textColour(now);
-    if (!fw::ui().chooseFont(font, colour, this)) return;
+    // The dialog shows the effects, the text colour among them; what the selection holds
+    // in more than one way shows blank.
+    choice.colour = textColour(now);
+    const std::pair<std::uint32_t, unsigned> parts[] = {
+        {CFM_FACE, fw::FontChoice::Family},         {CFM_BOLD | CFM_ITALIC, fw::FontChoice::Style},
+        {CFM_SIZE, fw::FontChoice::Size},           {CFM_UNDERLINE, fw::FontChoice::Underline},
+        {CFM_STRIKEOUT, fw::FontChoice::StrikeOut}, {CFM_COLOR, fw::FontChoice::Colour},
+    };
+    for (const auto& [mask, part] : parts)
+        if (!now.has(mask)) choice.mixed |= part;
+    if (!fw::ui().chooseFont(choice, this)) return;
+    // Only what the person changed, run by run: the rest of each run stays as it is.
     CharFormatRecord change;
-    change.mask = CFM_FACE | CFM_CHARSET | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_COLOR;
-    change.colour = colour.rgb() & 0xFFFFFFu;
-    change.faceName = font.family().toStdString();
-    change.charset = GB2312_CHARSET;
-    change.heightTwips = static_cast<int>(font.pointSizeF() * 20 + 0.5);
+    if (choice.changed & fw::FontChoice::Family) {
+        change.mask |= CFM_FACE | CFM_CHARSET;
+        change.faceName = font.family().toStdString();
+        change.charset = GB2312_CHARSET;
+    }
+    if (choice.changed & fw::FontChoice::Style) change.mask |= CFM_BOLD | CFM_ITALIC;
+    if (choice.changed & fw::FontChoice::Size) {
+        change.mask |= CFM_SIZE;
+        change.heightTwips = static_cast<int>(font.pointSizeF() * 20 + 0.5);
+    }
+    if (choice.changed & fw::FontChoice::Underline) change.mask |= CFM_UNDERLINE;
+    if (choice.changed & fw::FontChoice::StrikeOut) change.mask |= CFM_STRIKEOUT;
+    if (choice.changed & fw::FontChoice::Colour) {
+        change.mask |= CFM_COLOR;
+        change.colour = choice.colour.rgb() & 0xFFFFFFu;
+    }
     change.effects = (font.bold() ? CFE_BOLD : 0) | (font.italic() ? CFE_ITALIC : 0) |
                      (font.underline() ? CFE_UNDERLINE : 0) | (font.strikeOut() ? CFE_STRIKEOUT : 0);
-    applyCharFormat(change);
+    if (change.mask != 0) applyCharFormat(change);
 }
 
 }  // namespace lumo

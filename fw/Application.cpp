@@ -13,6 +13,7 @@
 #include "fw/DocumentTemplate.h"
 #include "fw/DocumentWindow.h"
 #include "fw/MainFrameBase.h"
+#include "fw/Printing.h"
 #include "fw/UiService.h"
 
 namespace fw {
@@ -29,6 +30,7 @@ Application::Application(const QString& registryKey, int recentFileCount, std::u
       recentFiles_(recentFileCount) {
     assert(!g_instance && "one application object at a time");
     g_instance = this;
+    drawCffGlyphsPlainly();
     recentFiles_.load(*settings_);
     if (qApp) qApp->installEventFilter(&screenFit_);
 }

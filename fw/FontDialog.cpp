@@ -15,12 +15,15 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "fw/Printing.h"
 #include "fw/UiService.h"
+#include "model/Numbers.h"
 
 namespace fw {
 
@@ -49,27 +52,33 @@ QIcon swatch(const QColor& colour) {
 }
 
 // The colour box: the 16 colours, the starting colour when it is another, and 其他颜色...,
-// which asks for any colour.
+// which asks for any colour. It starts blank on an invalid colour (a selection of several).
 class ColourBox : public QComboBox {
 public:
     ColourBox(const QColor& start, QWidget* parent) : QComboBox(parent) {
         setObjectName(QLatin1String(kFontColourBoxName));
         for (const NamedColour& c : kColours) addColour(QColor::fromRgb(QRgb(c.rgb)), QString::fromUtf8(c.name));
-        select(start);
+        if (start.isValid()) select(start);
         addItem(QStringLiteral("其他颜色..."));
+        if (!start.isValid()) {
+            setCurrentIndex(-1);
+            last_ = -1;
+        }
         connect(this, &QComboBox::activated, this, [this](int index) {
             if (index != count() - 1) {
                 last_ = index;
                 return;
             }
             QColor chosen = colour();
+            if (!chosen.isValid()) chosen = Qt::black;
             if (ui().chooseColor(chosen, this))
                 select(chosen);
             else
                 setCurrentIndex(last_);
         });
     }
-    // The colour chosen; while 其他颜色... shows, the one chosen before.
+    // The colour chosen; while 其他颜色... shows, the one chosen before; invalid while the
+    // box is blank.
     QColor colour() const {
         const QVariant data = currentData();
         return (data.isValid() ? data : itemData(last_)).value<QColor>();
@@ -118,6 +127,25 @@ QString withoutFoundry(const QString& name) {
     return bracket > 0 && name.endsWith(QLatin1Char(']')) ? name.left(bracket) : name;
 }
 
+// Whether a row of the desktop's list is `family`: the same name, maker and all, or, for a
+// family that names no maker, the same name without the row's maker.
+bool isFamily(const QString& listed, const QString& family) {
+    if (listed.compare(family, Qt::CaseInsensitive) == 0) return true;
+    return withoutFoundry(family) == family && withoutFoundry(listed).compare(family, Qt::CaseInsensitive) == 0;
+}
+
+// The largest size the field takes: the largest a report keeps.
+constexpr double kLargestSize = 400;
+
+// The size a text in the size field gives: whole points or points with one decimal, from 1
+// to kLargestSize ("10.5"); 0 for any other text.
+double sizeOf(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^\\s*\\d{1,3}(\\.\\d?)?\\s*$"));
+    if (!form.match(text).hasMatch()) return 0;
+    const double size = lumo::parseDouble(text.trimmed().toStdString());
+    return size >= 1 && size <= kLargestSize ? size : 0;
+}
+
 // The desktop's font choice as a part of the font dialog. It is a dialog itself, which
 // Escape cancels and Enter in its family and style lists accepts: that ends the font
 // dialog, instead of hiding the choice and leaving the font dialog empty. Enter in its other
@@ -125,16 +153,23 @@ QString withoutFoundry(const QString& name) {
 // button is 确定.
 //
 // The desktop's chooser shows only what its lists hold: it opens a family this machine lacks
-// on the desktop's sans serif, an italic on the regular style of a family without one,
-// 10.5 points on 11, and returns what it shows. So the chooser keeps the font it was given,
-// shows it in the fields where the lists cannot, and takes from the lists only what the
-// person changed: the family once a family is picked, the style once a style is picked, the
-// size once a size is picked or typed. Only the person's key or click on a list or field
-// changes it; what Qt fills in after another change (the styles and sizes of a new family)
-// does not, and the kept style and size show again in the new family.
+// on another, an italic on the regular style of a family without one, 10.5 points on 11,
+// and returns what it shows. So the chooser keeps the font it was given, shows it in the
+// fields where the lists cannot, and takes from the lists only what the person changed: the
+// family once a family is picked, the style once a style is picked, the size once a size is
+// picked or typed. Only the person's key or click on a list or field changes it; what Qt
+// fills in after another change (the styles and sizes of a new family) does not, and the
+// kept style and size show again in the new family. A part that a selection of several
+// fonts mixes shows blank, and an effect it mixes half ticked, until the person sets it.
+//
+// A family the list cannot show (one this machine lacks, or several) is shown in the family
+// field with no row of the list current, so that Up and Down start from the list's top; the
+// style and size lists are those of the family its text is drawn in (fw::printFamily), so
+// that 宋体 offers the bold face it prints with.
 class FontChooser : public QFontDialog {
 public:
-    FontChooser(const QFont& font, QWidget* parent) : QFontDialog(font, parent), start_(font) {
+    FontChooser(const FontChoice& choice, QWidget* parent)
+        : QFontDialog(choice.font, parent), start_(choice.font), mixed_(choice.mixed) {
         setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
         setWindowFlags(Qt::Widget);
         // Qt names none of the chooser's parts: they are its direct children, made in the
@@ -153,6 +188,20 @@ public:
         familyField_->setObjectName(QLatin1String(kFontFamilyFieldName));
         styleField_->setObjectName(QLatin1String(kFontStyleFieldName));
         sizeField_->setObjectName(QLatin1String(kFontSizeFieldName));
+        // Qt's field takes whole sizes only and drops any other key without a word ("10.5"
+        // became 105): it takes any text now, and 确定 refuses a size it cannot take.
+        sizeField_->setValidator(nullptr);
+        // An effect the caller does not keep is not offered.
+        strikeOut_->setVisible(choice.offered & FontChoice::StrikeOut);
+        underline_->setVisible(choice.offered & FontChoice::Underline);
+        for (const auto& [box, part] : {std::pair{strikeOut_, FontChoice::StrikeOut}, std::pair{underline_, FontChoice::Underline}})
+            if (mixed_ & part) {
+                const QSignalBlocker quiet(box);
+                box->setTristate(true);
+                box->setCheckState(Qt::PartiallyChecked);
+            }
+        startStrikeOut_ = strikeOut_->checkState();
+        startUnderline_ = underline_->checkState();
 
         input_ = new InputWatch(this);
         for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(input_);
@@ -162,8 +211,10 @@ public:
         const auto follow = [this](QListView* list, bool& picked, QLineEdit* field) {
             const auto changed = [this, list, &picked, field] {
                 if (!showing_ && list->selectionModel()->hasSelection() &&
-                    (inputOn(list) || (field && input_->last == field)))
+                    (inputOn(list) || (field && input_->last == field))) {
                     picked = true;
+                    if (list == sizes_) sizeText_ = sizes_->currentIndex().data().toString();
+                }
                 showKeptLater();
             };
             connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, changed);
@@ -173,12 +224,14 @@ public:
         follow(styles_, stylePicked_, nullptr);
         // Up and Down in the size field move in the size list; a size typed selects its row.
         follow(sizes_, sizePicked_, sizeField_);
-        connect(sizeField_, &QLineEdit::textEdited, this, [this] {
+        connect(sizeField_, &QLineEdit::textEdited, this, [this](const QString& text) {
             sizePicked_ = true;
+            sizeText_ = text;
             showKeptLater();
         });
         // Qt shows its own font in the sample after each change, the effects' too.
         connect(this, &QFontDialog::currentFontChanged, this, [this] { showKeptLater(); });
+        sampleText_ = sample_->text();
         kept_ = true;
         showKept();
     }
@@ -187,18 +240,38 @@ public:
     QFont chosen() const {
         if (!kept_) return currentFont();
         QFont font = start_;
-        if (familyPicked_ && families_->currentIndex().isValid())
-            font.setFamily(families_->currentIndex().data().toString());
-        if (stylePicked_ && styles_->currentIndex().isValid()) {
+        const unsigned parts = changed();
+        if (parts & FontChoice::Family) font.setFamily(families_->currentIndex().data().toString());
+        if (parts & FontChoice::Style) {
             const QFont listed = QFontDatabase::font(listedFamily(), styles_->currentIndex().data().toString(), 12);
             font.setWeight(listed.weight());
             font.setStyle(listed.style());
         }
-        if (sizePicked_)
-            if (const int size = sizeField_->text().toInt(); size > 0) font.setPointSize(size);
-        font.setStrikeOut(strikeOut_->isChecked());
-        font.setUnderline(underline_->isChecked());
+        if (parts & FontChoice::Size) font.setPointSizeF(sizeOf(sizeText_));
+        if (parts & FontChoice::StrikeOut) font.setStrikeOut(strikeOut_->checkState() == Qt::Checked);
+        if (parts & FontChoice::Underline) font.setUnderline(underline_->checkState() == Qt::Checked);
         return font;
+    }
+
+    // The parts the person changed (FontChoice::Part).
+    unsigned changed() const {
+        if (!kept_) return FontChoice::kFontParts;
+        unsigned parts = 0;
+        if (familyPicked_ && families_->currentIndex().isValid()) parts |= FontChoice::Family;
+        if (stylePicked_ && styles_->currentIndex().isValid()) parts |= FontChoice::Style;
+        if (sizePicked_ && sizeOf(sizeText_) > 0) parts |= FontChoice::Size;
+        if (strikeOut_->checkState() != startStrikeOut_) parts |= FontChoice::StrikeOut;
+        if (underline_->checkState() != startUnderline_) parts |= FontChoice::Underline;
+        return parts;
+    }
+
+    // False when the person typed a size the field cannot take; an empty field takes
+    // nothing. The size field then has the focus, its text selected.
+    bool checkSize() {
+        if (!kept_ || !sizePicked_ || sizeText_.trimmed().isEmpty() || sizeOf(sizeText_) > 0) return true;
+        sizeField_->setFocus(Qt::OtherFocusReason);
+        sizeField_->selectAll();
+        return false;
     }
 
     void done(int result) override {
@@ -216,8 +289,11 @@ protected:
     }
 
 private:
-    // Qt's family, whose styles and sizes the lists show.
-    QString listedFamily() const { return families_->currentIndex().data().toString(); }
+    // The family whose styles and sizes the lists show: the current row, or the one the
+    // lists were filled for while no row is current.
+    QString listedFamily() const {
+        return families_->currentIndex().isValid() ? families_->currentIndex().data().toString() : unlistedFamily_;
+    }
 
     bool inputOn(QListView* list) const { return input_->last == list || input_->last == list->viewport(); }
 
@@ -233,6 +309,26 @@ private:
 
     static void showText(QLineEdit* field, const QString& text) {
         if (field->text() != text) field->setText(text);
+    }
+
+    // Fills the style and size lists for `family` and leaves the family list without a
+    // current row.
+    void listUnshownFamily(const QString& family) {
+        if (!families_->currentIndex().isValid() && unlistedFamily_ == family) return;
+        const QModelIndexList rows =
+            families_->model()->match(families_->model()->index(0, 0), Qt::DisplayRole, family, 1, Qt::MatchFixedString);
+        if (!rows.isEmpty()) {
+            families_->setCurrentIndex(rows.front());
+            unlistedFamily_ = family;
+        } else {
+            unlistedFamily_ = families_->currentIndex().data().toString();
+        }
+        {
+            const QSignalBlocker quiet(families_->selectionModel());
+            families_->selectionModel()->clearCurrentIndex();
+            families_->selectionModel()->clearSelection();
+        }
+        families_->viewport()->update();
     }
 
     // The row of the style list that is the kept style in the listed family: the face Qt
@@ -254,6 +350,13 @@ private:
         return -1;
     }
 
+    // The row of the size list that reads `size`, if any.
+    QModelIndex sizeRow(const QString& size) const {
+        const QModelIndexList rows =
+            sizes_->model()->match(sizes_->model()->index(0, 0), Qt::DisplayRole, size, 1, Qt::MatchExactly);
+        return rows.isEmpty() ? QModelIndex() : rows.front();
+    }
+
     void showKeptLater() {
         if (showing_ || later_) return;
         later_ = true;
@@ -272,51 +375,64 @@ private:
         const QScopedValueRollback<bool> guard(showing_, true);
         // A part the person picked shows Qt's choice, also where it was Qt's own already and
         // Qt did not show it again.
-        if (familyPicked_) {
+        if (familyPicked_ && families_->currentIndex().isValid()) {
             showText(familyField_, listedFamily());
-        } else if (withoutFoundry(listedFamily()).compare(start_.family(), Qt::CaseInsensitive) != 0) {
-            familyField_->setText(start_.family());
-            hideChoice(families_);
+        } else if ((mixed_ & FontChoice::Family) || !families_->currentIndex().isValid() ||
+                   !isFamily(listedFamily(), start_.family())) {
+            listUnshownFamily(fw::printFamily(start_.family()));
+            showText(familyField_, mixed_ & FontChoice::Family ? QString() : start_.family());
         }
         const QString listedStyle = styles_->currentIndex().data().toString();
         if (stylePicked_) {
             showText(styleField_, listedStyle);
+        } else if (mixed_ & FontChoice::Style) {
+            showText(styleField_, QString());
+            hideChoice(styles_);
         } else {
             const QFont listed = QFontDatabase::font(listedFamily(), listedStyle, 12);
-            if (listed.bold() != start_.bold() || listed.italic() != start_.italic()) {
+            if (listed.bold() != start_.bold() || listed.italic() != start_.italic() ||
+                !styles_->selectionModel()->hasSelection()) {
                 if (const int row = keptStyleRow(); row >= 0) {
                     styles_->setCurrentIndex(styles_->model()->index(row, 0));
+                    showText(styleField_, styles_->model()->index(row, 0).data().toString());
                 } else {
-                    styleField_->setText(QFontDatabase::styleString(start_));
+                    showText(styleField_, QFontDatabase::styleString(start_));
                     hideChoice(styles_);
                 }
             }
         }
-        if (sizePicked_) {
-            // A size typed that the list lacks selects no row.
-            if (sizes_->selectionModel()->hasSelection()) showText(sizeField_, sizes_->currentIndex().data().toString());
-        } else if (start_.pointSizeF() > 0) {
-            const QString size = QString::number(start_.pointSizeF());
-            if (sizeField_->text() != size) {
-                const QModelIndexList rows =
-                    sizes_->model()->match(sizes_->model()->index(0, 0), Qt::DisplayRole, size, 1, Qt::MatchExactly);
-                if (!rows.isEmpty()) {
-                    sizes_->setCurrentIndex(rows.front());
-                } else {
-                    const QSignalBlocker quiet(sizeField_);
-                    sizeField_->setText(size);
-                    hideChoice(sizes_);
-                }
-            }
+        // The size typed or picked, the size given, or none for several: the list's row of it
+        // where there is one.
+        QString size = sizeText_;
+        if (!sizePicked_) size = (mixed_ & FontChoice::Size) || start_.pointSizeF() <= 0 ? QString() : QString::number(start_.pointSizeF());
+        if (sizeField_->text() != size) {
+            const QSignalBlocker quiet(sizeField_);
+            sizeField_->setText(size);
         }
-        sample_->setFont(chosen());
+        if (const QModelIndex row = sizeRow(size.trimmed()); row.isValid()) {
+            if (sizes_->currentIndex() != row || !sizes_->selectionModel()->hasSelection()) sizes_->setCurrentIndex(row);
+        } else {
+            hideChoice(sizes_);
+        }
+        // The sample in the family the text is drawn in. Qt empties it while no family row is
+        // current: it shows its text again.
+        QFont sample = chosen();
+        sample.setFamily(fw::printFamily(familyPicked_ ? listedFamily() : start_.family()));
+        sample_->setFont(sample);
+        if (sample_->text().isEmpty()) sample_->setText(sampleText_);
+        else sampleText_ = sample_->text();
     }
 
     const QFont start_;
+    const unsigned mixed_;
+    Qt::CheckState startStrikeOut_ = Qt::Unchecked, startUnderline_ = Qt::Unchecked;
     bool kept_ = false;  // the parts were found
     bool showing_ = false;
     bool later_ = false;
     bool familyPicked_ = false, stylePicked_ = false, sizePicked_ = false;
+    QString sizeText_;        // the size typed or picked
+    QString unlistedFamily_;  // the family the lists show while no family row is current
+    QString sampleText_;      // the sample's text, as Qt last showed it
     InputWatch* input_ = nullptr;
     QListView *families_ = nullptr, *styles_ = nullptr, *sizes_ = nullptr;
     QLineEdit *familyField_ = nullptr, *styleField_ = nullptr, *sizeField_ = nullptr, *sample_ = nullptr;
@@ -325,19 +441,22 @@ private:
 
 }  // namespace
 
-bool runFontDialog(QFont& font, QColor* colour, QWidget* parent, const std::function<void(QDialog&)>& work) {
+bool runFontDialog(FontChoice& choice, QWidget* parent, const std::function<void(QDialog&)>& work) {
     QDialog dialog(parent);
     dialog.setObjectName(QLatin1String(kFontDialogName));
     dialog.setWindowTitle(QStringLiteral("字体"));
     auto* layout = new QVBoxLayout(&dialog);
     // The desktop's font choice inside this dialog, without buttons of its own.
-    auto* fonts = new FontChooser(font, &dialog);
+    auto* fonts = new FontChooser(choice, &dialog);
     layout->addWidget(fonts);
     ColourBox* colours = nullptr;
-    if (colour) {
+    const QColor startColour = choice.mixed & FontChoice::Colour ? QColor()
+                               : choice.colour.isValid()         ? choice.colour
+                                                                 : QColor(Qt::black);
+    if (choice.offered & FontChoice::Colour) {
         auto* row = new QHBoxLayout;
         auto* label = new QLabel(QStringLiteral("颜色(&C)："));
-        colours = new ColourBox(colour->isValid() ? *colour : QColor(Qt::black), &dialog);
+        colours = new ColourBox(startColour, &dialog);
         label->setBuddy(colours);
         row->addWidget(label);
         row->addWidget(colours);
@@ -347,7 +466,14 @@ bool runFontDialog(QFont& font, QColor* colour, QWidget* parent, const std::func
     auto* buttons = new QDialogButtonBox(&dialog);
     buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fonts] {
+        if (!fonts->checkSize()) {
+            messageBox(QStringLiteral("字号应是1到%1之间的数，最多一位小数，如10.5。请重新输入字号。").arg(kLargestSize), QString(),
+                       Buttons::Ok, Icon::Warning, &dialog);
+            return;
+        }
+        dialog.accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     if (work)
@@ -356,8 +482,14 @@ bool runFontDialog(QFont& font, QColor* colour, QWidget* parent, const std::func
             if (dialog.isVisible()) dialog.reject();
         });
     if (dialog.exec() != QDialog::Accepted) return false;
-    font = fonts->chosen();
-    if (colour) *colour = colours->colour();
+    choice.font = fonts->chosen();
+    choice.changed = fonts->changed() & choice.offered;
+    // The colour is changed when one is chosen that is not the one the box started from (none,
+    // for a selection of several).
+    if (const QColor chosen = colours ? colours->colour() : QColor(); chosen.isValid() && chosen != startColour) {
+        choice.colour = chosen;
+        choice.changed |= FontChoice::Colour;
+    }
     return true;
 }
 

@@ -5,17 +5,20 @@
 // The dialog opens on the font it is given, even where this machine lacks the family or
 // the desktop's lists lack the style or the size (黑体 on a machine without it, 10.5 points,
 // an italic of a family that has none): the fields show them, and what the person does not
-// change comes back exactly as it went in. Enter in any field is 确定.
+// change comes back exactly as it went in. The parts a selection mixes show blank and stay
+// as they are unless the person sets them. The size field takes whole points and points
+// with one decimal (10.5); 确定 refuses any other size, saying so. Enter in any field is
+// 确定.
 #pragma once
 
 #include <functional>
 
-class QColor;
 class QDialog;
-class QFont;
 class QWidget;
 
 namespace fw {
+
+struct FontChoice;
 
 // The object names by which tests find the dialog and its parts.
 inline constexpr const char* kFontDialogName = "lumoFontDialog";
@@ -27,9 +30,9 @@ inline constexpr const char* kFontFamilyFieldName = "lumoFontFamily";
 inline constexpr const char* kFontStyleFieldName = "lumoFontStyle";
 inline constexpr const char* kFontSizeFieldName = "lumoFontSize";
 
-// Runs the dialog from `font` (and `colour`, when not null); on OK both hold the choice.
+// Runs the dialog on a font question (fw/UiService.h); on OK the choice holds the answer.
 // `work`, when given, gets the dialog as soon as it shows and works it in place of a person
 // (tests); a dialog the script leaves open is cancelled.
-bool runFontDialog(QFont& font, QColor* colour, QWidget* parent, const std::function<void(QDialog&)>& work = {});
+bool runFontDialog(FontChoice& choice, QWidget* parent, const std::function<void(QDialog&)>& work = {});
 
 }  // namespace fw

@@ -2,12 +2,16 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
+#include <QSet>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
 #include <memory>
+
+#include <dlfcn.h>
 
 #include "fw/Application.h"
 #include "fw/UiService.h"
@@ -45,6 +49,78 @@ QString printingFontFamily() {
         return QFont().family();
     }();
     return family;
+}
+
+namespace {
+
+// The usual Chinese families of Windows documents and the CJK family each is drawn in: the
+// Song (宋体, with its fixed-pitch 新宋体), FangSong and Kai faces are serif faces, the Hei
+// face a sans serif one. The older names with "_GB2312" are the same families.
+struct ChineseFamily {
+    const char* name;
+    const char* drawnIn;
+};
+constexpr const char* kSerifCjk = "Noto Serif CJK SC";
+constexpr const char* kSansCjk = "Noto Sans CJK SC";
+constexpr ChineseFamily kChineseFamilies[] = {
+    {"宋体", kSerifCjk},       {"SimSun", kSerifCjk},          {"新宋体", kSerifCjk},
+    {"NSimSun", kSerifCjk},    {"仿宋", kSerifCjk},            {"FangSong", kSerifCjk},
+    {"仿宋_GB2312", kSerifCjk}, {"FangSong_GB2312", kSerifCjk}, {"楷体", kSerifCjk},
+    {"KaiTi", kSerifCjk},      {"楷体_GB2312", kSerifCjk},     {"KaiTi_GB2312", kSerifCjk},
+    {"黑体", kSansCjk},        {"SimHei", kSansCjk},
+};
+
+// The families installed, as Qt lists them ("URW Gothic [urw]") and without the maker that
+// tells two of a name apart ("URW Gothic"), in lower case: a family's name is matched
+// without regard to case.
+const QSet<QString>& installedFamilies() {
+    static const QSet<QString> installed = [] {
+        QSet<QString> names;
+        for (const QString& listed : QFontDatabase::families()) {
+            names.insert(listed.toLower());
+            const qsizetype bracket = listed.indexOf(QLatin1String(" ["));
+            if (bracket > 0 && listed.endsWith(QLatin1Char(']'))) names.insert(listed.left(bracket).toLower());
+        }
+        return names;
+    }();
+    return installed;
+}
+
+}  // namespace
+
+void drawCffGlyphsPlainly() {
+    static const bool done = [] {
+        // Qt's own FreeType library, which QtGui exports, and FreeType's property call, both
+        // found in the libraries already loaded; without them nothing changes.
+        using Library = void* (*)();
+        using SetProperty = int (*)(void*, const char*, const char*, const void*);
+        const auto library = reinterpret_cast<Library>(dlsym(RTLD_DEFAULT, "_Z14qt_getFreetypev"));
+        const auto setProperty = reinterpret_cast<SetProperty>(dlsym(RTLD_DEFAULT, "FT_Property_Set"));
+        if (!library || !setProperty) return false;
+        const unsigned char noStemDarkening = 1;  // an FT_Bool
+        return setProperty(library(), "cff", "no-stem-darkening", &noStemDarkening) == 0;
+    }();
+    (void)done;
+}
+
+QString printFamily(const QString& family) {
+    drawCffGlyphsPlainly();
+    // Every text of every page asks: the answers are kept.
+    static QHash<QString, QString> known;
+    if (const auto it = known.constFind(family); it != known.constEnd()) return *it;
+    QString drawn = printingFontFamily();
+    if (installedFamilies().contains(family.toLower())) {
+        drawn = family;
+    } else {
+        for (const ChineseFamily& chinese : kChineseFamilies)
+            if (family.compare(QString::fromUtf8(chinese.name), Qt::CaseInsensitive) == 0) {
+                const QString cjk = QString::fromLatin1(chinese.drawnIn);
+                if (installedFamilies().contains(cjk.toLower())) drawn = cjk;
+                break;
+            }
+    }
+    known.insert(family, drawn);
+    return drawn;
 }
 
 bool preparePrinter(PrintInfo& info, QWidget* parent) {

@@ -61,14 +61,28 @@ private:
     QRect pageRect_;
 };
 
-// The family of every printed text: the view's pages, the reports and the PDF files. Qt's
-// PDF writer names each glyph's character from the font's own character map, and a CJK
-// font that draws 力, 工 or 页 with the glyph of the Kangxi radical ⼒, ⼯ or ⻚ gets the
-// radical in the PDF's text layer, so that searching and copying fail. "Droid Sans
-// Fallback" (Debian's fonts-droid-fallback, installed by the set-up scripts) keeps its
-// ideographs apart and reads back exactly; without it the first CJK family installed is
-// taken.
+// The family of the printed texts that ask for none (the view's pages) and of those whose
+// family is neither installed nor one of the usual Chinese ones (printFamily). Qt's PDF
+// writer names each glyph's character from the font's own character map, and a CJK font
+// that draws 力, 工 or 页 with the glyph of the Kangxi radical ⼒, ⼯ or ⻚ gets the radical
+// in the PDF's text layer, so that searching and copying fail. "Droid Sans Fallback"
+// (Debian's fonts-droid-fallback, installed by the set-up scripts) keeps its ideographs
+// apart and reads back exactly; without it the first CJK family installed is taken.
 QString printingFontFamily();
+
+// The installed family a text that asks for `family` is drawn in, on screen and on paper:
+// the family itself when it is installed; for the usual Chinese families of Windows
+// documents (宋体, 黑体, 仿宋, 楷体, under their Chinese and Latin names), which Linux
+// lacks, the Noto CJK family of their kind (Debian's fonts-noto-cjk, installed by the
+// set-up scripts), which has a bold face; else printingFontFamily().
+QString printFamily(const QString& family);
+
+// Draws the glyphs of CFF fonts (the Noto CJK families) as FreeType does by default, without
+// darkening their stems. Qt darkens them and then blends every such glyph gamma-corrected,
+// which makes a page of Chinese text several times slower to draw on screen and in the
+// preview than in a TrueType font. It takes effect for the font sizes first drawn after it:
+// the application calls it at its start, printFamily at its first use.
+void drawCffGlyphsPlainly();
 
 enum class PrintMode { Print, Direct, Preview };
 

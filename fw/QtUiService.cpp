@@ -333,9 +333,9 @@ bool QtUiService::doChooseColor(QColor& colour, QWidget* parent) {
     return true;
 }
 
-bool QtUiService::doChooseFont(QFont& font, QColor* colour, QWidget* parent) {
+bool QtUiService::doChooseFont(FontChoice& choice, QWidget* parent) {
     if (headless("font dialog", QString())) return false;
-    return runFontDialog(font, colour, parent);
+    return runFontDialog(choice, parent);
 }
 
 bool QtUiService::doOpenUrl(const QUrl& url, std::function<void()> failed) {

@@ -19,7 +19,7 @@ protected:
     bool doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) override;
     bool doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) override;
     bool doChooseColor(QColor& colour, QWidget* parent) override;
-    bool doChooseFont(QFont& font, QColor* colour, QWidget* parent) override;
+    bool doChooseFont(FontChoice& choice, QWidget* parent) override;
     bool doOpenUrl(const QUrl& url, std::function<void()> failed) override;
     int doRunModal(DialogBase& dialog) override;
     bool doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) override;

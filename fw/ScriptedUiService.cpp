@@ -135,12 +135,19 @@ bool ScriptedUiService::doChooseColor(QColor& colour, QWidget* parent) {
     return true;
 }
 
-bool ScriptedUiService::doChooseFont(QFont& font, QColor* colour, QWidget* parent) {
+bool ScriptedUiService::doChooseFont(FontChoice& choice, QWidget* parent) {
     Answer a(Kind::Font);
-    if (!take(Kind::Font, colour ? colour->name() : QString(), font.family(), parent, a) || !a.ok) return false;
-    if (a.fontDialog) return runFontDialog(font, colour, parent, a.fontDialog);
-    font = a.font;
-    if (colour && a.colour.isValid()) *colour = a.colour;
+    const bool withColour = choice.offered & FontChoice::Colour;
+    if (!take(Kind::Font, withColour ? choice.colour.name() : QString(), choice.font.family(), parent, a) || !a.ok)
+        return false;
+    if (a.fontDialog) return runFontDialog(choice, parent, a.fontDialog);
+    // The font answered is the person's choice of every part the dialog offers.
+    choice.font = a.font;
+    choice.changed = choice.offered & FontChoice::kFontParts;
+    if (withColour && a.colour.isValid()) {
+        choice.colour = a.colour;
+        choice.changed |= FontChoice::Colour;
+    }
     return true;
 }
 

@@ -37,8 +37,8 @@ public:
     // A file dialog: the path chosen; an empty path cancels.
     ScriptedUiService& answerFile(const QString& path);
     ScriptedUiService& answerColour(const QColor& colour);  // invalid colour cancels
-    // A font, and the text colour where the dialog offers one (an invalid colour keeps the
-    // one it started from).
+    // A font, as the person's choice of every part the dialog offers, and the text colour
+    // where the dialog offers one (an invalid colour leaves the colour as it started).
     ScriptedUiService& answerFont(const QFont& font, const QColor& colour = QColor());
     ScriptedUiService& cancelFont();
     // The real font dialog worked by a script: it gets the dialog as it shows, on the font
@@ -75,7 +75,7 @@ protected:
     bool doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) override;
     bool doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) override;
     bool doChooseColor(QColor& colour, QWidget* parent) override;
-    bool doChooseFont(QFont& font, QColor* colour, QWidget* parent) override;
+    bool doChooseFont(FontChoice& choice, QWidget* parent) override;
     bool doOpenUrl(const QUrl& url, std::function<void()> failed) override;
     int doRunModal(DialogBase& dialog) override;
     bool doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) override;

@@ -66,13 +66,28 @@ bool UiService::chooseColor(QColor& colour, QWidget* parent) {
 }
 
 bool UiService::chooseFont(QFont& font, QWidget* parent) {
-    ModalStep step;
-    return doChooseFont(font, nullptr, parentFor(parent));
+    FontChoice choice;
+    choice.font = font;
+    if (!chooseFont(choice, parent)) return false;
+    font = choice.font;
+    return true;
 }
 
 bool UiService::chooseFont(QFont& font, QColor& colour, QWidget* parent) {
+    FontChoice choice;
+    choice.font = font;
+    choice.colour = colour;
+    choice.offered = FontChoice::kFontParts | FontChoice::Colour;
+    if (!chooseFont(choice, parent)) return false;
+    font = choice.font;
+    colour = choice.colour;
+    return true;
+}
+
+bool UiService::chooseFont(FontChoice& choice, QWidget* parent) {
     ModalStep step;
-    return doChooseFont(font, &colour, parentFor(parent));
+    choice.changed = 0;
+    return doChooseFont(choice, parentFor(parent));
 }
 
 bool UiService::openUrl(const QUrl& url, std::function<void()> failed) { return doOpenUrl(url, std::move(failed)); }

@@ -8,12 +8,12 @@
 // that it never opens as a window of its own on the desktop.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <functional>
 
-class QColor;
-class QFont;
 class QPrinter;
 class QUrl;
 class QWidget;
@@ -45,6 +45,28 @@ struct FileRequest {
     QString proposedName;   // the record's own name; path separators and ".." are taken out
 };
 
+// A font question: the font (and the text colour) it starts from, the parts it offers, and
+// the parts a selection holds in more than one way, which the dialog leaves blank. On OK
+// the font and the colour hold the choice, and `changed` the parts the person changed;
+// the callers take only those, so that a selection of several fonts keeps what it mixes.
+struct FontChoice {
+    enum Part : unsigned {
+        Family = 0x01,
+        Style = 0x02,  // the weight and the slant
+        Size = 0x04,
+        Underline = 0x08,
+        StrikeOut = 0x10,
+        Colour = 0x20,
+    };
+    static constexpr unsigned kFontParts = Family | Style | Size | Underline | StrikeOut;
+
+    QFont font;
+    QColor colour;
+    unsigned offered = kFontParts;
+    unsigned mixed = 0;
+    unsigned changed = 0;
+};
+
 class UiService {
 public:
     virtual ~UiService() = default;
@@ -63,6 +85,8 @@ public:
     bool chooseFont(QFont& font, QWidget* parent = nullptr);
     // A font with its effects: underline, strike-out and the text colour.
     bool chooseFont(QFont& font, QColor& colour, QWidget* parent = nullptr);
+    // The font question in full (FontChoice).
+    bool chooseFont(FontChoice& choice, QWidget* parent = nullptr);
 
     // Opens a web page, a mail address or a local file with the desktop's program (not a
     // modal step: nothing waits for it); false when there is nothing to hand it to. The
@@ -92,8 +116,7 @@ protected:
     virtual bool doOpenFileName(const FileRequest& request, QString& path, QWidget* parent) = 0;
     virtual bool doSaveFileName(const FileRequest& request, QString& path, QWidget* parent) = 0;
     virtual bool doChooseColor(QColor& colour, QWidget* parent) = 0;
-    // `colour` is null when the dialog offers no colour.
-    virtual bool doChooseFont(QFont& font, QColor* colour, QWidget* parent) = 0;
+    virtual bool doChooseFont(FontChoice& choice, QWidget* parent) = 0;
     virtual bool doOpenUrl(const QUrl& url, std::function<void()> failed) = 0;
     virtual int doRunModal(DialogBase& dialog) = 0;
     virtual bool doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) = 0;

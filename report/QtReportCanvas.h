@@ -2,9 +2,9 @@
 //
 // Reports are laid out at kLayoutDpi device units per inch whatever the device, so a page
 // breaks the same way on paper, in the PDF and in the preview; the painter is scaled to the
-// device. Every font is the printing font (fw::printingFontFamily, fw/Printing.h): the
-// Windows faces a template names ("宋体", "黑体") are not on Linux, and the printing font is
-// the one whose Chinese text reads back exactly from a PDF.
+// device. Every text is drawn in the family its report asks for, or in the one that stands
+// for it on this machine (fw::printFamily, fw/Printing.h): "宋体" and "黑体" of a template in
+// the Noto CJK families, with their bold faces.
 #pragma once
 
 #include <QColor>
@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "report/ReportCanvas.h"
@@ -43,6 +44,11 @@ public:
     void fillRect(const Rect& rect, int colour) override;
 
     static QFont qtFont(const DeviceFont& font);
+
+    // What the text layer of a PDF drawn so far reads otherwise (report/PdfTextLayer.h): the
+    // radicals that the fonts of the reports, and the CJK families Qt falls back on for
+    // Chinese text, draw with the glyph of a character, read as that character.
+    static const std::unordered_map<char32_t, char32_t>& textLayerReadings();
 
 private:
     struct CachedFont {

@@ -1,6 +1,7 @@
 #include "report/RepFile.h"
 
 #include "model/Archive.h"
+#include "model/Numbers.h"
 #include "model/SafeFile.h"
 
 namespace report {
@@ -17,7 +18,7 @@ constexpr std::uint64_t kMinColumnBytes = 2 + 8 * 4 + 1 + 2 * (2 + 5 * 4);
 void storeText(lumo::Archive& ar, const PrintObject& o) {
     ar.writeString(o.text);
     ar.writeString(o.fontName);
-    ar.writeInt(o.fontSize);
+    ar.writeInt(lumo::roundToInt(o.fontSize));
     ar.writeInt(o.bold);
     ar.writeInt(o.italic);
     ar.writeInt(o.underline);

@@ -33,7 +33,7 @@ constexpr int kFirstColumnId = 101;
 struct PrintObject {
     std::string text;
     std::string fontName = "宋体";
-    int fontSize = 12;   // points
+    double fontSize = 12;  // points; whole points in a .rep file
     int bold = 0;        // non-zero: weight 700, else 400
     int italic = 0;
     int underline = 0;

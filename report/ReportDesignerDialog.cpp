@@ -520,12 +520,16 @@ bool ReportDesignerDialog::flushInspector() {
 void ReportDesignerDialog::editFont(const std::string& key) {
     for (const DesignProperty& p : shown_) {
         if (p.key != key) continue;
-        QFont font(q(p.font.name));
+        fw::FontChoice choice;
+        QFont& font = choice.font;
+        font = QFont(q(p.font.name));
         font.setPointSizeF(p.font.size);
         font.setBold(p.font.bold);
         font.setItalic(p.font.italic);
         font.setUnderline(p.font.underline);
-        if (!fw::ui().chooseFont(font, this)) return;
+        // A report's font keeps no strike-out: the dialog does not offer it.
+        choice.offered = fw::FontChoice::Family | fw::FontChoice::Style | fw::FontChoice::Size | fw::FontChoice::Underline;
+        if (!fw::ui().chooseFont(choice, this)) return;
         FontStyle style;
         style.name = font.family().toStdString();
         style.size = font.pointSizeF() > 0 ? font.pointSizeF() : p.font.size;

@@ -252,19 +252,19 @@ void ReportDetailDlg::readControls() {
                                                                    : controlAs<QComboBox>(id)->currentText().toStdString(); };
     auto checked = [this](int id) { return controlAs<QAbstractButton>(id)->isChecked() ? 1 : 0; };
     auto alignment = [&](int left, int centre) { return checked(left) ? 0 : checked(centre) ? 1 : 2; };
-    // A size or width is the whole text, a whole number; any other text keeps the value the
-    // box had, shows it again and is told of once.
+    // A size or width is the whole text, a whole number (a layout file keeps whole points);
+    // any other text keeps the value the box had, shows it again and is told of once.
     std::string refused;
-    auto whole = [&](int id, int& field) {
+    auto whole = [&]<typename Field>(int id, Field& field) {
         const std::string typed = text(id);
         const std::optional<double> value = lumo::parseTypedNumber(typed);
         if (lumo::trimSpace(typed).empty()) {
             field = 0;
         } else if (value && *value == std::trunc(*value) && std::fabs(*value) <= INT_MAX) {
-            field = static_cast<int>(*value);
+            field = static_cast<Field>(*value);
         } else {
             if (refused.empty()) refused = "“" + std::string(lumo::trimSpace(typed)) + "”不是整数，请输入整数。";
-            const QString kept = q(lumo::formatInt(field));
+            const QString kept = q(lumo::formatInt(lumo::roundToInt(static_cast<double>(field))));
             if (auto* e = controlAs<QLineEdit>(id)) e->setText(kept);
             else controlAs<QComboBox>(id)->setEditText(kept);
         }
@@ -303,7 +303,7 @@ void ReportDetailDlg::showControls() {
     auto check = [this](int id, int on) { controlAs<QAbstractButton>(id)->setChecked(on != 0); };
     auto style = [&](const PrintObject& o, int font, int size, int bold, int italic, int underline, int colour) {
         setText(font, o.fontName);
-        setText(size, lumo::formatInt(o.fontSize));
+        setText(size, lumo::formatInt(lumo::roundToInt(o.fontSize)));
         check(bold, o.bold);
         check(italic, o.italic);
         check(underline, o.underline);

@@ -21,7 +21,7 @@ PrintObject printObject(const std::string& text, const FontStyle& font) {
     PrintObject o;
     o.text = text;
     o.fontName = font.name;
-    o.fontSize = std::clamp(static_cast<int>(std::lround(font.size)), 1, 1638);
+    o.fontSize = std::clamp(font.size, 1.0, 1638.0);
     o.bold = font.bold;
     o.italic = font.italic;
     o.underline = font.underline;

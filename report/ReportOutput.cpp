@@ -1,6 +1,6 @@
 #include "report/ReportOutput.h"
 
-#include <QIODevice>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -11,6 +11,7 @@
 
 #include "model/Archive.h"
 #include "model/SafeFile.h"
+#include "report/PdfTextLayer.h"
 #include "report/QtReportCanvas.h"
 #include "report/ReportObject.h"
 
@@ -19,31 +20,6 @@ namespace report {
 namespace {
 
 int mmToUnits(int mm) { return static_cast<int>((static_cast<long long>(mm) * kLayoutDpi * 10 + 127) / 254); }
-
-// A Qt device that writes through the safe file writer: the file appears whole on commit,
-// or not at all.
-class SafeFileDevice : public QIODevice {
-public:
-    explicit SafeFileDevice(const std::string& path) : writer_(path) { open(QIODevice::WriteOnly); }
-    void commit() { writer_.commit(); }
-    const std::string& failure() const { return failure_; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        try {
-            writer_.write(std::string_view(data, static_cast<std::size_t>(size)));
-            return size;
-        } catch (const lumo::FileError& e) {
-            if (failure_.empty()) failure_ = e.what();
-            return -1;
-        }
-    }
-
-private:
-    lumo::SafeFileWriter writer_;
-    std::string failure_;
-};
 
 }  // namespace
 
@@ -109,32 +85,33 @@ QImage ReportPages::pageImage(int page, int dpi, qreal pixelRatio) {
 }
 
 bool exportPdf(Report& report, PageSizeMm size, const std::string& path, const QString& title, std::string& error) {
-    try {
-        SafeFileDevice device(path);
-        {
-            QPdfWriter writer(&device);
-            writer.setResolution(kLayoutDpi);
-            writer.setTitle(title);
-            writer.setCreator(QStringLiteral("LUMO"));
-            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter),
-                                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-            ReportPages pages(report, size);
-            QPainter painter;
-            if (!painter.begin(&writer)) {
-                error = "无法生成PDF文件。";
-                return false;
-            }
-            for (int page = 1; page <= pages.pageCount(); ++page) {
-                if (page > 1) writer.newPage();
-                pages.paintPage(painter, page, 1.0);
-            }
-            painter.end();
-        }
-        if (!device.failure().empty()) {
-            error = device.failure();
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kLayoutDpi);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("LUMO"));
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        ReportPages pages(report, size);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            error = "无法生成PDF文件。";
             return false;
         }
-        device.commit();
+        for (int page = 1; page <= pages.pageCount(); ++page) {
+            if (page > 1) writer.newPage();
+            pages.paintPage(painter, page, 1.0);
+        }
+        painter.end();
+    }
+    std::string pdf = bytes.toStdString();
+    bytes.clear();
+    rewriteTextLayer(pdf, QtReportCanvas::textLayerReadings());
+    try {
+        lumo::writeFileSafely(path, pdf);
         return true;
     } catch (const lumo::FileError& e) {
         error = e.what();

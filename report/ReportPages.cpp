@@ -7,6 +7,7 @@
 // device units.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 
@@ -66,7 +67,8 @@ int Report::HundredthsToDeviceY(const ReportCanvas& dc, int hundredths) { return
 DeviceFont Report::MakeFont(const ReportCanvas& dc, const PrintObject& style) {
     DeviceFont f;
     f.face = style.fontName;
-    f.height = std::max(1, mulDiv(std::clamp(style.fontSize, 1, 1638), dc.dpiY(), 72));
+    // Sizes with a decimal (10.5 points) keep it: rounded as mulDiv rounds whole points.
+    f.height = std::max(1, static_cast<int>(std::lround(std::clamp(style.fontSize, 1.0, 1638.0) * dc.dpiY() / 72)));
     f.weight = style.bold ? 700 : 400;
     f.italic = style.italic != 0;
     f.underline = style.underline != 0;

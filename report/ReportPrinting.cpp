@@ -26,6 +26,7 @@
 #include "model/SafeFile.h"
 #include "report/PageSetupDlg.h"
 #include "report/PrintPlan.h"
+#include "report/PdfTextLayer.h"
 #include "report/QtReportCanvas.h"
 
 namespace report {
@@ -70,7 +71,9 @@ public:
     bool commit(std::string& error) {
         if (folder_.empty()) return true;
         try {
-            lumo::writeFileSafely(target_, lumo::readFileBytes(scratchFile()));
+            std::string pdf = lumo::readFileBytes(scratchFile());
+            rewriteTextLayer(pdf, QtReportCanvas::textLayerReadings());
+            lumo::writeFileSafely(target_, pdf);
             return true;
         } catch (const lumo::FileError& e) {
             error = e.what();

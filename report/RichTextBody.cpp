@@ -21,7 +21,7 @@ int alignmentOf(lumo::rtf::Align align) {
 PrintObject styleOf(const lumo::rtf::CharFormat& f, const FontStyle& box) {
     PrintObject o;
     o.fontName = f.font.empty() ? box.name : f.font;
-    o.fontSize = std::max(1, static_cast<int>(std::lround(f.halfPoints / 2.0)));
+    o.fontSize = std::max(1.0, f.halfPoints / 2.0);
     o.bold = f.bold || box.bold;
     o.italic = f.italic;
     o.underline = f.underline;

@@ -81,7 +81,7 @@ public:
         lxw_format* f = workbook_add_format(book_);
         // A name too long for the library's field: the workbook's default font.
         if (style.fontName.size() <= kFormatFieldKept) format_set_font_name(f, style.fontName.c_str());
-        format_set_font_size(f, std::clamp(style.fontSize, 1, 409));
+        format_set_font_size(f, std::clamp(style.fontSize, 1.0, 409.0));
         if (style.bold) format_set_bold(f);
         if (style.italic) format_set_italic(f);
         if (style.underline) format_set_underline(f, LXW_UNDERLINE_SINGLE);

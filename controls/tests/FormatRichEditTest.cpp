@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -254,6 +255,77 @@ TEST(FormatRichEditTest, TheFontDialogKeepsWhatIsNotChangedAndTakesEnterInTheSiz
     EXPECT_EQ(f.heightTwips, 280);
     EXPECT_TRUE(f.on(CFE_BOLD));
     EXPECT_TRUE(ui.scriptUsed());
+}
+
+// 字体... on a selection of two lines in two fonts, a title of 20 points bold and a body of 12
+// regular: the dialog leaves blank what they mix, and 确定 changes only what the person
+// changed, each line keeping the rest of its own font.
+TEST(FormatRichEditTest, TheFontDialogOnMixedTextChangesOnlyWhatThePersonChanged) {
+    struct Line {
+        std::string face;
+        int twips;
+        bool bold;
+    };
+    // Failed expectations print a line's font as the notes store it.
+    struct Shown {
+        static std::string of(const Line& l) { return l.face + " " + std::to_string(l.twips) + (l.bold ? " bold" : ""); }
+    };
+    const auto clickRow = [](QDialog& dialog, const char* list, const QString& text) {
+        auto* view = dialog.findChild<QListView*>(QLatin1String(list));
+        ASSERT_NE(view, nullptr);
+        const QModelIndexList rows = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+        ASSERT_FALSE(rows.isEmpty()) << text.toStdString();
+        view->scrollTo(rows.front());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(rows.front()).center());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QDialog&)> change;
+        Line title, body;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](QDialog&) {}, {"宋体", 400, true}, {"宋体", 240, false}},
+        {"a size typed",
+         [](QDialog& d) {
+             auto* size = d.findChild<QLineEdit*>(QLatin1String(fw::kFontSizeFieldName));
+             QTest::mouseClick(size, Qt::LeftButton);
+             QTest::keyClicks(size, QStringLiteral("10.5"));
+         },
+         {"宋体", 210, true},
+         {"宋体", 210, false}},
+        {"a style picked", [&](QDialog& d) { clickRow(d, fw::kFontStyleListName, QStringLiteral("Bold")); },
+         {"宋体", 400, true}, {"宋体", 240, true}},
+        {"a family picked", [&](QDialog& d) { clickRow(d, fw::kFontFamilyListName, QStringLiteral("Noto Sans CJK SC")); },
+         {"Noto Sans CJK SC", 400, true}, {"Noto Sans CJK SC", 240, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFormatRichEdit edit;
+        ASSERT_FALSE(edit.streamInFromString("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+                                             "\\pard\\f0\\fs40\\b title\\b0\\par\\fs24 body\\par}"));
+        edit.selectAll();
+        fw::ScriptedUiService ui;
+        fw::UiScope scope(ui);
+        ui.answerFontDialog([&](QDialog& dialog) {
+            // The family is the same; the size and the style differ.
+            EXPECT_EQ(dialog.findChild<QLineEdit*>(QLatin1String(fw::kFontFamilyFieldName))->text(), QStringLiteral("宋体"));
+            EXPECT_EQ(dialog.findChild<QLineEdit*>(QLatin1String(fw::kFontStyleFieldName))->text(), QString());
+            EXPECT_EQ(dialog.findChild<QLineEdit*>(QLatin1String(fw::kFontSizeFieldName))->text(), QString());
+            c.change(dialog);
+            for (QPushButton* b : dialog.findChildren<QPushButton*>())
+                if (b->isVisible() && b->text() == QStringLiteral("确定")) QTest::mouseClick(b, Qt::LeftButton);
+        });
+        edit.runMenuCommand(ID_FORMAT_FONT);
+        EXPECT_TRUE(ui.scriptUsed());
+        const auto line = [&edit](int from, int to) {
+            select(edit, from, to);
+            const CharFormatRecord f = edit.selectionCharFormat();
+            EXPECT_TRUE(f.has(CFM_FACE | CFM_SIZE | CFM_BOLD));
+            return Line{f.faceName, f.heightTwips, f.on(CFE_BOLD)};
+        };
+        EXPECT_EQ(Shown::of(line(0, 5)), Shown::of(c.title));
+        EXPECT_EQ(Shown::of(line(6, 10)), Shown::of(c.body));
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "fw/FontDialog.h"
+#include "fw/Printing.h"
 #include "fw/ScriptedUiService.h"
 #include "fw/UiService.h"
 #include "fw/tests/QtTestEnvironment.h"
@@ -72,29 +73,48 @@ void clickRow(QListView* list, const QString& text) {
 }
 
 // Runs the font dialog through the service, as the notes and the designer ask for it, on
-// `font`; `work` works it. Returns whether it ended with 确定; `font` holds the answer.
-bool chooseFont(QFont& font, bool withColour, const std::function<void(QDialog&)>& work) {
+// `font`; `work` works it. Returns whether it ended with 确定; `font` holds the answer and
+// `messages` (when given) the messages the dialog showed.
+bool chooseFont(QFont& font, bool withColour, const std::function<void(QDialog&)>& work, QStringList* messages = nullptr) {
     ScriptedUiService ui;
     UiScope scope(ui);
     ui.answerFontDialog(work);
     QColor colour(Qt::blue);
-    return withColour ? fw::ui().chooseFont(font, colour) : fw::ui().chooseFont(font);
+    const bool chosen = withColour ? fw::ui().chooseFont(font, colour) : fw::ui().chooseFont(font);
+    if (messages) *messages = ui.messages();
+    return chosen;
+}
+
+// The size field emptied and `text` typed into it.
+void typeSize(QDialog& dialog, const QString& text) {
+    auto* size = part<QLineEdit>(dialog, kFontSizeFieldName);
+    QTest::mouseClick(size, Qt::LeftButton);
+    QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(size, text);
 }
 
 TEST(FontDialog, OpensOnTheFontGivenAndOkWithoutAChangeGivesItBackExactly) {
     struct Case {
         const char* name;
         QFont font;
+        const char* listed;  // the row of the family list chosen; null: none
+        QStringList styles;  // the style list: the styles of the family the text is drawn in
+        const char* style;   // the row of the style list chosen; null: none
     };
     QFont struck = fontOf("Noto Sans CJK SC", 12, false);
     struck.setStrikeOut(true);
+    const QStringList cjk{QStringLiteral("Regular"), QStringLiteral("Bold")};
+    const QStringList gothic{QStringLiteral("Book"), QStringLiteral("Book Oblique"), QStringLiteral("Demi"),
+                             QStringLiteral("Demi Oblique")};
     const Case cases[] = {
-        {"a family this machine lacks, bold", fontOf("黑体", 18, true)},
-        {"the designer's default family, which this machine lacks", fontOf("宋体", 10, false)},
-        {"an installed family, bold", fontOf("Noto Sans CJK SC", 18, true)},
-        {"a size the list lacks, an italic the family lacks, underlined", fontOf("Noto Sans CJK SC", 10.5, false, true, true)},
-        {"bold italic of a family this machine lacks", fontOf("仿宋_GB2312", 9, true, true)},
-        {"struck out", struck},
+        {"a family this machine lacks, bold: 黑体 offers the bold it prints with", fontOf("黑体", 18, true), nullptr, cjk, "Bold"},
+        {"the designer's default family, which this machine lacks", fontOf("宋体", 10, false), nullptr, cjk, "Regular"},
+        {"an installed family, bold", fontOf("Noto Sans CJK SC", 18, true), "Noto Sans CJK SC", cjk, "Bold"},
+        {"a size the list lacks, an italic the family lacks, underlined", fontOf("Noto Sans CJK SC", 10.5, false, true, true),
+         "Noto Sans CJK SC", cjk, nullptr},
+        {"bold italic of a family this machine lacks", fontOf("仿宋_GB2312", 9, true, true), nullptr, cjk, nullptr},
+        {"struck out", struck, "Noto Sans CJK SC", cjk, "Regular"},
+        {"a family of two makers, the one named", fontOf("URW Gothic [urw]", 12, true), "URW Gothic [urw]", gothic, "Demi"},
     };
     for (const Case& c : cases) {
         for (const bool withColour : {true, false}) {
@@ -105,13 +125,34 @@ TEST(FontDialog, OpensOnTheFontGivenAndOkWithoutAChangeGivesItBackExactly) {
                 auto* family = part<QLineEdit>(dialog, kFontFamilyFieldName);
                 auto* style = part<QLineEdit>(dialog, kFontStyleFieldName);
                 auto* size = part<QLineEdit>(dialog, kFontSizeFieldName);
-                if (!family || !style || !size) return;
+                auto* families = part<QListView>(dialog, kFontFamilyListName);
+                auto* styles = part<QListView>(dialog, kFontStyleListName);
+                if (!family || !style || !size || !families || !styles) return;
                 EXPECT_EQ(family->text(), c.font.family());
-                EXPECT_EQ(style->text().contains(QLatin1String("Bold")), c.font.bold()) << style->text().toStdString();
+                EXPECT_EQ(style->text().contains(QLatin1String("Bold")) || style->text().contains(QLatin1String("Demi")),
+                          c.font.bold())
+                    << style->text().toStdString();
                 EXPECT_EQ(style->text().contains(QLatin1String("Italic")) || style->text().contains(QLatin1String("Oblique")),
                           c.font.italic())
                     << style->text().toStdString();
                 EXPECT_EQ(size->text(), QString::number(c.font.pointSizeF()));
+                // The lists: the family's row, or none; the styles it is printed with.
+                EXPECT_EQ(families->selectionModel()->hasSelection() ? families->currentIndex().data().toString() : QString(),
+                          QString::fromUtf8(c.listed ? c.listed : ""));
+                QStringList listedStyles;
+                for (int row = 0; row < styles->model()->rowCount(); ++row)
+                    listedStyles << styles->model()->index(row, 0).data().toString();
+                listedStyles.sort();
+                QStringList expectedStyles = c.styles;
+                expectedStyles.sort();
+                EXPECT_EQ(listedStyles, expectedStyles);
+                EXPECT_EQ(styles->selectionModel()->hasSelection() ? styles->currentIndex().data().toString() : QString(),
+                          QString::fromUtf8(c.style ? c.style : ""));
+                // The sample shows its text in the family the text is drawn in.
+                auto* sample = dialog.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+                ASSERT_NE(sample, nullptr);
+                EXPECT_FALSE(sample->text().isEmpty());
+                EXPECT_EQ(sample->font().family(), printFamily(c.font.family()));
                 QTest::mouseClick(okButton(dialog), Qt::LeftButton);
             });
             EXPECT_TRUE(chosen);
@@ -136,6 +177,19 @@ TEST(FontDialog, WhatThePersonChangesIsTakenAndTheRestKept) {
              QTest::keyClicks(size, QStringLiteral("24"));
          },
          {QStringLiteral("黑体"), 24, true, false, false, false}},
+        {"a size with a decimal typed", [](QDialog& d) { typeSize(d, QStringLiteral("10.5")); },
+         {QStringLiteral("黑体"), 10.5, true, false, false, false}},
+        {"a small size with a decimal typed", [](QDialog& d) { typeSize(d, QStringLiteral("7.5")); },
+         {QStringLiteral("黑体"), 7.5, true, false, false, false}},
+        {"a size the list lacks typed", [](QDialog& d) { typeSize(d, QStringLiteral("13")); },
+         {QStringLiteral("黑体"), 13, true, false, false, false}},
+        {"a size typed, then a family picked", [](QDialog& d) {
+             typeSize(d, QStringLiteral("10.5"));
+             clickRow(part<QListView>(d, kFontFamilyListName), QStringLiteral("Noto Serif CJK SC"));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return part<QLineEdit>(d, kFontFamilyFieldName)->text() == QLatin1String("Noto Serif CJK SC"); }));
+             EXPECT_EQ(part<QLineEdit>(d, kFontSizeFieldName)->text(), QStringLiteral("10.5"));
+         },
+         {QStringLiteral("Noto Serif CJK SC"), 10.5, true, false, false, false}},
         {"a size picked from the list",
          [](QDialog& d) { clickRow(part<QListView>(d, kFontSizeListName), QStringLiteral("12")); },
          {QStringLiteral("黑体"), 12, true, false, false, false}},
@@ -180,20 +234,139 @@ TEST(FontDialog, WhatThePersonChangesIsTakenAndTheRestKept) {
     }));
     EXPECT_EQ(stored(font), (Stored{QStringLiteral("黑体"), 18, false, false, false, false}));
 
-    // The family the list fell back on for the lacking one shows no choice; picked, it is
-    // taken, and the style stays.
+    // The family list shows no row for the lacking family: Down in it goes to its first row,
+    // which is taken, and the style stays.
     font = heiti;
-    QString fallback;
+    QString first;
     EXPECT_TRUE(chooseFont(font, false, [&](QDialog& dialog) {
         auto* families = part<QListView>(dialog, kFontFamilyListName);
         EXPECT_FALSE(families->selectionModel()->hasSelection());
-        fallback = families->currentIndex().data().toString();
-        clickRow(families, fallback);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return part<QLineEdit>(dialog, kFontFamilyFieldName)->text() == fallback; }));
+        first = families->model()->index(0, 0).data().toString();
+        families->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(families, Qt::Key_Down);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return part<QLineEdit>(dialog, kFontFamilyFieldName)->text() == first; }))
+            << part<QLineEdit>(dialog, kFontFamilyFieldName)->text().toStdString();
         QTest::mouseClick(okButton(dialog), Qt::LeftButton);
     }));
-    EXPECT_FALSE(fallback.isEmpty());
-    EXPECT_EQ(stored(font), (Stored{fallback, 18, true, false, false, false}));
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(stored(font), (Stored{first, 18, true, false, false, false}));
+}
+
+// A size the field cannot take is refused with a message when 确定 is pressed, and stays in
+// the field, selected, for the person to mend; the dialog stays open.
+TEST(FontDialog, ASizeTheFieldCannotTakeIsRefusedAndStays) {
+    for (const char* typed : {"10.55", "0", "401", "1000", "abc", "10,5", "-3"}) {
+        SCOPED_TRACE(typed);
+        QFont font = fontOf("黑体", 18, true);
+        QStringList messages;
+        bool refused = false;
+        const bool chosen = chooseFont(
+            font, false,
+            [&](QDialog& dialog) {
+                typeSize(dialog, QString::fromUtf8(typed));
+                auto* size = part<QLineEdit>(dialog, kFontSizeFieldName);
+                QTest::keyClick(size, Qt::Key_Return);
+                refused = dialog.isVisible();
+                EXPECT_EQ(size->text(), QString::fromUtf8(typed));
+                EXPECT_EQ(size->selectedText(), QString::fromUtf8(typed));
+                // Mended, it is taken.
+                typeSize(dialog, QStringLiteral("12.5"));
+                QTest::keyClick(size, Qt::Key_Return);
+            },
+            &messages);
+        EXPECT_TRUE(refused) << "the dialog took the size";
+        EXPECT_EQ(messages, QStringList{QStringLiteral("字号应是1到400之间的数，最多一位小数，如10.5。请重新输入字号。")});
+        EXPECT_TRUE(chosen);
+        EXPECT_EQ(stored(font), (Stored{QStringLiteral("黑体"), 12.5, true, false, false, false}));
+    }
+}
+
+// A selection of several fonts: what it mixes shows blank (an effect half ticked, the colour
+// box empty), 确定 without a change changes nothing, and a change changes only its part.
+TEST(FontDialog, WhatASelectionMixesShowsBlankAndOnlyWhatIsChangedComesBack) {
+    struct Case {
+        const char* name;
+        std::function<void(QDialog&)> change;
+        unsigned changed;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](QDialog&) {}, 0},
+        {"a size typed", [](QDialog& d) { typeSize(d, QStringLiteral("14")); }, FontChoice::Size},
+        {"a style picked", [](QDialog& d) { clickRow(part<QListView>(d, kFontStyleListName), QStringLiteral("Bold")); },
+         FontChoice::Style},
+        {"underline ticked",
+         [](QDialog& d) {
+             for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                 if (box->text().contains(QLatin1String("Underline"))) clickOn(box, QPoint(8, box->height() / 2));
+         },
+         FontChoice::Underline},
+        {"a colour picked",
+         [](QDialog& d) {
+             auto* colours = part<QComboBox>(d, kFontColourBoxName);
+             colours->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(colours, Qt::Key_Down);
+         },
+         FontChoice::Colour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiService ui;
+        UiScope scope(ui);
+        FontChoice choice;
+        choice.font = fontOf("宋体", 12, false);
+        choice.colour = Qt::blue;
+        choice.offered = FontChoice::kFontParts | FontChoice::Colour;
+        choice.mixed = FontChoice::Style | FontChoice::Size | FontChoice::Underline | FontChoice::Colour;
+        ui.answerFontDialog([&](QDialog& dialog) {
+            EXPECT_EQ(part<QLineEdit>(dialog, kFontFamilyFieldName)->text(), QStringLiteral("宋体"));
+            EXPECT_EQ(part<QLineEdit>(dialog, kFontStyleFieldName)->text(), QString());
+            EXPECT_EQ(part<QLineEdit>(dialog, kFontSizeFieldName)->text(), QString());
+            EXPECT_FALSE(part<QListView>(dialog, kFontStyleListName)->selectionModel()->hasSelection());
+            EXPECT_FALSE(part<QListView>(dialog, kFontSizeListName)->selectionModel()->hasSelection());
+            for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+                EXPECT_EQ(box->checkState(), box->text().contains(QLatin1String("Underline")) ? Qt::PartiallyChecked : Qt::Unchecked)
+                    << box->text().toStdString();
+            EXPECT_EQ(part<QComboBox>(dialog, kFontColourBoxName)->currentText(), QString());
+            c.change(dialog);
+            // The sample still shows its text.
+            auto* sample = dialog.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+            ASSERT_NE(sample, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !sample->text().isEmpty(); }));
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        });
+        ASSERT_TRUE(fw::ui().chooseFont(choice));
+        EXPECT_EQ(choice.changed, c.changed);
+        // The part changed, as the person set it.
+        switch (c.changed) {
+        case FontChoice::Size: EXPECT_EQ(choice.font.pointSizeF(), 14); break;
+        case FontChoice::Style: EXPECT_TRUE(choice.font.bold()); break;
+        case FontChoice::Underline: EXPECT_TRUE(choice.font.underline()); break;
+        case FontChoice::Colour: EXPECT_EQ(choice.colour, QColor(Qt::black)); break;  // the list's first
+        default: break;
+        }
+    }
+}
+
+// The effects offered are those the caller keeps: a report's font has no strike-out.
+TEST(FontDialog, OffersOnlyTheEffectsTheCallerKeeps) {
+    for (const bool strikeOut : {true, false}) {
+        SCOPED_TRACE(strikeOut ? "strike-out kept" : "no strike-out");
+        ScriptedUiService ui;
+        UiScope scope(ui);
+        FontChoice choice;
+        choice.font = fontOf("宋体", 12, false);
+        choice.offered = FontChoice::Family | FontChoice::Style | FontChoice::Size | FontChoice::Underline |
+                         (strikeOut ? FontChoice::StrikeOut : 0u);
+        QStringList shown;
+        ui.answerFontDialog([&](QDialog& dialog) {
+            for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+                if (box->isVisibleTo(&dialog)) shown << box->text().remove(QLatin1Char('&'));
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        });
+        ASSERT_TRUE(fw::ui().chooseFont(choice));
+        EXPECT_EQ(shown, strikeOut ? (QStringList{QStringLiteral("Strikeout"), QStringLiteral("Underline")})
+                                   : QStringList{QStringLiteral("Underline")});
+    }
 }
 
 TEST(FontDialog, EnterInAnyFieldIsOk) {

@@ -94,10 +94,9 @@ inline void expectTextAtScale(const PdfPage& printed, const PdfPage& exported, d
     EXPECT_NEAR(printed.bottom, exported.bottom * scale, kPoints);
 }
 
-// The characters of a PDF's text layer without spaces and line ends, sorted: a page and the
-// same page smaller read the same, however pdftotext splits their lines.
-inline std::string sortedCharacters(const std::string& path) {
-    const std::string text = pdfText(path);
+// The characters of a text without spaces and line ends, sorted: a page and the same page
+// smaller read the same, however pdftotext splits their lines.
+inline std::string sortedCharactersOf(const std::string& text) {
     std::vector<std::string> chars;  // UTF-8 sequences: a lead byte and its continuation bytes
     for (unsigned char c : text) {
         if ((c & 0xC0) == 0x80 && !chars.empty()) chars.back() += static_cast<char>(c);
@@ -108,5 +107,8 @@ inline std::string sortedCharacters(const std::string& path) {
     for (const std::string& c : chars) sorted += c;
     return sorted;
 }
+
+// The same of a PDF's text layer.
+inline std::string sortedCharacters(const std::string& path) { return sortedCharactersOf(pdfText(path)); }
 
 }  // namespace report::testing

@@ -2,8 +2,10 @@
 // keys and clicks, and read back from the template the budget stores.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -93,6 +95,16 @@ TEST(DesignerFont, TheFontDialogKeepsTheBoxsFontAndTakesWhatIsChanged) {
         EXPECT_EQ(family->text().toStdString(), "黑体");
         EXPECT_TRUE(style->text().contains(QLatin1String("Bold"))) << style->text().toStdString();
         EXPECT_EQ(size->text().toStdString(), "18");
+        // 黑体 offers the bold face it prints with, chosen; of the effects only what a
+        // report's font keeps.
+        auto* styles = fonts.findChild<QListView*>(QLatin1String(fw::kFontStyleListName));
+        ASSERT_NE(styles, nullptr);
+        EXPECT_TRUE(styles->selectionModel()->hasSelection());
+        EXPECT_EQ(styles->currentIndex().data().toString(), QStringLiteral("Bold"));
+        QStringList effects;
+        for (QCheckBox* box : fonts.findChildren<QCheckBox*>())
+            if (box->isVisibleTo(&fonts)) effects << box->text().remove(QLatin1Char('&'));
+        EXPECT_EQ(effects.join(QLatin1Char(',')).toStdString(), "Underline");
         QTest::mouseClick(okButton(fonts), Qt::LeftButton);
     });
     EXPECT_EQ(unchanged, "黑体 18 粗");
@@ -100,7 +112,8 @@ TEST(DesignerFont, TheFontDialogKeepsTheBoxsFontAndTakesWhatIsChanged) {
     EXPECT_EQ(storedTitleFont(b.doc, summary), heiti);
     EXPECT_FALSE(b.doc.IsModified());
 
-    // A size typed and Enter in the size field: the family and the bold stay.
+    // A size of Chinese documents (五号) typed and Enter in the size field: the family and
+    // the bold stay.
     emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(summary));
     bool ended = false;
     const std::string typed = designTitleFont(dialog, ui, [&](QDialog& fonts) {
@@ -108,14 +121,14 @@ TEST(DesignerFont, TheFontDialogKeepsTheBoxsFontAndTakesWhatIsChanged) {
         ASSERT_NE(size, nullptr);
         QTest::mouseClick(size, Qt::LeftButton);
         QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(size, QStringLiteral("20"));
+        QTest::keyClicks(size, QStringLiteral("10.5"));
         QTest::keyClick(size, Qt::Key_Return);
         ended = !fonts.isVisible();
     });
-    EXPECT_EQ(typed, "黑体 20 粗");
+    EXPECT_EQ(typed, "黑体 10.5 粗");
     EXPECT_TRUE(ended) << "Enter in the size field left the font dialog open";
     emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(towers));
-    EXPECT_EQ(storedTitleFont(b.doc, summary), (FontStyle{"黑体", 20, true, false, false, 0}));
+    EXPECT_EQ(storedTitleFont(b.doc, summary), (FontStyle{"黑体", 10.5, true, false, false, 0}));
     EXPECT_TRUE(b.doc.IsModified());
     dialog.clickButton(fw::IDCANCEL);
 }

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "fw/CommandIds.h"
@@ -155,6 +156,26 @@ void pickPaper(QDialog& setup, const QString& size, bool landscape) {
     setup.findChild<QRadioButton*>(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"))->click();
 }
 
+// The text of a printed job as its pages show it. Qt's PDF writer names a glyph that a CJK
+// font draws for a character and for a radical by the radical (工 as ⼯ U+2F2F, 页 as ⻚
+// U+2EDA); the program puts that right in the PDF files it writes, but a job goes to the
+// printer as Qt wrote it. A Kangxi radical reads as the character it stands for (its
+// compatibility form), a simplified radical as the character of the same shape.
+std::string asDrawn(const std::string& text) {
+    static const std::map<char32_t, char32_t> simplified = {
+        {0x2EDA, U'页'}, {0x2ECB, U'车'}, {0x2ED3, U'长'}, {0x2ED4, U'门'}, {0x2EE2, U'马'}, {0x2EC5, U'见'},
+        {0x2EC9, U'贝'}, {0x2EDB, U'风'}, {0x2EDC, U'飞'}, {0x2EE5, U'鱼'}, {0x2EE6, U'鸟'}, {0x2EE9, U'黄'},
+        {0x2EF0, U'龙'}, {0x2EEC, U'齐'}, {0x2ED9, U'韦'},
+    };
+    QString drawn;
+    for (const char32_t c : QString::fromStdString(text).toUcs4()) {
+        if (c >= 0x2F00 && c <= 0x2FDF) drawn += QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC);
+        else if (const auto it = simplified.find(c); it != simplified.end()) drawn += QString::fromUcs4(&it->second, 1);
+        else drawn += QString::fromUcs4(&c, 1);
+    }
+    return drawn.toStdString();
+}
+
 // A job holds the exported report page for page: every page on `paper` ("842 x 595"), every
 // character of the export, and each page's text where the export has it, at `scale`.
 void expectPrintedAsExported(const std::string& job, const std::string& exported, const std::string& paper, double scale) {
@@ -166,7 +187,7 @@ void expectPrintedAsExported(const std::string& job, const std::string& exported
         EXPECT_EQ(testing::sizeText(printedPages[page]), paper);
         testing::expectTextAtScale(printedPages[page], exportedPages[page], scale);
     }
-    EXPECT_EQ(sortedCharacters(job), sortedCharacters(exported));
+    EXPECT_EQ(testing::sortedCharactersOf(asDrawn(testing::pdfText(job))), sortedCharacters(exported));
 }
 
 class PrintQueue : public ::testing::Test {
@@ -242,7 +263,7 @@ TEST_F(PrintQueue, TheDialogsOwnSettingsPrintALandscapeReportWhole) {
         const SpooledJob job = printThroughTheDialog(pressOk);
         ASSERT_FALSE(job.file.empty()) << "no job finished";
         EXPECT_EQ(job.media, c.media);
-        const std::string text = testing::pdfText(job.file);
+        const std::string text = asDrawn(testing::pdfText(job.file));
         for (const char* word : c.words) EXPECT_NE(text.find(word), std::string::npos) << word;
         expectPrintedAsExported(job.file, whole, c.paper, 1.0);
     }

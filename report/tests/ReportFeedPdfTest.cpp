@@ -242,5 +242,64 @@ TEST(ReportFeedPdf, EveryCellOfTheSampleBudgetsReportsIsPrintedWhole) {
     }
 }
 
+// A measuring canvas that writes down where each line of text goes: the part of its
+// rectangle its text takes, by the canvas's own measures and the text's alignment.
+class TextPlaces : public QtReportCanvas {
+public:
+    struct Placed {
+        std::string text;
+        Rect rect;  // the rectangle it was drawn in
+        int left, right;  // what its text takes of it
+    };
+    using QtReportCanvas::QtReportCanvas;
+    void drawText(const DeviceFont& font, int, const Rect& r, std::string_view text, unsigned flags) override {
+        if (text.empty() || !(flags & TextFlags::SingleLine)) return;
+        const int width = measure(font, text).cx;
+        const int left = flags & TextFlags::Center ? (r.left + r.right - width) / 2 : flags & TextFlags::Right ? r.right - width : r.left;
+        placed.push_back({std::string(text), r, left, left + width});
+    }
+    std::vector<Placed> placed;
+};
+
+// Every report of the sample budget drawn page by page in the families its templates ask
+// for (宋体 and 黑体 in the CJK families that stand for them): every line of text stays
+// within the rectangle it is drawn in (a designer's box, a band, a cell) and clear of
+// every other text beside it.
+TEST(ReportFeedPdf, EveryTextOfTheSampleBudgetsReportsStaysInItsBoxAndClearOfTheOthers) {
+    testing::loadShippedSystemData();
+    lumo::CVordDoc doc;
+    ASSERT_NO_THROW(doc.LoadFile(lumo::appPath("examples/35kV示例线路工程.lmo")));
+    int texts = 0;
+    for (int i = 0; i < doc.m_aReports.count(); ++i) {
+        const lumo::PrintList& entry = *doc.m_aReports.at(i);
+        SCOPED_TRACE(entry.bbmc);
+        testing::SampleRun run(doc, entry);
+        Report& r = *run.report.layout();
+        ReportPages pages(r, pageSizeOf(run.report));
+        const int count = pages.pageCount();
+        for (int page = 1; page <= count; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            TextPlaces dc(nullptr, pages.widthUnits(), pages.heightUnits());
+            PrintInfo info;
+            info.maxPage = count;
+            info.currentPage = page;
+            info.drawRect = Rect{0, 0, pages.widthUnits(), pages.heightUnits()};
+            r.DrawPage(dc, info);
+            texts += static_cast<int>(dc.placed.size());
+            for (std::size_t a = 0; a < dc.placed.size(); ++a) {
+                const TextPlaces::Placed& t = dc.placed[a];
+                EXPECT_TRUE(t.left >= t.rect.left && t.right <= t.rect.right)
+                    << t.text << " takes " << t.left << " to " << t.right << " of " << t.rect.left << " to " << t.rect.right;
+                for (std::size_t b = a + 1; b < dc.placed.size(); ++b) {
+                    const TextPlaces::Placed& u = dc.placed[b];
+                    const bool sameLines = t.rect.top < u.rect.bottom && u.rect.top < t.rect.bottom;
+                    EXPECT_FALSE(sameLines && t.left < u.right && u.left < t.right) << t.text << " runs into " << u.text;
+                }
+            }
+        }
+    }
+    EXPECT_GT(texts, 1000);
+}
+
 }  // namespace
 }  // namespace report

@@ -145,6 +145,44 @@ TEST(ReportObject, BoxesPlacedInABandPrintWhereTheyStand) {
     EXPECT_EQ(t, top + 300 + r.layout()->browSpacing * 10) << *brow;
 }
 
+// A font of 10.5 points (五号, the body size of Chinese documents) or of 7.5 prints at that
+// size, in a designer's box and in the notes: at 254 dpi 10.5 points are 37 units high
+// (10.5 x 254 / 72 = 37.04), 7.5 points 26 (26.46), 11 points 39 (38.81).
+TEST(ReportObject, SizesWithADecimalPrintAtTheirSize) {
+    const struct {
+        double points;
+        int height;
+    } cases[] = {{10.5, 37}, {7.5, 26}, {11, 39}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        ReportObject r;
+        ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(2)));
+        Box* b = r.addBandBox(ReportObject::TitleBand, Box::TextBox);
+        b->left = 1, b->top = 0.5, b->width = 5, b->height = 0.6;
+        b->text = "五号字";
+        b->font.size = c.points;
+        FeedSink sink(r);
+        r.connectEvents(&sink);
+        r.generate();
+        RecordingCanvas dc(2970, 2100);
+        PrintInfo info;
+        r.layout()->BeginPrinting(dc, info);
+        dc.ops.clear();
+        r.layout()->DrawPage(dc, info);
+        const auto drawn = std::find_if(dc.ops.begin(), dc.ops.end(), [](const std::string& op) { return op.find("五号字") != std::string::npos; });
+        ASSERT_NE(drawn, dc.ops.end());
+        EXPECT_NE(drawn->find(" h" + std::to_string(c.height) + " "), std::string::npos) << *drawn;
+    }
+
+    // The notes: \fs21 is 21 half points.
+    ReportObject notes;
+    ASSERT_TRUE(notes.loadTemplateText(defaultTemplateText(100)));
+    notes.boxByName("说明")->setRtfText("{\\rtf1\\ansi\\ansicpg936\\fs21 note\\par}");
+    notes.generate();
+    ASSERT_EQ(notes.layout()->richBody.size(), 1u);
+    EXPECT_EQ(notes.layout()->richBody[0].runs[0].style.fontSize, 10.5);
+}
+
 TEST(ReportObject, PageNumberBoxCountsFromThePageParameter) {
     ReportObject r;
     ASSERT_TRUE(r.loadTemplateText(defaultTemplateText(2)));

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "fw/Printing.h"
 #include "model/Archive.h"
@@ -25,7 +26,8 @@ std::unique_ptr<Report> chineseReport(int rows) {
     TableHeader* amount = r->AddColumn(kRootColumnId);
     amount->caption.text = "人工费";
     amount->widthUnits = 3;
-    for (int i = 0; i < rows; ++i) r->dataRows.push_back({i == 0 ? "力工页" : "杆塔组立" + std::to_string(i), "1,234"});
+    for (int i = 0; i < rows; ++i)
+        r->dataRows.push_back({i == 0 ? "力工页" : i == 1 ? "N1-N5 35kV导线" : "杆塔组立" + std::to_string(i), "1,234"});
     return r;
 }
 
@@ -40,10 +42,114 @@ TEST(ReportOutput, PdfTextLayerReadsBackExactly) {
     const int pages = ReportPages(*r, PageSizeMm{210, 297}).pageCount();
     ASSERT_GE(pages, 2);
     const std::string last = "第" + std::to_string(pages) + "页,共" + std::to_string(pages) + "页";
-    for (const std::string wanted : {"安装工程预算表", "名称", "人工费", "力工页", "杆塔组立59", "1,234", last.c_str()})
+    for (const std::string wanted : {"安装工程预算表", "名称", "人工费", "力工页", "N1-N5 35kV导线", "杆塔组立59", "1,234", last.c_str()})
         EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 400);
     // pdftotext ends every page with a form feed.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
+}
+
+// Every object of a PDF file is where its cross-reference table says: poppler finds a
+// misplaced one and reads on without a word, other readers refuse the file.
+void expectObjectsWhereTheTableSays(const std::string& path) {
+    const std::string pdf = lumo::readFileBytes(path);
+    const std::size_t at = pdf.rfind("startxref");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t table = std::stoul(pdf.substr(at + 9, 20));
+    ASSERT_EQ(pdf.compare(table, 5, "xref\n"), 0);
+    unsigned long first = 0, count = 0;
+    int header = 0;
+    ASSERT_EQ(std::sscanf(pdf.c_str() + table + 5, "%lu %lu\n%n", &first, &count, &header), 2);
+    const std::size_t entries = table + 5 + static_cast<std::size_t>(header);
+    ASSERT_GE(count, 3u);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string entry = pdf.substr(entries + i * 20, 20);
+        if (entry[17] != 'n') continue;
+        const std::string object = std::to_string(first + i) + " 0 obj";
+        EXPECT_EQ(pdf.compare(std::stoul(entry.substr(0, 10)), object.size(), object), 0) << object;
+    }
+}
+
+// Characters the CJK fonts draw with the glyphs of the Kangxi radicals U+2F00 to U+2F13, in
+// that order: the PDF writer names them as one run of radicals, which reads back as the
+// characters.
+TEST(ReportOutput, ARunOfCharactersDrawnWithRadicalGlyphsReadsBackExactly) {
+    lumo::testing::TempFolder folder;
+    const std::string run = "一丨丶丿乙亅二亠人儿入八冂冖冫几凵刀力勹";
+    for (const char* face : {"宋体", "黑体"}) {
+        SCOPED_TRACE(face);
+        Report r;
+        r.title.centre = PrintObject{run, face, 18};
+        TableHeader* name = r.AddColumn(kRootColumnId);
+        name->caption.text = "名称";
+        name->widthUnits = 6;
+        const std::string path = folder.file("run.pdf");
+        std::string error;
+        ASSERT_TRUE(exportPdf(r, PageSizeMm{210, 297}, path, QString(), error)) << error;
+        const std::string text = testing::pdfText(path);
+        EXPECT_NE(text.find(run), std::string::npos) << text;
+        expectObjectsWhereTheTableSays(path);
+    }
+}
+
+// The dark pixels of the top fifth of a page, where the title is: of a grey image as
+// pdftoppm writes it (PGM, 8 bits), and of a page image.
+long titleInkOfPgm(const std::string& pgm) {
+    int width = 0, height = 0, maximum = 0, header = 0;
+    if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &maximum, &header) != 3 || maximum != 255) return -1;
+    const std::size_t start = static_cast<std::size_t>(header) + 1;
+    if (pgm.size() < start + static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return -1;
+    const auto first = pgm.begin() + static_cast<long>(start);
+    return std::count_if(first, first + static_cast<long>(width) * (height / 5),
+                         [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
+long titleInkOfImage(const QImage& image) {
+    long ink = 0;
+    for (int y = 0; y < image.height() / 5; ++y)
+        for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+}
+
+// 粗 is drawn with the bold face of the family the report asks for, or of the CJK family
+// that stands for it: the PDF names that face (pdffonts), and its text takes clearly more
+// ink than the regular one, on the PDF's page as poppler draws it and in the preview.
+TEST(ReportOutput, BoldTextIsDrawnInTheBoldFaceOfItsFamily) {
+    lumo::testing::TempFolder folder;
+    struct Case {
+        const char* face;
+        const char* regular;  // the fonts pdffonts names
+        const char* bold;
+    };
+    const Case cases[] = {
+        {"黑体", "NotoSansCJKsc-Regular", "NotoSansCJKsc-Bold"},
+        {"SimHei", "NotoSansCJKsc-Regular", "NotoSansCJKsc-Bold"},
+        {"宋体", "NotoSerifCJKsc-Regular", "NotoSerifCJKsc-Bold"},
+        {"仿宋_GB2312", "NotoSerifCJKsc-Regular", "NotoSerifCJKsc-Bold"},
+        {"Noto Sans CJK SC", "NotoSansCJKsc-Regular", "NotoSansCJKsc-Bold"},
+        {"DejaVu Serif", "DejaVuSerif", "DejaVuSerif-Bold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        long pdfInk[2] = {0, 0}, previewInk[2] = {0, 0};
+        for (const bool bold : {false, true}) {
+            Report r;
+            r.title.centre = PrintObject{"电力线路工程 Tower 35kV", c.face, 28, bold ? 1 : 0};
+            TableHeader* name = r.AddColumn(kRootColumnId);
+            name->caption.text = " ";
+            name->widthUnits = 6;
+            const std::string path = folder.file(std::string(bold ? "bold" : "regular") + ".pdf");
+            std::string error;
+            ASSERT_TRUE(exportPdf(r, PageSizeMm{210, 297}, path, QString(), error)) << error;
+            const std::string fonts = testing::commandOutput("pdffonts '" + path + "' 2>&1");
+            EXPECT_NE(fonts.find(std::string("\n") + (bold ? c.bold : c.regular) + " "), std::string::npos) << fonts;
+            pdfInk[bold] = titleInkOfPgm(testing::commandOutput("pdftoppm -gray -r 60 -f 1 -l 1 -singlefile '" + path + "'"));
+            previewInk[bold] = titleInkOfImage(ReportPages(r, PageSizeMm{210, 297}).pageImage(1, 60));
+        }
+        EXPECT_GT(pdfInk[0], 200) << "the PDF's page was not drawn (poppler-utils, which test.sh installs)";
+        EXPECT_GT(pdfInk[1], pdfInk[0] * 6 / 5) << pdfInk[1] << " against " << pdfInk[0];
+        EXPECT_GT(previewInk[0], 200);
+        EXPECT_GT(previewInk[1], previewInk[0] * 6 / 5) << previewInk[1] << " against " << previewInk[0];
+    }
 }
 
 TEST(ReportOutput, PdfFailureLeavesTheOldFile) {
