@@ -39,7 +39,9 @@ TEST(FileNamesTest, EveryNameComesBackAsTheBytesItWas) {
         EXPECT_TRUE(isUtf8Name(text));
         EXPECT_EQ(fileNameBytes(text), c.bytes);
         EXPECT_EQ(isUtf8Name(c.bytes), c.utf8);
-        if (c.utf8 && c.bytes.find('\xf4') == std::string::npos) EXPECT_EQ(text, c.bytes);
+        if (c.utf8 && c.bytes.find('\xf4') == std::string::npos) {
+            EXPECT_EQ(text, c.bytes);
+        }
     }
 }
 
