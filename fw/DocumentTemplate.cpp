@@ -111,44 +111,44 @@ bool openDespiteLock(const QString& path) {
 }  // namespace
 
 DocumentBase* DocumentTemplate::openDocumentFile(const QString& path) {
-    if (!path.isEmpty() && !openDespiteLock(path)) return nullptr;
-    DocumentBase* document = makeDocument_ ? makeDocument_() : nullptr;
-    if (!document) return nullptr;
-    document->setDocumentTemplate(this);
-    documents_.emplace_back(document);
-
-    DocumentWindow* window = createWindow(document);
-    if (!window) {
-        discard(document, nullptr);
-        return nullptr;
-    }
     if (path.isEmpty()) {
-        document->setTitle(string(DocName) + QString::number(untitledCount_ + 1));
-        bool made = false;
-        if (!guarded([&] { made = document->onNewDocument(); }) || !made) {
-            discard(document, window);
-            return nullptr;
-        }
-        ++untitledCount_;
-    } else {
+        return openInWindow([this](DocumentBase& document) {
+            document.setTitle(string(DocName) + QString::number(untitledCount_ + 1));
+            bool made = false;
+            if (!guarded([&] { made = document.onNewDocument(); }) || !made) return false;
+            ++untitledCount_;
+            return true;
+        });
+    }
+    if (!openDespiteLock(path)) return nullptr;
+    return openInWindow([&path](DocumentBase& document) {
         bool read = false;
         {
             WaitCursor wait;
-            if (!guarded([&] { read = document->onOpenDocument(path); })) read = false;
+            if (!guarded([&] { read = document.onOpenDocument(path); })) read = false;
         }
-        if (!read) {
-            discard(document, window);
-            return nullptr;
-        }
-        document->setModifiedFlag(false);
-        document->setPathName(path);
-    }
-    if (Application* app = Application::instance(); app && app->mainFrame()) app->mainFrame()->addDocumentWindow(window);
-    window->initialUpdateFrame();
-    return document;
+        if (!read) return false;
+        document.setModifiedFlag(false);
+        document.setPathName(path);
+        return true;
+    });
 }
 
 DocumentBase* DocumentTemplate::openUntitledDocument(const std::function<bool(DocumentBase&)>& prepare) {
+    return openInWindow([this, &prepare](DocumentBase& document) {
+        document.setTitle(string(DocName) + QString::number(untitledCount_ + 1));
+        bool made = false;
+        {
+            WaitCursor wait;
+            if (!guarded([&] { made = prepare(document); })) made = false;
+        }
+        if (!made) return false;
+        ++untitledCount_;
+        return true;
+    });
+}
+
+DocumentBase* DocumentTemplate::openInWindow(const std::function<bool(DocumentBase&)>& fill) {
     DocumentBase* document = makeDocument_ ? makeDocument_() : nullptr;
     if (!document) return nullptr;
     document->setDocumentTemplate(this);
@@ -158,17 +158,10 @@ DocumentBase* DocumentTemplate::openUntitledDocument(const std::function<bool(Do
         discard(document, nullptr);
         return nullptr;
     }
-    document->setTitle(string(DocName) + QString::number(untitledCount_ + 1));
-    bool made = false;
-    {
-        WaitCursor wait;
-        if (!guarded([&] { made = prepare(*document); })) made = false;
-    }
-    if (!made) {
+    if (!fill(*document)) {
         discard(document, window);
         return nullptr;
     }
-    ++untitledCount_;
     if (Application* app = Application::instance(); app && app->mainFrame()) app->mainFrame()->addDocumentWindow(window);
     window->initialUpdateFrame();
     return document;

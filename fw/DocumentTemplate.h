@@ -66,6 +66,9 @@ public:
     DocumentWindow* createWindow(DocumentBase* document);
 
 private:
+    // A new document in a new budget window, given its content by `fill` and shown; nullptr,
+    // and nothing of it left, when it cannot be made or `fill` fails.
+    DocumentBase* openInWindow(const std::function<bool(DocumentBase&)>& fill);
     void discard(DocumentBase* document, DocumentWindow* window);
 
     int resourceId_;
