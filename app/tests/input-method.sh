@@ -25,7 +25,6 @@ cp "$(dirname "$lumo")/examples/35kV示例线路工程.lmo" "$budget" || { echo 
 touch -d @0 "$budget"  # saving gives it a time of now
 
 fail() { echo "input-method: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
-waitfor() { for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
 # Keys one after another, with time for the program (and the input method) to take each;
 # the program must still run after them.
 keys() {
@@ -45,9 +44,7 @@ xdotool type --delay 150 nihao
 keys space Return
 keys ctrl+s
 waitfor sh -c "[ \$(stat -c %Y '$budget') -gt 0 ]" || fail "the budget was not saved"
-xdotool key --clearmodifiers alt+f; sleep 0.25; xdotool key x
-waitfor sh -c "! kill -0 $pid" || fail "the program did not quit"
-wait "$pid" || fail "the program ended with status $?"
+x_quit "$frame"
 
 "$dump" --kind budget "$budget" >"$work/dump.txt" || fail "lumo-dump cannot read the saved budget"
 names=$(grep -c '"mc": "你好"' "$work/dump.txt")

@@ -23,7 +23,6 @@ x_session_home "$work"
 saved=$work/keyboard.lmo
 
 fail() { echo "keyboard: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
-waitfor() { for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
 title() { xdotool getwindowname "$frame" 2>/dev/null; }
 # Keys one after another, with time for the program to take each.
 keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.25; done; }
@@ -76,12 +75,7 @@ waitfor sh -c "xdotool getwindowname $frame | grep -q ' - keyboard.lmo'" || fail
 xdotool windowfocus --sync "$frame"
 keys ctrl+F4
 waitfor sh -c "xdotool getwindowname $frame | grep -qx 'LUMO2006电力造价'" || fail "the budget did not close: $(title)"
-keys alt+f x
-waitfor sh -c "! kill -0 $pid" || fail "the program did not quit"
-wait "$pid"
-status=$?
-# In the sanitized build a leak ends the program with another status.
-[ "$status" -eq 0 ] || fail "exit status $status"
+x_quit "$frame"
 
 "$dump" --kind budget "$saved" >"$work/dump.txt" || fail "lumo-dump cannot read the saved budget"
 grep -q '"mc": "KB1"' "$work/dump.txt" || fail "the typed sub-item is not in the saved budget"

@@ -32,7 +32,6 @@ export PATH="$work/opener:$PATH"
 
 opener() { cat "$work/opener.pid" 2>/dev/null; }
 fail() { echo "manual: $*"; kill "$pid" $(opener) 2>/dev/null; cat "$work/lumo.log"; exit 1; }
-waitfor() { for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
 
 "$work/prefix/bin/lumo" >"$work/lumo.log" 2>&1 &
 pid=$!
@@ -47,14 +46,7 @@ expected="file://$work/prefix/share/lumo/manual/index.html"
 opened=$(head -1 "$work/opened")
 [ "$opened" = "$expected" ] || fail "opened $opened, not $expected"
 [ -f "$work/prefix/share/lumo/manual/images/main-frame.png" ] || fail "the manual's pictures are not installed"
-xdotool windowfocus --sync "$frame"
-xdotool key --clearmodifiers alt+f
-sleep 0.3
-xdotool key x  # 退出(&X)
-waitfor sh -c "! kill -0 $pid" || fail "the program did not quit"
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
+x_quit "$frame"
 kill -0 "$(opener)" 2>/dev/null || fail "the opener did not run on after the program ended"
 kill "$(opener)"
 echo "manual: 操作手册 opened $opened; the program ended cleanly and left it open"

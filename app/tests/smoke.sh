@@ -17,7 +17,6 @@ x_session_home "$work"
 
 fail() { echo "smoke: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
 # Waits up to 20 s for the command to succeed.
-waitfor() { for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
 title() { xdotool getwindowname "$frame" 2>/dev/null; }
 
 "$lumo" >"$work/lumo.log" 2>&1 &
@@ -34,14 +33,7 @@ xdotool windowfocus --sync "$dialog"
 xdotool key Return  # OK: the shipped template is chosen
 waitfor sh -c "xdotool getwindowname $frame | grep -q ' - 电力造价文件1'" || fail "no budget tab: $(title)"
 
-xdotool windowfocus --sync "$frame"
-xdotool key --clearmodifiers alt+f
-sleep 0.3
-xdotool key x  # 退出(&X)
-waitfor sh -c "! kill -0 $pid" || fail "the program did not quit"
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
+x_quit "$frame"
 echo "smoke: started, opened a budget from the template and quit cleanly"
 DRIVE
 chmod +x "$work/drive.sh"

@@ -6,6 +6,10 @@
 #   session's script finds this file through $LUMO_X_SESSION): a home, profile, data and
 #   runtime folder of their own under WORK, which start empty, and Qt's X11 platform. The
 #   program finds its data beside itself or in its installation (LUMO_HOME is unset).
+# waitfor COMMAND...: true once COMMAND succeeds, tried every 0.1 s for 20 s.
+# x_quit FRAME: 文件 → 退出 by the keys (Alt+F, X) in the main window FRAME, then waits for
+#   the program $pid to end; the script's fail is called when it does not end, or ends with
+#   a status other than 0 (in the sanitized build a leak ends it with another status).
 export LUMO_X_SESSION
 LUMO_X_SESSION=$(readlink -f "${BASH_SOURCE[0]}")
 
@@ -23,4 +27,20 @@ x_session_home() {
   export QT_QPA_PLATFORM=xcb
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   unset LUMO_HOME
+}
+
+waitfor() {
+  for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+x_quit() {
+  xdotool windowfocus --sync "$1"
+  xdotool key --clearmodifiers alt+f
+  sleep 0.3
+  xdotool key x  # 退出(&X)
+  waitfor sh -c "! kill -0 $pid" || fail "the program did not quit"
+  wait "$pid"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
 }
