@@ -235,6 +235,19 @@ protected:
         return jobs.empty() ? SpooledJob() : jobs.front();
     }
 
+    // 连续打印 of the jobs added, its dialog worked by `choose` and left with OK; the jobs
+    // spooled.
+    std::vector<SpooledJob> printTheRun(const std::function<void(fw::DialogBase&)>& choose = {}) {
+        const std::vector<int> before = finishedJobs();
+        scripted.answerDialog([choose](fw::DialogBase& batch) {
+            if (choose) choose(batch);
+            batch.clickButton(fw::IDOK);
+            return batch.endResult();
+        });
+        dialog.clickButton(ReportPrintDlg::kBatchPrint);
+        return jobsFinishedSince(before);
+    }
+
     testing::SampleBudget b;
     lumo::testing::TempFolder folder;
     fw::ScriptedUiService scripted;
@@ -373,14 +386,8 @@ TEST_F(PrintQueue, AContinuousRunPrintsEachReportOnItsOwnPaper) {
         wholes.push_back(exported("导出" + std::to_string(reports[i].kind) + ".pdf"));
         dialog.clickButton(ReportPrintDlg::kAddJob);
     }
-    const std::vector<int> before = finishedJobs();
-    scripted.answerDialog([](fw::DialogBase& batch) {
-        batch.clickButton(fw::IDOK);
-        return batch.endResult();
-    });
-    dialog.clickButton(ReportPrintDlg::kBatchPrint);
+    const std::vector<SpooledJob> jobs = printTheRun();
     EXPECT_TRUE(scripted.scriptUsed());
-    const std::vector<SpooledJob> jobs = jobsFinishedSince(before);
     ASSERT_EQ(jobs.size(), std::size(reports));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         SCOPED_TRACE(reports[i].kind);
@@ -391,14 +398,8 @@ TEST_F(PrintQueue, AContinuousRunPrintsEachReportOnItsOwnPaper) {
     // 偶数页: the run's even page is the 取费汇总表's one page; the 总预算表 prints nothing
     // and sends no job (no empty sheet of its paper).
     ASSERT_EQ(pages, (std::vector<int>{1, 1}));
-    const std::vector<int> beforeEven = finishedJobs();
-    scripted.answerDialog([](fw::DialogBase& batch) {
-        batch.controlAs<QComboBox>(BatchPrintDlg::kPages)->setCurrentIndex(2);
-        batch.clickButton(fw::IDOK);
-        return batch.endResult();
-    });
-    dialog.clickButton(ReportPrintDlg::kBatchPrint);
-    const std::vector<SpooledJob> even = jobsFinishedSince(beforeEven);
+    const std::vector<SpooledJob> even =
+        printTheRun([](fw::DialogBase& batch) { batch.controlAs<QComboBox>(BatchPrintDlg::kPages)->setCurrentIndex(2); });
     ASSERT_EQ(even.size(), 1u);
     EXPECT_EQ(even[0].media, "A3");
     expectPrintedAsExported(even[0].file, wholes[1], "1191 x 842", 1.0);
@@ -443,13 +444,7 @@ TEST_F(PrintQueue, AContinuousRunStartsAJobWhereThePageTurns) {
         show(kind);
         dialog.clickButton(ReportPrintDlg::kAddJob);
     }
-    const std::vector<int> before = finishedJobs();
-    scripted.answerDialog([](fw::DialogBase& batch) {
-        batch.clickButton(fw::IDOK);
-        return batch.endResult();
-    });
-    dialog.clickButton(ReportPrintDlg::kBatchPrint);
-    const std::vector<SpooledJob> jobs = jobsFinishedSince(before);
+    const std::vector<SpooledJob> jobs = printTheRun();
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].media, "A4");
     EXPECT_EQ(jobs[1].media, "A4");
