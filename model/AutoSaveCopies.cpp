@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "model/FileNames.h"
+#include "model/FileRead.h"
 #include "model/Numbers.h"
 #include "model/ProgramFolder.h"
 #include "model/SafeFile.h"
@@ -43,26 +44,12 @@ std::string oneLine(std::string_view text) {
 // The information file of `copy`, as far as one may reach; empty when there is none. Never
 // read through a link, from a pipe or a device: it is a small file of this program's own.
 bool readInfoFile(const std::string& copy, std::string& text) {
-    const std::string path = copyInfoPath(copy);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxInfoBytes) {
-        ::close(fd);
+    try {
+        text = readRegularFile(copyInfoPath(copy), kMaxInfoBytes, false);
+        return true;
+    } catch (const FileError&) {
         return false;
     }
-    text.assign(kMaxInfoBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (got > kMaxInfoBytes) return false;
-    text.resize(got);
-    return true;
 }
 
 bool readInfo(const std::string& copy, ProcessOwner& keeper, CopyOrigin& origin) {

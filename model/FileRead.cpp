@@ -10,8 +10,8 @@
 
 namespace lumo {
 
-ReadableFile::ReadableFile(const std::string& path, std::uint64_t maxBytes) : maxBytes_(maxBytes) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+ReadableFile::ReadableFile(const std::string& path, std::uint64_t maxBytes, bool followLinks) : maxBytes_(maxBytes) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
     if (fd_ < 0) throw FileError(describeReadError(errno));
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
@@ -62,8 +62,8 @@ std::FILE* ReadableFile::releaseStream() {
     return stream;
 }
 
-std::string readRegularFile(const std::string& path, std::uint64_t maxBytes) {
-    return ReadableFile(path, maxBytes).readAll();
+std::string readRegularFile(const std::string& path, std::uint64_t maxBytes, bool followLinks) {
+    return ReadableFile(path, maxBytes, followLinks).readAll();
 }
 
 }  // namespace lumo

@@ -38,8 +38,9 @@ private:
 class ReadableFile {
 public:
     // Throws FileRefused, or FileError whose what() is the system's reason in the program's
-    // words ("文件不存在", "没有读取权限").
-    ReadableFile(const std::string& path, std::uint64_t maxBytes);
+    // words ("文件不存在", "没有读取权限"). A file of the program's own beside another
+    // (`followLinks` false) is not read through a symbolic link in its place.
+    ReadableFile(const std::string& path, std::uint64_t maxBytes, bool followLinks = true);
     ~ReadableFile();
     ReadableFile(const ReadableFile&) = delete;
     ReadableFile& operator=(const ReadableFile&) = delete;
@@ -59,6 +60,6 @@ private:
 };
 
 // The bytes of the regular file at `path`, at most `maxBytes` of them; throws as ReadableFile.
-std::string readRegularFile(const std::string& path, std::uint64_t maxBytes);
+std::string readRegularFile(const std::string& path, std::uint64_t maxBytes, bool followLinks = true);
 
 }  // namespace lumo

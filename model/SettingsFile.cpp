@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "model/Archive.h"
+#include "model/FileRead.h"
 #include "model/SafeFile.h"
 #include "model/Text.h"
 
@@ -89,35 +90,19 @@ CSettingsFile::CSettingsFile(int growthStep) : growthStep_(growthStep > 0 ? grow
 int CSettingsFile::Open(const std::string& path, bool create, bool ignoreCase) {
     Close();
     ignoreCase_ = ignoreCase;
-    // Opened for reading only: the reader never writes, so a read-only file or medium is
-    // read like any other. O_NONBLOCK keeps a FIFO in the way from blocking start-up.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0 && errno == ENOENT && create)
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) return 0;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxSettingsFileBytes) {
-        ::close(fd);
-        return 0;
+    // Read only: the reader never writes, so a read-only file or medium is read like any
+    // other; a FIFO or a device in the way is refused without waiting. A missing file is
+    // made, where asked, under its own name and never through a link.
+    if (create) {
+        const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (made >= 0) ::close(made);
     }
     std::string bytes;
-    char block[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, block, sizeof block);
-        if (n > 0) {
-            bytes.append(block, static_cast<std::size_t>(n));
-            if (bytes.size() > kMaxSettingsFileBytes) {  // it grew past the bound meanwhile
-                ::close(fd);
-                return 0;
-            }
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ::close(fd);
-            return 0;
-        }
+    try {
+        bytes = readRegularFile(path, kMaxSettingsFileBytes);
+    } catch (const FileError&) {
+        return 0;
     }
-    ::close(fd);
     LoadFromBytes(bytes);
     path_ = path;
     return 1;

@@ -66,6 +66,13 @@ TEST(AutoSaveCopiesTest, ListsWhatProgramsThatEndedLeftAndNothingOfOnesThatRun) 
     writeFile(copyInfoPath(elsewhere), copyInfoText(other, {"戊", ""}));
     const std::string unnamed = folder + "/~xlXyZ789.tmp";
     writeFile(unnamed, "budget of an older program");
+    // One whose information file is a link: it is read from nowhere but the copy's folder.
+    const std::string linked = folder + "/~xlLnK456.tmp";
+    writeFile(linked, "budget whose information is a link");
+    ProcessOwner ended = thisProcess();
+    ended.pid = first.process.pid();
+    writeFile(dir.file("information elsewhere"), copyInfoText(ended, {"己", ""}));
+    fs::create_symlink(dir.file("information elsewhere"), copyInfoPath(linked));
 
     const std::vector<LeftCopy> copies = copiesLeftBehind(folder);
     ASSERT_EQ(copies.size(), 1u);
@@ -78,7 +85,7 @@ TEST(AutoSaveCopiesTest, ListsWhatProgramsThatEndedLeftAndNothingOfOnesThatRun) 
     // The empty copy held nothing and went; the others stay.
     EXPECT_FALSE(fs::exists(empty));
     EXPECT_FALSE(fs::exists(copyInfoPath(empty)));
-    for (const std::string& kept : {running.copy(folder), own.currentPath(), elsewhere, unnamed})
+    for (const std::string& kept : {running.copy(folder), own.currentPath(), elsewhere, unnamed, linked})
         EXPECT_TRUE(fs::exists(kept)) << kept;
 
     // Once the running program ends without closing, its copy is listed too, latest first.

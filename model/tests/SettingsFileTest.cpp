@@ -1,4 +1,5 @@
 #include <string>
+#include <filesystem>
 #include <sys/stat.h>
 #include <vector>
 
@@ -98,6 +99,14 @@ TEST(SettingsFileTest, OpensFilesAndCreatesMissingOnes) {
 
     EXPECT_EQ(file.Open(folder.path().string(), true), 0);  // a folder in the way
     EXPECT_EQ(file.Open(folder.file("no-such-folder/x.dat"), true), 0);
+    const std::string pipe = folder.file("pipe.dat");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(file.Open(pipe, true), 0);  // a FIFO in the way, refused without waiting for a writer
+    // A link that leads to no file: nothing is made where it leads.
+    const std::string target = folder.file("elsewhere.dat"), link = folder.file("link.dat");
+    std::filesystem::create_symlink(target, link);
+    EXPECT_EQ(file.Open(link, true), 0);
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST(SettingsFileTest, ExactCaseWhenAskedFor) {
