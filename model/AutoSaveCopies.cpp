@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 // An information file is the lines
 //     LUMO自动存盘副本, the user, the computer, the process, ["started <clock ticks>"],
 //     "工程名称=<name>", "文件=<budget file>"
-// with the name and the file written as they are shown, on one line each (printableText).
+// with the name and the file written as they are shown (a file named in GBK bytes readably),
+// on one line each (printableText).
 constexpr std::string_view kTag = "LUMO自动存盘副本";
 constexpr std::string_view kStarted = "started ";
 constexpr std::string_view kName = "工程名称=";
@@ -95,7 +96,7 @@ std::string copyInfoText(const ProcessOwner& keeper, const CopyOrigin& origin) {
     line("", std::to_string(keeper.pid));
     if (keeper.started != 0) line(kStarted, std::to_string(keeper.started));
     line(kName, printableText(origin.projectName));
-    line(kFile, printableText(origin.budgetFile));
+    line(kFile, printableText(readableName(origin.budgetFile)));
     return text;
 }
 

@@ -145,7 +145,7 @@ TEST(AutoSaveCopiesTest, TheInformationFileReadsBackAsItWasWritten) {
         {{"110kV 示例线路工程", "/home/造价/示例.lmo"}, {"110kV 示例线路工程", "/home/造价/示例.lmo"}},
         {{"", ""}, {"", ""}},
         {{"两行\n名称", "/a\nb.lmo"}, {"两行\\x0a名称", "/a\\x0ab.lmo"}},
-        {{"工程", std::string("/gbk/\xc4\xe3\xba\xc3.lmo")}, {"工程", "/gbk/\\xc4\\xe3\\xba\\xc3.lmo"}},
+        {{"工程", std::string("/gbk/\xc4\xe3\xba\xc3.lmo")}, {"工程", "/gbk/你好.lmo"}},  // a name in GBK bytes, readable
     };
     for (const Case& c : cases) {
         ProcessOwner readKeeper;
