@@ -190,6 +190,17 @@ private:
     std::thread thread_;
 };
 
+// The file a save of `path` writes: where `path` is a symbolic link, the file it leads to
+// (a private copy replaces the link itself, and is not asked for this).
+fs::path fileSavedAs(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        fs::path resolved = fs::canonical(path, ec);
+        if (!ec) return resolved;
+    }
+    return path;
+}
+
 // ---------------------------------------------------------------- what a file keeps
 
 // Whether `error` says that a file system keeps no extended attributes (sshfs, some shares):
@@ -604,12 +615,7 @@ private:
 };
 
 SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : path_(path) {
-    fs::path target(path);
-    std::error_code ec;
-    if (access == FileAccess::Usual && fs::is_symlink(fs::symlink_status(target, ec))) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
-    }
+    const fs::path target = access == FileAccess::Usual ? fileSavedAs(path) : fs::path(path);
     if (target.filename().empty()) fail(EISDIR);
     target_ = target.string();
 
@@ -806,20 +812,6 @@ void removeStaleTemporaries(const std::string& path) {
     const fs::path folder = target.parent_path();
     removeStaleTemporariesOf(folder.empty() ? fs::path(".") : folder, target.filename().string());
 }
-
-namespace {
-
-// The file a save of `path` writes: where `path` is a symbolic link, the file it leads to.
-fs::path fileSavedAs(const std::string& path) {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        fs::path resolved = fs::canonical(path, ec);
-        if (!ec) return resolved;
-    }
-    return path;
-}
-
-}  // namespace
 
 std::string findInterruptedSave(const std::string& path) {
     const fs::path target = fileSavedAs(path);
