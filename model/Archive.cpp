@@ -618,7 +618,7 @@ std::string readFileBytes(const std::string& path) {
     try {
         return readRegularFile(path, kMaxDocumentFileBytes);
     } catch (const FileError& e) {
-        throw FileError("无法打开文件" + printableText(readableName(path)) + "：" + e.what());
+        throw FileError("无法打开文件" + shownFileName(path) + "：" + e.what());
     }
 }
 
@@ -628,7 +628,7 @@ std::string readPickedFile(const std::string& path, std::uint64_t maxBytes) {
     } catch (const FileRefused& e) {
         throw PickedFileRefused(e.what(), e.tooLarge());
     } catch (const FileError& e) {
-        throw FileError("无法打开文件" + printableText(readableName(path)) + "：" + e.what());
+        throw FileError("无法打开文件" + shownFileName(path) + "：" + e.what());
     }
 }
 

@@ -96,7 +96,7 @@ std::string copyInfoText(const ProcessOwner& keeper, const CopyOrigin& origin) {
     line("", std::to_string(keeper.pid));
     if (keeper.started != 0) line(kStarted, std::to_string(keeper.started));
     line(kName, printableText(origin.projectName));
-    line(kFile, printableText(readableName(origin.budgetFile)));
+    line(kFile, shownFileName(origin.budgetFile));
     return text;
 }
 
@@ -181,11 +181,11 @@ bool isStillLeftBehind(const LeftCopy& copy) {
 
 bool deleteLeftCopy(const LeftCopy& copy, std::string& error) {
     if (!isStillLeftBehind(copy)) {
-        error = "自动存盘副本[" + printableText(readableName(copy.path)) + "]已不在，或者已被另一个LUMO打开，没有删除。";
+        error = "自动存盘副本[" + shownFileName(copy.path) + "]已不在，或者已被另一个LUMO打开，没有删除。";
         return false;
     }
     if (::unlink(copy.path.c_str()) != 0 && errno != ENOENT) {
-        error = "无法删除自动存盘副本[" + printableText(readableName(copy.path)) + "]: " + describeSystemError(errno);
+        error = "无法删除自动存盘副本[" + shownFileName(copy.path) + "]: " + describeSystemError(errno);
         return false;
     }
     ::unlink(copyInfoPath(copy.path).c_str());

@@ -88,7 +88,7 @@ bool AutoSaver::save() {
         std::string file = path();
         if (file.empty()) {
             std::string folder = folder_.empty() ? dataWritePath("AuSave") : folder_;
-            throw std::runtime_error("无法在[" + printableText(readableName(folder)) + "]中建立自动存盘文件: " + describeSystemError(errno));
+            throw std::runtime_error("无法在[" + shownFileName(folder) + "]中建立自动存盘文件: " + describeSystemError(errno));
         }
         SafeFileWriter copy(file, FileAccess::OwnerOnly);
         writer_(copy);

@@ -79,6 +79,8 @@ std::string readableName(std::string_view bytes) {
     return shown;
 }
 
+std::string shownFileName(std::string_view bytes) { return printableText(readableName(bytes)); }
+
 std::vector<std::string> namesNotUtf8(const std::string& folder) {
     std::vector<std::string> names;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
@@ -93,11 +95,11 @@ std::vector<std::string> namesNotUtf8(const std::string& folder) {
 }
 
 std::string namesNotUtf8Notice(const std::string& folder, const std::vector<std::string>& names) {
-    std::string text = "文件夹[" + printableText(readableName(folder)) + "]中有" + formatInt(static_cast<long long>(names.size())) +
+    std::string text = "文件夹[" + shownFileName(folder) + "]中有" + formatInt(static_cast<long long>(names.size())) +
                        "个名字不是UTF-8编码的文件或文件夹（多半来自Windows的压缩包或磁盘），这个对话框无法列出它们：";
     for (const std::string& name : names) text += "\n    " + printableText(name);
     text += "\n请先把它们改成UTF-8编码的名字，例如在终端中执行：\n    convmv -f gbk -t utf8 -r --notest '" +
-            printableText(readableName(folder)) + "'\n（convmv在软件包convmv中）。这样的预算也可以在命令行中打开：lumo 文件名";
+            shownFileName(folder) + "'\n（convmv在软件包convmv中）。这样的预算也可以在命令行中打开：lumo 文件名";
     return text;
 }
 

@@ -21,6 +21,10 @@ std::string fileNameBytes(std::string_view text);
 // (printableText shows them as \xNN).
 std::string readableName(std::string_view bytes);
 
+// The name as a message shows it: readableName, with what is still not text as \xNN
+// (printableText).
+std::string shownFileName(std::string_view bytes);
+
 // True when the name is UTF-8 throughout: Qt's file dialogs list only such names.
 bool isUtf8Name(std::string_view bytes);
 

@@ -691,14 +691,14 @@ void SafeFileWriter::failReadOnly() { fail("文件是只读的。请另存为其
 void SafeFileWriter::fail(const std::string& reason) {
     // Only a file that was there (or may be) can have been kept; of a new one there is nothing
     // to keep.
-    throw FileError("保存文件[" + printableText(readableName(path_)) + "]时发生错误: " + reason +
+    throw FileError("保存文件[" + shownFileName(path_) + "]时发生错误: " + reason +
                     (replacing_ || oldUntold_ ? "\n原来的文件没有被改动。" : "\n文件没有保存。"));
 }
 
 void SafeFileWriter::failWrittenInPart(int error) {
-    throw FileError("保存文件[" + printableText(readableName(path_)) + "]时发生错误: " +
+    throw FileError("保存文件[" + shownFileName(path_) + "]时发生错误: " +
                     describeSaveError(error, fs::path(target_).parent_path().string()) +
-                    "\n文件只写入了一部分。要保存的完整文件保留在[" + printableText(readableName(temp_)) +
+                    "\n文件只写入了一部分。要保存的完整文件保留在[" + shownFileName(temp_) +
                     "]中，再保存一次或者下次打开这个文件时会用到它。");
 }
 
@@ -745,7 +745,7 @@ void SafeFileWriter::commit() {
         // A folder on another computer may have done the rename before the connection was
         // lost: the file may be the new one. Either is whole.
         if (lostConnection(error, fs::path(target_).parent_path().string()))
-            throw FileError("保存文件[" + printableText(readableName(path_)) + "]时发生错误: " + describeSystemError(ECONNABORTED) +
+            throw FileError("保存文件[" + shownFileName(path_) + "]时发生错误: " + describeSystemError(ECONNABORTED) +
                             "\n文件可能已经保存了，也可能还是原来的文件；两者都是完整的。");
         fail(error);
     }
@@ -841,7 +841,7 @@ void restoreInterruptedSave(const std::string& name, const std::string& copy) {
     const std::string path = fileSavedAs(name).string();
     const std::string folder = fs::path(path).parent_path().string();
     const auto failed = [&](const std::string& reason) {
-        throw FileError("恢复文件[" + printableText(readableName(name)) + "]时发生错误: " + reason);
+        throw FileError("恢复文件[" + shownFileName(name) + "]时发生错误: " + reason);
     };
     Descriptor in(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (in.fd < 0) failed(describeReadError(errno));

@@ -50,7 +50,7 @@ SilentPrompter g_silentPrompter;
 class FileOpenError : public FileError {
 public:
     FileOpenError(const std::string& path, std::string reason)
-        : FileError("无法打开文件[" + printableText(readableName(path)) + "]: " + reason), reason_(std::move(reason)) {}
+        : FileError("无法打开文件[" + shownFileName(path) + "]: " + reason), reason_(std::move(reason)) {}
     const std::string& reason() const { return reason_; }
 
 private:
@@ -341,7 +341,7 @@ bool CVordDoc::OnOpenDocument(const std::string& path) {
     int error = 0;
     const std::optional<FileIdentity> seen = identifyFile(path, error);
     CVordDoc scratch{Scratch{}};
-    if (!ReadInto(scratch, path, "无法打开文件[" + printableText(readableName(path)) + "]!")) return false;
+    if (!ReadInto(scratch, path, "无法打开文件[" + shownFileName(path) + "]!")) return false;
     if (!CheckPassword(scratch)) return false;
     TakeContents(scratch);
     SetPathName(path);
@@ -356,14 +356,14 @@ bool CVordDoc::OnOpenDocument(const std::string& path) {
 void CVordDoc::RecoverInterruptedSave(const std::string& path) {
     const std::string copy = findInterruptedSave(path);
     if (copy.empty()) return;
-    const std::string name = printableText(readableName(path));
+    const std::string name = shownFileName(path);
     // A file that reads whole stays: the save was interrupted before it wrote into it, or a
     // later save replaced it and could not remove the copy. The copy stays too.
     try {
         CVordDoc probe{Scratch{}};
         probe.LoadFile(path);
         prompter().message("上次保存[" + name + "]时被中断了，文件还是那次保存之前的内容。那次保存写好的文件保留在[" +
-                           printableText(readableName(copy)) + "]中。");
+                           shownFileName(copy) + "]中。");
         return;
     } catch (const std::exception&) {
     }
@@ -372,7 +372,7 @@ void CVordDoc::RecoverInterruptedSave(const std::string& path) {
         prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。");
     } catch (const std::exception& e) {
         prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。那次保存写好的完整文件保留在[" +
-                           printableText(readableName(copy)) + "]中，没能用它恢复: " + e.what());
+                           shownFileName(copy) + "]中，没能用它恢复: " + e.what());
     }
 }
 
@@ -390,12 +390,12 @@ ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
     if (now) {
         if (*now == *m_seenFile) return ChangedFileChoice::SaveAnyway;
         title = "文件已被改动";
-        text = "文件[" + printableText(readableName(path)) + "]在打开或上次保存之后被改动过，也许别人保存了它。\n\n"
+        text = "文件[" + shownFileName(path) + "]在打开或上次保存之后被改动过，也许别人保存了它。\n\n"
                "仍然保存：用这里的内容替换那个文件；另存为：另选一个文件名保存；取消：不保存。";
     } else if (error == ENOENT || error == ENOTDIR) {
         // A share that dropped leaves its mount point behind as an empty local folder.
         title = "文件不存在";
-        text = "文件[" + printableText(readableName(path)) + "]已经不在原来的位置：它可能被移走、改名或删除了，"
+        text = "文件[" + shownFileName(path) + "]已经不在原来的位置：它可能被移走、改名或删除了，"
                "或者它所在的共享文件夹断开了。\n\n"
                "仍然保存：在这个位置重新建立这个文件；另存为：另选一个文件名保存；取消：不保存。";
     } else {
@@ -407,11 +407,11 @@ ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
 
 bool CVordDoc::OpenAutoSaveCopy(const LeftCopy& copy) {
     if (!isStillLeftBehind(copy)) {
-        prompter().message("自动存盘副本[" + printableText(readableName(copy.path)) + "]已不在，或者已被另一个LUMO打开。");
+        prompter().message("自动存盘副本[" + shownFileName(copy.path) + "]已不在，或者已被另一个LUMO打开。");
         return false;
     }
     CVordDoc scratch{Scratch{}};
-    if (!ReadInto(scratch, copy.path, "无法打开自动存盘副本[" + printableText(readableName(copy.path)) + "]!")) return false;
+    if (!ReadInto(scratch, copy.path, "无法打开自动存盘副本[" + shownFileName(copy.path) + "]!")) return false;
     // The copy is the budget itself: a protected budget's copy opens with its password.
     if (!CheckPassword(scratch)) return false;
     TakeContents(scratch);
@@ -428,7 +428,7 @@ bool CVordDoc::OnSaveDocument(const std::string& path) {
         WriteTo(file);
         file.commit();
     } catch (const std::bad_alloc&) {
-        prompter().warning("保存文件[" + printableText(readableName(path)) + "]时内存不足。\n原来的文件没有被改动。");
+        prompter().warning("保存文件[" + shownFileName(path) + "]时内存不足。\n原来的文件没有被改动。");
         return false;
     } catch (const std::exception& e) {
         prompter().warning(e.what());
