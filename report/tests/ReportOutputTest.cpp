@@ -123,10 +123,12 @@ TEST(ReportOutput, BoldTextIsDrawnInTheBoldFaceOfItsFamily) {
     const Case cases[] = {
         {"黑体", "NotoSansCJKsc-Regular", "NotoSansCJKsc-Bold"},
         {"SimHei", "NotoSansCJKsc-Regular", "NotoSansCJKsc-Bold"},
+        {"simhei", "NotoSansCJKsc-Regular", "NotoSansCJKsc-Bold"},  // a family's name in any case
         {"宋体", "NotoSerifCJKsc-Regular", "NotoSerifCJKsc-Bold"},
         {"仿宋_GB2312", "NotoSerifCJKsc-Regular", "NotoSerifCJKsc-Bold"},
         {"Noto Sans CJK SC", "NotoSansCJKsc-Regular", "NotoSansCJKsc-Bold"},
         {"DejaVu Serif", "DejaVuSerif", "DejaVuSerif-Bold"},
+        {"URW Gothic", "URWGothic-Book", "URWGothic-Demi"},  // installed by two makers, named without one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
