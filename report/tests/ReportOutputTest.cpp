@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -49,6 +50,29 @@ TEST(ReportOutput, PdfTextLayerReadsBackExactly) {
         EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 400);
     // pdftotext ends every page with a form feed.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
+}
+
+// A report drawn in a family without Chinese characters (DejaVu Sans) has its Chinese text
+// drawn in a CJK family that Qt picks, whose radical glyphs read back as the characters too,
+// also when it is the first report of the program: in a process of its own, where no CJK
+// family has been drawn before.
+TEST(ReportOutput, ChineseTextInAFamilyWithoutItReadsBackExactly) {
+    const auto firstReport = [] {
+        Report r;
+        r.title.centre = PrintObject{"力工页 Tower", "DejaVu Sans", 28};
+        TableHeader* name = r.AddColumn(kRootColumnId);
+        name->caption = PrintObject{" ", "DejaVu Sans", 12};
+        name->cellStyle.fontName = "DejaVu Sans";
+        name->widthUnits = 6;
+        lumo::testing::TempFolder folder;
+        const std::string path = folder.file("first.pdf");
+        std::string error;
+        if (!exportPdf(r, PageSizeMm{210, 297}, path, QString(), error)) std::_Exit(1);
+        std::fputs(testing::pdfText(path).c_str(), stderr);
+        std::_Exit(0);  // without the leak check of a program's end
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the program run again for this test alone
+    EXPECT_EXIT(firstReport(), ::testing::ExitedWithCode(0), "力工页 Tower");
 }
 
 // Every object of a PDF file is where its cross-reference table says: poppler finds a
