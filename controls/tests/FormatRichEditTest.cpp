@@ -321,6 +321,8 @@ TEST(FormatRichEditTest, TheFontDialogOnMixedTextChangesOnlyWhatThePersonChanged
             select(edit, from, to);
             const CharFormatRecord f = edit.selectionCharFormat();
             EXPECT_TRUE(f.has(CFM_FACE | CFM_SIZE | CFM_BOLD));
+            // No case changes the colour: the text keeps the automatic one.
+            EXPECT_TRUE(f.has(CFM_COLOR) && f.on(CFE_AUTOCOLOR)) << "the colour was set";
             return Line{f.faceName, f.heightTwips, f.on(CFE_BOLD)};
         };
         EXPECT_EQ(Shown::of(line(0, 5)), Shown::of(c.title));

@@ -89,6 +89,9 @@ TEST(PdfTextLayer, AFileLaidOutOtherwiseIsLeftAsItIs) {
     farTable.replace(farTable.rfind("startxref\n") + 10, 1, "99");
     std::string manyEntries = pdfOf({font, map});
     manyEntries.replace(manyEntries.find("xref\n0 ") + 7, 1, "9999");
+    // The map's dictionary left open: the first ">>" and "stream" after it are in the trailer.
+    std::string streamAfterTable = pdfOf({font, "<< /Length 40"});
+    streamAfterTable.replace(streamAfterTable.find("/Root 1 0 R"), 11, "/Root 1 0 R /Info (>>\nstream\n<2F12>)");
     const struct {
         const char* name;
         std::string pdf;
@@ -100,6 +103,7 @@ TEST(PdfTextLayer, AFileLaidOutOtherwiseIsLeftAsItIs) {
         {"more entries than the file holds", manyEntries, false},
         {"a map that is not where the table says", wrongObject, false},
         {"a map longer than the file", longStream, false},
+        {"a map whose stream lies after the table", streamAfterTable, false},
         {"a compressed map", pdfOf({font, streamOf("x\x9c", " /Filter /FlateDecode")}), true},
         {"no character read otherwise", pdfOf({font, streamOf(cmapOf("1 beginbfchar\n<0003> <0041>\nendbfchar\n"))}), true},
         {"no map", pdfOf({"<< /Type /Catalog >>"}), true},

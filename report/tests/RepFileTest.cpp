@@ -88,6 +88,23 @@ TEST(RepFile, RoundTripKeepsTheStoredPartAndDefaultsTheRest) {
     EXPECT_EQ(repFileBytes(*read), repFileBytes(*original));
 }
 
+// A layout file keeps whole points: a size with a decimal (10.5, 五号) is stored as the
+// nearest whole size, its bytes those of that size.
+TEST(RepFile, ASizeWithADecimalIsStoredInWholePoints) {
+    const struct {
+        double points;
+        int stored;
+    } cases[] = {{10.5, 11}, {10.6, 11}, {7.4, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        auto decimal = sample();
+        decimal->title.centre.fontSize = c.points;
+        auto whole = sample();
+        whole->title.centre.fontSize = c.stored;
+        EXPECT_EQ(hex(repFileBytes(*decimal)), hex(repFileBytes(*whole)));
+    }
+}
+
 TEST(RepFile, NewReportRoundTrip) {
     Report empty;
     auto read = readRepBytes(repFileBytes(empty));

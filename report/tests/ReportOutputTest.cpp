@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
 
 #include "fw/Printing.h"
 #include "model/Archive.h"
@@ -46,6 +50,29 @@ TEST(ReportOutput, PdfTextLayerReadsBackExactly) {
         EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 400);
     // pdftotext ends every page with a form feed.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
+}
+
+// A report drawn in a family without Chinese characters (DejaVu Sans) has its Chinese text
+// drawn in a CJK family that Qt picks, whose radical glyphs read back as the characters too,
+// also when it is the first report of the program: in a process of its own, where no CJK
+// family has been drawn before.
+TEST(ReportOutput, ChineseTextInAFamilyWithoutItReadsBackExactly) {
+    const auto firstReport = [] {
+        Report r;
+        r.title.centre = PrintObject{"力工页 Tower", "DejaVu Sans", 28};
+        TableHeader* name = r.AddColumn(kRootColumnId);
+        name->caption = PrintObject{" ", "DejaVu Sans", 12};
+        name->cellStyle.fontName = "DejaVu Sans";
+        name->widthUnits = 6;
+        lumo::testing::TempFolder folder;
+        const std::string path = folder.file("first.pdf");
+        std::string error;
+        if (!exportPdf(r, PageSizeMm{210, 297}, path, QString(), error)) std::_Exit(1);
+        std::fputs(testing::pdfText(path).c_str(), stderr);
+        std::_Exit(0);  // without the leak check of a program's end
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the program run again for this test alone
+    EXPECT_EXIT(firstReport(), ::testing::ExitedWithCode(0), "力工页 Tower");
 }
 
 // Every object of a PDF file is where its cross-reference table says: poppler finds a
@@ -123,10 +150,12 @@ TEST(ReportOutput, BoldTextIsDrawnInTheBoldFaceOfItsFamily) {
     const Case cases[] = {
         {"黑体", "NotoSansCJKsc-Regular", "NotoSansCJKsc-Bold"},
         {"SimHei", "NotoSansCJKsc-Regular", "NotoSansCJKsc-Bold"},
+        {"simhei", "NotoSansCJKsc-Regular", "NotoSansCJKsc-Bold"},  // a family's name in any case
         {"宋体", "NotoSerifCJKsc-Regular", "NotoSerifCJKsc-Bold"},
         {"仿宋_GB2312", "NotoSerifCJKsc-Regular", "NotoSerifCJKsc-Bold"},
         {"Noto Sans CJK SC", "NotoSansCJKsc-Regular", "NotoSansCJKsc-Bold"},
         {"DejaVu Serif", "DejaVuSerif", "DejaVuSerif-Bold"},
+        {"URW Gothic", "URWGothic-Book", "URWGothic-Demi"},  // installed by two makers, named without one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
@@ -149,6 +178,49 @@ TEST(ReportOutput, BoldTextIsDrawnInTheBoldFaceOfItsFamily) {
         EXPECT_GT(pdfInk[1], pdfInk[0] * 6 / 5) << pdfInk[1] << " against " << pdfInk[0];
         EXPECT_GT(previewInk[0], 200);
         EXPECT_GT(previewInk[1], previewInk[0] * 6 / 5) << previewInk[1] << " against " << previewInk[0];
+    }
+}
+
+// A glyph of the CJK families that stand for 宋体 and 黑体 (CFF fonts) is blended onto the page
+// as a glyph of a TrueType font is: each pixel takes the ink its coverage gives. (Qt draws
+// the glyphs of CFF fonts with darkened stems and blends them gamma-corrected, which made a
+// page of Chinese text several times slower to draw in the preview.)
+TEST(ReportOutput, TheGlyphsOfTheCjkFamiliesAreBlendedAsTrueTypeGlyphsAre) {
+    const struct {
+        const char* face;
+        const char* text;
+    } cases[] = {{"DejaVu Sans", "H"}, {"宋体", "工"}, {"黑体", "工"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        DeviceFont device;
+        device.face = c.face;
+        device.height = 61;  // a size no other test draws, so that its glyphs are made here
+        const QFont font = QtReportCanvas::qtFont(device);
+        const QString text = QString::fromUtf8(c.text);
+        const QRawFont raw = QRawFont::fromFont(font);
+        const QImage coverage = raw.alphaMapForGlyph(raw.glyphIndexesForString(text).value(0), QRawFont::PixelAntialiasing);
+        ASSERT_EQ(coverage.format(), QImage::Format_Alpha8);
+        QImage page(200, 200, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(50, 120), text);
+        }
+        // The ink of every pixel, drawn and as the coverage gives it, sorted.
+        std::vector<int> covered, drawn;
+        for (int y = 0; y < coverage.height(); ++y)
+            for (int x = 0; x < coverage.width(); ++x)
+                if (const int ink = coverage.constScanLine(y)[x]; ink > 0) covered.push_back(ink);
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (const int ink = 255 - qGray(page.pixel(x, y)); ink > 0) drawn.push_back(ink);
+        std::sort(covered.begin(), covered.end());
+        std::sort(drawn.begin(), drawn.end());
+        ASSERT_GT(covered.size(), 100u);
+        EXPECT_TRUE(drawn == covered) << "ink drawn " << std::accumulate(drawn.begin(), drawn.end(), 0L) << " of "
+                                      << std::accumulate(covered.begin(), covered.end(), 0L);
     }
 }
 

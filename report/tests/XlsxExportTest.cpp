@@ -523,6 +523,7 @@ TEST(XlsxExport, ATitleTheDesignerPlacedIsTheHeading) {
     PlacedBox title;
     title.style.text = "杆塔明细表";
     title.style.bold = 1;
+    title.style.fontSize = 10.5;  // 五号: the sheet keeps the size and names the family asked for
     title.left = 5000;
     r.title.placed.push_back(title);
     r.AddColumn(kRootColumnId)->widthUnits = 2;
@@ -533,8 +534,8 @@ TEST(XlsxExport, ATitleTheDesignerPlacedIsTheHeading) {
     const std::string out = readBack(path,
                                      "import sys, openpyxl\n"
                                      "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                     "print(ws[\"A1\"].value, ws[\"A1\"].font.b)\n");
-    EXPECT_EQ(out, "杆塔明细表 True\n");
+                                     "print(ws[\"A1\"].value, ws[\"A1\"].font.b, ws[\"A1\"].font.name, ws[\"A1\"].font.sz)\n");
+    EXPECT_EQ(out, "杆塔明细表 True 宋体 10.5\n");
 }
 
 }  // namespace
