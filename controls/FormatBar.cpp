@@ -178,7 +178,7 @@ void FormatBar::applyName() {
 }
 
 void FormatBar::applySize() {
-    const std::optional<int> points = parseFontSize(fontSize_->currentText().toStdString());
+    const std::optional<double> points = parseFontSize(fontSize_->currentText().toStdString());
     if (!points) return;
     CharFormatRecord format = fontSizeFormat(*points);
     owner_.onFormatBarNotify(FBN_SETFORMAT, format);

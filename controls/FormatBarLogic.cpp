@@ -14,23 +14,18 @@ const std::vector<int>& formatBarSizes() {
 
 namespace {
 
-// atoi over at most `limit` characters.
-long leadingInteger(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    long n = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + (text[i] - '0');
-    return negative ? -n : n;
+// The size a height in twips is, as the box writes it: whole points, else points with one
+// decimal (10.5).
+std::string sizeTextOf(int heightTwips) {
+    return heightTwips % 20 == 0 ? formatInt(heightTwips / 20) : formatFixed(heightTwips / 20.0, 1);
 }
 
 }  // namespace
 
-std::optional<int> parseFontSize(std::string_view text) {
+std::optional<double> parseFontSize(std::string_view text) {
     const std::optional<double> n = parseTypedNumber(text.substr(0, kSizeTextLength));
-    if (!n || *n <= 0 || *n > kMaxFontPoints || *n != std::trunc(*n)) return std::nullopt;
-    return static_cast<int>(*n);
+    if (!n || *n <= 0 || *n > kMaxFontPoints || *n * 2 != std::trunc(*n * 2)) return std::nullopt;
+    return *n;
 }
 
 CharFormatRecord faceNameFormat(std::string_view face) {
@@ -40,10 +35,10 @@ CharFormatRecord faceNameFormat(std::string_view face) {
     return f;
 }
 
-CharFormatRecord fontSizeFormat(int points) {
+CharFormatRecord fontSizeFormat(double points) {
     CharFormatRecord f;
     f.mask = CFM_SIZE;
-    f.heightTwips = points * 20;
+    f.heightTwips = static_cast<int>(std::lround(points * 20));
     return f;
 }
 
@@ -58,10 +53,12 @@ FormatBarSync syncFromFormat(const CharFormatRecord& format, std::string_view na
         sync.name = FormatBarSync::Action::Clear;
     }
     if (format.has(CFM_SIZE)) {
-        int points = format.heightTwips / 20;
-        if (points != leadingInteger(sizeText)) {
+        // A size the box already shows, however it was typed ("010"), is left as it is.
+        const std::string shown = sizeTextOf(format.heightTwips);
+        const std::optional<double> boxed = parseTypedNumber(sizeText);
+        if (!boxed || formatFixed(*boxed, 1) != formatFixed(format.heightTwips / 20.0, 1)) {
             sync.size = FormatBarSync::Action::Show;
-            sync.sizeText = std::to_string(points);
+            sync.sizeText = shown;
         }
     } else {
         sync.size = FormatBarSync::Action::Clear;

@@ -33,14 +33,15 @@ inline constexpr std::size_t kSizeTextLength = 4;
 // Sizes whose height in twips a 16-bit field still holds.
 inline constexpr int kMaxFontPoints = 1638;
 
-// The points a size text stands for: its first four characters, wholly a whole number (blanks
-// around it and a sign allowed); none for 0, a negative number, a fraction, text that is not
-// wholly a number ("12a", "abc") and sizes above kMaxFontPoints.
-std::optional<int> parseFontSize(std::string_view text);
+// The points a size text stands for: its first four characters, wholly a number of whole or
+// half points (blanks around it and a sign allowed; "10.5", the notes keep sizes in half
+// points); none for 0, a negative number, another fraction ("10.3"), text that is not wholly
+// a number ("12a", "abc") and sizes above kMaxFontPoints.
+std::optional<double> parseFontSize(std::string_view text);
 
 // The records that apply a face name (cut to the face name field) or a size.
 CharFormatRecord faceNameFormat(std::string_view face);
-CharFormatRecord fontSizeFormat(int points);
+CharFormatRecord fontSizeFormat(double points);
 
 // What the boxes should show for the selection's format.
 struct FormatBarSync {

@@ -216,6 +216,7 @@ void CFormatRichEdit::onFont() {
     const QTextCharFormat current = textCursor().charFormat();
     fw::FontChoice choice;
     choice.offered = fw::FontChoice::kFontParts | fw::FontChoice::Colour;
+    choice.halfPoints = true;  // rich text keeps a size in half points
     QFont& font = choice.font;
     font = current.font();
     const CharFormatRecord now = selectionCharFormat();

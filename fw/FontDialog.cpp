@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "fw/Printing.h"
 #include "fw/UiService.h"
 #include "model/Numbers.h"
@@ -169,7 +171,7 @@ double sizeOf(const QString& text) {
 class FontChooser : public QFontDialog {
 public:
     FontChooser(const FontChoice& choice, QWidget* parent)
-        : QFontDialog(choice.font, parent), start_(choice.font), mixed_(choice.mixed) {
+        : QFontDialog(choice.font, parent), start_(choice.font), mixed_(choice.mixed), halfPoints_(choice.halfPoints) {
         setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
         setWindowFlags(Qt::Widget);
         // Qt names none of the chooser's parts: they are its direct children, made in the
@@ -247,7 +249,7 @@ public:
             font.setWeight(listed.weight());
             font.setStyle(listed.style());
         }
-        if (parts & FontChoice::Size) font.setPointSizeF(sizeOf(sizeText_));
+        if (parts & FontChoice::Size) font.setPointSizeF(takenSize(sizeText_));
         if (parts & FontChoice::StrikeOut) font.setStrikeOut(strikeOut_->checkState() == Qt::Checked);
         if (parts & FontChoice::Underline) font.setUnderline(underline_->checkState() == Qt::Checked);
         return font;
@@ -259,7 +261,7 @@ public:
         unsigned parts = 0;
         if (familyPicked_ && families_->currentIndex().isValid()) parts |= FontChoice::Family;
         if (stylePicked_ && styles_->currentIndex().isValid()) parts |= FontChoice::Style;
-        if (sizePicked_ && sizeOf(sizeText_) > 0) parts |= FontChoice::Size;
+        if (sizePicked_ && takenSize(sizeText_) > 0) parts |= FontChoice::Size;
         if (strikeOut_->checkState() != startStrikeOut_) parts |= FontChoice::StrikeOut;
         if (underline_->checkState() != startUnderline_) parts |= FontChoice::Underline;
         return parts;
@@ -268,7 +270,7 @@ public:
     // False when the person typed a size the field cannot take; an empty field takes
     // nothing. The size field then has the focus, its text selected.
     bool checkSize() {
-        if (!kept_ || !sizePicked_ || sizeText_.trimmed().isEmpty() || sizeOf(sizeText_) > 0) return true;
+        if (!kept_ || !sizePicked_ || sizeText_.trimmed().isEmpty() || takenSize(sizeText_) > 0) return true;
         sizeField_->setFocus(Qt::OtherFocusReason);
         sizeField_->selectAll();
         return false;
@@ -293,6 +295,12 @@ private:
     // lists were filled for while no row is current.
     QString listedFamily() const {
         return families_->currentIndex().isValid() ? families_->currentIndex().data().toString() : unlistedFamily_;
+    }
+
+    // The size a text in the size field gives, of those the caller keeps; 0 for another.
+    double takenSize(const QString& text) const {
+        const double size = sizeOf(text);
+        return halfPoints_ && size * 2 != std::trunc(size * 2) ? 0 : size;
     }
 
     bool inputOn(QListView* list) const { return input_->last == list || input_->last == list->viewport(); }
@@ -425,6 +433,7 @@ private:
 
     const QFont start_;
     const unsigned mixed_;
+    const bool halfPoints_;
     Qt::CheckState startStrikeOut_ = Qt::Unchecked, startUnderline_ = Qt::Unchecked;
     bool kept_ = false;  // the parts were found
     bool showing_ = false;
@@ -466,10 +475,11 @@ bool runFontDialog(FontChoice& choice, QWidget* parent, const std::function<void
     auto* buttons = new QDialogButtonBox(&dialog);
     buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fonts] {
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fonts, halfPoints = choice.halfPoints] {
         if (!fonts->checkSize()) {
-            messageBox(QStringLiteral("字号应是1到%1之间的数，最多一位小数，如10.5。请重新输入字号。").arg(kLargestSize), QString(),
-                       Buttons::Ok, Icon::Warning, &dialog);
+            const QString sizes = halfPoints ? QStringLiteral("字号应是1到%1之间的整数或半磅数，如10.5。请重新输入字号。")
+                                             : QStringLiteral("字号应是1到%1之间的数，最多一位小数，如10.5。请重新输入字号。");
+            messageBox(sizes.arg(kLargestSize), QString(), Buttons::Ok, Icon::Warning, &dialog);
             return;
         }
         dialog.accept();

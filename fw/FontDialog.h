@@ -7,7 +7,8 @@
 // an italic of a family that has none): the fields show them, and what the person does not
 // change comes back exactly as it went in. The parts a selection mixes show blank and stay
 // as they are unless the person sets them. The size field takes whole points and points
-// with one decimal (10.5); 确定 refuses any other size, saying so. Enter in any field is
+// with one decimal (10.5), or whole and half points only where the caller keeps no other
+// (FontChoice::halfPoints); 确定 refuses any other size, saying so. Enter in any field is
 // 确定.
 #pragma once
 

@@ -65,6 +65,9 @@ struct FontChoice {
     unsigned offered = kFontParts;
     unsigned mixed = 0;
     unsigned changed = 0;
+    // The sizes the caller keeps: points with one decimal, or, for rich text, which keeps a
+    // size in half points, whole and half points only (10.5, not 10.3).
+    bool halfPoints = false;
 };
 
 class UiService {

@@ -238,7 +238,7 @@ void BzsmPage::onFormatBarSelect(int boxId) {
         if (face.isEmpty()) return;
         editor_->applyCharFormat(faceNameFormat(face.toStdString()));
     } else if (boxId == ID_FORMAT_FONTSIZE) {
-        const std::optional<int> points = parseFontSize(bar_->fontSizeBox().currentText().toStdString());
+        const std::optional<double> points = parseFontSize(bar_->fontSizeBox().currentText().toStdString());
         if (!points) return;
         editor_->applyCharFormat(fontSizeFormat(*points));
     }

@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
@@ -182,6 +183,9 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
     // In a run a report with no page chosen (the even pages of one page) starts no job.
     if (order.empty() && options.openPainter && !options.openPainter->isActive()) return 0;
 
+    // Disabling the window takes the keyboard focus from the control that has it, and
+    // enabling it again gives it back to none: the control gets it back when the job ends.
+    const QPointer<QWidget> focus = options.mainWindow ? options.mainWindow->focusWidget() : nullptr;
     if (options.mainWindow) options.mainWindow->setEnabled(false);
     PrintProgressDlg progress;
     progress.setWindowTitle(QStringLiteral("正在打印 %1 ..").arg(options.documentName));
@@ -197,6 +201,7 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
 
     auto finish = [&](int result) {
         if (options.mainWindow) options.mainWindow->setEnabled(true);
+        if (focus && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
         return result;
     };
     PdfScratch scratch;  // a job of its own writes its PDF file safely; a run does it at its end

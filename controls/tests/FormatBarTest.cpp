@@ -72,7 +72,7 @@ TEST_F(FormatBarTest, EnterHandsTheOwnerATypedSize) {
     struct Case {
         const char* text;
         int twips;  // 0: nothing applied
-    } cases[] = {{"12a", 0}, {"0", 0}, {"abc", 0}, {"-3", 0}, {"36", 720}, {"7", 140}};
+    } cases[] = {{"12a", 0}, {"0", 0}, {"abc", 0}, {"-3", 0}, {"36", 720}, {"7", 140}, {"10.5", 210}, {"10.3", 0}};
     for (const Case& c : cases) {
         owner.notes.clear();
         bar.fontSizeBox().setEditText(c.text);
@@ -101,6 +101,9 @@ TEST_F(FormatBarTest, IdleUpdateShowsTheSelectionsFormat) {
     bar.syncToOwner();
     EXPECT_EQ(bar.fontNameBox().currentText(), face);
     EXPECT_EQ(bar.fontSizeBox().currentText(), "14");
+    owner.answer.heightTwips = 210;
+    bar.syncToOwner();
+    EXPECT_EQ(bar.fontSizeBox().currentText(), "10.5");
 
     owner.answer.mask = CFM_SIZE;  // mixed faces
     bar.syncToOwner();

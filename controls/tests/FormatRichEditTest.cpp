@@ -257,6 +257,36 @@ TEST(FormatRichEditTest, TheFontDialogKeepsWhatIsNotChangedAndTakesEnterInTheSiz
     EXPECT_TRUE(ui.scriptUsed());
 }
 
+// The notes keep a size in half points: the font dialog takes 10.5 and 7.5 there, and refuses
+// 7.3 with a word instead of showing a size the saved notes would not keep (7.3 came back
+// as 7.5).
+TEST(FormatRichEditTest, TheFontDialogTakesOnlySizesTheNotesKeep) {
+    CFormatRichEdit edit;
+    ASSERT_FALSE(edit.streamInFromString("{\\rtf1\\ansi\\pard\\fs24 note\\par}"));
+    select(edit, 0, 4);
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    bool refused = false;
+    ui.answerFontDialog([&](QDialog& dialog) {
+        auto* size = dialog.findChild<QLineEdit*>(QLatin1String(fw::kFontSizeFieldName));
+        ASSERT_NE(size, nullptr);
+        QTest::mouseClick(size, Qt::LeftButton);
+        QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(size, QStringLiteral("7.3"));
+        QTest::keyClick(size, Qt::Key_Return);
+        refused = dialog.isVisible();
+        EXPECT_EQ(size->text(), QStringLiteral("7.3"));
+        QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(size, QStringLiteral("7.5"));
+        QTest::keyClick(size, Qt::Key_Return);
+    });
+    edit.runMenuCommand(ID_FORMAT_FONT);
+    EXPECT_TRUE(ui.scriptUsed());
+    EXPECT_TRUE(refused) << "the dialog took 7.3";
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("字号应是1到400之间的整数或半磅数，如10.5。请重新输入字号。")});
+    EXPECT_EQ(edit.selectionCharFormat().heightTwips, 150);
+}
+
 // 字体... on a selection of two lines in two fonts, a title of 20 points bold and a body of 12
 // regular: the dialog leaves blank what they mix, and 确定 changes only what the person
 // changed, each line keeping the rest of its own font.

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
@@ -97,6 +98,44 @@ TEST(ReportPrinting, CancelEndsTheJobAfterTheCurrentPage) {
     EXPECT_EQ(printReport(pages, printer, all, options), -1);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(PrintProgressDlg::aborted());
+}
+
+// The window is disabled while a job runs, which takes the keyboard focus from its control;
+// when the job ends, finished or cancelled, that control has the focus again, not none.
+TEST(ReportPrinting, TheControlWithTheFocusHasItAgainWhenTheJobEnds) {
+    lumo::testing::TempFolder folder;
+    const PageSizeMm size{210, 297};
+    auto r = numberedReport(2, size);
+    ReportPages pages(*r, size);
+    const struct {
+        const char* name;
+        int cancelAfter;  // 0: never
+        int result;
+    } cases[] = {{"finished", 0, 2}, {"cancelled", 1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new QLineEdit(&window);
+        auto* typed = new QLineEdit(&window);
+        layout->addWidget(first);
+        layout->addWidget(typed);
+        window.show();
+        typed->setFocus();
+        ASSERT_EQ(window.focusWidget(), typed);
+        QPrinter printer(QPrinter::HighResolution);
+        toPdf(printer, folder.file(std::string(c.name) + ".pdf"), size);
+        PrintRunOptions options;
+        options.mainWindow = &window;
+        options.afterPage = [&](PrintProgressDlg& progress, int printed) {
+            EXPECT_FALSE(window.isEnabled());
+            if (printed == c.cancelAfter) progress.clickButton(fw::IDCANCEL);
+        };
+        PrintInfo all;
+        EXPECT_EQ(printReport(pages, printer, all, options), c.result);
+        EXPECT_TRUE(window.isEnabled());
+        EXPECT_EQ(window.focusWidget(), typed);
+    }
 }
 
 // Printing to a PDF file replaces the file only when the job ended well: a cancelled job
