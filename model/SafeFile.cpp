@@ -22,6 +22,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "model/AccessList.h"
 #include "model/Archive.h"
 #include "model/FileNames.h"
 #include "model/Numbers.h"
@@ -658,7 +659,9 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
         // It keeps its owner, its group and its extended attributes too; where the new file
         // cannot have them, the commit writes into the old one (see the top of SafeFile.h).
         // The copy kept meanwhile is then its writer's: it gives those of the group that is
-        // not the file's nothing, and lets its writer read it back.
+        // not the file's nothing, and lets its writer read it back; its access list names the
+        // file's owner and group, who may then read it as they may read the file, and make
+        // good with it a save that was cut short.
         bool ownerKept = false, groupKept = false;
         keepOwner(fd_, st, ownerKept, groupKept);
         inPlace_ = !ownerKept || !groupKept || !keepAttributes(fd_, target_);
@@ -670,6 +673,7 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
         ::unlink(temp_.c_str());
         fail(error);
     }
+    if (inPlace_) giveAccessOf(fd_, target_, st);  // where there are no access lists, the mode is all
 }
 
 SafeFileWriter::~SafeFileWriter() {

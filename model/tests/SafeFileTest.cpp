@@ -545,6 +545,78 @@ TEST(SafeFileTest, ASaveKeepsTheAccessListAndTheExtendedAttributes) {
     if (!root) GTEST_SKIP() << "only root can play the other users; the owner's save was tried";
 }
 
+// A user who cannot give the new file the budget's owner and group (daemon, whom only the
+// budget's access list lets write it) saves into the budget itself and keeps the complete copy
+// until it is written; a save cut short there (the disk full half way) leaves that copy. Whoever
+// may read the budget may read the copy, and nobody else: the budget's owner, who opens it
+// next, makes the save good with it.
+TEST(SafeFileTest, WhoeverMayReadTheFileMayReadTheCopyAnInterruptedSaveKept) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    constexpr uid_t kBin = 2;  // bin, and its group
+    TempFolder dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir.file("budget.lmo");
+    writeFile(path, "the budget as it was");
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    if (std::system(("setfacl -m u:1:rw,g::r,m::rw,o::- '" + path + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
+    const std::string list = accessListOf(path);
+    const std::string saved(256 * 1024, 'n');
+
+    const std::optional<std::string> said = testing::runAsUser(kDaemon, kDaemon, {kDaemon}, [&] {
+        SafeFileWriter file(path);
+        file.write(saved);
+        testing::FileSizeLimit full(saved.size() / 2);
+        if (!full.set()) return std::string("no limit");
+        file.commit();
+        return std::string("saved");
+    });
+    ASSERT_TRUE(said);
+    ASSERT_NE(said->find("文件只写入了一部分"), std::string::npos) << *said;
+    std::string copy;
+    for (const std::string& name : dir.entries())
+        if (name.find("~complete-") != std::string::npos) copy = dir.file(name);
+    ASSERT_NE(copy, "") << ::testing::PrintToString(dir.entries());
+
+    const struct {
+        Saver reader;
+        bool mayRead;
+    } readers[] = {
+        {{"the budget's owner", kNobody, kNogroup, {kNogroup}}, true},
+        {{"a member of the budget's group", kBin, kBin, {kBin, kNogroup}}, true},
+        {{"another user", kBin, kBin, {kBin}}, false},
+        {{"a member of the saver's group", kBin, kBin, {kBin, kDaemon}}, false},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.reader.who);
+        const std::optional<std::string> reads = testing::runAsUser(r.reader.uid, r.reader.gid, r.reader.groups, [&] {
+            std::string what;
+            for (const std::string& file : {path, copy}) {
+                const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+                what += fd >= 0 ? "reads " : "cannot read ";
+                if (fd >= 0) ::close(fd);
+            }
+            return what;
+        });
+        ASSERT_TRUE(reads);
+        EXPECT_EQ(*reads, r.mayRead ? "reads reads " : "cannot read cannot read ");
+    }
+
+    const std::optional<std::string> restored = testing::runAsUser(kNobody, kNogroup, {kNogroup}, [&] {
+        const std::string found = findInterruptedSave(path);
+        if (found != copy) return "found [" + found + "]";
+        restoreInterruptedSave(path, found);
+        return std::string("restored");
+    });
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(*restored, "restored");
+    EXPECT_TRUE(readFile(path) == saved) << "the budget is not the one saved";
+    EXPECT_EQ(ownerOf(path), (Owner{kNobody, kNogroup, 0660}));
+    EXPECT_EQ(accessListOf(path), list);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
+}
+
 // Enough bytes that a writer asks for a flush on the way.
 constexpr std::size_t kFlushTestBytes = 5 * 1024 * 1024;
 
