@@ -658,13 +658,14 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     if (keepMode) {
         // It keeps its owner, its group and its extended attributes too; where the new file
         // cannot have them, the commit writes into the old one (see the top of SafeFile.h).
-        // The copy kept meanwhile is then its writer's: it gives those of the group that is
-        // not the file's nothing, and lets its writer read it back; its access list names the
-        // file's owner and group, who may then read it as they may read the file, and make
-        // good with it a save that was cut short.
+        // So it does where the file has other names (hard links), which a rename would leave
+        // with the old bytes. The copy kept meanwhile is then its writer's: it gives those of
+        // the group that is not the file's nothing, and lets its writer read it back; its
+        // access list names the file's owner and group, who may then read it as they may read
+        // the file, and make good with it a save that was cut short.
         bool ownerKept = false, groupKept = false;
         keepOwner(fd_, st, ownerKept, groupKept);
-        inPlace_ = !ownerKept || !groupKept || !keepAttributes(fd_, target_);
+        inPlace_ = st.st_nlink > 1 || !ownerKept || !groupKept || !keepAttributes(fd_, target_);
         if (inPlace_) mode = (mode & (groupKept ? 0777 : 0707)) | S_IRUSR | S_IWUSR;
     }
     if (keepMode && ::fchmod(fd_, mode) != 0) {

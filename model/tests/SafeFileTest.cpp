@@ -617,6 +617,34 @@ TEST(SafeFileTest, WhoeverMayReadTheFileMayReadTheCopyAnInterruptedSaveKept) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
 }
 
+// A file with other names (hard links, which a team may make to name the current version of a
+// budget) is written into, not replaced: every name has what a save through any of them wrote,
+// whoever saves it.
+TEST(SafeFileTest, EveryNameOfAFileHasWhatASaveWrote) {
+    std::vector<Saver> savers = {{"its owner", ::geteuid(), ::getegid(), {::getegid()}}};
+    if (testing::canPlayOtherUsers()) savers.push_back({"a user its mode lets write", kDaemon, kDaemon, {kDaemon}});
+    for (const Saver& saver : savers) {
+        SCOPED_TRACE(saver.who);
+        TempFolder dir;
+        ::chmod(dir.path().c_str(), 0777);
+        const std::string path = dir.file("预算.lmo"), other = dir.file("当前.lmo");
+        writeFile(path, "the budget as it was");
+        ::chmod(path.c_str(), 0666);
+        std::filesystem::create_hard_link(path, other);
+        for (const std::string& name : {other, path}) {
+            const std::string bytes = "saved as " + name;
+            if (saver.uid == ::geteuid())
+                writeFileSafely(name, bytes);
+            else
+                EXPECT_EQ(saveAs(saver, name, bytes), "");
+            EXPECT_EQ(readFile(path), bytes);
+            EXPECT_EQ(readFile(other), bytes);
+            EXPECT_TRUE(std::filesystem::equivalent(path, other));
+            EXPECT_EQ(dir.entries(), (std::vector<std::string>{"当前.lmo", "预算.lmo"}));
+        }
+    }
+}
+
 // Enough bytes that a writer asks for a flush on the way.
 constexpr std::size_t kFlushTestBytes = 5 * 1024 * 1024;
 
