@@ -685,7 +685,7 @@ SafeFileWriter::~SafeFileWriter() {
 
 void SafeFileWriter::fail(int error) { fail(describeSaveError(error, fs::path(target_).parent_path().string())); }
 
-void SafeFileWriter::failReadOnly() { fail("文件是只读的。请另存为其他文件，或者先去掉这个文件的只读属性"); }
+void SafeFileWriter::failReadOnly() { fail("文件是只读的。请另存为其他文件，或者先去掉这个文件的只读属性。"); }
 
 void SafeFileWriter::fail(const std::string& reason) {
     // Only a file that was there (or may be) can have been kept; of a new one there is nothing

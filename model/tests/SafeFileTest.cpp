@@ -276,8 +276,9 @@ TEST(SafeFileTest, ReadOnlyFileIsNotReplaced) {
     ::chmod(path.c_str(), 0444);
     std::filesystem::create_symlink("budget.lmo", dir.path() / "link.lmo");
     const std::vector<std::string> all = {"budget.lmo", "link.lmo"};
-    expectFailureKeeps(dir, path, "new", "文件是只读的", all);
-    expectFailureKeeps(dir, dir.file("link.lmo"), "new", "文件是只读的", all);
+    const std::string readOnly = "文件是只读的。请另存为其他文件，或者先去掉这个文件的只读属性。\n";
+    expectFailureKeeps(dir, path, "new", readOnly, all);
+    expectFailureKeeps(dir, dir.file("link.lmo"), "new", readOnly, all);
     EXPECT_EQ(readFile(path), "protected");
     EXPECT_EQ(modeOf(path), 0444u);
 
