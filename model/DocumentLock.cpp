@@ -10,10 +10,10 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
+#include "model/AccessList.h"
 #include "model/Numbers.h"
 #include "model/SafeFile.h"
 #include "model/UniqueFile.h"
@@ -170,8 +170,9 @@ bool maySave(const std::string& file) {
 
 // Gives the lock file open at `fd`, just made by this process, the access of the budget at
 // `budget`: whoever may save the budget may write its lock, whoever made it. Its owner can be
-// given only by root; its group by a member of it. What cannot be given (a share without
-// access lists) is left as it is.
+// given only by root; its group by a member of it. Where they cannot, the lock's access list
+// names the budget's owner and group (model/AccessList.h). What cannot be given (a share
+// without access lists) is left as it is.
 void giveBudgetAccess(int fd, const std::string& budget) {
     struct stat st {};
     if (budget.empty() || ::stat(budget.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
@@ -179,10 +180,7 @@ void giveBudgetAccess(int fd, const std::string& budget) {
         // not a member of the budget's group: the lock keeps this user's
     }
     ::fchmod(fd, st.st_mode & 0666);
-    static const char kAccessList[] = "system.posix_acl_access";
-    char list[4096];
-    const ssize_t size = ::getxattr(budget.c_str(), kAccessList, list, sizeof list);
-    if (size > 0) ::fsetxattr(fd, kAccessList, list, static_cast<std::size_t>(size), 0);
+    giveAccessOf(fd, budget, st);
 }
 
 // Puts `text` in place of the lock file as a new file, of its own: the old one is also

@@ -61,7 +61,8 @@ public:
     // its lock (one that may only read it cannot undo another's save); a budget in a read-only
     // folder or on a CD is open without one. A lock this process makes is given the budget's
     // owner (where this process may give it: as root), group, permissions and access list, so
-    // that everyone who may save the budget can add themselves to it.
+    // that everyone who may save the budget can add themselves to it; where it cannot have the
+    // budget's owner or group, its access list names them.
     // Another process that has the budget open (the person chose to open it all the same)
     // keeps its place in the lock, before this one. A lock that is also another file's name
     // (a hard link) is replaced, and that file keeps its bytes.

@@ -22,6 +22,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "model/AccessList.h"
 #include "model/Archive.h"
 #include "model/FileNames.h"
 #include "model/Numbers.h"
@@ -663,11 +664,14 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     if (keepMode) {
         // It keeps its owner, its group and its extended attributes too; where the new file
         // cannot have them, the commit writes into the old one (see the top of SafeFile.h).
-        // The copy kept meanwhile is then its writer's: it gives those of the group that is
-        // not the file's nothing, and lets its writer read it back.
+        // So it does where the file has other names (hard links), which a rename would leave
+        // with the old bytes. The copy kept meanwhile is then its writer's: it gives those of
+        // the group that is not the file's nothing, and lets its writer read it back; its
+        // access list names the file's owner and group, who may then read it as they may read
+        // the file, and make good with it a save that was cut short.
         bool ownerKept = false, groupKept = false;
         keepOwner(fd_, st, ownerKept, groupKept);
-        inPlace_ = !ownerKept || !groupKept || !keepAttributes(fd_, target_);
+        inPlace_ = st.st_nlink > 1 || !ownerKept || !groupKept || !keepAttributes(fd_, target_);
         if (inPlace_) mode = (mode & (groupKept ? 0777 : 0707)) | S_IRUSR | S_IWUSR;
     }
     if (keepMode && ::fchmod(fd_, mode) != 0) {
@@ -676,6 +680,7 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
         ::unlink(temp_.c_str());
         fail(error);
     }
+    if (inPlace_) giveAccessOf(fd_, target_, st);  // where there are no access lists, the mode is all
 }
 
 SafeFileWriter::~SafeFileWriter() {
@@ -686,7 +691,7 @@ SafeFileWriter::~SafeFileWriter() {
 
 void SafeFileWriter::fail(int error) { fail(describeSaveError(error, fs::path(target_).parent_path().string())); }
 
-void SafeFileWriter::failReadOnly() { fail("文件是只读的。请另存为其他文件，或者先去掉这个文件的只读属性"); }
+void SafeFileWriter::failReadOnly() { fail("文件是只读的。请另存为其他文件，或者先去掉这个文件的只读属性。"); }
 
 void SafeFileWriter::fail(const std::string& reason) {
     // Only a file that was there (or may be) can have been kept; of a new one there is nothing

@@ -11,9 +11,11 @@
 // permissions, its access control list and its other extended attributes, so that a save
 // takes the file from nobody who could open or save it before. Where the new file cannot be
 // given the old one's owner or group (a user saves a budget another user made, in a folder
-// they share), a rename would hand the file to whoever saved it. The bytes then go into the
+// they share), a rename would hand the file to whoever saved it; where the file has other
+// names (hard links), a rename would leave them with the old bytes. The bytes then go into the
 // existing file itself, which keeps everything, from the complete new copy, which is synced
-// first and kept, under a name that no sweep removes, until the file is written and synced:
+// first and kept, under a name that no sweep removes, until the file is written and synced
+// (whoever may read the file may read the copy, model/AccessList.h):
 //
 //   a crash ...                               leaves                      a budget's next opening
 //   while the new copy is written or synced   the old file, whole; a      opens the old file;

@@ -18,6 +18,7 @@
 
 #include "model/DocumentLock.h"
 #include "model/tests/OtherProcess.h"
+#include "model/tests/OtherUser.h"
 #include "model/tests/TempFolder.h"
 
 extern char** environ;
@@ -428,6 +429,8 @@ TEST(DocumentLockTest, EveryoneWhoMaySaveTheBudgetHasAPlaceInItsLock) {
          "nogroup"},
         {"writable by a user of its access list", "nobody", "nogroup", 0640, true, &*nobody, &*daemon, "nobody",
          "nogroup"},
+        {"writable by a user of its access list, first opened by that user", "nobody", "nogroup", 0640, true,
+         &*daemon, &*nobody, "daemon", "daemon"},
         {"readable by its group, first opened by a member", "nobody", "nogroup", 0640, false, &*groupMember, &*nobody,
          nullptr, nullptr},
     };
@@ -466,6 +469,52 @@ TEST(DocumentLockTest, EveryoneWhoMaySaveTheBudgetHasAPlaceInItsLock) {
         EXPECT_EQ(holder->owner.pid, second.process->pid());
         second.process->close();
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"b.lmo"});
+    }
+}
+
+// A lock that cannot belong to the budget's owner and group (a user whom the budget's access
+// list lets save it made it) lets whoever may read the budget read it all the same, and nobody
+// else: its owner and a member of its group, who may only read it, are told who has it open.
+TEST(DocumentLockTest, WhoMayReadTheBudgetMayReadItsLockWhoeverMadeIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "plays other users (nobody, daemon, bin), which needs root";
+    const std::optional<Player> daemon = player("daemon"), nobody = player("nobody"), member = player("bin", "nogroup"),
+                                other = player("bin"), ofTheLocksGroup = player("bin", "daemon");
+    if (!daemon || !nobody || !member || !other || !ofTheLocksGroup)
+        GTEST_SKIP() << "no users nobody, daemon and bin, or no group nogroup";
+    TempFolder dir;
+    shareWithEveryone(dir);
+    const std::string budget = dir.file("b.lmo");
+    writeFile(budget, "budget");
+    withAccess(budget, "nobody", "nogroup", 0640);
+    const std::string list = accessListWith(daemon->uid);
+    if (::setxattr(budget.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
+
+    Copy first = openAs(*daemon, budget, dir);
+    ASSERT_GT(first.process->pid(), 0);
+    ASSERT_EQ(first.told, "");
+    const struct {
+        const char* who;
+        const Player* player;
+        bool mayRead;  // the budget
+    } lookers[] = {
+        {"its owner", &*nobody, true},
+        {"a member of its group", &*member, true},
+        {"another user", &*other, false},
+        {"a member of the group of the user who made the lock", &*ofTheLocksGroup, false},
+    };
+    for (const auto& l : lookers) {
+        SCOPED_TRACE(l.who);
+        const std::optional<std::string> seen = testing::runAsUser(l.player->uid, l.player->gid, l.player->groups, [&] {
+            const int fd = ::open(budget.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+            const std::optional<LockHolder> holder = otherLockHolder(budget);
+            return std::string(fd >= 0 ? "reads the budget; " : "") +
+                   (holder ? "told of " + std::to_string(holder->owner.pid) : "told of nobody");
+        });
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(*seen, l.mayRead ? "reads the budget; told of " + std::to_string(first.process->pid())
+                                   : "told of nobody");
     }
 }
 

@@ -276,8 +276,9 @@ TEST(SafeFileTest, ReadOnlyFileIsNotReplaced) {
     ::chmod(path.c_str(), 0444);
     std::filesystem::create_symlink("budget.lmo", dir.path() / "link.lmo");
     const std::vector<std::string> all = {"budget.lmo", "link.lmo"};
-    expectFailureKeeps(dir, path, "new", "文件是只读的", all);
-    expectFailureKeeps(dir, dir.file("link.lmo"), "new", "文件是只读的", all);
+    const std::string readOnly = "文件是只读的。请另存为其他文件，或者先去掉这个文件的只读属性。\n";
+    expectFailureKeeps(dir, path, "new", readOnly, all);
+    expectFailureKeeps(dir, dir.file("link.lmo"), "new", readOnly, all);
     EXPECT_EQ(readFile(path), "protected");
     EXPECT_EQ(modeOf(path), 0444u);
 
@@ -543,6 +544,106 @@ TEST(SafeFileTest, ASaveKeepsTheAccessListAndTheExtendedAttributes) {
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
     }
     if (!root) GTEST_SKIP() << "only root can play the other users; the owner's save was tried";
+}
+
+// A user who cannot give the new file the budget's owner and group (daemon, whom only the
+// budget's access list lets write it) saves into the budget itself and keeps the complete copy
+// until it is written; a save cut short there (the disk full half way) leaves that copy. Whoever
+// may read the budget may read the copy, and nobody else: the budget's owner, who opens it
+// next, makes the save good with it.
+TEST(SafeFileTest, WhoeverMayReadTheFileMayReadTheCopyAnInterruptedSaveKept) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    constexpr uid_t kBin = 2;  // bin, and its group
+    TempFolder dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir.file("budget.lmo");
+    writeFile(path, "the budget as it was");
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    if (std::system(("setfacl -m u:1:rw,g::r,m::rw,o::- '" + path + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
+    const std::string list = accessListOf(path);
+    const std::string saved(256 * 1024, 'n');
+
+    const std::optional<std::string> said = testing::runAsUser(kDaemon, kDaemon, {kDaemon}, [&] {
+        SafeFileWriter file(path);
+        file.write(saved);
+        testing::FileSizeLimit full(saved.size() / 2);
+        if (!full.set()) return std::string("no limit");
+        file.commit();
+        return std::string("saved");
+    });
+    ASSERT_TRUE(said);
+    ASSERT_NE(said->find("文件只写入了一部分"), std::string::npos) << *said;
+    std::string copy;
+    for (const std::string& name : dir.entries())
+        if (name.find("~complete-") != std::string::npos) copy = dir.file(name);
+    ASSERT_NE(copy, "") << ::testing::PrintToString(dir.entries());
+
+    const struct {
+        Saver reader;
+        bool mayRead;
+    } readers[] = {
+        {{"the budget's owner", kNobody, kNogroup, {kNogroup}}, true},
+        {{"a member of the budget's group", kBin, kBin, {kBin, kNogroup}}, true},
+        {{"another user", kBin, kBin, {kBin}}, false},
+        {{"a member of the saver's group", kBin, kBin, {kBin, kDaemon}}, false},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.reader.who);
+        const std::optional<std::string> reads = testing::runAsUser(r.reader.uid, r.reader.gid, r.reader.groups, [&] {
+            std::string what;
+            for (const std::string& file : {path, copy}) {
+                const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+                what += fd >= 0 ? "reads " : "cannot read ";
+                if (fd >= 0) ::close(fd);
+            }
+            return what;
+        });
+        ASSERT_TRUE(reads);
+        EXPECT_EQ(*reads, r.mayRead ? "reads reads " : "cannot read cannot read ");
+    }
+
+    const std::optional<std::string> restored = testing::runAsUser(kNobody, kNogroup, {kNogroup}, [&] {
+        const std::string found = findInterruptedSave(path);
+        if (found != copy) return "found [" + found + "]";
+        restoreInterruptedSave(path, found);
+        return std::string("restored");
+    });
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(*restored, "restored");
+    EXPECT_TRUE(readFile(path) == saved) << "the budget is not the one saved";
+    EXPECT_EQ(ownerOf(path), (Owner{kNobody, kNogroup, 0660}));
+    EXPECT_EQ(accessListOf(path), list);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"budget.lmo"});
+}
+
+// A file with other names (hard links, which a team may make to name the current version of a
+// budget) is written into, not replaced: every name has what a save through any of them wrote,
+// whoever saves it.
+TEST(SafeFileTest, EveryNameOfAFileHasWhatASaveWrote) {
+    std::vector<Saver> savers = {{"its owner", ::geteuid(), ::getegid(), {::getegid()}}};
+    if (testing::canPlayOtherUsers()) savers.push_back({"a user its mode lets write", kDaemon, kDaemon, {kDaemon}});
+    for (const Saver& saver : savers) {
+        SCOPED_TRACE(saver.who);
+        TempFolder dir;
+        ::chmod(dir.path().c_str(), 0777);
+        const std::string path = dir.file("预算.lmo"), other = dir.file("当前.lmo");
+        writeFile(path, "the budget as it was");
+        ::chmod(path.c_str(), 0666);
+        std::filesystem::create_hard_link(path, other);
+        for (const std::string& name : {other, path}) {
+            const std::string bytes = "saved as " + name;
+            if (saver.uid == ::geteuid())
+                writeFileSafely(name, bytes);
+            else
+                EXPECT_EQ(saveAs(saver, name, bytes), "");
+            EXPECT_EQ(readFile(path), bytes);
+            EXPECT_EQ(readFile(other), bytes);
+            EXPECT_TRUE(std::filesystem::equivalent(path, other));
+            EXPECT_EQ(dir.entries(), (std::vector<std::string>{"当前.lmo", "预算.lmo"}));
+        }
+    }
 }
 
 // Enough bytes that a writer asks for a flush on the way.
