@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,15 +17,15 @@
 
 #include "model/DocumentLock.h"
 #include "model/tests/OtherProcess.h"
+#include "model/tests/SshfsShare.h"
 #include "model/tests/TempFolder.h"
-
-extern char** environ;
 
 namespace lumo {
 namespace {
 
 using testing::OtherProcess;
 using testing::readFile;
+using testing::SshfsShare;
 using testing::TempFolder;
 using testing::writeFile;
 
@@ -620,60 +619,13 @@ TEST(DocumentLockTest, ALockWithNoRoomForAnotherHolderStaysAsItIs) {
     EXPECT_EQ(lock.document(), budget);
 }
 
-// Runs a program with `arguments` (what it prints aside) and waits for it; its exit status, -1
-// when it did not run.
-int run(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    ::posix_spawn_file_actions_init(&quiet);
-    ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return -1;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A folder of this computer mounted with sshfs, as a share of another computer is, with
-// sshfs's usual caching: what it has heard of a file's size and of the folder's entries is
-// kept for some 20 seconds. The other side is an SFTP server started for the mount alone, with
-// no SSH server or network between.
-class SshfsShare {
-public:
-    static constexpr const char* kSftpServer = "/usr/lib/openssh/sftp-server";
-
-    SshfsShare(const TempFolder& dir, const std::string& served, const std::string& at) : at_(at) {
-        const std::string server = dir.file("sftp-server.sh");
-        writeFile(server, std::string("#!/bin/sh\nexec ") + kSftpServer + "\n");
-        std::filesystem::permissions(server, std::filesystem::perms::owner_all);
-        mounted_ = run({"sshfs", "-o", "ssh_command=" + server, "localhost:" + served, at}) == 0;
-    }
-    ~SshfsShare() {
-        if (mounted_) run({"fusermount3", "-u", at_});
-    }
-    SshfsShare(const SshfsShare&) = delete;
-    SshfsShare& operator=(const SshfsShare&) = delete;
-
-    bool mounted() const { return mounted_; }
-
-private:
-    std::string at_;
-    bool mounted_ = false;
-};
-
 // Through an sshfs share the system reads a file no further than the size sshfs last told
 // it, though the file has grown since on the server; and a lock removed there a moment ago
 // still seems to be there. A copy that opened the budget through the share and closes it
 // right after another copy (on the server) joined leaves that copy in the lock; and once that
 // one has closed too, the budget opened through the share again is locked anew.
 TEST(DocumentLockTest, ALockReachedThroughAnSshfsShareKeepsEveryHolder) {
-    if (!std::filesystem::exists(SshfsShare::kSftpServer) || run({"sshfs", "--version"}) != 0)
-        GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    if (!SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
     TempFolder dir;
     const std::string served = dir.file("served"), at = dir.file("share");
     std::filesystem::create_directory(served);
