@@ -1001,6 +1001,16 @@ TEST_F(VordDocTest, SaveAsTemplateWritesTheFileThenTheLists) {
     EXPECT_EQ(filek.GetValue("Templet", "山区线路", ""), "山区线路.lmt");
     EXPECT_EQ(filek.GetValue("dek", "x", ""), "1,2");
     EXPECT_TRUE(prompter.shown.empty());
+
+    // The template written is the file the next 保存 expects: changed since, it is not
+    // written over without a word.
+    std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+    doc->SetModifiedFlag();
+    prompter.asked.clear();
+    prompter.changedFileChoices = {ChangedFileChoice::Cancel};
+    EXPECT_FALSE(doc->DoFileSave());
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].rfind("changedFile:文件已被改动:文件[" + path + "]", 0), 0u) << prompter.asked[0];
 }
 
 TEST_F(VordDocTest, ARefusedOrFailedTemplateChangesNoList) {
