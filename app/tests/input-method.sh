@@ -4,8 +4,12 @@
 # tools/setup/ibus-test-session.sh starts for the test, a copy of the sample budget opens;
 # F6 reaches the tree, the arrows 杆塔列表, F6 its list of towers, Right the 杆塔名称 cell of
 # the first row, selected and not being edited. "nihao" and Space type 你好 there, Enter
-# ends the edit, Ctrl+S saves, Alt+F X ends the program. lumo-dump then reads the saved
-# budget: the first tower is named 你好, once, and the pinyin is nowhere.
+# ends the edit. Down, and "nihao" is being composed on the second row when a click on the
+# third row's 杆号 cell comes: the input method hands over 你好 to the second row first, and
+# the cell clicked is the current one. Right, and "nihao" is being composed on the third
+# row's 杆塔名称 when a click on the toolbar's 保存 saves: 你好 goes in first. lumo-dump
+# then reads the saved budget: the first three towers are named 你好, the third keeps its
+# 杆号, and the pinyin is nowhere. Alt+F X ends the program.
 # Usage: ibus-test-session.sh input-method.sh path/to/lumo path/to/lumo-dump. Exits 77
 # (skipped) when xvfb-run or xdotool is missing, or when it runs without the input method.
 set -u
@@ -42,15 +46,26 @@ sleep 0.5
 keys F6 Down Down F6 Right               # the tree, 杆塔列表, its towers, 杆塔名称 of row 1
 xdotool type --delay 150 nihao
 keys space Return
-keys ctrl+s
+# The frame stands at the screen's top left, 853 x 533 pixels: the third row's 杆号 cell and
+# the toolbar's 保存 are at the places clicked below.
+eval "$(xdotool getwindowgeometry --shell "$frame")"
+[ "$WIDTH" = 853 ] && [ "$HEIGHT" = 533 ] || fail "the frame is ${WIDTH}x$HEIGHT, not the 853x533 the clicks are placed for"
+keys Down
+xdotool type --delay 150 nihao
+xdotool mousemove --window "$frame" 405 227 click 1; sleep 0.25
+keys Right
+xdotool type --delay 150 nihao
+xdotool mousemove --window "$frame" 94 41 click 1
 waitfor sh -c "[ \$(stat -c %Y '$budget') -gt 0 ]" || fail "the budget was not saved"
-x_quit "$frame"
-
+# The save puts the whole new file in the budget's place at once.
 "$dump" --kind budget "$budget" >"$work/dump.txt" || fail "lumo-dump cannot read the saved budget"
 names=$(grep -c '"mc": "你好"' "$work/dump.txt")
-[ "$names" = 1 ] || fail "你好 is in the saved budget $names times, not once"
+[ "$names" = 3 ] || fail "你好 is in the saved budget $names times, not 3"
+grep -q '"gh": "N8、N14、N20"' "$work/dump.txt" || fail "the third tower's 杆号 changed"
 grep -q 'nihao' "$work/dump.txt" && fail "the pinyin is in the saved budget"
-echo "input-method: 你好 typed through IBus onto a selected cell, saved once"
+
+x_quit "$frame"
+echo "input-method: 你好 typed through IBus onto selected cells, taken before a click, saved"
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$lumo" "$dump" "$work"

@@ -352,20 +352,36 @@ TEST_F(DocumentTest, AFileThatAnotherCopyOfTheProgramHasOpenOpensOnlyWhenWanted)
 }
 
 // A file whose lock is left as it is (something that is no lock of the program's has its name)
-// is told of once when it opens, not again at every save.
+// or cannot be written (the file's name leaves no room for the lock's) is told of once when it
+// opens, with the reason, not again at every save.
 TEST_F(DocumentTest, ALockLeftAsItIsIsToldOfOncePerOpening) {
-    const QString file = writeFile(QStringLiteral("线路.lmo"), "budget");
     writeFile(QStringLiteral("其他.txt"), "another file");
-    std::filesystem::create_symlink("其他.txt", lumo::lockFileOf(file.toStdString()));
-    auto* d = static_cast<TextDocument*>(app().openDocumentFile(file));
-    ASSERT_NE(d, nullptr);
-    for (int i = 0; i < 3; ++i) {
-        d->setModifiedFlag();
-        ASSERT_TRUE(frame().executeCommand(ID_FILE_SAVE));
+    const struct {
+        QString name;
+        bool linked;  // a symbolic link has the lock's name
+        QString told;
+    } cases[] = {
+        {QStringLiteral("线路.lmo"), true, QStringLiteral("不是LUMO的锁文件")},
+        {QString(244, QLatin1Char('b')) + QStringLiteral(".lmo"), false, QStringLiteral("：文件名太长。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        ScriptedUiService local;
+        UiScope scope(local);
+        const QString file = writeFile(c.name, "budget");
+        if (c.linked) std::filesystem::create_symlink("其他.txt", lumo::lockFileOf(file.toStdString()));
+        auto* d = static_cast<TextDocument*>(app().openDocumentFile(file));
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            d->setModifiedFlag();
+            ASSERT_TRUE(frame().executeCommand(ID_FILE_SAVE));
+        }
+        EXPECT_EQ(d->saves, 3);
+        ASSERT_EQ(local.messages().size(), 1) << local.messages().join('\n').toStdString();
+        EXPECT_TRUE(local.messages()[0].contains(c.told)) << local.messages()[0].toStdString();
+        d->onCloseDocument();
+        flushDeletes();
     }
-    EXPECT_EQ(d->saves, 3);
-    ASSERT_EQ(ui.messages().size(), 1) << ui.messages().join('\n').toStdString();
-    EXPECT_TRUE(ui.messages()[0].contains(QStringLiteral("不是LUMO的锁文件")));
 }
 
 // A lock with no room for one more holder, whose first lines name a copy that has the file

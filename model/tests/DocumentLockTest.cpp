@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -17,17 +17,18 @@
 #include <gtest/gtest.h>
 
 #include "model/DocumentLock.h"
+#include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
 #include "model/tests/OtherUser.h"
+#include "model/tests/SshfsShare.h"
 #include "model/tests/TempFolder.h"
-
-extern char** environ;
 
 namespace lumo {
 namespace {
 
 using testing::OtherProcess;
 using testing::readFile;
+using testing::SshfsShare;
 using testing::TempFolder;
 using testing::writeFile;
 
@@ -269,9 +270,10 @@ TEST(DocumentLockTest, ALockLongerThanAnyThisProgramWritesNamesItsHolderAndStays
 
 // The name of the lock may have been taken by something that is not a lock file of its own.
 // A hard link to another file (however large): that file keeps every byte; a name it shares
-// with nothing but the lock is replaced by a lock of its own, which goes when the budget
-// closes. A symbolic link, a pipe, a folder: left as they are, and the budget opens without a
-// lock, which its holder is told of.
+// with nothing but the lock is replaced by a lock of its own, which takes the budget's
+// permissions as any lock made for it does, and goes when the budget closes. A symbolic
+// link, a pipe, a folder: left as they are, and the budget opens without a lock, which its
+// holder is told of.
 TEST(DocumentLockTest, ALockIsNeverWrittenThroughALink) {
     enum class Is { Replaced, Left };
     const struct {
@@ -289,6 +291,8 @@ TEST(DocumentLockTest, ALockIsNeverWrittenThroughALink) {
         SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.bytes) + " bytes");
         TempFolder dir;
         const std::string budget = dir.file("线路.lmo");
+        writeFile(budget, "budget");
+        ASSERT_EQ(::chmod(budget.c_str(), 0666), 0);  // everyone may save it, and join its lock
         const std::string lockFile = lockFileOf(budget);
         const std::string other = dir.file("其他.txt");
         std::string bytes;
@@ -307,6 +311,7 @@ TEST(DocumentLockTest, ALockIsNeverWrittenThroughALink) {
         ASSERT_EQ(::lstat(lockFile.c_str(), &held), 0);
         if (c.is == Is::Replaced) {
             EXPECT_TRUE(S_ISREG(held.st_mode) && held.st_nlink == 1 && held.st_ino != before.st_ino);
+            EXPECT_EQ(held.st_mode & 07777, 0666u);
             EXPECT_EQ(readFile(lockFile).rfind("LUMO\n", 0), 0u) << readFile(lockFile);
             EXPECT_EQ(lock.document(), budget);
         } else {
@@ -318,7 +323,7 @@ TEST(DocumentLockTest, ALockIsNeverWrittenThroughALink) {
         lock.release();
         EXPECT_TRUE(readFile(other) == bytes);
         EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(lockFile)), c.is == Is::Left);
-        std::vector<std::string> expected = {"其他.txt"};
+        std::vector<std::string> expected = {"其他.txt", "线路.lmo"};
         if (c.is == Is::Left) expected.push_back(".~lock.线路.lmo#");
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(dir.entries(), expected);
@@ -585,6 +590,63 @@ TEST(DocumentLockTest, ABudgetWhoseLockCannotBeNamedOpensWithANotice) {
     }
 }
 
+// A write that takes only part of the lock's lines (as on a full disk; here the limit on a
+// file's size) leaves no lock in part: the budget is open without one, and the person is told
+// why. So for a new lock and for one made in place of a lock that is another file's name too.
+TEST(DocumentLockTest, ALockWrittenInPartIsToldOfAsAFullDisk) {
+    for (const bool hardLink : {false, true}) {
+        SCOPED_TRACE(hardLink ? "in place of a hard link" : "a new lock");
+        TempFolder dir;
+        const std::string budget = dir.file("线路.lmo");
+        writeFile(budget, "budget");
+        std::vector<std::string> entries = {"线路.lmo"};
+        if (hardLink) {
+            writeFile(dir.file("其他.txt"), "another file");
+            std::filesystem::create_hard_link(dir.file("其他.txt"), lockFileOf(budget));
+            entries = {".~lock.线路.lmo#", "其他.txt", "线路.lmo"};
+        }
+        DocumentLock lock;
+        bool held = true;
+        {
+            testing::FileSizeLimit full(8);
+            ASSERT_TRUE(full.set());
+            held = lock.hold(budget);
+        }
+        EXPECT_FALSE(held);
+        EXPECT_EQ(lock.document(), "");
+        EXPECT_EQ(lock.notice(), "LUMO不能在“线路.lmo”的锁文件[" + lockFileOf(budget) +
+                                     "]中记下您：磁盘空间不足。\n另一个LUMO打开这个预算时不会知道您已经打开了它。");
+        EXPECT_EQ(dir.entries(), entries);
+        if (hardLink) EXPECT_EQ(readFile(dir.file("其他.txt")), "another file");
+    }
+}
+
+// A budget not yet on the disk (its first save is still to come) has no permissions to give
+// its lock: the lock is made as new files are, and another user who opens the budget is told
+// who has it.
+TEST(DocumentLockTest, TheLockOfABudgetNotYetOnTheDiskIsReadByOtherUsers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "plays another user (nobody), which needs root";
+    const std::optional<Player> nobody = player("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody";
+    TempFolder dir;
+    shareWithEveryone(dir);
+    const std::string budget = dir.file("新预算.lmo");
+    const mode_t mask = ::umask(022);
+    DocumentLock lock;
+    const bool held = lock.hold(budget);
+    ::umask(mask);
+    ASSERT_TRUE(held) << lock.notice();
+    thisProcess();  // known before the other process is made
+    const std::string seen = dir.file("seen");
+    OtherProcess other([&] {
+        become(*nobody);
+        const std::optional<LockHolder> holder = otherLockHolder(budget);
+        writeFile(seen, std::to_string(holder ? holder->owner.pid : 0));
+    });
+    ASSERT_GT(other.pid(), 0);
+    EXPECT_EQ(readFile(seen), std::to_string(::getpid()));
+}
+
 // A budget opened through a symbolic link is locked beside the file the link leads to, which
 // every save writes: a copy that opens the file itself, or through another link, is told who
 // has it open, and may not save another budget over it; a save through the link is its own.
@@ -614,7 +676,8 @@ TEST(DocumentLockTest, ABudgetOpenedThroughALinkIsLockedBesideTheFileItLeadsTo) 
 // A lock that is also another file's name is replaced by a new file, made beside it and put in
 // its place; one that a copy killed on the way left behind (no process holds it any more) is
 // removed when the budget is next opened. One still being written stays, and so do names of
-// another form and another budget's.
+// another form and another budget's, and what is no plain file (a pipe, a device), which is
+// not even opened.
 TEST(DocumentLockTest, ReplacementsOfALockThatAKilledCopyLeftAreRemoved) {
     TempFolder dir;
     const std::string budget = dir.file("b.lmo");
@@ -622,6 +685,7 @@ TEST(DocumentLockTest, ReplacementsOfALockThatAKilledCopyLeftAreRemoved) {
     const std::string left = dir.file(".~lock.b.lmo#~0123abcd"), written = dir.file(".~lock.b.lmo#~89abcdef");
     for (const std::string& name : {left, written, dir.file(".~lock.b.lmo#~0123abcg"), dir.file(".~lock.c.lmo#~0123abcd")})
         writeFile(name, "LUMO\n");
+    ASSERT_EQ(::mkfifo(dir.file(".~lock.b.lmo#~fedcba98").c_str(), 0644), 0);  // not even opened
     OtherProcess writer([&] {
         const int fd = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
@@ -629,11 +693,27 @@ TEST(DocumentLockTest, ReplacementsOfALockThatAKilledCopyLeftAreRemoved) {
     ASSERT_GT(writer.pid(), 0);
     std::filesystem::create_hard_link(budget, lockFileOf(budget));
 
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_OPEN), 0);
+
     DocumentLock lock;
     EXPECT_TRUE(lock.hold(budget));
     EXPECT_EQ(readFile(budget), "budget");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{".~lock.b.lmo#", ".~lock.b.lmo#~0123abcg", ".~lock.b.lmo#~89abcdef",
-                                                       ".~lock.c.lmo#~0123abcd", "b.lmo"}));
+                                                       ".~lock.b.lmo#~fedcba98", ".~lock.c.lmo#~0123abcd", "b.lmo"}));
+    // What was opened in the folder meanwhile.
+    std::vector<std::string> opened;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+        for (const char* at = events; at < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0) opened.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_NE(std::find(opened.begin(), opened.end(), ".~lock.b.lmo#~0123abcd"), opened.end());
+    EXPECT_EQ(std::find(opened.begin(), opened.end(), ".~lock.b.lmo#~fedcba98"), opened.end());
 }
 
 // A lock as full as this program writes one (holders of other computers, whom nothing here can
@@ -669,60 +749,13 @@ TEST(DocumentLockTest, ALockWithNoRoomForAnotherHolderStaysAsItIs) {
     EXPECT_EQ(lock.document(), budget);
 }
 
-// Runs a program with `arguments` (what it prints aside) and waits for it; its exit status, -1
-// when it did not run.
-int run(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    ::posix_spawn_file_actions_init(&quiet);
-    ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return -1;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A folder of this computer mounted with sshfs, as a share of another computer is, with
-// sshfs's usual caching: what it has heard of a file's size and of the folder's entries is
-// kept for some 20 seconds. The other side is an SFTP server started for the mount alone, with
-// no SSH server or network between.
-class SshfsShare {
-public:
-    static constexpr const char* kSftpServer = "/usr/lib/openssh/sftp-server";
-
-    SshfsShare(const TempFolder& dir, const std::string& served, const std::string& at) : at_(at) {
-        const std::string server = dir.file("sftp-server.sh");
-        writeFile(server, std::string("#!/bin/sh\nexec ") + kSftpServer + "\n");
-        std::filesystem::permissions(server, std::filesystem::perms::owner_all);
-        mounted_ = run({"sshfs", "-o", "ssh_command=" + server, "localhost:" + served, at}) == 0;
-    }
-    ~SshfsShare() {
-        if (mounted_) run({"fusermount3", "-u", at_});
-    }
-    SshfsShare(const SshfsShare&) = delete;
-    SshfsShare& operator=(const SshfsShare&) = delete;
-
-    bool mounted() const { return mounted_; }
-
-private:
-    std::string at_;
-    bool mounted_ = false;
-};
-
 // Through an sshfs share the system reads a file no further than the size sshfs last told
 // it, though the file has grown since on the server; and a lock removed there a moment ago
 // still seems to be there. A copy that opened the budget through the share and closes it
 // right after another copy (on the server) joined leaves that copy in the lock; and once that
 // one has closed too, the budget opened through the share again is locked anew.
 TEST(DocumentLockTest, ALockReachedThroughAnSshfsShareKeepsEveryHolder) {
-    if (!std::filesystem::exists(SshfsShare::kSftpServer) || run({"sshfs", "--version"}) != 0)
-        GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    if (!SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
     TempFolder dir;
     const std::string served = dir.file("served"), at = dir.file("share");
     std::filesystem::create_directory(served);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <grp.h>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -20,6 +22,7 @@
 #include "model/tests/OtherProcess.h"
 #include "model/tests/OtherUser.h"
 #include "model/tests/ReadOnlyFile.h"
+#include "model/tests/SshfsShare.h"
 #include "model/tests/TempFolder.h"
 
 namespace lumo {
@@ -461,17 +464,21 @@ void PrintTo(const Owner& o, std::ostream* out) { *out << o.uid << ":" << o.gid 
 // A budget in a folder everyone may write keeps its owner, its group and its mode whoever
 // saves it: a member of its group, its owner when the group is not one of theirs, a user
 // whom only its mode lets write, root. Its owner may open and save it afterwards as before.
+// Whoever may give the new file the budget's owner and group (root, its owner who is also
+// of its group) replaces the budget whole by the new file; the others write into it.
 TEST(SafeFileTest, ASaveByAnyoneKeepsTheOwnerGroupAndMode) {
     if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
     struct Case {
         Saver saver;
         Owner file;
+        bool replaced;  // by a new file, not written into
     };
     const std::vector<Case> cases = {
-        {{"a member of the budget's group", kDaemon, kDaemon, {kDaemon, kNogroup}}, {kNobody, kNogroup, 0660}},
-        {{"its owner, not of its group", kNobody, kNogroup, {kNogroup}}, {kNobody, kDaemon, 0664}},
-        {{"a user its mode lets write", kDaemon, kDaemon, {kDaemon}}, {kNobody, kNogroup, 0646}},
-        {{"root", 0, 0, {0}}, {kNobody, kNogroup, 0640}},
+        {{"a member of the budget's group", kDaemon, kDaemon, {kDaemon, kNogroup}}, {kNobody, kNogroup, 0660}, false},
+        {{"its owner, not of its group", kNobody, kNogroup, {kNogroup}}, {kNobody, kDaemon, 0664}, false},
+        {{"its owner, also of its group", kNobody, kNogroup, {kNogroup, kDaemon}}, {kNobody, kDaemon, 0660}, true},
+        {{"a user its mode lets write", kDaemon, kDaemon, {kDaemon}}, {kNobody, kNogroup, 0646}, false},
+        {{"root", 0, 0, {0}}, {kNobody, kNogroup, 0640}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saver.who);
@@ -481,10 +488,15 @@ TEST(SafeFileTest, ASaveByAnyoneKeepsTheOwnerGroupAndMode) {
         writeFile(path, "the budget as it was");
         ASSERT_EQ(::chown(path.c_str(), c.file.uid, c.file.gid), 0);
         ASSERT_EQ(::chmod(path.c_str(), c.file.mode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
 
         EXPECT_EQ(saveAs(c.saver, path, "the budget as saved"), "");
         EXPECT_EQ(readFile(path), "the budget as saved");
         EXPECT_EQ(ownerOf(path), c.file);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
         EXPECT_TRUE(mayReadAndWrite(c.file.uid, c.file.gid, {c.file.gid}, path));
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"预算.lmo"});
     }
@@ -646,6 +658,72 @@ TEST(SafeFileTest, EveryNameOfAFileHasWhatASaveWrote) {
     }
 }
 
+// A folder may give every new file an access list of its own (a default list). A budget in
+// it that has none keeps none when it is saved: nobody the folder's list names gains access.
+TEST(SafeFileTest, ABudgetWithoutAnAccessListGainsNoneFromItsFolder) {
+    TempFolder dir;
+    const std::string path = dir.file("budget.lmo");
+    writeFile(path, "the budget as it was");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    if (std::system(("setfacl -d -m u:1:rw '" + dir.path().string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
+    const std::string plain = accessListOf(path);
+    ASSERT_EQ(plain, "user::rw-\ngroup::r--\nother::---\n\n") << "getfacl (package acl) reads the list back";
+
+    writeFileSafely(path, "the budget as saved");
+    EXPECT_EQ(readFile(path), "the budget as saved");
+    EXPECT_EQ(accessListOf(path), plain);
+    EXPECT_EQ(modeOf(path), 0640u);
+}
+
+// A save that writes into the file itself keeps the complete copy for its writer while its
+// copy of the program runs: an opening does not take it for an interrupted save, and another
+// save does not remove it. The copy is the writer's alone: the writer's group, which is not
+// the budget's, may not read it. Once the writer has ended, the copy is an interrupted save's,
+// and the next save that succeeds (into the file, too) removes it.
+TEST(SafeFileTest, TheCopyOfASaveIntoTheFileIsLeftToItsWriterWhileItRuns) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    TempFolder dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, "the budget as it was");
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kDaemon), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    const std::string saved(64 * 1024, 's');
+    // Its owner, not of its group, saves it; the disk fills half way through the budget, and
+    // the program goes on.
+    testing::OtherProcess writer([&] {
+        if (::setgroups(1, &kNogroup) != 0 || ::setresgid(kNogroup, kNogroup, kNogroup) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(1);
+        try {
+            SafeFileWriter file(path);
+            file.write(saved);
+            testing::FileSizeLimit full(saved.size() / 2);
+            if (full.set()) file.commit();
+        } catch (const FileError&) {
+        }
+    });
+    ASSERT_GT(writer.pid(), 0);
+    std::vector<std::string> copies;
+    for (const std::string& name : dir.entries())
+        if (name.find("~complete-") != std::string::npos) copies.push_back(name);
+    ASSERT_EQ(copies.size(), 1u) << ::testing::PrintToString(dir.entries());
+    const std::string copy = dir.file(copies[0]);
+    EXPECT_TRUE(readFile(copy) == saved);
+    EXPECT_EQ(ownerOf(copy), (Owner{kNobody, kNogroup, 0600}));
+
+    EXPECT_EQ(findInterruptedSave(path), "");
+    writeFileSafely(path, "saved by root meanwhile");
+    EXPECT_TRUE(std::filesystem::exists(copy));
+
+    writer.kill();
+    EXPECT_EQ(findInterruptedSave(path), copy);
+    EXPECT_EQ(saveAs({"a member of its group", kDaemon, kDaemon, {kDaemon}}, path, "saved again"), "");
+    EXPECT_EQ(readFile(path), "saved again");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"预算.lmo"});
+}
+
 // Enough bytes that a writer asks for a flush on the way.
 constexpr std::size_t kFlushTestBytes = 5 * 1024 * 1024;
 
@@ -697,6 +775,22 @@ TEST(SafeFileTest, TheMountTableTellsTheFoldersOnAnotherComputer) {
         {"/mnt/share/local/x", false}, {"/home/estimator", false},    {"/mnt/share/../nfs", true},
     };
     for (const auto& [folder, network] : cases) EXPECT_EQ(isNetworkFolder(folder, table), network) << folder;
+}
+
+// A read or write error (EIO) of a folder that a share mounts is its lost connection, as a
+// share gives it when its connection breaks under a read or write; of the local disk, a disk
+// error.
+TEST(SafeFileTest, AReadOrWriteErrorOfAShareIsItsLostConnection) {
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    TempFolder dir;
+    const std::string served = dir.file("served"), at = dir.file("share");
+    std::filesystem::create_directory(served);
+    std::filesystem::create_directory(at);
+    testing::SshfsShare share(dir, served, at);
+    if (!share.mounted()) GTEST_SKIP() << "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+    EXPECT_EQ(describeSaveError(EIO, at + "/预算"),
+              "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹");
+    EXPECT_EQ(describeSaveError(EIO, served), "磁盘读写错误");
 }
 
 // Where the system cannot tell whether the file is there (a share out of reach, a folder that

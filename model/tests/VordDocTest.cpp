@@ -1,10 +1,15 @@
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "model/Archive.h"
+#include "model/AutoSaveCopies.h"
+#include "model/AutoSaver.h"
 #include "model/DocumentLock.h"
 #include "model/FileRead.h"
 #include "model/Password.h"
@@ -20,6 +25,7 @@
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
 #include "model/tests/OtherUser.h"
+#include "model/tests/ReadOnlyFile.h"
 #include "model/tests/SampleBudget.h"
 #include "model/tests/TempFolder.h"
 
@@ -308,6 +314,123 @@ TEST_F(VordDocTest, ABudgetNamedInGbkBytesOpensAndSavesUnderThoseBytes) {
     EXPECT_FALSE(newDoc()->OnOpenDocument(folder + "/\xff.lmo"));  // a byte that is neither UTF-8 nor GBK
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text.rfind("无法打开文件[" + files.file("工程/\\xff.lmo") + "]!", 0), 0u) << prompter.shown[0].text;
+}
+
+// Every message of a save, a recovery and an auto-save that names a file whose folder and
+// name hold GBK bytes names it as it reads (工程/深圳.lmo), never as escaped bytes; so does the
+// name of the copy that a save into the budget itself keeps.
+TEST_F(VordDocTest, MessagesOfSavesRecoveriesAndAutoSavesNameAFileInGbkBytesAsItReads) {
+    const std::string folder = files.file("\xb9\xa4\xb3\xcc");  // 工程
+    fs::create_directory(folder);
+    const std::string path = folder + "/\xc9\xee\xdb\xda.lmo";  // 深圳.lmo
+    fs::copy_file(savedBudget("budget.lmo"), path);
+    // A name as a person reads it, in brackets as the messages put it.
+    const auto shown = [](std::string name) {
+        for (const auto& [bytes, text] : {std::pair<std::string, std::string>{"\xb9\xa4\xb3\xcc", "工程"},
+                                          std::pair<std::string, std::string>{"\xc9\xee\xdb\xda", "深圳"}})
+            for (std::size_t at; (at = name.find(bytes)) != std::string::npos;) name.replace(at, bytes.size(), text);
+        return "[" + name + "]";
+    };
+    LeftCopy gone;  // an auto-save copy left behind, gone meanwhile
+    gone.path = folder + "/~xlabcdef.tmp";
+    AutoSaver autoSave([](SafeFileWriter& copy) { copy.write("copy"); }, folder + "/AuSave");
+    autoSave.setPrompter(&prompter);
+    struct Case {
+        const char* what;
+        std::function<std::optional<std::string>()> message;  // none: it cannot be made here
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"a save that fails",
+         [&] {
+             ::chmod(path.c_str(), 0444);
+             newDoc()->OnSaveDocument(path);
+             ::chmod(path.c_str(), 0644);
+             return std::optional(prompter.shown.back().text);
+         },
+         shown(path)},
+        {"the question before saving over a file that has gone",
+         [&] {
+             auto doc = newDoc();
+             doc->OnOpenDocument(path);
+             doc->SetModifiedFlag();
+             fs::rename(path, path + "~away");
+             prompter.changedFileChoices = {ChangedFileChoice::Cancel};
+             doc->DoFileSave();
+             fs::rename(path + "~away", path);
+             return std::optional(prompter.asked.back());
+         },
+         shown(path)},
+        {"deleting an auto-save copy that has gone",
+         [&] {
+             std::string error;
+             deleteLeftCopy(gone, error);
+             return std::optional(error);
+         },
+         shown(gone.path)},
+        {"opening an auto-save copy that has gone",
+         [&] {
+             newDoc()->OpenAutoSaveCopy(gone);
+             return std::optional(prompter.shown.back().text);
+         },
+         shown(gone.path)},
+        {"an auto-save with no folder to write in",
+         [&]() -> std::optional<std::string> {
+             ::chmod(folder.c_str(), 0555);
+             const bool ran = testing::runWithFileReadOnly(folder, [&] { autoSave.save(); });
+             ::chmod(folder.c_str(), 0755);
+             if (!ran) return std::nullopt;
+             return prompter.shown.back().text;
+         },
+         shown(folder + "/AuSave")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<std::string> message = c.message();
+        if (!message) continue;
+        EXPECT_NE(message->find(c.name), std::string::npos) << *message;
+    }
+
+    // A user who cannot give the budget its owner saves into it; the disk fills half way.
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the user whose save writes into the budget";
+    ::chmod(files.path().c_str(), 0777);
+    ::chmod(folder.c_str(), 0777);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    const std::string old = readFile(path);
+    CVordDoc newer;
+    testing::fillSampleBudget(newer, {40, 3});
+    const std::string saved = newer.StoreBytes();
+    const std::optional<std::string> said = testing::runAsUser(1, 1, {1, 65534}, [&] {
+        SafeFileWriter file(path);
+        file.write(saved);
+        testing::FileSizeLimit full(saved.size() / 2);
+        if (!full.set()) return std::string("no limit");
+        file.commit();
+        return std::string("saved");
+    });
+    ASSERT_TRUE(said);
+    std::string copy;
+    for (const std::string& name : TempFolder::entriesOf(folder))
+        if (name.find("~complete-") != std::string::npos) copy = folder + "/" + name;
+    ASSERT_NE(copy, "") << *said;
+    EXPECT_NE(said->find("保存文件" + shown(path)), std::string::npos) << *said;
+    EXPECT_NE(said->find(shown(copy)), std::string::npos) << *said;
+    // Opened while the budget is as it was: the message says where the copy is.
+    writeFile(path, old);
+    prompter.shown.clear();
+    EXPECT_TRUE(newDoc()->OnOpenDocument(path));
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_NE(prompter.shown[0].text.find("上次保存" + shown(path)), std::string::npos) << prompter.shown[0].text;
+    EXPECT_NE(prompter.shown[0].text.find(shown(copy)), std::string::npos) << prompter.shown[0].text;
+    // A folder in the budget's place: the copy cannot be written into it, and the message says why.
+    fs::remove(path);
+    fs::create_directory(path);
+    prompter.shown.clear();
+    EXPECT_FALSE(newDoc()->OnOpenDocument(path));
+    ASSERT_FALSE(prompter.shown.empty());
+    for (const std::string& name : {"上次保存" + shown(path), shown(copy), "恢复文件" + shown(path)})
+        EXPECT_NE(prompter.shown[0].text.find(name), std::string::npos) << prompter.shown[0].text;
 }
 
 // A save that fails (here onto a FIFO) is told as a warning, and its sentences end.
@@ -1001,6 +1124,16 @@ TEST_F(VordDocTest, SaveAsTemplateWritesTheFileThenTheLists) {
     EXPECT_EQ(filek.GetValue("Templet", "山区线路", ""), "山区线路.lmt");
     EXPECT_EQ(filek.GetValue("dek", "x", ""), "1,2");
     EXPECT_TRUE(prompter.shown.empty());
+
+    // The template written is the file the next 保存 expects: changed since, it is not
+    // written over without a word.
+    std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+    doc->SetModifiedFlag();
+    prompter.asked.clear();
+    prompter.changedFileChoices = {ChangedFileChoice::Cancel};
+    EXPECT_FALSE(doc->DoFileSave());
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].rfind("changedFile:文件已被改动:文件[" + path + "]", 0), 0u) << prompter.asked[0];
 }
 
 TEST_F(VordDocTest, ARefusedOrFailedTemplateChangesNoList) {

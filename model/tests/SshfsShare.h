@@ -1,0 +1,69 @@
+// A folder of this computer mounted with sshfs, as a share of another computer is, for the
+// tests of what a share does to locks and saves.
+#pragma once
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "model/tests/TempFolder.h"
+
+extern char** environ;
+
+namespace lumo::testing {
+
+// Runs a program with `arguments` (what it prints aside) and waits for it; its exit status, -1
+// when it did not run.
+inline int run(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A folder of this computer mounted with sshfs, as a share of another computer is, with
+// sshfs's usual caching: what it has heard of a file's size and of the folder's entries is
+// kept for some 20 seconds. The other side is an SFTP server started for the mount alone, with
+// no SSH server or network between.
+class SshfsShare {
+public:
+    static constexpr const char* kSftpServer = "/usr/lib/openssh/sftp-server";
+
+    // Whether this machine has sshfs and an SFTP server.
+    static bool available() { return std::filesystem::exists(kSftpServer) && run({"sshfs", "--version"}) == 0; }
+
+    SshfsShare(const TempFolder& dir, const std::string& served, const std::string& at) : at_(at) {
+        const std::string server = dir.file("sftp-server.sh");
+        writeFile(server, std::string("#!/bin/sh\nexec ") + kSftpServer + "\n");
+        std::filesystem::permissions(server, std::filesystem::perms::owner_all);
+        mounted_ = run({"sshfs", "-o", "ssh_command=" + server, "localhost:" + served, at}) == 0;
+    }
+    ~SshfsShare() {
+        if (mounted_) run({"fusermount3", "-u", at_});
+    }
+    SshfsShare(const SshfsShare&) = delete;
+    SshfsShare& operator=(const SshfsShare&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+}  // namespace lumo::testing
