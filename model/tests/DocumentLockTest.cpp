@@ -617,7 +617,9 @@ TEST(DocumentLockTest, ALockWrittenInPartIsToldOfAsAFullDisk) {
         EXPECT_EQ(lock.notice(), "LUMO不能在“线路.lmo”的锁文件[" + lockFileOf(budget) +
                                      "]中记下您：磁盘空间不足。\n另一个LUMO打开这个预算时不会知道您已经打开了它。");
         EXPECT_EQ(dir.entries(), entries);
-        if (hardLink) EXPECT_EQ(readFile(dir.file("其他.txt")), "another file");
+        if (hardLink) {
+            EXPECT_EQ(readFile(dir.file("其他.txt")), "another file");
+        }
     }
 }
 
