@@ -1,11 +1,13 @@
 #include "fw/GbkText.h"
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QValidator>
 
 #include <string>
@@ -75,14 +77,25 @@ void GbkPlainTextEdit::keyPressEvent(QKeyEvent* event) {
 
 void GbkPlainTextEdit::inputMethodEvent(QInputMethodEvent* event) {
     if (const std::string why = lumo::outsideGbkRefusal(event->commitString().toStdString()); !why.empty()) {
-        // The composition ends without its text.
+        // The composition ends without its text. The text itself stays as it was, so the box
+        // does not say it changed (its owner would take that for an edit of the budget).
         QInputMethodEvent without(QString(), {});
+        const QSignalBlocker quiet(this);
         QPlainTextEdit::inputMethodEvent(&without);
         event->accept();
         tellLater(this, why);
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);
+}
+
+void GbkPlainTextEdit::dropEvent(QDropEvent* event) {
+    // A drop of such text is refused where it is inserted (insertFromMimeData); the drop still
+    // ends an edit of the unchanged text, which the box must not report as a change.
+    const QMimeData* source = event->mimeData();
+    const bool refused = source && source->hasText() && !lumo::outsideGbkRefusal(source->text().toStdString()).empty();
+    const QSignalBlocker quiet(refused ? this : nullptr);
+    QPlainTextEdit::dropEvent(event);
 }
 
 void GbkPlainTextEdit::insertFromMimeData(const QMimeData* source) {

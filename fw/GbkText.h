@@ -26,6 +26,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Paste, drop and the context menu's paste all come through here.
     void insertFromMimeData(const QMimeData* source) override;
 };

@@ -107,6 +107,8 @@ TEST_F(GbkTextTest, AnEditableComboBoxRefusesItToo) {
 }
 
 TEST_F(GbkTextTest, AMultiLineBoxRefusesItHoweverItComesIn) {
+    int changes = 0;
+    QObject::connect(notes, &QPlainTextEdit::textChanged, [&] { ++changes; });
     notes->setFocus();
     compose(notes, QStringLiteral("䶮𠮷"));
     QApplication::clipboard()->setText(QStringLiteral("说明䶮\n𠮷"));
@@ -114,6 +116,7 @@ TEST_F(GbkTextTest, AMultiLineBoxRefusesItHoweverItComesIn) {
     drop(notes->viewport(), QStringLiteral("𠮷"));
     typeKey(notes, QStringLiteral("😀"));
     EXPECT_EQ(notes->toPlainText(), QString());
+    EXPECT_EQ(changes, 0);  // the form never hears of it
     ASSERT_EQ(told().size(), 4);
     EXPECT_EQ(ui.messages().front(), kRefusal);
 

@@ -170,7 +170,8 @@ TEST_F(LossRule, NumberKindOrUnknownWord) {
     struct Case {
         const char* typed;
         double loss;
-    } cases[] = {{"3", 3.0}, {"水泥", 2.25}, {"钢材", 1.5}, {"不认识", 0}, {"", 0}, {"0", 0}, {"1.23456", 1.235}};
+    } cases[] = {{"3", 3.0}, {"水泥", 2.25}, {"钢材", 1.5}, {"不认识", 0}, {"", 0}, {"0", 0}, {"1.23456", 1.235},
+                 {"1,234.5", 1234.5}, {"12abc", 0}, {"1,5", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         double sh = 9;

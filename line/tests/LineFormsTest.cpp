@@ -401,6 +401,12 @@ TEST_F(LineInformation, VoltageModelsChecksAndMarking) {
     type("地线型号", "自定义");
     EXPECT_EQ(doc.m_gcInfo.dixxh, "自定义");
     EXPECT_EQ(doc.m_gcInfo.dixjm, 50);
+    // A model typed with a character the budget's file cannot keep is refused, named.
+    c = type("地线型号", "自定义𠮷");
+    EXPECT_EQ(doc.m_gcInfo.dixxh, "自定义");
+    ASSERT_FALSE(questions.shown.empty());
+    EXPECT_EQ(questions.shown.back().text, "“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。");
+    EXPECT_EQ(c.refresh, std::vector<int>{item("地线型号")});
 
     form.store(item("直流"), "", true);
     EXPECT_EQ(doc.m_gcInfo.zl, 1);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -664,6 +665,27 @@ TEST_F(MaterialTableWidgets, ExportRunsFromEveryTabOfTheTableView) {
         EXPECT_TRUE(shell::CMainFrame::instance()->executeCommand(ID_DATA_EXPORT)) << page;
         EXPECT_TRUE(QFile::exists(file)) << page;
     }
+}
+
+// The table's name and remarks take no character the budget's file cannot keep: composed
+// into either, it is refused with the character named, and the table keeps its name.
+TEST_F(MaterialTableWidgets, TheNameAndRemarksRefuseTextTheFileCannotKeep) {
+    ZcbView* view = showTable(tableNodes().front());
+    ASSERT_NE(view, nullptr);
+    const Zcb* table = tableNodes().front()->recordAs<Zcb>();
+    const std::string name = table->mc;
+    for (QLineEdit* box : {view->attributes()->nameEdit(), view->attributes()->remarksEdit()}) {
+        const QString before = box->text();
+        box->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("𠮷"));
+        QApplication::sendEvent(box, &commit);
+        QApplication::processEvents();
+        EXPECT_EQ(box->text(), before);
+    }
+    EXPECT_EQ(table->mc, name);
+    EXPECT_EQ(ui.messages(), QStringList(2, QStringLiteral("“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。")));
+    EXPECT_FALSE(modified());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "model/AutoSaveCopies.h"
 #include "model/AutoSaver.h"
 #include "model/SafeFile.h"
+#include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
 #include "model/tests/TempFolder.h"
 
@@ -129,6 +130,13 @@ TEST(AutoSaveCopiesTest, ACopyLeftBehindIsDeletedOrTakenOverOnce) {
         EXPECT_FALSE(deleteLeftCopy(toOpen, error));
         AutoSaver another([](SafeFileWriter&) {}, folder);
         EXPECT_FALSE(another.adopt(toOpen));
+        // It holds the budget: an auto-save that fails (a full disk) leaves it as it was.
+        {
+            testing::FileSizeLimit full(4);
+            ASSERT_TRUE(full.set());
+            EXPECT_FALSE(saver.save());
+        }
+        EXPECT_EQ(readFile(toOpen.path), "budget B");
         ASSERT_TRUE(saver.save());
         EXPECT_EQ(readFile(toOpen.path), "budget B, edited");
     }

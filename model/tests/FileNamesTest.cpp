@@ -78,7 +78,8 @@ TEST(FileNamesTest, TheNamesAFileDialogCannotListAreFoundAndExplained) {
 
 // Reading by name: a regular file within the bound is read whole; a FIFO, a device and a
 // folder are refused at once, unread, and so is a file over the bound (sparse: it takes no
-// disk). A settings file (system data too) is read under the same rule.
+// disk), or one that turns out longer than the bound as it is read. A settings file (system
+// data too) is read under the same rule.
 TEST(FileReadTest, OnlyARegularFileWithinTheBoundIsRead) {
     TempFolder folder;
     const std::string content = "[表格]\r\n1=x\r\n";
@@ -101,6 +102,7 @@ TEST(FileReadTest, OnlyARegularFileWithinTheBoundIsRead) {
         {folder.file("a.dat"), content.size() - 1, "文件太大", 1},
         {huge, 16u << 20, "文件太大", 0},
         {folder.file("没有.dat"), 1u << 20, "文件不存在", 0},
+        {"/proc/self/status", 16, "文件太大", 1},  // its size shows as 0 until it is read
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -137,6 +137,22 @@ TEST_F(FormulaDlgTest, FeeModeOffersTheOtherFeesAndTheSeparatorInsertsNothing) {
     EXPECT_EQ(dialog.m_strFormula, "a");
 }
 
+TEST_F(FormulaDlgTest, AFormulaWithACharacterTheFileCannotKeepIsRefused) {
+    FormulaDlg dialog;
+    dialog.m_nMode = FORMULA_NORM;
+    dialog.m_strFormula = "2*3";
+    ui.answerDialog([&](fw::DialogBase& d) {
+        edit(d)->setText(QStringLiteral("2*3𠮷"));
+        d.clickButton(fw::IDOK);
+        EXPECT_FALSE(d.hasEnded());
+        d.clickButton(fw::IDCANCEL);
+        return d.endResult();
+    });
+    EXPECT_EQ(dialog.doModal(), fw::IDCANCEL);
+    EXPECT_EQ(dialog.m_strFormula, "2*3");
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。")});
+}
+
 TEST_F(FormulaDlgTest, BlanksOnlyComeBackEmpty) {
     FormulaDlg dialog;
     dialog.m_nMode = FORMULA_NORM;

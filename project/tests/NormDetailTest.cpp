@@ -23,6 +23,8 @@ TEST(NormDetail, EachControlStoresItsOneFieldRoundedAsShown) {
         {IDC_DEMX_EQUIP_PRICE, "99.5", true, &NormRowValues::sbdj, 100},
         {IDC_DEMX_FREIGHT_RATE, "", true, &NormRowValues::yzfl, 0},
         {IDC_DEMX_LABOUR, "-", false, &NormRowValues::rg, 10},  // still being typed
+        {IDC_DEMX_LABOUR, "1,234.5", true, &NormRowValues::rg, 1234.5},
+        {IDC_DEMX_LABOUR, "12abc", false, &NormRowValues::rg, 10},
         {IDC_DEMX_BASE_PRICE, "5", false, &NormRowValues::rg, 10},  // computed, shown only
     };
     for (const Case& c : cases) {

@@ -253,6 +253,17 @@ TEST_F(NormPage, TheFormulaButtonEvaluatesTheNewFormulaWithoutVariables) {
     EXPECT_EQ(row->sl, 12.37);
     EXPECT_EQ(paneValue(pane, "数量"), "12.370");
     EXPECT_TRUE(modified());
+
+    // One that cannot be computed is refused with the reason; the row keeps its formula.
+    ui.answerDialog([&](fw::DialogBase& d) {
+        d.controlAs<QLineEdit>(IDC_FORMULA_EDIT)->setText(QStringLiteral("1,234.5"));
+        d.clickButton(fw::IDOK);
+        return d.endResult();
+    });
+    page.onGridNotify(nm);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("“1,234.5”不能计算，请检查公式（只能用数字、运算符和括号）。")});
+    EXPECT_EQ(row->gs, "(2+1)*4.1234");
+    EXPECT_EQ(row->sl, 12.37);
 }
 
 TEST_F(NormPage, DroppedRowsAreAppendedSelectedAndShownInThePane) {

@@ -59,6 +59,8 @@ TEST_F(ProjectInfoTest, ACapacityMustBeANumber) {
     EXPECT_TRUE(editor.setText(InfoField::Capacity, " 2500.5 "));
     EXPECT_EQ(doc.m_docInfo.byqrl, 2500.5);
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(editor.setText(InfoField::Capacity, "31,500"));  // grouped as a spreadsheet copies it
+    EXPECT_EQ(doc.m_docInfo.byqrl, 31500);
 }
 
 TEST_F(ProjectInfoTest, TheDocumentTypeEnablesTheStationFields) {

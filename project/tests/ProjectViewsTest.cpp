@@ -31,6 +31,7 @@
 #include "project/FyBrowView.h"
 #include "project/ExchangeFiles.h"
 #include "project/ProjectIds.h"
+#include "project/QfbView.h"
 #include "model/GridSet.h"
 #include "grid/GridTypes.h"
 #include "project/ZxmPropertyView.h"
@@ -935,6 +936,48 @@ TEST_F(ProjectViews, TheItemPageListsTheMaterialTablesAsTheyAreRenamedAndAdded) 
     // Filling the list is no edit: the item keeps its table, which stays the current one.
     EXPECT_EQ(node->recordAs<xm>()->zcb, own->id);
     EXPECT_EQ(doc->m_pCurZcb, own);
+    EXPECT_FALSE(modified());
+}
+
+// The boxes of an item's page, of a unit project's page and of a fee schedule's heading take
+// no character the budget's file cannot keep: typed into through an input method, each keeps
+// what it had, and the budget is not changed.
+TEST_F(ProjectViews, TheBoxesOfTheItemProjectAndFeePagesRefuseTextTheFileCannotKeep) {
+    frame->activate();
+    QApplication::setActiveWindow(frame->window());
+    auto refusedByEveryBox = [&](QWidget& page) {
+        int boxes = 0;
+        for (QWidget* box : page.findChildren<QWidget*>()) {
+            auto* line = qobject_cast<QLineEdit*>(box);
+            auto* lines = qobject_cast<QPlainTextEdit*>(box);
+            if (!(line && !line->isReadOnly()) && !(lines && !lines->isReadOnly())) continue;
+            if (!box->isVisible() || !box->isEnabled()) continue;
+            auto shown = [&] { return line ? line->text() : lines->toPlainText(); };
+            const QString before = shown();
+            box->setFocus(Qt::MouseFocusReason);
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("𠮷"));
+            QApplication::sendEvent(box, &commit);
+            QApplication::processEvents();
+            EXPECT_EQ(shown(), before) << page.metaObject()->className() << " " << box->metaObject()->className();
+            ++boxes;
+        }
+        return boxes;
+    };
+    XmPropertyView* item = show(findItem([](const xm&) { return true; }));
+    ASSERT_NE(item, nullptr);
+    item->SetActivePage(ITEM_TAB_ITEM);
+    EXPECT_GE(refusedByEveryBox(item->itemPage()), 2);  // the name and the remark at least
+    tree()->SelectNode(tree()->estimateNode()->child(0));
+    auto* project = dynamic_cast<ZxmPropertyView*>(frame->GetUpperView());
+    ASSERT_NE(project, nullptr);
+    project->SetActivePage(0);
+    EXPECT_GE(refusedByEveryBox(project->projectPage()), 2);
+    tree()->SelectNode(tree()->qfbListNode()->child(0));
+    auto* fees = dynamic_cast<QfbView*>(frame->GetUpperView());
+    ASSERT_NE(fees, nullptr);
+    EXPECT_GE(refusedByEveryBox(*fees), 1);
+    EXPECT_FALSE(ui.messages().isEmpty());
     EXPECT_FALSE(modified());
 }
 

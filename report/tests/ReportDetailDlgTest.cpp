@@ -1,6 +1,7 @@
 // The layout editor dialog offscreen: a layout made through its controls, saved and opened.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
@@ -52,6 +53,26 @@ TEST(ReportDetailDlg, AWidthIsTheWholeTextOrTheOldOneIsKept) {
         dialog.tree()->setCurrentItem(dialog.itemOf(102));
         EXPECT_EQ(width->text(), QString::fromUtf8(c.shown));
     }
+}
+
+// A column's name is kept in the .rep file, in GBK: a character it cannot keep is refused as it
+// is typed, named, and the box keeps what it had.
+TEST(ReportDetailDlg, ANameTheFileCannotKeepIsRefusedAsItIsTyped) {
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    ReportDetailDlg dialog;
+    dialog.prepareModal();
+    dialog.clickButton(ReportDetailDlg::kNewFile);
+    dialog.tree()->setCurrentItem(dialog.itemOf(kRootColumnId));
+    dialog.clickButton(ReportDetailDlg::kAddChild);
+    dialog.tree()->setCurrentItem(dialog.itemOf(102));
+    auto* name = dialog.controlAs<QLineEdit>(ReportDetailDlg::kName);
+    name->setText(QStringLiteral("杆塔"));
+    name->end(false);
+    name->insert(QStringLiteral("𠮷"));
+    QApplication::processEvents();
+    EXPECT_EQ(name->text(), QStringLiteral("杆塔"));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。")});
 }
 
 TEST(ReportDetailDlg, MakeSaveAndOpenALayoutThroughTheControls) {

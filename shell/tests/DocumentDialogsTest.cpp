@@ -74,6 +74,29 @@ TEST_F(DocumentDialogsTest, ATemplateNameInUseIsRefusedWithItsMessage) {
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("相同的模板名称已存在，请重新输入!")});
 }
 
+// A name the budget or the template list keeps, typed with a character the files cannot keep,
+// is refused with the character named, and the dialog stays open.
+TEST_F(DocumentDialogsTest, ANameWithACharacterTheFilesCannotKeepIsRefused) {
+    TempletSaveDlg templet;
+    NewDocDlg budget;
+    const struct {
+        fw::DialogBase* dialog;
+        int name;
+    } cases[] = {{&templet, IDC_TEMPLATE_NAME}, {&budget, IDC_PROJECT_NAME}};
+    for (const auto& c : cases) {
+        ui.answerDialog([&](fw::DialogBase& d) {
+            type(d, c.name, QStringLiteral("山区𠮷线路"));
+            d.clickButton(fw::IDOK);
+            EXPECT_FALSE(d.hasEnded());
+            d.clickButton(fw::IDCANCEL);
+            return d.endResult();
+        });
+        EXPECT_EQ(c.dialog->doModal(), fw::IDCANCEL);
+    }
+    const QString refusal = QStringLiteral("“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。");
+    EXPECT_EQ(ui.messages(), (QStringList{refusal, refusal}));
+}
+
 TEST_F(DocumentDialogsTest, NewBudgetTakesTheListsAndAsksForAFileForTheQuestionMark) {
     g_filek_TempletKeys = {"架空线路", "其他模板..."};
     g_filek_TempletValues = {"架空线路.lmt", "?"};

@@ -16,6 +16,7 @@
 #include "model/DocumentLock.h"
 #include "model/tests/FifoWriter.h"
 #include "model/tests/TempFolder.h"
+#include "shell/SwitcherBar.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace lumo::shell::test {
@@ -184,6 +185,11 @@ TEST_F(HostileFolderTest, ABudgetNamedInGbkBytesOpensFromTheCommandLineAndTheRec
         fw::DocumentBase* doc = app->documents().front();
         EXPECT_EQ(doc->title(), c.title);
         EXPECT_TRUE(app->recentFiles().menuText(0).endsWith(c.shownTail)) << app->recentFiles().menuText(0).toStdString();
+        // The switch bar names it readably too, and the budget is held under its own bytes.
+        ASSERT_EQ(app->frame()->switcherBar().count(), 1);
+        EXPECT_EQ(app->frame()->switcherBar().button(0)->caption(), c.title);
+        EXPECT_TRUE(app->frame()->switcherBar().button(0)->toolTip().endsWith(c.shownTail));
+        EXPECT_TRUE(std::filesystem::exists(lumo::lockFileOf(c.bytes)));
 
         // The file is marked so that the save shows in it; the save asks first, since the
         // file changed after the opening, and names the file readably.
@@ -209,6 +215,14 @@ TEST_F(HostileFolderTest, ABudgetNamedInGbkBytesOpensFromTheCommandLineAndTheRec
         app.reset();
         fw::test::flushDeletes();
     }
+    // One that is there but fails to open stays in the list.
+    lumo::testing::writeFile(cases[1].bytes, "damaged");
+    start();
+    app->frame()->executeCommand(fw::ID_FILE_MRU_FIRST);
+    EXPECT_TRUE(app->documents().empty());
+    EXPECT_TRUE(app->recentFiles().menuText(0).endsWith(cases[1].shownTail)) << app->recentFiles().menuText(0).toStdString();
+    app.reset();
+    fw::test::flushDeletes();
     // Nothing was written under a name that lost the bytes (Qt puts U+FFFD for each).
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         EXPECT_EQ(entry.path().string().find("\xef\xbf\xbd"), std::string::npos) << entry.path().string();

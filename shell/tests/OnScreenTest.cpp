@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +35,10 @@
 
 #include <QtGui/qguiapplication_platform.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <optional>
 
 #include "fw/CommandBars.h"
@@ -43,6 +49,7 @@
 #include "fw/QtUiService.h"
 #include "fw/TabWorkspace.h"
 #include "fw/tests/RealClicks.h"
+#include "model/tests/TempFolder.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
 #include "controls/FormatRichEdit.h"
@@ -483,6 +490,83 @@ TEST_F(OnScreen, ASaveNameWithDoubleQuotesIsRefusedAndNotCutToAnother) {
     EXPECT_EQ(refusals, QStringList{QStringLiteral("文件名中不能有双引号（\"）。请另选一个文件名。")});
     EXPECT_EQ(kept, quoted) << "the dialog did not stay open with the name typed";
     EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("my budget v2 -x.lmo")));
+}
+
+// Qt's 打开 dialog lists no name that is not UTF-8 (a budget named in GBK bytes, as a zip from
+// a Windows machine leaves it): the folder it shows says which names it hides and how to
+// rename them.
+TEST_F(OnScreen, TheOpenDialogSaysWhichNamesItCannotList) {
+    lumo::testing::writeFile(dir.path().toStdString() + "/\xc9\xee\xdb\xda.lmo", "budget");  // 深圳.lmo
+    fw::FileRequest request;
+    request.filter = QStringLiteral("Lumo电力造价文件 (*.lmo)|*.lmo||");
+    request.initialPath = dir.path();
+    // The notice comes as the dialog opens, before the person's first look at it: a notice
+    // shown on the screen is acknowledged, and the dialog, once it is the window in front,
+    // is cancelled.
+    QStringList shown;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        QWidget* front = QApplication::activeModalWidget();
+        if (!front || !front->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(front)) {
+            shown.append(box->text());
+            box->accept();
+        } else if (auto* files = qobject_cast<QFileDialog*>(front)) {
+            files->reject();
+        }
+    });
+    person.start(20);
+    QString path;
+    EXPECT_FALSE(screen.openFileName(request, path));
+    shown.append(ui.messages());
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    for (const QString& part : {QStringLiteral("1个名字不是UTF-8编码"), QStringLiteral("\n    深圳.lmo"), QStringLiteral("convmv -f gbk -t utf8")})
+        EXPECT_TRUE(shown[0].contains(part)) << shown[0].toStdString();
+}
+
+// 打印 to a file whose name is a FIFO: the print dialog the program shows refuses the name
+// before it opens it (the dialog's own open would wait for ever), with the warning of a failed
+// save, and stays open. (Had the dialog opened the FIFO, it finds a reader here and asks
+// whether to replace the file; the answer No keeps the test from waiting.)
+TEST_F(OnScreen, ThePrintDialogRefusesAFifoAsItsOutputFile) {
+    const QString fifo = dir.filePath(QStringLiteral("管道.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    bool clicked = false;
+    bool stayedOpen = false;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        QWidget* front = QApplication::activeModalWidget();
+        if (!front || !front->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(front)) {
+            if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+            else box->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<QPrintDialog*>(front);
+        if (!dialog) return;
+        if (clicked) {
+            stayedOpen = true;
+            dialog->reject();
+            return;
+        }
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!printers || !name || !buttons) return;
+        printers->setCurrentIndex(printers->count() - 1);  // 打印到文件 is the last entry
+        name->setText(fifo);
+        clicked = true;
+        // Clicked after this tick: a question the dialog asks then is answered by a later one.
+        QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), &QAbstractButton::click, Qt::QueuedConnection);
+    });
+    person.start(20);
+    QPrinter printer;
+    EXPECT_FALSE(screen.choosePrinter(printer, fw::UiService::PrinterDialog::Print));
+    ::close(reader);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("保存文件[%1]时发生错误: 目标不是普通文件。请另选一个文件名。\n文件没有保存。").arg(fifo)});
 }
 
 TEST_F(OnScreen, CustomiseOpensFromTheMenuAfterEveryChangedLayout) {
