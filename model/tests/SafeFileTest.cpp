@@ -711,7 +711,9 @@ TEST(SafeFileTest, TheCopyOfASaveIntoTheFileIsLeftToItsWriterWhileItRuns) {
     ASSERT_EQ(copies.size(), 1u) << ::testing::PrintToString(dir.entries());
     const std::string copy = dir.file(copies[0]);
     EXPECT_TRUE(readFile(copy) == saved);
-    EXPECT_EQ(ownerOf(copy), (Owner{kNobody, kNogroup, 0600}));
+    // Its writer's, with an access list that gives the budget's group what it has on the
+    // budget (its mask shows as the group's bits) and the writer's own group nothing.
+    EXPECT_EQ(ownerOf(copy), (Owner{kNobody, kNogroup, 0660}));
 
     EXPECT_EQ(findInterruptedSave(path), "");
     writeFileSafely(path, "saved by root meanwhile");
