@@ -352,9 +352,7 @@ std::optional<Player> player(const char* user, const char* alsoIn = nullptr) {
 }
 
 void become(const Player& p) {
-    if (::setgroups(p.groups.size(), p.groups.data()) != 0 || ::setresgid(p.gid, p.gid, p.gid) != 0 ||
-        ::setresuid(p.uid, p.uid, p.uid) != 0)
-        ::_exit(1);
+    if (!testing::becomeUser(p.uid, p.gid, p.groups)) ::_exit(1);
 }
 
 // A copy of the program that `who` runs, with `budget` open until it closes it (close()); what

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <csignal>
+#include <string>
 #include <sys/resource.h>
+
+#include "model/SafeFile.h"
 
 namespace lumo::testing {
 
@@ -33,5 +36,17 @@ private:
     void (*handler_)(int) = SIG_ERR;
     bool set_ = false;
 };
+
+// Saves `bytes` as `path` through the safe writer, the disk filling half way through what the
+// save writes when it is committed. Returns what the writer said of it: "saved" when it went
+// through, "no limit" when the disk could not be made to fill.
+inline std::string saveFillingTheDiskHalfWay(const std::string& path, const std::string& bytes) {
+    SafeFileWriter file(path);
+    file.write(bytes);
+    FileSizeLimit full(bytes.size() / 2);
+    if (!full.set()) return "no limit";
+    file.commit();
+    return "saved";
+}
 
 }  // namespace lumo::testing

@@ -16,6 +16,13 @@ namespace lumo::testing {
 // Whether this process may play other users.
 inline bool canPlayOtherUsers() { return ::geteuid() == 0; }
 
+// Makes this process the user `uid` with the group `gid` and the other groups `groups`, for
+// good; false when it may not.
+inline bool becomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups) {
+    return ::setgroups(groups.size(), groups.data()) == 0 && ::setresgid(gid, gid, gid) == 0 &&
+           ::setresuid(uid, uid, uid) == 0;
+}
+
 // Runs `work` as the user `uid` with the group `gid` and the other groups `groups`, in a
 // child process, and returns what `work` returned (an exception's text when it threw). None
 // when the child could not be started or could not become that user.
@@ -27,9 +34,7 @@ inline std::optional<std::string> runAsUser(uid_t uid, gid_t gid, const std::vec
     if (pid == 0) {
         ::close(channel[0]);
         std::string said;
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
-            ::setresuid(uid, uid, uid) != 0)
-            ::_exit(3);
+        if (!becomeUser(uid, gid, groups)) ::_exit(3);
         try {
             said = work();
         } catch (const std::exception& e) {

@@ -577,14 +577,8 @@ TEST(SafeFileTest, WhoeverMayReadTheFileMayReadTheCopyAnInterruptedSaveKept) {
     const std::string list = accessListOf(path);
     const std::string saved(256 * 1024, 'n');
 
-    const std::optional<std::string> said = testing::runAsUser(kDaemon, kDaemon, {kDaemon}, [&] {
-        SafeFileWriter file(path);
-        file.write(saved);
-        testing::FileSizeLimit full(saved.size() / 2);
-        if (!full.set()) return std::string("no limit");
-        file.commit();
-        return std::string("saved");
-    });
+    const std::optional<std::string> said = testing::runAsUser(
+        kDaemon, kDaemon, {kDaemon}, [&] { return testing::saveFillingTheDiskHalfWay(path, saved); });
     ASSERT_TRUE(said);
     ASSERT_NE(said->find("文件只写入了一部分"), std::string::npos) << *said;
     std::string copy;
@@ -693,14 +687,9 @@ TEST(SafeFileTest, TheCopyOfASaveIntoTheFileIsLeftToItsWriterWhileItRuns) {
     // Its owner, not of its group, saves it; the disk fills half way through the budget, and
     // the program goes on.
     testing::OtherProcess writer([&] {
-        if (::setgroups(1, &kNogroup) != 0 || ::setresgid(kNogroup, kNogroup, kNogroup) != 0 ||
-            ::setresuid(kNobody, kNobody, kNobody) != 0)
-            ::_exit(1);
+        if (!testing::becomeUser(kNobody, kNogroup, {kNogroup})) ::_exit(1);
         try {
-            SafeFileWriter file(path);
-            file.write(saved);
-            testing::FileSizeLimit full(saved.size() / 2);
-            if (full.set()) file.commit();
+            testing::saveFillingTheDiskHalfWay(path, saved);
         } catch (const FileError&) {
         }
     });

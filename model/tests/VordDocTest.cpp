@@ -401,14 +401,8 @@ TEST_F(VordDocTest, MessagesOfSavesRecoveriesAndAutoSavesNameAFileInGbkBytesAsIt
     CVordDoc newer;
     testing::fillSampleBudget(newer, {40, 3});
     const std::string saved = newer.StoreBytes();
-    const std::optional<std::string> said = testing::runAsUser(1, 1, {1, 65534}, [&] {
-        SafeFileWriter file(path);
-        file.write(saved);
-        testing::FileSizeLimit full(saved.size() / 2);
-        if (!full.set()) return std::string("no limit");
-        file.commit();
-        return std::string("saved");
-    });
+    const std::optional<std::string> said = testing::runAsUser(
+        1, 1, {1, 65534}, [&] { return testing::saveFillingTheDiskHalfWay(path, saved); });
     ASSERT_TRUE(said);
     std::string copy;
     for (const std::string& name : TempFolder::entriesOf(folder))
@@ -886,14 +880,8 @@ TEST_F(VordDocTest, ASaveInterruptedWhileItWroteIntoTheBudgetIsMadeGoodAtTheNext
     newer.m_docInfo.gcmc = "新的预算";
     const std::string saved = newer.StoreBytes();
 
-    const std::optional<std::string> said = testing::runAsUser(1, 1, {1, 65534}, [&] {
-        SafeFileWriter file(path);
-        file.write(saved);
-        testing::FileSizeLimit full(saved.size() / 2);
-        if (!full.set()) return std::string("no limit");
-        file.commit();
-        return std::string("saved");
-    });
+    const std::optional<std::string> said = testing::runAsUser(
+        1, 1, {1, 65534}, [&] { return testing::saveFillingTheDiskHalfWay(path, saved); });
     ASSERT_TRUE(said);
     std::vector<std::string> copies;
     for (const std::string& name : files.entries())
