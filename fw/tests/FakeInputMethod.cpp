@@ -1,16 +1,15 @@
 #include "fw/tests/FakeInputMethod.h"
+#include "fw/tests/FakeInputMethodPlugin.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QtPlugin>
 #include <qpa/qplatforminputcontext.h>
-#include <qpa/qplatforminputcontextplugin_p.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 namespace fw::test {
 
@@ -37,10 +36,7 @@ public:
         // Forgotten only after it was handled, as the plugin does.
         kept.clear();
     }
-    void reset() override {
-        kept.clear();
-        ++resets;
-    }
+    void reset() override { kept.clear(); }
     void setFocusObject(QObject*) override {
         if (depth > 0) ++focusMovesInside;
     }
@@ -58,13 +54,13 @@ public:
     int depth = 0;
     int deepest = 0;
     int focusMovesInside = 0;
-    int resets = 0;
 };
 
 FakeContext& context() {
     // Every test program that links this file types through it; without it, stop here.
     if (!FakeContext::current) {
-        ADD_FAILURE() << "the program does not type through the fake input method";
+        std::fprintf(stderr, "The test program does not type through the fake input method (QT_IM_MODULE=%s).\n",
+                     qgetenv("QT_IM_MODULE").constData());
         std::abort();
     }
     return *FakeContext::current;
@@ -75,7 +71,7 @@ FakeContext& context() {
 FakeInputMethod::FakeInputMethod() {
     FakeContext& c = context();
     c.kept.clear();
-    c.deepest = c.focusMovesInside = c.resets = 0;
+    c.deepest = c.focusMovesInside = 0;
 }
 
 FakeInputMethod::~FakeInputMethod() {
@@ -108,19 +104,12 @@ void FakeInputMethod::drop() {
 
 int FakeInputMethod::deepest() const { return context().deepest; }
 int FakeInputMethod::focusMovesInside() const { return context().focusMovesInside; }
-int FakeInputMethod::resets() const { return context().resets; }
 
 }  // namespace fw::test
 
-// Qt finds the input method by the key QT_IM_MODULE names, among the plugins linked in.
-class LumoFakeInputMethodPlugin : public QPlatformInputContextPlugin {
-    Q_OBJECT
-    Q_PLUGIN_METADATA(IID QPlatformInputContextFactoryInterface_iid FILE "FakeInputMethod.json")
-public:
-    QPlatformInputContext* create(const QString& key, const QStringList&) override {
-        return key == QLatin1String("lumo-fake-pinyin") ? new fw::test::FakeContext : nullptr;
-    }
-};
+QPlatformInputContext* LumoFakeInputMethodPlugin::create(const QString& key, const QStringList&) {
+    return key == QLatin1String("lumo-fake-pinyin") ? new fw::test::FakeContext : nullptr;
+}
 
 Q_IMPORT_PLUGIN(LumoFakeInputMethodPlugin)
 
@@ -128,5 +117,3 @@ namespace {
 // Set before the test program makes its application, whatever input method the machine uses.
 [[maybe_unused]] const bool typesThroughTheFake = qputenv("QT_IM_MODULE", "lumo-fake-pinyin");
 }  // namespace
-
-#include "FakeInputMethod.moc"

@@ -38,8 +38,6 @@ public:
     int deepest() const;
     // Focus moves while one of its events was handled.
     int focusMovesInside() const;
-    // The times the program reset it.
-    int resets() const;
 };
 
 }  // namespace fw::test
