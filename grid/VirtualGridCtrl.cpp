@@ -370,7 +370,10 @@ void CVirtualGridCtrl::updateInputMethod(Qt::InputMethodQueries queries) {
 
 QVariant CVirtualGridCtrl::inputMethodQuery(Qt::InputMethodQuery query) const {
     // While the editor shows a composition, the input method sees the editor: its text and
-    // its caret, where the candidate window goes.
+    // its caret, where the candidate window goes. Places are in the grid's own device-
+    // independent pixels, as every widget gives them; under QT_SCALE_FACTOR Qt 6.4's IBus
+    // plugin hands them on to IBus unscaled, for a plain line edit as for the grid, and the
+    // candidate window stands at the scale's fraction of the place.
     if (composingInEditor() && query != Qt::ImEnabled) {
         const QVariant value = m_editor->inputMethodQuery(query);
         switch (query) {
