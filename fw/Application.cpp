@@ -32,7 +32,10 @@ Application::Application(const QString& registryKey, int recentFileCount, std::u
     g_instance = this;
     drawCffGlyphsPlainly();
     recentFiles_.load(*settings_);
-    if (qApp) qApp->installEventFilter(&screenFit_);
+    if (qApp) {
+        qApp->installEventFilter(&screenFit_);
+        qApp->installEventFilter(&inputMethodReset_);
+    }
 }
 
 Application::~Application() {

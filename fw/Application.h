@@ -12,6 +12,7 @@
 
 #include "fw/CommandTarget.h"
 #include "fw/DocumentTimer.h"
+#include "fw/InputMethodReset.h"
 #include "fw/RecentFileList.h"
 #include "fw/ScreenFit.h"
 
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     DocumentTimer documentTimer_;
     ScreenFit screenFit_;  // every window shown fits its screen
+    InputMethodReset inputMethodReset_;  // a composition dropped in any box stays dropped
 };
 
 }  // namespace fw

@@ -184,7 +184,11 @@ bool GridControl::Char(const std::string& text) {
     if (first < 32 || first == 127) return false;
     const GridCell cur = GetCurrentCell();
     if (cur.isNone()) return true;
-    if (!IsCellReadOnly(cur) || GetEditStyle(cur) != VGES_SIMPLE) ShowEditChar(text);
+    if (!IsCellReadOnly(cur) || GetEditStyle(cur) != VGES_SIMPLE) {
+        // Typing onto a cell scrolled out of sight edits it where the person sees it.
+        MakeCellVisible(cur, false);
+        ShowEditChar(text);
+    }
     return true;
 }
 

@@ -92,6 +92,8 @@ bool GridControl::StartComposing() {
     // The cells a typed character opens the editor on.
     const GridCell cur = GetCurrentCell();
     if (cur.isNone() || (IsCellReadOnly(cur) && GetEditStyle(cur) == VGES_SIMPLE)) return false;
+    // In sight first, as for a typed character: the candidate window stands at the cell.
+    MakeCellVisible(cur, false);
     SetEditing(true);
     return m_bEditing && m_pView && m_pView->editorVisible();
 }

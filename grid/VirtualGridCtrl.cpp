@@ -317,6 +317,7 @@ void CVirtualGridCtrl::inputMethodEvent(QInputMethodEvent* event) {
     const bool committed = !event->commitString().isEmpty();
     if (!composingInEditor()) {
         m_imInEditor = false;
+        m_imComposing = false;
         // Only an input method's own event opens the editor, never one sent while it is
         // handled.
         if (!outer || !(composing || committed) || !core->StartComposing() || !self || !m_editor) return;
@@ -325,12 +326,17 @@ void CVirtualGridCtrl::inputMethodEvent(QInputMethodEvent* event) {
     }
     QApplication::sendEvent(m_editor, event);
     if (!self || !core->view()) return;
+    const bool dropped = m_imComposing && !composing && !committed;
     m_imComposing = composing;
     if (committed) m_imOpenedEditor = false;
     if (composing) {
         updateInputMethod(Qt::ImQueryInput);
         return;
     }
+    // A composition that ends without text was dropped (Esc). IBus's plugin keeps it all the
+    // same and commits it at the next focus move, unless it is reset: the word thrown away
+    // would come back into this cell or the next.
+    if (dropped) QGuiApplication::inputMethod()->reset();
     if (m_imOpenedEditor) {
         // The composition was dropped before anything was committed: the cell stays as it
         // was.
@@ -364,7 +370,10 @@ void CVirtualGridCtrl::updateInputMethod(Qt::InputMethodQueries queries) {
 
 QVariant CVirtualGridCtrl::inputMethodQuery(Qt::InputMethodQuery query) const {
     // While the editor shows a composition, the input method sees the editor: its text and
-    // its caret, where the candidate window goes.
+    // its caret, where the candidate window goes. Places are in the grid's own device-
+    // independent pixels, as every widget gives them; under QT_SCALE_FACTOR Qt 6.4's IBus
+    // plugin hands them on to IBus unscaled, for a plain line edit as for the grid, and the
+    // candidate window stands at the scale's fraction of the place.
     if (composingInEditor() && query != Qt::ImEnabled) {
         const QVariant value = m_editor->inputMethodQuery(query);
         switch (query) {
@@ -403,6 +412,15 @@ void CVirtualGridCtrl::focusInEvent(QFocusEvent* event) {
 void CVirtualGridCtrl::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     m_core->InvalidateCursorCell();
+    // A menu opened in the middle of a composition (the menu bar, a context menu) takes the
+    // keyboard only while it is open. Qt does not ask the input method to commit for it (it
+    // does when the menu's window takes the activation, and the word then arrives here): the
+    // edit stays open with the composition, which goes on when the menu closes, and a command
+    // chosen from the menu takes it first. Ended here, the edit would store the editor's text
+    // without the composition: nothing.
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason) && composingInEditor() && m_imComposing)
+        return;
     // The editor that shows what was composed here ends its edit when the focus goes
     // elsewhere, as it does when it has the focus itself.
     if (composingInEditor() && QApplication::focusWidget() != m_editor) {

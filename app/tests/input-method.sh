@@ -7,9 +7,14 @@
 # ends the edit. Down, and "nihao" is being composed on the second row when a click on the
 # third row's 杆号 cell comes: the input method hands over 你好 to the second row first, and
 # the cell clicked is the current one. Right, and "nihao" is being composed on the third
-# row's 杆塔名称 when a click on the toolbar's 保存 saves: 你好 goes in first. lumo-dump
-# then reads the saved budget: the first three towers are named 你好, the third keeps its
-# 杆号, and the pinyin is nowhere. Alt+F X ends the program.
+# row's 杆塔名称 when a click on the toolbar's 保存 saves: 你好 goes in first. Down, "kuaijie"
+# is composed on the fourth row and dropped with Esc; a click on 金具列表 in the tree and one
+# back on 杆塔列表 must not bring 快捷 back. A click on the fifth row's 杆塔名称, "nihao" is
+# being composed when a click opens 文件 in the menu bar, and its 保存 saves: 你好 goes in,
+# the cell is never emptied. Every click waits until IBus has shown the composition (read on
+# the daemon's bus). lumo-dump then reads the saved budget: the towers but the fourth are
+# named 你好, the third keeps its 杆号, the fourth its name, and neither the pinyin nor 快捷
+# is anywhere. Alt+F X ends the program.
 # Usage: ibus-test-session.sh input-method.sh path/to/lumo path/to/lumo-dump. Exits 77
 # (skipped) when xvfb-run or xdotool is missing, or when it runs without the input method.
 set -u
@@ -28,13 +33,42 @@ budget=$work/样例.lmo
 cp "$(dirname "$lumo")/examples/35kV示例线路工程.lmo" "$budget" || { echo "input-method: no sample budget"; exit 1; }
 touch -d @0 "$budget"  # saving gives it a time of now
 
-fail() { echo "input-method: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
+# What the daemon tells the program's input context: the compositions it shows
+# (UpdatePreeditText, with their text) and hides (HidePreeditText).
+stdbuf -oL dbus-monitor --address "$(ibus address)" \
+  "type='signal',interface='org.freedesktop.IBus.InputContext'" >"$work/ime.log" 2>&1 &
+monitor=$!
+trap 'kill "$monitor" 2>/dev/null' EXIT
+pid=
+fail() { echo "input-method: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
+# It listens once it has said how (the daemon's bus lets it eavesdrop).
+waitfor grep -q . "$work/ime.log" || fail "cannot listen on IBus's bus"
 # Keys one after another, with time for the program (and the input method) to take each;
 # the program must still run after them.
 keys() {
   for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.25; done
   kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the program ended while typing (status $?)"; }
 }
+# Types pinyin and waits until IBus has given the program the composition WORD to show.
+compose() {
+  local pinyin=$1 word=$2 from
+  from=$(wc -l <"$work/ime.log")
+  xdotool type --delay 150 "$pinyin"
+  waitfor sh -c "tail -n +$((from + 1)) '$work/ime.log' | grep -q 'string \"$word\"'" ||
+    fail "IBus did not show $word for $pinyin"
+}
+# Esc, and waits until IBus has hidden the composition.
+drop() {
+  local from
+  from=$(wc -l <"$work/ime.log")
+  xdotool key Escape
+  waitfor sh -c "tail -n +$((from + 1)) '$work/ime.log' | grep -q 'member=HidePreeditText'" ||
+    fail "IBus did not hide the composition on Esc"
+}
+click() { xdotool mousemove --window "$frame" "$1" "$2" click 1; sleep 0.25; }
+saved_at() { stat -c %y "$budget"; }
+# Waits until the budget was written after it was at time $1.
+saved_after() { waitfor sh -c "[ \"\$(stat -c %y '$budget')\" != '$1' ]" || fail "the budget was not saved"; }
 
 "$lumo" "$budget" >"$work/lumo.log" 2>&1 &
 pid=$!
@@ -44,28 +78,47 @@ xdotool windowfocus --sync "$frame"
 sleep 0.5
 
 keys F6 Down Down F6 Right               # the tree, 杆塔列表, its towers, 杆塔名称 of row 1
-xdotool type --delay 150 nihao
+compose nihao 你好
 keys space Return
-# The frame stands at the screen's top left, 853 x 533 pixels: the third row's 杆号 cell and
-# the toolbar's 保存 are at the places clicked below.
+# The frame stands at the screen's top left, 853 x 533 pixels: the cells, the tree's nodes,
+# the toolbar's 保存 and the menu's are at the places clicked below.
 eval "$(xdotool getwindowgeometry --shell "$frame")"
 [ "$WIDTH" = 853 ] && [ "$HEIGHT" = 533 ] || fail "the frame is ${WIDTH}x$HEIGHT, not the 853x533 the clicks are placed for"
 keys Down
-xdotool type --delay 150 nihao
-xdotool mousemove --window "$frame" 405 227 click 1; sleep 0.25
+compose nihao 你好
+click 405 227                            # row 3's 杆号
 keys Right
-xdotool type --delay 150 nihao
-xdotool mousemove --window "$frame" 94 41 click 1
-waitfor sh -c "[ \$(stat -c %Y '$budget') -gt 0 ]" || fail "the budget was not saved"
+compose nihao 你好
+before=$(saved_at)
+click 94 41                              # 保存 on the toolbar
+saved_after "$before"
+
+keys Down                                # row 4's 杆塔名称
+compose kuaijie 快捷
+drop
+click 110 197                            # 金具列表 in the tree
+click 110 177                            # 杆塔列表
+click 527 267                            # row 5's 杆塔名称
+compose nihao 你好
+click 20 11                              # 文件
+waitfor xdotool search --onlyvisible --pid "$pid" --name '^LUMO$' || fail "the 文件 menu did not open"
+before=$(saved_at)
+click 55 100                             # its 保存
+saved_after "$before"
+
 # The save puts the whole new file in the budget's place at once.
 "$dump" --kind budget "$budget" >"$work/dump.txt" || fail "lumo-dump cannot read the saved budget"
+"$dump" --kind budget "$(dirname "$lumo")/examples/35kV示例线路工程.lmo" >"$work/sample.txt"
 names=$(grep -c '"mc": "你好"' "$work/dump.txt")
-[ "$names" = 3 ] || fail "你好 is in the saved budget $names times, not 3"
+[ "$names" = 4 ] || fail "你好 is in the saved budget $names times, not 4"
 grep -q '"gh": "N8、N14、N20"' "$work/dump.txt" || fail "the third tower's 杆号 changed"
-grep -q 'nihao' "$work/dump.txt" && fail "the pinyin is in the saved budget"
+[ "$(grep -c '"mc": "J1-21"' "$work/dump.txt")" = "$(grep -c '"mc": "J1-21"' "$work/sample.txt")" ] ||
+  fail "the fourth tower's name changed"
+grep -q 'nihao\|kuaijie' "$work/dump.txt" && fail "the pinyin is in the saved budget"
+grep -q '快捷' "$work/dump.txt" && fail "the word dropped with Esc is in the saved budget"
 
 x_quit "$frame"
-echo "input-method: 你好 typed through IBus onto selected cells, taken before a click, saved"
+echo "input-method: 你好 typed through IBus onto selected cells, taken before a click, a save or a menu, 快捷 dropped with Esc for good, saved"
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$lumo" "$dump" "$work"

@@ -123,6 +123,44 @@ TEST(GridCursorTest, BringingACellIntoViewScrollsByWholeRowsAndColumns) {
     EXPECT_EQ(f.grid.GetScrollPosH(), 0);
 }
 
+// A current cell scrolled out of sight (by the wheel or the scroll bars) is edited where the
+// person sees it: typing onto it, a character or an input method's first text, brings it
+// into view first.
+TEST(GridCursorTest, TypingOntoACellOutOfSightBringsItIntoView) {
+    struct Case {
+        GridCell cell;
+        int firstRow;
+        int wantFirstRow;
+        int wantScrollH;
+    };
+    // Four whole rows in view, 480 pixels of columns in 300.
+    const Case cases[] = {
+        {{1, 2}, 40, 2, 0},      // above: at the top
+        {{1, 60}, 0, 57, 0},     // below: at the bottom
+        {{7, 20}, 20, 20, 180},  // to the right
+    };
+    for (const bool composing : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (composing ? "composing " : "typing ") << c.cell.col << "," << c.cell.row);
+            GridFixture f(8, 100);
+            f.view.client = {0, 0, 300, 115};
+            f.grid.SizeChanged();
+            f.grid.SetAllowEdit(true);
+            f.grid.SetCurrentCell(c.cell);
+            f.grid.SetScrollPosV(c.firstRow);
+            f.grid.SetScrollPosH(0);
+            // (This view has no editor to show the composition in.)
+            if (composing)
+                f.grid.StartComposing();
+            else
+                EXPECT_TRUE(f.grid.Char("a"));
+            EXPECT_EQ(f.grid.GetScrollPosV(), c.wantFirstRow);
+            EXPECT_EQ(f.grid.GetScrollPosH(), c.wantScrollH);
+            EXPECT_TRUE(f.grid.IsEditing());
+        }
+    }
+}
+
 TEST(GridCursorTest, KeysMoveTheCursorAndCollapseTheSelection) {
     SixByFive f;
     f.grid.SetSelection({1, 0}, {5, 4});

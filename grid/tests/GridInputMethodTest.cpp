@@ -1,85 +1,40 @@
 // Chinese typed through an input method onto a selected cell, offscreen: the editor opens
 // and shows the composition, the committed word arrives once, the focus does not move
-// inside the input method's event, and the candidate window follows the current cell.
+// inside the input method's event, a click, a command or a menu in the middle of a
+// composition neither loses it nor empties the cell, a dropped composition stays dropped,
+// and the candidate window follows the current cell. The input method is the fake one of
+// fw/tests, which has the habits of IBus's plugin.
 #include <QApplication>
 #include <QInputMethod>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "fw/tests/FakeInputMethod.h"
 #include "grid/GridEdit.h"
 #include "grid/tests/GridWidgetFixture.h"
 
 namespace lumo::grid::test {
 namespace {
 
-// An input method as IBus's is one, seen from the program: it sends the composition and
-// then the committed word to the focus object, and forgets the composition only after
-// that. When the focus is about to move, Qt asks it to commit what it is still composing,
-// and it sends that to the focus object, which still has the focus; this one hears of the
-// move from the FocusAboutToChange that Qt sends right after asking. A widget that moves
-// the focus inside the input method's event gets that text once more, inside the same
-// event; a real input method goes on until the stack overflows, this one stops after a
-// few rounds and counts them.
-class PinyinInputMethod : public QObject {
-public:
-    PinyinInputMethod() { qApp->installEventFilter(this); }
-    ~PinyinInputMethod() override { qApp->removeEventFilter(this); }
-
-    void compose(const QString& pinyin) {
-        pending_ = pinyin;
-        QInputMethodEvent event(pinyin, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(pinyin.size()), 1)});
-        deliver(event);
-    }
-    void commit(const QString& word) {
-        QInputMethodEvent event;
-        event.setCommitString(word);
-        deliver(event);
-        pending_.clear();
-    }
-
-    int deepest = 0;            // the most events of this input method inside one another
-    int focusMovesInside = 0;   // focus moves while one of its events was handled
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusAboutToChange) {
-            if (depth_ > 0) ++focusMovesInside;
-            if (!pending_.isEmpty()) {
-                QInputMethodEvent commit;
-                commit.setCommitString(pending_);
-                deliver(commit);
-                pending_.clear();
-            }
-        }
-        return false;
-    }
-
-private:
-    void deliver(QInputMethodEvent& event) {
-        ++depth_;
-        deepest = std::max(deepest, depth_);
-        if (depth_ <= 8 && qApp->focusObject()) QApplication::sendEvent(qApp->focusObject(), &event);
-        --depth_;
-    }
-
-    QString pending_;
-    int depth_ = 0;
-};
+using fw::test::FakeInputMethod;
+using Stored = std::vector<std::pair<GridCell, std::string>>;
 
 // An editable grid (columns of 60 pixels, a header of 24, rows of 20) whose owner keeps the
-// texts and records what it is given; the cursor on (1, 1), the focus on the grid.
+// texts and records what it is given; the cursor on (1, 1), the focus on the grid, and a
+// line edit below it to take the focus elsewhere.
 struct TypingForm : RecordingForm {
     std::map<std::pair<int, int>, std::string> texts;
-    std::vector<std::pair<GridCell, std::string>> stored;
+    Stored stored;
+    QLineEdit* other = new QLineEdit(this);
 
     TypingForm() {
         answer = [this](NM_VGRID& nm) {
@@ -90,6 +45,8 @@ struct TypingForm : RecordingForm {
                 texts[key] = nm.text;
             }
         };
+        resize(420, 270);
+        other->setGeometry(0, 245, 100, 20);
         build(4, 30);
         grid->SetAllowEdit(true);
         grid->SetCurrentCell({1, 1});
@@ -98,11 +55,29 @@ struct TypingForm : RecordingForm {
     }
     CGridEdit* editor() const { return grid->editor(); }
     bool editing() const { return editor() && editor()->isVisible(); }
+    // The grid's client area, in the form's coordinates (the grid stands at its top left).
+    QRect clientArea() const { return grid->viewport()->geometry(); }
 };
 
-void sendKey(QWidget* to, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+void sendKey(QWidget* to, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(to, &press);
+}
+
+void clickCell(CVirtualGridCtrl* grid, GridCell cell) {
+    const GridRect r = grid->control().GetCellRect(cell);
+    const QPointF at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &e);
+    }
+}
+
+void wheelDown(CVirtualGridCtrl* grid) {
+    QWheelEvent wheel(QPointF(100, 100), grid->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &wheel);
 }
 
 // Whether a widget shows any dark text.
@@ -128,23 +103,22 @@ TEST(GridInputMethodTest, AWordComposedOnASelectedCellArrivesInItOnce) {
     struct Case {
         const char* name;
         std::vector<QString> composed;  // the compositions shown, one after another
-        QString committed;              // empty: the composition is dropped
+        QString committed;              // empty: the composition is dropped (Esc)
         std::optional<std::string> stored;
     };
     const Case cases[] = {
         {"composed, then committed", {QStringLiteral("n"), QStringLiteral("ni"), QStringLiteral("nihao")},
          QStringLiteral("你好"), "你好"},
         {"committed without a composition", {}, QStringLiteral("你好"), "你好"},
-        {"composed and dropped (Esc)", {QStringLiteral("ni"), QStringLiteral("nihao"), QString()}, QString(), std::nullopt},
+        {"composed and dropped", {QStringLiteral("ni"), QStringLiteral("nihao")}, QString(), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TypingForm form;
-        PinyinInputMethod ime;
+        FakeInputMethod ime;
         CandidatePlaces places;
         for (const QString& pinyin : c.composed) {
             ime.compose(pinyin);
-            if (pinyin.isEmpty()) continue;
             // The composition shows in the cell's editor, with the candidate window at its
             // caret, while the grid keeps the focus.
             EXPECT_TRUE(form.grid->hasFocus());
@@ -154,9 +128,12 @@ TEST(GridInputMethodTest, AWordComposedOnASelectedCellArrivesInItOnce) {
             const QRect editorArea = form.editor()->geometry().translated(form.grid->viewport()->pos());
             EXPECT_TRUE(!places.told.empty() && editorArea.contains(places.told.back().center()));
         }
-        if (!c.committed.isEmpty()) ime.commit(c.committed);
-        EXPECT_EQ(ime.deepest, 1);
-        EXPECT_EQ(ime.focusMovesInside, 0);
+        if (c.committed.isEmpty())
+            ime.drop();
+        else
+            ime.commit(c.committed);
+        EXPECT_EQ(ime.deepest(), 1);
+        EXPECT_EQ(ime.focusMovesInside(), 0);
         QApplication::processEvents();
         if (!c.stored) {
             // Nothing was typed after all: the cell is as it was.
@@ -169,26 +146,174 @@ TEST(GridInputMethodTest, AWordComposedOnASelectedCellArrivesInItOnce) {
         EXPECT_EQ(form.editor()->text(), QString::fromStdString(*c.stored));
         EXPECT_TRUE(form.editor()->hasFocus());
         sendKey(form.editor(), Qt::Key_Return);
-        EXPECT_EQ(form.stored, (std::vector<std::pair<GridCell, std::string>>{{{1, 1}, *c.stored}}));
+        EXPECT_EQ(form.stored, (Stored{{{1, 1}, *c.stored}}));
     }
+}
+
+// The input method keeps a composition it was told to drop and hands it over when the focus
+// moves, unless the program resets it: the word the person threw away must not come back
+// there, in this cell or in the next one, nor as a number cell's refusal.
+TEST(GridInputMethodTest, ACompositionDroppedWithEscapeDoesNotComeBack) {
+    struct Case {
+        const char* name;
+        std::function<void(TypingForm&)> after;  // what the person does after Esc
+    };
+    const Case cases[] = {
+        {"the focus goes to another control and comes back",
+         [](TypingForm& form) {
+             form.other->setFocus();
+             form.grid->setFocus();
+         }},
+        {"a click on another cell, then the focus goes elsewhere",
+         [](TypingForm& form) {
+             clickCell(form.grid, {2, 3});
+             form.other->setFocus();
+         }},
+        {"a command, then the focus goes elsewhere",
+         [](TypingForm& form) {
+             EXPECT_TRUE(form.grid->commitPendingInput());
+             form.other->setFocus();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypingForm form;
+        FakeInputMethod ime;
+        ime.compose(QStringLiteral("kuaijie"));
+        ime.compose(QStringLiteral("快捷"));
+        ime.drop();
+        ASSERT_FALSE(form.editing());
+        c.after(form);
+        QApplication::processEvents();
+        EXPECT_TRUE(form.stored.empty());
+        EXPECT_FALSE(form.editing());
+    }
+}
+
+// A click or a command (保存) in the middle of a composition: the input method hands over
+// what it composed first, and that goes into the cell it was typed on.
+TEST(GridInputMethodTest, AClickOrACommandDuringACompositionTakesItFirst) {
+    struct Case {
+        const char* name;
+        std::function<void(TypingForm&)> interrupt;
+        GridCell current;  // the current cell afterwards
+    };
+    const Case cases[] = {
+        {"a click on another cell", [](TypingForm& form) { clickCell(form.grid, {2, 3}); }, {2, 3}},
+        {"a command", [](TypingForm& form) { EXPECT_TRUE(form.grid->commitPendingInput()); }, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypingForm form;
+        FakeInputMethod ime;
+        ime.compose(QStringLiteral("nihao"));
+        ASSERT_TRUE(form.editing());
+        c.interrupt(form);
+        QApplication::processEvents();
+        EXPECT_EQ(form.stored, (Stored{{{1, 1}, "nihao"}}));
+        EXPECT_FALSE(form.editing());
+        EXPECT_EQ(form.grid->GetCurrentCell(), c.current);
+        EXPECT_EQ(ime.deepest(), 1);
+    }
+}
+
+// A menu opened by a click in the middle of a composition (文件 in the menu bar, a context
+// menu) takes the keyboard only while it is open. Whether the input method hands over the
+// composition as the menu opens is the platform's (it does where the menu's window takes the
+// activation, as on X11 and offscreen); either way the cell is never emptied by the editor's
+// text without the composition, and the word arrives at the end.
+TEST(GridInputMethodTest, AMenuOpenedDuringACompositionNeverEmptiesTheCell) {
+    struct Case {
+        const char* name;
+        std::function<void(TypingForm&)> then;  // once the menu is closed
+    };
+    const Case cases[] = {
+        {"a command chosen from the menu", [](TypingForm& form) { EXPECT_TRUE(form.grid->commitPendingInput()); }},
+        {"the focus elsewhere", [](TypingForm& form) { form.other->setFocus(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypingForm form;
+        FakeInputMethod ime;
+        ime.compose(QStringLiteral("nihao"));
+        ASSERT_TRUE(form.editing());
+        QMenu menu(&form);
+        menu.addAction(QStringLiteral("保存"));
+        menu.popup(form.mapToGlobal(QPoint(10, 10)));
+        QApplication::processEvents();
+        ASSERT_TRUE(menu.isVisible());
+        EXPECT_TRUE(form.stored.empty());
+        EXPECT_TRUE(form.editing());
+        menu.hide();
+        QApplication::processEvents();
+        c.then(form);
+        QApplication::processEvents();
+        EXPECT_EQ(form.stored, (Stored{{{1, 1}, "nihao"}}));
+        EXPECT_EQ(ime.deepest(), 1);
+    }
+}
+
+// The menu bar takes the keyboard (Alt, F10) in the middle of a composition: Qt asks the input
+// method for nothing, and the composition goes on when the keyboard comes back.
+TEST(GridInputMethodTest, TheMenuBarTakingTheKeyboardLeavesTheCompositionOpen) {
+    TypingForm form;
+    FakeInputMethod ime;
+    ime.compose(QStringLiteral("nihao"));
+    form.other->setFocus(Qt::MenuBarFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.stored.empty());
+    EXPECT_TRUE(form.editing());
+    form.grid->setFocus(Qt::MenuBarFocusReason);
+    ime.commit(QStringLiteral("你好"));
+    QApplication::processEvents();
+    ASSERT_TRUE(form.editing());
+    sendKey(form.editor(), Qt::Key_Return);
+    EXPECT_EQ(form.stored, (Stored{{{1, 1}, "你好"}}));
 }
 
 TEST(GridInputMethodTest, TheFocusLeavingDuringACompositionCommitsWhatTheInputMethodCommitted) {
     TypingForm form;
-    auto* other = new QLineEdit(&form);
-    other->setGeometry(0, 220, 100, 20);
-    other->show();
-    PinyinInputMethod ime;
+    FakeInputMethod ime;
     ime.compose(QStringLiteral("nihao"));
     ASSERT_TRUE(form.editing());
     // The input method hands over the composition as it stands, as it does to an editor
     // that has the focus, and the edit ends as it does there.
-    other->setFocus();
+    form.other->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(other->hasFocus());
+    EXPECT_TRUE(form.other->hasFocus());
     EXPECT_FALSE(form.editing());
-    EXPECT_EQ(form.stored, (std::vector<std::pair<GridCell, std::string>>{{{1, 1}, "nihao"}}));
-    EXPECT_EQ(ime.deepest, 1);
+    EXPECT_EQ(form.stored, (Stored{{{1, 1}, "nihao"}}));
+    EXPECT_EQ(ime.deepest(), 1);
+}
+
+// The current cell scrolled out of sight by the wheel: typing onto it brings it back into
+// view first, with its editor and the candidate window on it, as spreadsheets do.
+TEST(GridInputMethodTest, TypingOntoACurrentCellOutOfSightBringsItIntoView) {
+    struct Case {
+        const char* name;
+        std::function<void(TypingForm&, FakeInputMethod&)> type;
+    };
+    const Case cases[] = {
+        {"a key", [](TypingForm& form, FakeInputMethod&) { sendKey(form.grid, Qt::Key_A, QStringLiteral("a")); }},
+        {"an input method's composition",
+         [](TypingForm&, FakeInputMethod& ime) { ime.compose(QStringLiteral("kuai")); }},
+        {"an input method's word", [](TypingForm&, FakeInputMethod& ime) { ime.commit(QStringLiteral("快")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypingForm form;
+        FakeInputMethod ime;
+        wheelDown(form.grid);
+        wheelDown(form.grid);
+        ASSERT_GT(form.grid->control().GetScrollPosV(), 1);
+        CandidatePlaces places;
+        c.type(form, ime);
+        ASSERT_TRUE(form.editing());
+        const QRect editorArea = form.editor()->geometry().translated(form.grid->viewport()->pos());
+        EXPECT_TRUE(form.clientArea().contains(editorArea)) << editorArea.y();
+        EXPECT_EQ(form.grid->control().GetScrollPosV(), 1);
+        EXPECT_TRUE(!places.told.empty() && form.clientArea().contains(places.told.back()));
+    }
 }
 
 TEST(GridInputMethodTest, TheCandidateWindowFollowsTheCurrentCell) {
@@ -209,13 +334,7 @@ TEST(GridInputMethodTest, TheCandidateWindowFollowsTheCurrentCell) {
         {"Down", [&] { sendKey(form.grid, Qt::Key_Down); }, cellAt(1, 2)},
         {"Right", [&] { sendKey(form.grid, Qt::Key_Right); }, cellAt(2, 2)},
         {"set by the owner", [&] { form.grid->SetCurrentCell({3, 4}); }, cellAt(3, 4)},
-        {"scrolled by the wheel",
-         [&] {
-             QWheelEvent wheel(QPointF(100, 100), form.grid->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
-                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-             QApplication::sendEvent(form.grid->viewport(), &wheel);
-         },
-         cellAt(3, 4, form.grid->control().m_nWheelLines)},
+        {"scrolled by the wheel", [&] { wheelDown(form.grid); }, cellAt(3, 4, form.grid->control().m_nWheelLines)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

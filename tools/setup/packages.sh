@@ -38,12 +38,14 @@ lumo_install_packages() {
 # (cups-ipp-utils) reads back; acl sets and reads back the access lists of budgets in the tests
 # of a folder several users share; sshfs and an SFTP server (no SSH server) make the share of
 # the lock test that goes through sshfs; ibus, its pinyin engine and dbus-daemon
-# (dbus-run-session) make the private input method of the Chinese typing test.
+# (dbus-run-session) make the private input method of the Chinese typing test; Qt's private
+# headers (qt6-base-private-dev) declare the platform input context that the tests' fake
+# input method is.
 lumo_test_packages=(
   xvfb xauth xdotool locales unrtf poppler-utils python3-openpyxl
   cups cups-client printer-driver-cups-pdf cups-ipp-utils
   acl sshfs openssh-sftp-server
-  ibus ibus-libpinyin dbus-daemon
+  ibus ibus-libpinyin dbus-daemon qt6-base-private-dev
 )
 
 # The number tests run under a German locale (decimal comma), which a fresh machine lacks.
