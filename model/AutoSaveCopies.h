@@ -60,15 +60,16 @@ struct LeftCopy {
     std::int64_t savedAt = 0;  // when it was last written, seconds since 1970
 };
 
-// The copies in `folder` (as autoSaveFolder gives it) that processes which have ended left
-// behind, the latest first. A copy of a running process (this one or another copy of the
-// program), of another computer's process, or without an information file (nothing says
-// whose it is) stays as it is and is not listed. An empty copy of an ended process (killed
-// before its first write) holds nothing and is removed.
+// The copies in `folder` (as autoSaveFolder gives it) that this user's processes which have
+// ended left behind, the latest first. A copy of a running process (this one or another copy
+// of the program), of another computer's process, without an information file (nothing says
+// whose it is), or of another user (the copy or its information file owned by another user,
+// or naming another user's process) stays as it is and is not listed. An empty copy of an
+// ended process of this user (killed before its first write) holds nothing and is removed.
 std::vector<LeftCopy> copiesLeftBehind(const std::string& folder);
 
-// Whether `copy` is still left behind as it was listed: there, and no running process has
-// taken it over since.
+// Whether `copy` is still left behind as it was listed: there, still this user's, and no
+// running process has taken it over since.
 bool isStillLeftBehind(const LeftCopy& copy);
 
 // Deletes a copy left behind, its information file and what a write of it cut short left
