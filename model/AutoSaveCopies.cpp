@@ -32,8 +32,6 @@ constexpr std::string_view kTag = "LUMO自动存盘副本";
 constexpr std::string_view kStarted = "started ";
 constexpr std::string_view kName = "工程名称=";
 constexpr std::string_view kFile = "文件=";
-// A few lines: a longer file is none this program wrote.
-constexpr std::size_t kMaxInfoBytes = 64 * 1024;
 
 std::string oneLine(std::string_view text) {
     std::string line(text);
@@ -46,7 +44,7 @@ std::string oneLine(std::string_view text) {
 // read through a link, from a pipe or a device: it is a small file of this program's own.
 bool readInfoFile(const std::string& copy, std::string& text) {
     try {
-        text = readRegularFile(copyInfoPath(copy), kMaxInfoBytes, false);
+        text = readRegularFile(copyInfoPath(copy), kMaxCopyInfoBytes, false);
         return true;
     } catch (const FileError&) {
         return false;

@@ -14,6 +14,7 @@
 // took over since it was listed is neither opened nor deleted by another.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ bool isAutoSaveCopyName(std::string_view leaf);
 
 // The information file of `copy`.
 std::string copyInfoPath(const std::string& copy);
+
+// The largest information file read: a few lines, so a longer file is none this program wrote.
+inline constexpr std::size_t kMaxCopyInfoBytes = 64 * 1024;
 
 // The text of an information file, and reading one; false when `text` is none.
 std::string copyInfoText(const ProcessOwner& keeper, const CopyOrigin& origin);
