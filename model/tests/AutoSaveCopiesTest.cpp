@@ -139,8 +139,12 @@ TEST(AutoSaveCopiesTest, OnlyThisUsersOwnCopiesAreOffered) {
         const std::string copy = folder + "/" + c.name;
         writeFile(copy, c.bytes);
         writeFile(copyInfoPath(copy), copyInfoText(*c.keeper, {"乙线路工程", "/预算/乙.lmo"}));
-        if (c.copyTheirs) ASSERT_EQ(::chown(copy.c_str(), other, static_cast<gid_t>(-1)), 0);
-        if (c.infoTheirs) ASSERT_EQ(::chown(copyInfoPath(copy).c_str(), other, static_cast<gid_t>(-1)), 0);
+        if (c.copyTheirs) {
+            ASSERT_EQ(::chown(copy.c_str(), other, static_cast<gid_t>(-1)), 0);
+        }
+        if (c.infoTheirs) {
+            ASSERT_EQ(::chown(copyInfoPath(copy).c_str(), other, static_cast<gid_t>(-1)), 0);
+        }
     }
 
     const std::vector<LeftCopy> copies = copiesLeftBehind(folder);
