@@ -41,8 +41,9 @@ QString whyProfileIsNotRead(const QString& path) {
         const lumo::ReadableFile profile(bytes, lumo::kMaxSettingsFileBytes);
         return {};
     } catch (const lumo::FileRefused& e) {
+        const auto megabytes = static_cast<long long>(lumo::kMaxSettingsFileBytes >> 20);
         why = e.tooLarge() ? QStringLiteral("太大（超过%1 MB），不是LUMO的配置文件")
-                                 .arg(QString::fromStdString(lumo::formatInt(static_cast<long long>(lumo::kMaxSettingsFileBytes >> 20))))
+                                 .arg(QString::fromStdString(lumo::formatInt(megabytes)))
                            : QStringLiteral("不是普通文件（是管道、设备或文件夹）");
     } catch (const lumo::FileError& e) {
         why = QStringLiteral("无法读取：%1").arg(QString::fromStdString(e.what()));

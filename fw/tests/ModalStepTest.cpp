@@ -148,7 +148,8 @@ TEST_F(ModalStepTest, TheDocumentTimerTicksOnInEveryQuestionAndDialogButNotInARu
         const char* question;
         std::function<void()> ask;
     } questions[] = {
-        {"message box", [] { messageBox(QStringLiteral("是否保存对 a.lmo 的更改?"), QString(), Buttons::YesNoCancel, Icon::Question); }},
+        {"message box",
+         [] { messageBox(QStringLiteral("是否保存对 a.lmo 的更改?"), QString(), Buttons::YesNoCancel, Icon::Question); }},
         {"font dialog", [] {
              QFont font;
              fw::ui().chooseFont(font);

@@ -398,14 +398,15 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
         }
     } restore;
     const QString recent = dir.filePath(QStringLiteral("最近.lmo"));
+    const char* const kNoFile = "不是普通文件（是管道、设备或文件夹）";
     struct Case {
         const char* name;
         std::function<bool(const std::string&)> make;
         const char* why;  // empty: the profile is read
     } cases[] = {
-        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, "不是普通文件（是管道、设备或文件夹）"},
-        {"device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, "不是普通文件（是管道、设备或文件夹）"},
-        {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, "不是普通文件（是管道、设备或文件夹）"},
+        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, kNoFile},
+        {"device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, kNoFile},
+        {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, kNoFile},
         {"sparse",  // 2 GB that take no room on the disk
          [](const std::string& p) {
              QFile file(QString::fromStdString(p));
@@ -430,7 +431,11 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
         ASSERT_TRUE(c.make(path.toStdString()));
         struct stat before {};
         ASSERT_EQ(::lstat(path.toStdString().c_str(), &before), 0);
-        const QStringList around = QDir(config + QStringLiteral("/LUMO")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        const auto beside = [&] {
+            return QDir(config + QStringLiteral("/LUMO"))
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList around = beside();
 
         ui.shown.clear();
         {
@@ -445,8 +450,9 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
         const QStringList told = ui.messages().filter(QStringLiteral("LUMO的配置文件"));
         if (*c.why) {
             ASSERT_EQ(told.size(), 1) << ui.messages().join('\n').toStdString();
-            EXPECT_EQ(told[0], QStringLiteral("LUMO的配置文件[%1]%2。\nLUMO这次以自带的默认设置启动，不读取也不改写这个文件。"
-                                              "请删除这个文件或给它改名，下次启动时LUMO会重新建立配置文件。")
+            EXPECT_EQ(told[0], QStringLiteral("LUMO的配置文件[%1]%2。\nLUMO这次以自带的默认设置启动，"
+                                              "不读取也不改写这个文件。请删除这个文件或给它改名，"
+                                              "下次启动时LUMO会重新建立配置文件。")
                                    .arg(path, QString::fromUtf8(c.why)));
             EXPECT_EQ(app->recentFiles().count(), 0);
         } else {
@@ -470,12 +476,13 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
             EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
             EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
             EXPECT_EQ(QFileInfo(path).symLinkTarget(), S_ISLNK(before.st_mode) ? QStringLiteral("/dev/zero") : QString());
-            EXPECT_EQ(QDir(config + QStringLiteral("/LUMO")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot), around);
+            EXPECT_EQ(beside(), around) << "something was written beside it";
         } else {
             // Where QSettings keeps the organisation's and application's settings, as before.
             EXPECT_EQ(QSettings(QStringLiteral("LUMO"), QStringLiteral("LUMO")).fileName(), path);
             QSettings written(path, QSettings::IniFormat);
-            EXPECT_EQ(written.value(QStringLiteral("Recent File List/File1")).toString(), dir.filePath(QStringLiteral("另一个.lmo")));
+            EXPECT_EQ(written.value(QStringLiteral("Recent File List/File1")).toString(),
+                      dir.filePath(QStringLiteral("另一个.lmo")));
             EXPECT_TRUE(written.contains(QStringLiteral("CommandBars/State")));
         }
     }
