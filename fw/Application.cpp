@@ -1,11 +1,16 @@
 #include "fw/Application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cassert>
+#include <cerrno>
+#include <sys/stat.h>
 
 #include "fw/CommandIds.h"
 #include "fw/FileNames.h"
@@ -15,19 +20,61 @@
 #include "fw/MainFrameBase.h"
 #include "fw/Printing.h"
 #include "fw/UiService.h"
+#include "model/FileRead.h"
+#include "model/Numbers.h"
+#include "model/SettingsFile.h"
 
 namespace fw {
 
 namespace {
 Application* g_instance = nullptr;
+
+// Why the profile at `path` is not read; empty when it is a regular file within the bound of
+// a settings file, or when there is none yet (the first save makes it). Qt's own reader
+// would open a FIFO and wait for ever, and read a file of gigabytes whole.
+QString whyProfileIsNotRead(const QString& path) {
+    const std::string bytes = fileNameBytes(path);
+    struct stat st {};
+    if (::lstat(bytes.c_str(), &st) != 0 && errno == ENOENT) return {};
+    QString why;
+    try {
+        const lumo::ReadableFile profile(bytes, lumo::kMaxSettingsFileBytes);
+        return {};
+    } catch (const lumo::FileRefused& e) {
+        const auto megabytes = static_cast<long long>(lumo::kMaxSettingsFileBytes >> 20);
+        why = e.tooLarge() ? QStringLiteral("太大（超过%1 MB），不是LUMO的配置文件")
+                                 .arg(QString::fromStdString(lumo::formatInt(megabytes)))
+                           : QStringLiteral("不是普通文件（是管道、设备或文件夹）");
+    } catch (const lumo::FileError& e) {
+        why = QStringLiteral("无法读取：%1").arg(QString::fromStdString(e.what()));
+    }
+    return QStringLiteral("LUMO的配置文件[%1]%2。\nLUMO这次以自带的默认设置启动，不读取也不改写这个文件。"
+                          "请删除这个文件或给它改名，下次启动时LUMO会重新建立配置文件。")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+}  // namespace
+
+QString Application::profilePath(const QString& registryKey) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + registryKey +
+           QLatin1Char('/') + registryKey + QStringLiteral(".conf");
+}
+
+std::unique_ptr<QSettings> Application::openProfile(const QString& registryKey) {
+    const QString path = profilePath(registryKey);
+    profileRefusal_ = whyProfileIsNotRead(path);
+    if (profileRefusal_.isEmpty()) return std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // The session's settings live in a folder of their own, which goes with the program:
+    // nothing is written where the profile should be.
+    sessionProfile_ = std::make_unique<QTemporaryDir>();
+    return std::make_unique<QSettings>(sessionProfile_->filePath(registryKey + QStringLiteral(".conf")),
+                                       QSettings::IniFormat);
 }
 
 Application::Application(const QString& registryKey, int recentFileCount)
     : Application(registryKey, recentFileCount, nullptr) {}
 
 Application::Application(const QString& registryKey, int recentFileCount, std::unique_ptr<QSettings> settings)
-    : settings_(settings ? std::move(settings) : std::make_unique<QSettings>(registryKey, registryKey)),
-      recentFiles_(recentFileCount) {
+    : settings_(settings ? std::move(settings) : openProfile(registryKey)), recentFiles_(recentFileCount) {
     assert(!g_instance && "one application object at a time");
     g_instance = this;
     drawCffGlyphsPlainly();

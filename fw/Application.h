@@ -18,6 +18,7 @@
 
 class QPrinter;
 class QSettings;
+class QTemporaryDir;
 
 namespace fw {
 
@@ -27,9 +28,15 @@ class MainFrameBase;
 
 class Application : public QObject, public WithCommands<Application, CommandTarget> {
 public:
-    // The profile lives in QSettings under organisation and application `registryKey`;
-    // `settings` replaces it (tests give a file of their own). The recent-file list holds
-    // `recentFileCount` entries and is read from the profile at once.
+    // The profile is the user's settings file for organisation and application
+    // `registryKey` (profilePath); `settings` replaces it (tests give a file of their own).
+    // The recent-file list holds `recentFileCount` entries and is read from the profile at
+    // once.
+    //
+    // The profile is read as every other file is: only a regular file within the bound of a
+    // settings file. Anything else in its place (a FIFO, a device, a folder, a file of
+    // gigabytes) is neither read nor written: the program runs with its shipped defaults,
+    // kept for the session in a file of its own, and profileRefusal() says why.
     explicit Application(const QString& registryKey = QStringLiteral("LUMO"), int recentFileCount = 4);
     Application(const QString& registryKey, int recentFileCount, std::unique_ptr<QSettings> settings);
     ~Application() override;
@@ -37,6 +44,12 @@ public:
     static Application* instance();
 
     QSettings& settings() { return *settings_; }
+    // Why the profile was not read, as the person is told at start; empty when it was read
+    // (or there was none yet).
+    const QString& profileRefusal() const { return profileRefusal_; }
+    // Where the profile of `registryKey` is: <the user's configuration folder>/<key>/<key>.conf,
+    // where QSettings keeps an organisation's and application's settings on this desktop.
+    static QString profilePath(const QString& registryKey);
     RecentFileList& recentFiles() { return recentFiles_; }
     // Puts a file at the top of the recent-file list and writes the list to the profile.
     void addToRecentFiles(const QString& path);
@@ -73,6 +86,11 @@ public:
     static const CommandTable& commands();
 
 private:
+    std::unique_ptr<QSettings> openProfile(const QString& registryKey);
+
+    // The folder of the session's settings when the profile is not read; goes after them.
+    std::unique_ptr<QTemporaryDir> sessionProfile_;
+    QString profileRefusal_;
     std::unique_ptr<QSettings> settings_;
     RecentFileList recentFiles_;
     std::vector<std::unique_ptr<DocumentTemplate>> templates_;

@@ -47,11 +47,10 @@ void DocumentTimer::timerEvent(QTimerEvent* event) {
     if (event->timerId() != timerId_ || !tick_) return;
     // A tick whose handler shows a message runs an event loop of its own, in which the
     // timer fires again; those ticks are skipped, so no document is re-entered. So are the
-    // ticks during a modal step whose opener may have a document half-way through a change
-    // (a question inside a handler, a print run), and while a worker works: an auto-save
-    // must not write a document then. A dialog run modally leaves the documents whole
-    // between its events: the ticks go on while it is open, so that an hour spent in a
-    // dialog is auto-saved like any other.
+    // ticks during a run of work that lets events through (a print run) and while a worker
+    // works: an auto-save must not write a document then. A question or a dialog only waits
+    // for the person: the ticks go on while it is open, so that an hour spent in a dialog, or
+    // before a question nobody answers, is auto-saved like any other.
     if (ticking_ || !ModalStep::documentsWhole() || WorkerThread::anyRunning()) return;
     ticking_ = true;
     struct Reset {

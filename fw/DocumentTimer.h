@@ -1,10 +1,10 @@
 // The timer that sends a command to every open document, the newest first (the
 // auto-save tick). It is a timer of the user-interface thread; a tick is delivered only
-// after the previous one has been handled. It ticks on while a dialog runs modally, and
-// never while a modal step may have a document half-way through a change (a question, a
-// print dialog or preview, a print run: see fw/ModalStep.h) or a worker works (see
-// fw/Threads.h), so no document auto-saves in the middle of the handler that asked. An
-// exception that leaves a tick is shown.
+// after the previous one has been handled. It ticks on while a message box, a file, font,
+// colour or printer dialog, a print preview or a dialog run modally is up (the event loop of
+// each runs it), and never during a run of work that lets events through (a print run: see
+// fw/ModalStep.h) or while a worker works (see fw/Threads.h), which may have a document
+// half-way through a change. An exception that leaves a tick is shown.
 #pragma once
 
 #include <QObject>

@@ -8,10 +8,10 @@
 //   route, which may look at what the waiting handler has half changed);
 // - work posted to the user-interface thread waits, unless it was posted for the step's own
 //   dialog or a child of it (a worker's progress for the dialog that runs it);
-// - the document timer skips its ticks while a step may have a document half-way through a
-//   change (see DocumentState), so no document auto-saves in the middle of one; a dialog run
-//   modally leaves the documents whole between its events, and the ticks, with the
-//   auto-save, go on while it is open;
+// - the document timer ticks on, with the auto-save, while a question, a common dialog or a
+//   dialog run modally is up: they only wait for the person, and an auto-save only reads the
+//   documents. It skips its ticks only during a run of work that lets events through
+//   (DocumentState::MidChange: a print run between its pages);
 // - the hourglass of a long operation gives way to the normal cursor, and comes back after.
 //
 // When the step ends, waiting work is posted again and the idle update catches up, and the
@@ -40,12 +40,12 @@ class ModalStep {
 public:
     // What the documents are while the step runs.
     enum class DocumentState {
-        // Perhaps half-way through a change: the code that opened the step waits in the
-        // middle of its work (a question asked inside a handler, a print run that lets
-        // events through between pages).
+        // Perhaps half-way through a change: the step is a run of work that lets events
+        // through as it goes (a print run between its pages). No auto-save until it ends.
         MidChange,
-        // Whole between the step's events: a dialog run modally gathers its choices or
-        // changes the documents in whole steps of its own handlers.
+        // Whole whenever the step's events come: a question or a common dialog waits for the
+        // person (the user-interface service's steps), a dialog run modally gathers its
+        // choices or changes the documents in whole steps of its own handlers.
         Whole,
     };
 

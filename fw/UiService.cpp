@@ -15,6 +15,12 @@ namespace fw {
 
 namespace {
 UiService* g_installed = nullptr;
+
+// A question or a common dialog only waits for the person. The code that asked may be in the
+// middle of its work, but the budget's records are in their places while it waits, and an
+// auto-save only reads them: the document timer ticks on, so that a question or a 字体 dialog
+// left open for an hour does not hold back the auto-save of what was done before it.
+ModalStep question() { return ModalStep(nullptr, ModalStep::DocumentState::Whole); }
 }
 
 UiService& ui() {
@@ -38,12 +44,12 @@ QWidget* UiService::parentFor(QWidget* given) {
 }
 
 int UiService::messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent) {
-    ModalStep step;
+    const ModalStep step = question();
     return doMessageBox(text, title, buttons, icon, parentFor(parent));
 }
 
 bool UiService::openFileName(const FileRequest& request, QString& path, QWidget* parent) {
-    ModalStep step;
+    const ModalStep step = question();
     FileRequest started = request;
     started.initialPath = fileDialogStartPath(request);
     if (!doOpenFileName(started, path, parentFor(parent))) return false;
@@ -52,7 +58,7 @@ bool UiService::openFileName(const FileRequest& request, QString& path, QWidget*
 }
 
 bool UiService::saveFileName(const FileRequest& request, QString& path, QWidget* parent) {
-    ModalStep step;
+    const ModalStep step = question();
     FileRequest started = request;
     started.initialPath = fileDialogStartPath(request);
     if (!doSaveFileName(started, path, parentFor(parent))) return false;
@@ -61,7 +67,7 @@ bool UiService::saveFileName(const FileRequest& request, QString& path, QWidget*
 }
 
 bool UiService::chooseColor(QColor& colour, QWidget* parent) {
-    ModalStep step;
+    const ModalStep step = question();
     return doChooseColor(colour, parentFor(parent));
 }
 
@@ -85,7 +91,7 @@ bool UiService::chooseFont(QFont& font, QColor& colour, QWidget* parent) {
 }
 
 bool UiService::chooseFont(FontChoice& choice, QWidget* parent) {
-    ModalStep step;
+    const ModalStep step = question();
     choice.changed = 0;
     return doChooseFont(choice, parentFor(parent));
 }
@@ -98,12 +104,12 @@ int UiService::runModal(DialogBase& dialog) {
 }
 
 bool UiService::choosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) {
-    ModalStep step;
+    const ModalStep step = question();
     return doChoosePrinter(printer, kind, parentFor(parent));
 }
 
 void UiService::showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render, QWidget* parent) {
-    ModalStep step;
+    const ModalStep step = question();
     doShowPrintPreview(printer, render, parentFor(parent));
 }
 

@@ -3,7 +3,7 @@
 // so tests answer from a script and no window ever waits for a click in a test.
 //
 // Every question is a modal step (fw/ModalStep.h): while it is up, the main frame's idle
-// update, posted work and the document timer wait, and the normal cursor shows. A question
+// update and posted work wait (the document timer ticks on), and the normal cursor shows. A question
 // without a parent is put over the modal dialog in front, or else over the main frame, so
 // that it never opens as a window of its own on the desktop.
 #pragma once

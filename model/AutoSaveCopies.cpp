@@ -32,8 +32,6 @@ constexpr std::string_view kTag = "LUMO自动存盘副本";
 constexpr std::string_view kStarted = "started ";
 constexpr std::string_view kName = "工程名称=";
 constexpr std::string_view kFile = "文件=";
-// A few lines: a longer file is none this program wrote.
-constexpr std::size_t kMaxInfoBytes = 64 * 1024;
 
 std::string oneLine(std::string_view text) {
     std::string line(text);
@@ -46,7 +44,7 @@ std::string oneLine(std::string_view text) {
 // read through a link, from a pipe or a device: it is a small file of this program's own.
 bool readInfoFile(const std::string& copy, std::string& text) {
     try {
-        text = readRegularFile(copyInfoPath(copy), kMaxInfoBytes, false);
+        text = readRegularFile(copyInfoPath(copy), kMaxCopyInfoBytes, false);
         return true;
     } catch (const FileError&) {
         return false;
@@ -58,12 +56,23 @@ bool readInfo(const std::string& copy, ProcessOwner& keeper, CopyOrigin& origin)
     return readInfoFile(copy, text) && parseCopyInfo(text, keeper, origin);
 }
 
+// A regular file of that name, not a link to one.
+bool isPlainFile(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode); }
+
+// Whether a copy is this user's own: the copy and its information file belong to this user,
+// and the process the information file names ran as this user. A folder of copies may hold
+// another user's (the program run with another user's home, a folder copied over): those are
+// theirs to open or delete, not this user's, and are passed over without a word.
+bool isOwnCopy(const struct stat& copy, const std::string& copyPath, const ProcessOwner& keeper) {
+    struct stat info {};
+    const uid_t self = ::geteuid();
+    return copy.st_uid == self && isPlainFile(copyInfoPath(copyPath), info) && info.st_uid == self &&
+           keeper.user == thisProcess().user;
+}
+
 bool sameProcess(const ProcessOwner& a, const ProcessOwner& b) {
     return a.user == b.user && a.host == b.host && a.pid == b.pid && a.started == b.started;
 }
-
-// A regular file of that name, not a link to one.
-bool isPlainFile(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode); }
 
 }  // namespace
 
@@ -154,7 +163,7 @@ std::vector<LeftCopy> copiesLeftBehind(const std::string& folder) {
         struct stat st {};
         if (!isPlainFile(copy, st)) continue;
         LeftCopy left;
-        if (!readInfo(copy, left.keeper, left.origin)) continue;
+        if (!readInfo(copy, left.keeper, left.origin) || !isOwnCopy(st, copy, left.keeper)) continue;
         if (isThisProcess(left.keeper) || !ended.hasEnded(left.keeper)) continue;
         if (st.st_size == 0) {
             removeCopy(copy);
@@ -176,7 +185,8 @@ bool isStillLeftBehind(const LeftCopy& copy) {
     if (!isPlainFile(copy.path, st)) return false;
     ProcessOwner keeper;
     CopyOrigin origin;
-    return readInfo(copy.path, keeper, origin) && sameProcess(keeper, copy.keeper) && hasEnded(keeper);
+    return readInfo(copy.path, keeper, origin) && isOwnCopy(st, copy.path, keeper) && sameProcess(keeper, copy.keeper) &&
+           hasEnded(keeper);
 }
 
 bool deleteLeftCopy(const LeftCopy& copy, std::string& error) {

@@ -14,6 +14,7 @@
 // took over since it was listed is neither opened nor deleted by another.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ bool isAutoSaveCopyName(std::string_view leaf);
 // The information file of `copy`.
 std::string copyInfoPath(const std::string& copy);
 
+// The largest information file read: a few lines, so a longer file is none this program wrote.
+inline constexpr std::size_t kMaxCopyInfoBytes = 64 * 1024;
+
 // The text of an information file, and reading one; false when `text` is none.
 std::string copyInfoText(const ProcessOwner& keeper, const CopyOrigin& origin);
 bool parseCopyInfo(std::string_view text, ProcessOwner& keeper, CopyOrigin& origin);
@@ -60,15 +64,16 @@ struct LeftCopy {
     std::int64_t savedAt = 0;  // when it was last written, seconds since 1970
 };
 
-// The copies in `folder` (as autoSaveFolder gives it) that processes which have ended left
-// behind, the latest first. A copy of a running process (this one or another copy of the
-// program), of another computer's process, or without an information file (nothing says
-// whose it is) stays as it is and is not listed. An empty copy of an ended process (killed
-// before its first write) holds nothing and is removed.
+// The copies in `folder` (as autoSaveFolder gives it) that this user's processes which have
+// ended left behind, the latest first. A copy of a running process (this one or another copy
+// of the program), of another computer's process, without an information file (nothing says
+// whose it is), or of another user (the copy or its information file owned by another user,
+// or naming another user's process) stays as it is and is not listed. An empty copy of an
+// ended process of this user (killed before its first write) holds nothing and is removed.
 std::vector<LeftCopy> copiesLeftBehind(const std::string& folder);
 
-// Whether `copy` is still left behind as it was listed: there, and no running process has
-// taken it over since.
+// Whether `copy` is still left behind as it was listed: there, still this user's, and no
+// running process has taken it over since.
 bool isStillLeftBehind(const LeftCopy& copy);
 
 // Deletes a copy left behind, its information file and what a write of it cut short left

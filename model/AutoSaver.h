@@ -6,9 +6,10 @@
 // that is not a folder is in the way), readable by the user alone, and written safely, so a
 // crash during a write leaves the previous copy. Its information file names this process
 // and the budget (model/AutoSaveCopies.h), so that a copy a crash leaves behind can be found
-// and opened at the next start. Ticks arrive from the event loop, also while a dialog is
-// open, so an auto-save never starts while another one, or a modal step of the same
-// document, is running: it waits for the next tick instead. A failure is reported once, as
+// and opened at the next start. Ticks arrive from the event loop, also while a question or
+// a dialog is open (an auto-save only reads the document), so an auto-save never starts
+// while another one, or a modal step of the same document (it is being read, made or
+// saved), is running: it waits for the next tick instead. A failure is reported once, as
 // a warning; the message comes again only after an auto-save succeeded. A copy that was
 // never written in full is not left behind empty.
 #pragma once
@@ -68,7 +69,9 @@ public:
     int ticks() const { return ticks_; }
     bool busy() const { return saving_ || modalDepth_ > 0; }
 
-    // Marks a modal step of the document (a dialog it runs, a save) for its lifetime.
+    // Marks a modal step of the document for its lifetime: a question asked while it is read
+    // or made (before its contents are taken over), or its save. Questions about a whole
+    // document (a file name, a password, a message) are no such step: it auto-saves on.
     class ModalStep {
     public:
         explicit ModalStep(AutoSaver& saver) : saver_(saver) { ++saver_.modalDepth_; }

@@ -15,11 +15,6 @@ namespace lumo {
 
 namespace {
 
-// The largest settings file read. The shipped ones are tens of KB (Grid.dat, the largest, 27
-// KB) and the user's grow by a few lines per layout saved; a file beyond this is no settings
-// file, and is not read into memory.
-constexpr std::uint64_t kMaxSettingsFileBytes = 16u << 20;
-
 // One line of a file: its bytes are [begin, end), the line break (if any) runs to next.
 struct LineSpan {
     std::size_t begin;

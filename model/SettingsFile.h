@@ -12,11 +12,17 @@
 // repeat (all are kept, in file order); so may section names (look-ups find the first).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lumo {
+
+// The largest settings file read, also the largest profile. The shipped ones are tens of KB
+// (Grid.dat, the largest, 27 KB) and the user's grow by a few lines per layout saved; a file
+// beyond this is no settings file, and is not read into memory.
+inline constexpr std::uint64_t kMaxSettingsFileBytes = 16u << 20;
 
 class CSettingsFile {
 public:

@@ -401,7 +401,6 @@ ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
     } else {
         return ChangedFileChoice::SaveAnyway;  // the save itself says what stands in its way
     }
-    AutoSaver::ModalStep step(m_autoSave);
     return prompter().askSaveOverChangedFile(text, title);
 }
 
@@ -444,11 +443,7 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
         const bool asked = target.empty();
         if (asked) {
             std::string proposal = proposeSaveName(m_docInfo.gcmc, m_docInfo.zjlx, m_strTitle, replace);
-            std::optional<std::string> chosen;
-            {
-                AutoSaver::ModalStep step(m_autoSave);
-                chosen = prompter().askSaveFileName(proposal, replace);
-            }
+            const std::optional<std::string> chosen = prompter().askSaveFileName(proposal, replace);
             if (!chosen || chosen->empty()) return false;
             target = *chosen;
         } else if (replace && target == m_strPathName) {
@@ -469,10 +464,7 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
         // over this one's file, and this one over what it saved. The person picks another name.
         const std::string locked = lockedSaveTargetRefusal(target, m_strPathName);
         if (locked.empty()) break;
-        {
-            AutoSaver::ModalStep step(m_autoSave);
-            prompter().message(locked, "文件已打开");
-        }
+        prompter().message(locked, "文件已打开");
         if (!asked) return false;
         target.clear();
     }
@@ -500,22 +492,15 @@ std::string CVordDoc::GetAutoSavePath() { return m_autoSave.path(); }
 // ---------------------------------------------------------------- commands
 
 void CVordDoc::OnDocPassword() {
-    std::optional<std::string> password;
-    {
-        AutoSaver::ModalStep step(m_autoSave);
-        password = prompter().askNewPassword();
-    }
+    const std::optional<std::string> password = prompter().askNewPassword();
     if (!password) return;
     m_strPassword = password->empty() ? std::string() : makePasswordRecord(*password);
     SetModifiedFlag();
 }
 
 void CVordDoc::OnDocDefaultLibs() {
-    std::optional<DefaultLibraries> chosen;
-    {
-        AutoSaver::ModalStep step(m_autoSave);
-        chosen = prompter().askDefaultLibraries({m_strDefaultNormLib, m_strDefaultMaterialLib, m_strDefaultEquipLib});
-    }
+    const std::optional<DefaultLibraries> chosen =
+        prompter().askDefaultLibraries({m_strDefaultNormLib, m_strDefaultMaterialLib, m_strDefaultEquipLib});
     if (!chosen) return;
     // A changed library is a change of the budget: unsaved, it would be lost on closing.
     if (chosen->norm != m_strDefaultNormLib || chosen->material != m_strDefaultMaterialLib) SetModifiedFlag();
@@ -524,11 +509,7 @@ void CVordDoc::OnDocDefaultLibs() {
 }
 
 void CVordDoc::OnDocSaveTemplate() {
-    std::optional<std::string> entered;
-    {
-        AutoSaver::ModalStep step(m_autoSave);
-        entered = prompter().askTemplateName();
-    }
+    const std::optional<std::string> entered = prompter().askTemplateName();
     if (!entered) return;
     // Templates the estimator saves go to the data folder the program may write (the user's
     // when the program is installed).

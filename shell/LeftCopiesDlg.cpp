@@ -35,7 +35,17 @@ LeftCopiesDlg::LeftCopiesDlg(std::vector<LeftCopy> copies, QWidget* parent)
     list_->setUniformRowHeights(true);
     list_->setAllColumnsShowFocus(true);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // Every column stays in sight: 存盘时间 and 大小 as wide as what they show, 文件 takes what
+    // is left and shows a long path cut in its middle, whole characters at a time (the tip
+    // holds the whole path); nothing hides behind a scroll bar.
+    list_->setTextElideMode(Qt::ElideMiddle);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QHeaderView* header = list_->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     addControl(IDC_LEFT_COPY_LIST, list_);
     layout->addWidget(list_);
     auto* open = new QPushButton(QStringLiteral("打开(&O)"), this);
@@ -52,8 +62,8 @@ LeftCopiesDlg::LeftCopiesDlg(std::vector<LeftCopy> copies, QWidget* parent)
     addControl(IDC_LEFT_COPY_DELETE, remove);
     addControl(fw::IDCANCEL, close);
     connect(list_, &QTreeWidget::itemActivated, this, [this] { onOpenCopies(); });
-    fill();
     resize(720, 280);
+    fill();
 }
 
 const fw::CommandTable& LeftCopiesDlg::commands() {
@@ -71,10 +81,13 @@ void LeftCopiesDlg::fill() {
         QStringList texts;
         for (const std::string& text : leftCopyRow(copy)) texts.append(qs(text));
         auto* item = new QTreeWidgetItem(texts);
+        item->setToolTip(0, texts[0]);
         item->setToolTip(1, texts[1]);
         list_->addTopLevelItem(item);
     }
-    for (int c = 0; c < list_->columnCount(); ++c) list_->resizeColumnToContents(c);
+    // 工程名称 as wide as the names, up to a third of the window, so that 文件 keeps room.
+    list_->resizeColumnToContents(0);
+    list_->setColumnWidth(0, std::min(list_->columnWidth(0), width() / 3));
     // The latest copy first, chosen: Enter opens it.
     if (QTreeWidgetItem* first = list_->topLevelItem(0)) {
         list_->setCurrentItem(first);

@@ -84,6 +84,11 @@ bool CVordApp::initInstance(const QStringList& files, const Options& options) {
         frame_->show();
     if (welcome_) welcome_->raise();
 
+    // A profile that could not be read is told of first: the program runs with its shipped
+    // settings.
+    if (!profileRefusal().isEmpty())
+        fw::ui().messageBox(profileRefusal(), QString(), fw::Buttons::Ok, fw::Icon::Warning, frame_.get());
+
     // The system data; each file that cannot be read says so, and start-up goes on.
     fw::UiPrompter loading;
     LoadSystemData(loading);

@@ -1,10 +1,13 @@
-// An estimator who spends an hour in 报表打印 after an edit and then loses the program keeps
-// that hour: the auto-save runs on while the dialog is open, and a copy written then holds
-// what the budget holds, the notes edited in the dialog among it.
+// An estimator who spends an hour in 报表打印 after an edit, or leaves a question or 打印设置
+// open, and then loses the program keeps that hour: the auto-save runs on while the dialog is
+// open, and a copy written then holds what the budget holds, the notes edited in the dialog
+// among it.
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,56 @@ TEST_F(AutoSave, RunsOnWhile报表打印IsOpenAndKeepsTheNotesEditedThere) {
     // And the budget keeps them once the dialog has closed.
     EXPECT_TRUE(plainNotes(doc->m_strNotes).contains(QStringLiteral("对话框里写的说明")));
     EXPECT_TRUE(root->notesPage().editor().toPlainText().contains(QStringLiteral("对话框里写的说明")));
+}
+
+// A "是否保存…?" box or 打印设置 left open while the estimator is away: the auto-save goes on
+// under it, and the copy holds the budget as it stands.
+TEST_F(AutoSave, RunsOnWhileAQuestionOrAPrinterDialogIsOpen) {
+    const auto edit = [this](const char* name) {
+        doc->m_docInfo.gcmc = name;
+        frame->budget()->setModifiedFlag();
+    };
+    struct Case {
+        const char* name;
+        int command;
+        std::function<void()> answer;
+    } cases[] = {
+        {"是否保存", fw::ID_FILE_CLOSE, [this] { ui.answer(fw::IDCANCEL); }},
+        {"打印设置", fw::ID_FILE_PRINT_SETUP, [this] { ui.answerPrinter(false); }},
+    };
+    // A tick a millisecond: the question stays up for what is more than a minute of the
+    // program's one-second ticks.
+    app->documentTimer().start(1, [] { DocTimerList::global().TimerProc(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit(c.name);
+        const std::string copy = doc->autoSaver().currentPath();
+        const std::string before = copy.empty() ? std::string() : fileBytes(QString::fromStdString(copy)).toStdString();
+        std::string copied;
+        ui.whileShown = [&] {
+            int witnessed = 0;
+            QTimer witness;
+            witness.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&witness, &QTimer::timeout, [&] { ++witnessed; });
+            witness.start(1);
+            const auto written = [&] {
+                const std::string now = doc->autoSaver().currentPath();
+                return now.empty() ? std::string() : fileBytes(QString::fromStdString(now)).toStdString();
+            };
+            while ((copied = written()) == before && witnessed < 1000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        };
+        c.answer();
+        app->frame()->executeCommand(c.command);
+        ui.whileShown = nullptr;
+        ASSERT_NE(copied, before) << "no copy was written while it was open";
+        CVordDoc read;
+        read.LoadBytes(copied);
+        EXPECT_EQ(read.m_docInfo.gcmc, c.name);
+        EXPECT_EQ(ui.shown.back().kind, c.command == fw::ID_FILE_CLOSE ? fw::ScriptedUiService::Kind::Message
+                                                                       : fw::ScriptedUiService::Kind::Printer);
+    }
+    EXPECT_TRUE(ui.scriptUsed());
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTimer>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -132,54 +134,84 @@ TEST_F(ModalStepTest, WorkForTheDialogInFrontRunsWhileOtherWorkWaits) {
     EXPECT_EQ(forDocument, 1);
 }
 
-TEST_F(ModalStepTest, TheDocumentTimerWaitsWhileAQuestionIsUp) {
-    int ticks = 0;
-    bool asking = false;
-    int ticksWhileAsking = 0;
-    DocumentTimer timer;
-    timer.start(2, [&] { ++(asking ? ticksWhileAsking : ticks); });
-    asking = true;
-    messageBox(QStringLiteral("磁盘已满"));
-    asking = false;
-    EXPECT_EQ(ticksWhileAsking, 0);
-    runUntil([&] { return ticks > 0; });  // and ticks again once it is gone
-}
-
-// An estimator may spend an hour in a dialog (报表打印): the documents are whole between
-// its events, and the auto-save ticks go on. A question asked inside it, or a worker, may
-// have a document half-way through a change: the ticks wait for their end.
-TEST_F(ModalStepTest, TheDocumentTimerTicksOnInADialogButNotInItsQuestionsOrWhileAWorkerWorks) {
-    enum Phase { InDialog, InQuestion, WithWorker, After };
-    int ticks[After + 1] = {};
-    Phase phase = InDialog;
+// An estimator may leave any question or dialog open for an hour (是否保存?, 字体, 打印): it
+// only waits for the person, and the auto-save ticks go on in its event loop. A run of work
+// that lets events through (a print run between its pages) and a worker may have a document
+// half-way through a change: the ticks wait for their end.
+TEST_F(ModalStepTest, TheDocumentTimerTicksOnInEveryQuestionAndDialogButNotInARunOrWhileAWorkerWorks) {
+    const char* phase = "before";
+    std::map<std::string, int> ticks;
     DocumentTimer timer;
     timer.start(2, [&] { ++ticks[phase]; });
-    DialogBase dialog;
+    QPrinter printer;
+    struct Case {
+        const char* question;
+        std::function<void()> ask;
+    } questions[] = {
+        {"message box",
+         [] { messageBox(QStringLiteral("是否保存对 a.lmo 的更改?"), QString(), Buttons::YesNoCancel, Icon::Question); }},
+        {"font dialog", [] {
+             QFont font;
+             fw::ui().chooseFont(font);
+         }},
+        {"colour dialog", [] {
+             QColor colour(Qt::red);
+             fw::ui().chooseColor(colour);
+         }},
+        {"print dialog", [&] { fw::ui().choosePrinter(printer, UiService::PrinterDialog::Print); }},
+        {"page set-up", [&] { fw::ui().choosePrinter(printer, UiService::PrinterDialog::Setup); }},
+        {"print preview", [&] { fw::ui().showPrintPreview(printer, [](QPrinter*) {}); }},
+        {"open file dialog", [] {
+             QString path;
+             fw::ui().openFileName(FileRequest{}, path);
+         }},
+        {"save file dialog", [] {
+             QString path;
+             fw::ui().saveFileName(FileRequest{}, path);
+         }},
+        {"dialog", [] {
+             DialogBase dialog;
+             dialog.doModal();
+         }},
+        {"question in a dialog", [&] {
+             phase = "dialog around the question";
+             DialogBase dialog;
+             dialog.doModal();
+         }},
+    };
+    ui.answerDialog([](DialogBase&) { return IDCANCEL; });
     ui.answerDialog([&](DialogBase&) {
-        runWhatIsDue();
-        phase = InQuestion;
+        phase = "question in a dialog";
         messageBox(QStringLiteral("是否保存?"), QString(), Buttons::YesNo, Icon::Question);
-        phase = InDialog;
-        runWhatIsDue();
         return IDCANCEL;
     });
-    ui.answer(IDNO);
-    dialog.doModal();
-    EXPECT_GT(ticks[InDialog], 0) << "the ticks stood still while the dialog was open";
-    EXPECT_EQ(ticks[InQuestion], 0);
+    for (const Case& c : questions) {
+        phase = c.question;
+        c.ask();
+        phase = "between";
+        EXPECT_GT(ticks[c.question], 0) << "the ticks stood still while the " << c.question << " was up";
+    }
 
+    // A run of work: it lets events through, as a print run does between its pages.
+    phase = "run";
+    {
+        QObject progress;
+        ModalStep run(&progress);
+        runWhatIsDue();
+    }
     std::atomic<bool> release{false};
     WorkerThread worker;
-    phase = WithWorker;
+    phase = "worker";
     worker.start([&] {
         while (!release) std::this_thread::yield();
     });
     runWhatIsDue();
     release = true;
     worker.join();
-    phase = After;
-    EXPECT_EQ(ticks[WithWorker], 0);
-    runUntil([&] { return ticks[After] > 0; });
+    phase = "after";
+    EXPECT_EQ(ticks["run"], 0);
+    EXPECT_EQ(ticks["worker"], 0);
+    runUntil([&] { return ticks["after"] > 0; });
 }
 
 // A document that asks for its password while it is read and whose save fails with a

@@ -1,5 +1,7 @@
 #include <filesystem>
+#include <pwd.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "model/SafeFile.h"
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
+#include "model/tests/OtherUser.h"
 #include "model/tests/TempFolder.h"
 
 namespace lumo {
@@ -95,6 +98,72 @@ TEST(AutoSaveCopiesTest, ListsWhatProgramsThatEndedLeftAndNothingOfOnesThatRun) 
     for (const LeftCopy& c : copiesLeftBehind(folder)) listed.push_back(c.path);
     EXPECT_EQ(listed.size(), 2u);
     EXPECT_NE(std::find(listed.begin(), listed.end(), running.copy(folder)), listed.end());
+}
+
+// A folder of copies may hold another user's: the program run with that user's home, or a
+// folder copied over. Only copies of this user's own are offered (the copy and its information
+// file this user's, naming this user's process); another user's are neither listed, nor
+// removed when empty, nor deleted or taken over.
+TEST(AutoSaveCopiesTest, OnlyThisUsersOwnCopiesAreOffered) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "gives files to another user (nobody), which needs root";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody";
+    const uid_t other = nobody->pw_uid;
+    TempFolder dir;
+    const std::string folder = autoSaveFolder(dir.file("AuSave"));
+    // A process of this computer that has ended: the copies below name it.
+    OtherProgram killed(folder, {"甲线路工程", "/预算/甲.lmo"}, "this user's budget");
+    ASSERT_GT(killed.process.pid(), 0);
+    const std::string own = killed.copy(folder);
+    killed.process.kill();
+    ProcessOwner ended = thisProcess();
+    ended.pid = killed.process.pid();
+    ended.started = 0;
+    ProcessOwner endedOfNobody = ended;
+    endedOfNobody.user = nobody->pw_name;
+
+    struct Case {
+        const char* name;
+        const char* bytes;
+        bool copyTheirs;           // the copy belongs to nobody
+        bool infoTheirs;           // its information file belongs to nobody
+        const ProcessOwner* keeper;
+    } cases[] = {
+        {"~xlNobdy1.tmp", "nobody's budget", true, true, &endedOfNobody},
+        {"~xlNobdy2.tmp", "", true, true, &endedOfNobody},  // empty: not this user's to remove
+        {"~xlNobdy3.tmp", "names nobody", false, false, &endedOfNobody},
+        {"~xlNobdy4.tmp", "copy of nobody", true, false, &ended},
+        {"~xlNobdy5.tmp", "information of nobody", false, true, &ended},
+    };
+    for (const Case& c : cases) {
+        const std::string copy = folder + "/" + c.name;
+        writeFile(copy, c.bytes);
+        writeFile(copyInfoPath(copy), copyInfoText(*c.keeper, {"乙线路工程", "/预算/乙.lmo"}));
+        if (c.copyTheirs) {
+            ASSERT_EQ(::chown(copy.c_str(), other, static_cast<gid_t>(-1)), 0);
+        }
+        if (c.infoTheirs) {
+            ASSERT_EQ(::chown(copyInfoPath(copy).c_str(), other, static_cast<gid_t>(-1)), 0);
+        }
+    }
+
+    const std::vector<LeftCopy> copies = copiesLeftBehind(folder);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].path, own);
+    std::string error;
+    for (const Case& c : cases) {
+        const std::string copy = folder + "/" + c.name;
+        ASSERT_TRUE(fs::exists(copy)) << c.name;
+        EXPECT_EQ(readFile(copy), c.bytes) << c.name;
+        // Named by hand as if it had been listed: still not this user's to delete or open.
+        LeftCopy theirs{copy, {"乙线路工程", "/预算/乙.lmo"}, *c.keeper, 1, 0};
+        EXPECT_FALSE(isStillLeftBehind(theirs)) << c.name;
+        EXPECT_FALSE(deleteLeftCopy(theirs, error)) << c.name;
+        AutoSaver saver([](SafeFileWriter&) {}, folder);
+        EXPECT_FALSE(saver.adopt(theirs)) << c.name;
+        EXPECT_TRUE(fs::exists(copy)) << c.name;
+        EXPECT_TRUE(fs::exists(copyInfoPath(copy))) << c.name;
+    }
 }
 
 TEST(AutoSaveCopiesTest, ACopyLeftBehindIsDeletedOrTakenOverOnce) {

@@ -977,24 +977,82 @@ TEST_F(VordDocTest, AutoSaveWritesTheModifiedDocumentOncePerSixtyTicks) {
     EXPECT_EQ(testing::TempFolder::entriesOf(home.path() / "AuSave"), std::vector<std::string>{});
 }
 
-// Ticks keep coming while a dialog of the document is open.
+// Ticks keep coming while a question is up, as the timer's do in the question's event loop;
+// each question notes whether the budget's copy was written meanwhile.
 struct TickingPrompter : ScriptedPrompter {
-    std::optional<std::string> askNewPassword() override {
+    CVordDoc* doc = nullptr;
+    std::vector<std::string> reached;       // the questions asked while `doc` was set
+    std::vector<std::string> copiedDuring;  // those up while a copy was written
+
+    void tick(const std::string& question) {
+        if (!doc) return;
+        reached.push_back(question);
         for (int i = 0; i < 120; ++i) DocTimerList::global().NotifyAll(ID_AUTOSAVE_TICK);
+        const std::string copy = doc->autoSaver().currentPath();
+        if (!copy.empty() && readFile(copy) == doc->StoreBytes()) copiedDuring.push_back(question);
+    }
+    void warning(std::string_view text, std::string_view title) override {
+        ScriptedPrompter::warning(text, title);
+        tick("warning");
+    }
+    std::optional<std::string> askNewPassword() override {
+        tick("newPassword");
         return ScriptedPrompter::askNewPassword();
+    }
+    std::optional<DefaultLibraries> askDefaultLibraries(const DefaultLibraries& current) override {
+        tick("defaultLibraries");
+        return ScriptedPrompter::askDefaultLibraries(current);
+    }
+    std::optional<std::string> askTemplateName() override {
+        tick("templateName");
+        return ScriptedPrompter::askTemplateName();
+    }
+    ChangedFileChoice askSaveOverChangedFile(std::string_view text, std::string_view title) override {
+        tick("changedFile");
+        return ScriptedPrompter::askSaveOverChangedFile(text, title);
+    }
+    std::optional<std::string> askSaveFileName(std::string_view proposal, bool replace) override {
+        tick("saveFileName");
+        return ScriptedPrompter::askSaveFileName(proposal, replace);
     }
 };
 
-TEST_F(VordDocTest, NoAutoSaveWhileADialogOfTheDocumentIsOpen) {
-    TickingPrompter ticking;
-    CVordDoc doc;
-    doc.setPrompter(&ticking);
-    doc.SetModifiedFlag();
-    ticking.newPasswords = {"密码"};
-    doc.OnDocPassword();
-    EXPECT_EQ(doc.autoSaver().currentPath(), "");
-    DocTimerList::global().NotifyAll(ID_AUTOSAVE_TICK);  // the save that was due
-    EXPECT_EQ(readFile(doc.autoSaver().currentPath()), doc.StoreBytes());
+// An estimator may leave a question about the budget open for an hour (设置密码, 另存为's file
+// name, 文件已被改动): the budget is whole while it waits, and auto-saves on. Only a save of
+// the document holds the auto-save back, also while its failure is shown.
+TEST_F(VordDocTest, AutoSavesWhileAQuestionAboutTheDocumentIsUpButNotInItsSave) {
+    const std::string changed = savedBudget("changed.lmo");
+    struct Case {
+        const char* question;
+        std::function<void(CVordDoc&)> ask;
+        bool copied;
+    } cases[] = {
+        {"newPassword", [](CVordDoc& d) { d.OnDocPassword(); }, true},
+        {"defaultLibraries", [](CVordDoc& d) { d.OnDocDefaultLibs(); }, true},
+        {"templateName", [](CVordDoc& d) { d.OnDocSaveTemplate(); }, true},
+        {"saveFileName", [](CVordDoc& d) { EXPECT_FALSE(d.DoSave("", true)); }, true},
+        {"changedFile",
+         [&](CVordDoc& d) {
+             ASSERT_TRUE(d.OnOpenDocument(changed));
+             d.SetModifiedFlag();
+             writeFile(changed, "saved meanwhile by someone else");
+             EXPECT_FALSE(d.DoFileSave());
+         },
+         true},
+        {"warning", [&](CVordDoc& d) { EXPECT_FALSE(d.OnSaveDocument(files.file("no folder/a.lmo"))); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        TickingPrompter ticking;
+        CVordDoc doc;
+        doc.setPrompter(&ticking);
+        doc.SetModifiedFlag();
+        ticking.doc = &doc;
+        c.ask(doc);
+        ticking.doc = nullptr;
+        ASSERT_EQ(ticking.reached, std::vector<std::string>{c.question});
+        EXPECT_EQ(ticking.copiedDuring, c.copied ? std::vector<std::string>{c.question} : std::vector<std::string>{});
+    }
 }
 
 // A budget another copy of the program auto-saved before it was killed opens as an unsaved

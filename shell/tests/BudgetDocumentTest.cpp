@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -536,6 +538,39 @@ TEST_F(BudgetDocumentTest, AtStartTheCopiesProgramsThatEndedLeftAreKeptDeletedOr
     budget->onFileClose();
     fw::test::flushDeletes();
     EXPECT_EQ(copies(), 1);
+}
+
+// A budget deep in folders with long Chinese names: its line in the list of copies keeps every
+// column in sight. 存盘时间 and 大小 as wide as what they show, 文件 takes the rest and cuts the
+// path in its middle, whole characters at a time, with the whole path in its tip; nothing
+// hides behind a scroll bar. A wider window shows more of the path.
+TEST(LeftCopiesListTest, EveryColumnStaysInSightAndALongPathIsCutInItsMiddle) {
+    std::string path = "/home/造价";
+    for (int i = 0; i < 8; ++i) path += "/送电线路工程预算资料" + std::to_string(i);
+    path += "/35kV示例线路工程（第二版）送审稿.lmo";
+    LeftCopiesDlg dialog({LeftCopy{"/a/~xlAbC123.tmp", {"35kV示例线路工程", path}, {}, 240123904, 1714523400}});
+    dialog.show();
+    QTreeWidget* list = dialog.list();
+    QHeaderView* header = list->header();
+    // Whether the column is as wide as its line's text needs, with the item's margins.
+    const auto fits = [&](int column) {
+        return header->sectionSize(column) >= list->sizeHintForIndex(list->model()->index(0, column)).width();
+    };
+    for (const int width : {720, 2400}) {
+        SCOPED_TRACE(width);
+        dialog.resize(width, 280);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(header->length(), list->viewport()->width()) << "the columns do not fill the list";
+        EXPECT_TRUE(fits(0));
+        EXPECT_TRUE(fits(2)) << "存盘时间 is cut";
+        EXPECT_TRUE(fits(3)) << "大小 is cut";
+        EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3),
+                  list->viewport()->width());
+        EXPECT_EQ(fits(1), width > 720) << "文件 takes what is left";
+    }
+    EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+    EXPECT_EQ(list->topLevelItem(0)->toolTip(1), QString::fromStdString(path));
 }
 
 }  // namespace

@@ -14,6 +14,15 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
 #include "fw/DocumentWindow.h"
@@ -343,6 +352,140 @@ TEST_F(MainFrameTest, ADamagedCustomisationInTheProfileSaysSoAndKeepsTheShippedB
     ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_TRUE(ui.messages().back().startsWith(QStringLiteral("保存的工具栏和菜单设置无法读取")));
     EXPECT_EQ(toolbarCommands(res::kMaintenanceToolbarId).front(), ID_RECORD_FIRST);
+}
+
+// Ends the test program with a message when what it guards has not returned within a minute:
+// a profile read as it stands waits for ever on a FIFO, and the test must fail, not hang.
+class Deadline {
+public:
+    explicit Deadline(std::string what) : what_(std::move(what)), watch_([this] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!done_.wait_for(lock, std::chrono::minutes(1), [this] { return returned_; })) {
+            std::fprintf(stderr, "%s did not return within a minute\n", what_.c_str());
+            std::_Exit(1);
+        }
+    }) {}
+    ~Deadline() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            returned_ = true;
+        }
+        done_.notify_one();
+        watch_.join();
+    }
+
+private:
+    std::string what_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool returned_ = false;
+    std::thread watch_;
+};
+
+// The profile where the program finds it, in the user's configuration folder: a FIFO, a
+// device or a file of gigabytes in its place stops nothing. The program starts at once with
+// its shipped defaults and says so, and leaves the odd file as it was, also when it saves its
+// settings at its end; a regular profile is read and written as before.
+TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
+    struct ConfigHome {
+        QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        bool was = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        ~ConfigHome() {
+            if (was)
+                qputenv("XDG_CONFIG_HOME", before);
+            else
+                qunsetenv("XDG_CONFIG_HOME");
+        }
+    } restore;
+    const QString recent = dir.filePath(QStringLiteral("最近.lmo"));
+    const char* const kNoFile = "不是普通文件（是管道、设备或文件夹）";
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+        const char* why;  // empty: the profile is read
+    } cases[] = {
+        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, kNoFile},
+        {"device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, kNoFile},
+        {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, kNoFile},
+        {"sparse",  // 2 GB that take no room on the disk
+         [](const std::string& p) {
+             QFile file(QString::fromStdString(p));
+             return file.open(QIODevice::WriteOnly) && file.resize(qint64{2} << 30);
+         },
+         "太大（超过16 MB），不是LUMO的配置文件"},
+        {"profile",
+         [&](const std::string& p) {
+             QSettings profile(QString::fromStdString(p), QSettings::IniFormat);
+             profile.setValue(QStringLiteral("Recent File List/File1"), recent);
+             return true;
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString config = dir.filePath(QStringLiteral("config-%1").arg(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/LUMO")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        const QString path = config + QStringLiteral("/LUMO/LUMO.conf");
+        ASSERT_EQ(fw::Application::profilePath(QStringLiteral("LUMO")), path);
+        ASSERT_TRUE(c.make(path.toStdString()));
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.toStdString().c_str(), &before), 0);
+        const auto beside = [&] {
+            return QDir(config + QStringLiteral("/LUMO"))
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList around = beside();
+
+        ui.shown.clear();
+        {
+            const Deadline deadline("the start on a profile that is no settings file");
+            app = std::make_unique<CVordApp>();
+            CVordApp::Options options;
+            options.userDataDir = dir.filePath("user");
+            options.welcomeMs = 0;
+            options.showMaximized = false;
+            ASSERT_TRUE(app->initInstance({}, options));
+        }
+        const QStringList told = ui.messages().filter(QStringLiteral("LUMO的配置文件"));
+        if (*c.why) {
+            ASSERT_EQ(told.size(), 1) << ui.messages().join('\n').toStdString();
+            EXPECT_EQ(told[0], QStringLiteral("LUMO的配置文件[%1]%2。\nLUMO这次以自带的默认设置启动，"
+                                              "不读取也不改写这个文件。请删除这个文件或给它改名，"
+                                              "下次启动时LUMO会重新建立配置文件。")
+                                   .arg(path, QString::fromUtf8(c.why)));
+            EXPECT_EQ(app->recentFiles().count(), 0);
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+            EXPECT_EQ(app->recentFiles().path(0), recent);
+        }
+        // The session's settings are saved as the program ends: a recent file, the toolbars' layout.
+        app->addToRecentFiles(dir.filePath(QStringLiteral("另一个.lmo")));
+        app->onAppExit();
+        app.reset();
+        fw::test::flushDeletes();
+        ClearSystemData();
+
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.toStdString().c_str(), &after), 0);
+        if (*c.why) {
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_size, before.st_size);
+            EXPECT_EQ(after.st_blocks, before.st_blocks);
+            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+            EXPECT_EQ(QFileInfo(path).symLinkTarget(), S_ISLNK(before.st_mode) ? QStringLiteral("/dev/zero") : QString());
+            EXPECT_EQ(beside(), around) << "something was written beside it";
+        } else {
+            // Where QSettings keeps the organisation's and application's settings, as before.
+            EXPECT_EQ(QSettings(QStringLiteral("LUMO"), QStringLiteral("LUMO")).fileName(), path);
+            QSettings written(path, QSettings::IniFormat);
+            EXPECT_EQ(written.value(QStringLiteral("Recent File List/File1")).toString(),
+                      dir.filePath(QStringLiteral("另一个.lmo")));
+            EXPECT_TRUE(written.contains(QStringLiteral("CommandBars/State")));
+        }
+    }
 }
 
 // A layout saved with a separator after a toolbar's last command (删除 of the command after a

@@ -683,6 +683,17 @@ TEST_F(OnScreen, TheManualSaysWhereItIsWhenNoProgramOpensIt) {
 
     startAt1280(1);
     fw::UiScope real(screen);
+    // The program's own notice that it has heard an opener's end: the handler of the end,
+    // which decides whether to speak, lets go of the opener's process when it is done.
+    struct EndsHeard : QObject {
+        int count = 0;
+        EndsHeard() { qApp->installEventFilter(this); }
+        ~EndsHeard() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::DeferredDelete && qobject_cast<QProcess*>(object)) ++count;
+            return false;
+        }
+    } heard;
     QString said;
     QTimer poll;
     // Every message is taken down and answered.
@@ -717,7 +728,9 @@ TEST_F(OnScreen, TheManualSaysWhereItIsWhenNoProgramOpensIt) {
         });
     };
     ASSERT_TRUE(openManual(4));
-    fw::test::spinEventLoop(200);
+    // Silence is looked for once the program has heard the end, however long that took.
+    ASSERT_TRUE(waitUntil([&] { return heard.count == 1; })) << "the opener's end was not heard";
+    QCoreApplication::processEvents();
     EXPECT_TRUE(said.isEmpty()) << said.toStdString();
 
     ASSERT_TRUE(openManual(3));
