@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "model/AccessList.h"
+#include "model/FileNames.h"
 #include "model/Numbers.h"
 #include "model/SafeFile.h"
+#include "model/Text.h"
 #include "model/UniqueFile.h"
 
 namespace lumo {
@@ -33,6 +35,8 @@ constexpr std::string_view kStarted = "started ";
 // A lock is a few lines per holder; anything longer this program did not write, and never
 // rewrites.
 constexpr std::size_t kMaxLockBytes = 4096;
+// The most holders a message names one by one.
+constexpr std::size_t kMaxNamedHolders = 10;
 
 struct LockBytes {
     std::string text;
@@ -329,10 +333,14 @@ LockWrite changeLock(const std::string& lockFile, const std::string& budget, boo
     return {LockWrite::failed, EAGAIN};
 }
 
+// The name of `document` in a message: as the window's caption shows it, also where its bytes
+// are not UTF-8 (a name from a Windows machine).
+std::string nameOf(const std::string& document) { return shownFileName(fs::path(document).filename().string()); }
+
 // What the program says when this process may save `document` but cannot add itself to its
 // lock, for the system's `error`.
 std::string unwritableLockNotice(const std::string& document, int error) {
-    return "LUMO不能在“" + fs::path(document).filename().string() + "”的锁文件[" + lockFileOf(document) +
+    return "LUMO不能在“" + nameOf(document) + "”的锁文件[" + shownFileName(lockFileOf(document)) +
            "]中记下您：" + describeSystemError(error) + "。\n另一个LUMO打开这个预算时不会知道您已经打开了它。";
 }
 
@@ -360,20 +368,52 @@ std::vector<LockHolder> lockHolders(const std::string& document) {
     return holders;
 }
 
+std::vector<LockHolder> otherLockHolders(const std::string& document) {
+    std::vector<LockHolder> holders = lockHolders(document);
+    std::erase_if(holders, [](const LockHolder& h) { return isThisProcess(h.owner); });
+    return holders;
+}
+
+std::string describeLockHolders(const std::string& document, const std::vector<LockHolder>& holders) {
+    // What a lock says of its holders is read as text from a file anybody may have written.
+    std::string text = "“" + nameOf(document) + "”已经在" +
+                       (holders.size() == 1 ? std::string("另一个") : "另外" + formatInt(static_cast<long long>(holders.size())) + "个") +
+                       "LUMO中打开：";
+    // A box of more lines than a screen holds shows none of them well: copies of other computers
+    // that ended without closing the budget (nothing here can see them end) stay in a lock.
+    const std::size_t named = holders.size() <= kMaxNamedHolders ? holders.size() : kMaxNamedHolders - 1;
+    for (std::size_t i = 0; i < named; ++i) {
+        const LockHolder& h = holders[i];
+        text += "\n用户 " + printableText(h.owner.user) + "，计算机 " + printableText(h.owner.host) + "（进程 " +
+                std::to_string(h.owner.pid) + "），自 " + printableText(h.since) + " 起" + (i + 1 < named ? "；" : "。");
+    }
+    if (named < holders.size())
+        text += "\n……另外还有" + formatInt(static_cast<long long>(holders.size() - named)) + "个。";
+    return text;
+}
+
 std::string describeLockHolder(const std::string& document, const LockHolder& holder) {
-    return "“" + fs::path(document).filename().string() + "”已经在另一个LUMO中打开：\n用户 " + holder.owner.user +
-           "，计算机 " + holder.owner.host + "（进程 " + std::to_string(holder.owner.pid) + "），自 " + holder.since + " 起。";
+    return describeLockHolders(document, {holder});
+}
+
+std::string openedElsewhereQuestion(const std::string& document) {
+    const std::vector<LockHolder> holders = otherLockHolders(document);
+    if (holders.empty()) return {};
+    return describeLockHolders(document, holders) +
+           (lockIsFull(document) ? "\n这个预算的锁文件已满，LUMO不能在其中记下您：另一个LUMO再打开它时不会知道您也打开了它。" : "") +
+           (holders.size() == 1 ? "\n\n两边都修改时" : "\n\n几处都修改时") + "，后保存的会覆盖先保存的。要仍然打开这个文件吗？";
 }
 
 std::string lockedSaveTargetRefusal(const std::string& target, const std::string& ownFile) {
     if (sameFile(target, ownFile)) return {};
-    const std::optional<LockHolder> holder = otherLockHolder(target);
-    if (!holder) return {};
-    return describeLockHolder(target, *holder) + "\n\n不能保存到这个文件。请另选一个文件名，或者先在那个LUMO中关闭它。";
+    const std::vector<LockHolder> holders = otherLockHolders(target);
+    if (holders.empty()) return {};
+    return describeLockHolders(target, holders) + "\n\n不能保存到这个文件。请另选一个文件名，或者先在" +
+           (holders.size() == 1 ? "那个" : "那些") + "LUMO中关闭它。";
 }
 
 std::string foreignLockNotice(const std::string& document) {
-    return "“" + fs::path(document).filename().string() + "”的锁文件[" + lockFileOf(document) +
+    return "“" + nameOf(document) + "”的锁文件[" + shownFileName(lockFileOf(document)) +
            "]不是LUMO的锁文件，LUMO没有改动它。\n另一个LUMO打开这个预算时不会知道您已经打开了它；"
            "请删除这个锁文件后重新打开预算。";
 }

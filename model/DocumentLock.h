@@ -36,12 +36,23 @@ std::optional<LockHolder> otherLockHolder(const std::string& document);
 // cannot be read.
 std::vector<LockHolder> lockHolders(const std::string& document);
 
-// What the program says of a budget another copy has open: the file, who has it open, on
-// which computer and since when ("“线路.lmo”已经在另一个LUMO中打开：...").
+// The processes other than this one that may still have `document` open (lockHolders without
+// this process), in the order they opened it.
+std::vector<LockHolder> otherLockHolders(const std::string& document);
+
+// What the program says of a budget other copies have open: the file, as a person reads its
+// name, and each copy on a line of its own, in the lock's order: who has it open, on which
+// computer and since when ("“线路.lmo”已经在另一个LUMO中打开：...").
+std::string describeLockHolders(const std::string& document, const std::vector<LockHolder>& holders);
 std::string describeLockHolder(const std::string& document, const LockHolder& holder);
 
-// Why a save may not write over `target`: another copy of the program has it open, and the
-// two would overwrite each other's saves. Says who has it, as opening it does. Empty when
+// What opening `document` asks when other copies have it open (otherLockHolders): every one of
+// them, and that whoever saves last overwrites the others' saves. Empty when nobody else has
+// it open.
+std::string openedElsewhereQuestion(const std::string& document);
+
+// Why a save may not write over `target`: other copies of the program have it open, and they
+// would overwrite each other's saves. Says who has it, as opening it does. Empty when
 // `target` is free, or when it is `ownFile`, the file this document was opened from (opened
 // all the same, each copy saves its own).
 std::string lockedSaveTargetRefusal(const std::string& target, const std::string& ownFile);

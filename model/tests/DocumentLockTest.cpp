@@ -556,6 +556,82 @@ TEST(DocumentLockTest, WhoMayReadTheBudgetMayReadItsLockWhoeverMadeIt) {
     }
 }
 
+// Three users who have the budget open are each named, one line each and in the order they
+// opened it, by the question of whoever opens it next and by the refusal of a save onto it;
+// the name, in GBK bytes as a budget from a Windows machine has it, reads as the window's
+// caption shows it.
+TEST(DocumentLockTest, EveryUserWhoHasTheBudgetOpenIsNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "plays other users (daemon, nobody, bin), which needs root";
+    const std::optional<Player> daemon = player("daemon"), nobody = player("nobody"), bin = player("bin");
+    if (!daemon || !nobody || !bin) GTEST_SKIP() << "no users daemon, nobody and bin";
+    TempFolder dir;
+    shareWithEveryone(dir);
+    const std::string budget = dir.file("b\xd6\xd0\xce\xc4.lmo");
+    writeFile(budget, "budget");
+    withAccess(budget, "root", "root", 0666);
+    localTimeText();  // known before the other processes are made
+    std::vector<Copy> copies;
+    for (const Player* who : {&*daemon, &*nobody, &*bin}) {
+        copies.push_back(openAs(*who, budget, dir));
+        ASSERT_GT(copies.back().process->pid(), 0);
+        ASSERT_EQ(copies.back().told, "");
+    }
+    const std::vector<LockHolder> holders = otherLockHolders(budget);
+    ASSERT_EQ(holders.size(), 3u);
+    // Each copy names the login this test program had when it first asked (the children
+    // inherit it): the test tells the copies apart by their processes.
+    const std::string host = thisProcess().host, user = thisProcess().user;
+    std::string named = "“b中文.lmo”已经在另外3个LUMO中打开：";
+    for (int i = 0; i < 3; ++i)
+        named += "\n用户 " + user + "，计算机 " + host + "（进程 " + std::to_string(copies[i].process->pid()) +
+                 "），自 " + holders[i].since + " 起" + (i < 2 ? "；" : "。");
+    EXPECT_EQ(openedElsewhereQuestion(budget), named + "\n\n几处都修改时，后保存的会覆盖先保存的。要仍然打开这个文件吗？");
+    EXPECT_EQ(lockedSaveTargetRefusal(budget, dir.file("其他.lmo")),
+              named + "\n\n不能保存到这个文件。请另选一个文件名，或者先在那些LUMO中关闭它。");
+
+    // Two have closed it: the one left is named as before.
+    copies[0].process->close();
+    copies[2].process->close();
+    EXPECT_EQ(openedElsewhereQuestion(budget),
+              "“b中文.lmo”已经在另一个LUMO中打开：\n用户 " + user + "，计算机 " + host + "（进程 " +
+                  std::to_string(copies[1].process->pid()) + "），自 " + holders[1].since +
+                  " 起。\n\n两边都修改时，后保存的会覆盖先保存的。要仍然打开这个文件吗？");
+    copies[1].process->close();
+    EXPECT_EQ(openedElsewhereQuestion(budget), "");
+    EXPECT_EQ(lockedSaveTargetRefusal(budget, dir.file("其他.lmo")), "");
+}
+
+// What a lock's message says of a budget whose name is in GBK bytes, and of holders whose
+// names (a file anybody may write) are no text: the name as the window's caption shows it,
+// what is not text as \xNN. A lock naming more copies than a message has lines for names the
+// first and counts the others.
+TEST(DocumentLockTest, ALocksMessagesShowTheBudgetsNameAsTheCaptionDoes) {
+    TempFolder dir;
+    const std::string budget = dir.file("b\xd6\xd0\xce\xc4.lmo");
+    writeFile(budget, "budget");
+    std::filesystem::create_directory(lockFileOf(budget));
+    DocumentLock lock;
+    EXPECT_FALSE(lock.hold(budget));
+    EXPECT_EQ(lock.notice(), "“b中文.lmo”的锁文件[" + dir.file(".~lock.b中文.lmo#") +
+                                 "]不是LUMO的锁文件，LUMO没有改动它。\n另一个LUMO打开这个预算时不会知道您已经打开了它；"
+                                 "请删除这个锁文件后重新打开预算。");
+    std::filesystem::remove(lockFileOf(budget));
+
+    std::string text;
+    for (int n = 1; n <= 12; ++n)
+        text += "LUMO\n" + std::string(n == 1 ? "\xd5\xc5\x01" : "user") + "\nanother-computer\n" + std::to_string(1000 + n) +
+                "\n2024-05-01 09:30\n";
+    writeFile(lockFileOf(budget), text);
+    const std::string question = openedElsewhereQuestion(budget);
+    EXPECT_EQ(question.rfind("“b中文.lmo”已经在另外12个LUMO中打开：\n用户 \\xd5\\xc5\\x01，计算机 another-computer（进程 1001），"
+                             "自 2024-05-01 09:30 起；\n用户 user，",
+                             0),
+              0u)
+        << question;
+    EXPECT_NE(question.find("（进程 1009），自 2024-05-01 09:30 起。\n……另外还有3个。\n\n"), std::string::npos) << question;
+    EXPECT_EQ(question.find("1010"), std::string::npos) << question;
+}
+
 // A user who may save the budget but cannot add itself to its lock (another user's lock that
 // it may not write, as an older copy of the program made them) is told so and why. One who
 // may only read the budget is told nothing: it takes no place in the lock.
