@@ -1,6 +1,7 @@
 #include "model/DocumentLock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -187,25 +188,57 @@ void giveBudgetAccess(int fd, const std::string& budget) {
     giveAccessOf(fd, budget, st);
 }
 
+std::atomic<LockReplacementStep> g_replacementStep{nullptr};
+
+void replacementStep(const std::string& replacement, bool written) {
+    if (const LockReplacementStep step = g_replacementStep.load()) step(replacement, written);
+}
+
+// Whether the file open at `fd` still has the name `name`.
+bool stillNamed(int fd, const std::string& name) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+           named.st_dev == opened.st_dev;
+}
+
 // Puts `text` in place of the lock file as a new file, of its own: the old one is also
 // another file's name (a hard link), and that file keeps every byte it has. The new file is
 // held (flock) by this process until it is in place, so that one its writer left behind
 // (killed on the way) is told from one being written (removeLeftReplacements). Returns 0, or
 // the system's error.
+// Another copy's sweep may remove the new file in the moment before this one holds it, and a
+// copy on another computer at any time (what this computer holds is not seen there); the
+// rename then finds nothing to put in place. Such a file is made again.
 int replaceLock(const std::string& lockFile, const std::string& text, const std::string& budget) {
-    std::string temp;
-    const int fd = createUniqueFile(lockFile + "~", O_WRONLY, 0644, temp);
-    if (fd < 0) return errno;
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    giveBudgetAccess(fd, budget);
-    int error = 0;
-    if (const ssize_t n = ::write(fd, text.data(), text.size()); n != static_cast<ssize_t>(text.size()))
-        error = n < 0 ? errno : ENOSPC;  // a short write: the disk is full
-    else if (::rename(temp.c_str(), lockFile.c_str()) != 0)
-        error = errno;
-    if (error != 0) ::unlink(temp.c_str());
-    ::close(fd);
-    return error;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string temp;
+        const int fd = createUniqueFile(lockFile + "~", O_WRONLY, 0644, temp);
+        if (fd < 0) return errno;
+        replacementStep(temp, false);
+        // Held by a sweep, it is being removed; a file system without flock holds nothing.
+        if ((::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !stillNamed(fd, temp)) {
+            ::close(fd);
+            continue;
+        }
+        giveBudgetAccess(fd, budget);
+        int error = 0;
+        if (const ssize_t n = ::write(fd, text.data(), text.size()); n != static_cast<ssize_t>(text.size())) {
+            error = n < 0 ? errno : ENOSPC;  // a short write: the disk is full
+        } else {
+            replacementStep(temp, true);
+            if (::rename(temp.c_str(), lockFile.c_str()) != 0) {
+                error = errno;
+                if (error == ENOENT && !stillNamed(fd, temp)) {
+                    ::close(fd);
+                    continue;
+                }
+            }
+        }
+        if (error != 0) ::unlink(temp.c_str());
+        ::close(fd);
+        return error;
+    }
+    return EAGAIN;
 }
 
 // Removes the replacements of `lockFile` (see replaceLock) that no process holds: their
@@ -352,6 +385,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+void setLockReplacementStepForTesting(LockReplacementStep step) { g_replacementStep = step; }
 
 std::string lockFileOf(const std::string& document) { return lockBeside(fileOf(document)); }
 

@@ -66,6 +66,12 @@ std::string foreignLockNotice(const std::string& document);
 // then not named to the next one who opens it.
 bool lockIsFull(const std::string& document);
 
+// Calls `step` while a lock that is also another file's name is replaced by a new file: once
+// the new file (`replacement`) is made, and once it is `written`, before it is put in place.
+// For tests of what another copy does in between; nullptr for none.
+using LockReplacementStep = void (*)(const std::string& replacement, bool written);
+void setLockReplacementStepForTesting(LockReplacementStep step);
+
 // The lock this process keeps on one open budget.
 class DocumentLock {
 public:

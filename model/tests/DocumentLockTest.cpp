@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -825,6 +826,62 @@ TEST(DocumentLockTest, ReplacementsOfALockThatAKilledCopyLeftAreRemoved) {
     ::close(watch);
     EXPECT_NE(std::find(opened.begin(), opened.end(), ".~lock.b.lmo#~0123abcd"), opened.end());
     EXPECT_EQ(std::find(opened.begin(), opened.end(), ".~lock.b.lmo#~fedcba98"), opened.end());
+}
+
+// A lock that is also another file's name is replaced by a new file; another copy's sweep of
+// replacements left by killed copies may remove that file before it is held (a copy on this
+// computer, which then holds it while it removes it), or while it is written (a copy on
+// another computer, which cannot see what this one holds). The lock is made all the same, and
+// the person is not told that the folder is missing.
+TEST(DocumentLockTest, AReplacementThatAnotherCopySweepsAwayIsMadeAgain) {
+    static std::unique_ptr<OtherProcess> sweeper;
+    static bool sweptOnce = false;
+    static void (*sweep)(const std::string&) = nullptr;
+    const struct {
+        const char* what;
+        bool written;  // the step at which it is swept
+        void (*sweep)(const std::string&);
+    } cases[] = {
+        {"by a copy on this computer, before it is held", false,
+         [](const std::string& replacement) {
+             sweeper = std::make_unique<OtherProcess>([&replacement] {
+                 const int fd = ::open(replacement.c_str(), O_RDONLY | O_CLOEXEC);
+                 if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::unlink(replacement.c_str()) != 0) ::_exit(1);
+             });
+         }},
+        {"by a copy on another computer, while it is written", true,
+         [](const std::string& replacement) { ::unlink(replacement.c_str()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string budget = dir.file("b.lmo");
+        writeFile(budget, "budget");
+        writeFile(dir.file("其他.txt"), "another file");
+        std::filesystem::create_hard_link(dir.file("其他.txt"), lockFileOf(budget));
+        sweptOnce = false;
+        sweep = c.sweep;
+        if (c.written)
+            setLockReplacementStepForTesting([](const std::string& replacement, bool written) {
+                if (written && !std::exchange(sweptOnce, true)) sweep(replacement);
+            });
+        else
+            setLockReplacementStepForTesting([](const std::string& replacement, bool written) {
+                if (!written && !std::exchange(sweptOnce, true)) sweep(replacement);
+            });
+        DocumentLock lock;
+        const bool held = lock.hold(budget);
+        setLockReplacementStepForTesting(nullptr);
+        ASSERT_TRUE(sweptOnce);
+        if (sweeper) ASSERT_GT(sweeper->pid(), 0);
+        EXPECT_TRUE(held) << lock.notice();
+        EXPECT_EQ(lock.document(), budget);
+        EXPECT_EQ(readFile(lockFileOf(budget)).rfind("LUMO\n", 0), 0u);
+        EXPECT_EQ(readFile(dir.file("其他.txt")), "another file");
+        sweeper.reset();
+        lock.release();
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"b.lmo", "其他.txt"}));
+    }
 }
 
 // A lock as full as this program writes one (holders of other computers, whom nothing here can
