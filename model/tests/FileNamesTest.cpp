@@ -3,13 +3,19 @@
 // (深圳 C9EE DBDA, 工程 B9A4 B3CC).
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "model/Archive.h"
@@ -213,6 +219,57 @@ TEST(FileReadTest, AShareThatDropsWhileAFileIsReadIsToldAsALostConnection) {
         }
         EXPECT_EQ(told, lost);
     }
+}
+
+// The FIFO's writer fails a test whose code waits in the FIFO's open, within milliseconds,
+// and lets the code go on each time it waits: the test's thread waiting, twice, and another
+// thread waiting while the test's thread waits for it (after the writer's patience).
+TEST(FifoWriterTest, AReaderThatWaitsInTheOpenFailsTheTestAndGoesOn) {
+    TempFolder folder;
+    const auto openAndRead = [](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // waits for a writer
+        std::string got(64, '\0');
+        const ssize_t n = fd >= 0 ? ::read(fd, got.data(), got.size()) : -1;
+        if (fd >= 0) ::close(fd);
+        return n > 0 ? got.substr(0, static_cast<std::size_t>(n)) : std::string();
+    };
+    for (const bool otherThread : {false, true}) {
+        SCOPED_TRACE(otherThread ? "another thread" : "the test's thread, twice");
+        ::testing::TestPartResultArray failures;
+        std::vector<std::string> read;
+        {
+            ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            const testing::FifoWriter fifo(folder.file(otherThread ? "b.lmo" : "a.lmo"), std::chrono::milliseconds(200));
+            if (otherThread) {
+                std::thread reader([&] { read.push_back(openAndRead(fifo.path())); });
+                reader.join();
+            } else {
+                read.push_back(openAndRead(fifo.path()));
+                read.push_back(openAndRead(fifo.path()));
+            }
+        }
+        EXPECT_EQ(read, std::vector<std::string>(otherThread ? 1 : 2, "not a budget"));
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("waited for a writer"), std::string::npos)
+            << failures.GetTestPartResult(0).message();
+    }
+}
+
+// While nobody opens the FIFO, its writer sleeps between its looks: it takes a small part of
+// a processor, not a whole one, for as long as the test runs.
+TEST(FifoWriterTest, ItWatchesWithoutSpinning) {
+    TempFolder folder;
+    const testing::FifoWriter fifo(folder.file("a.lmo"));
+    ASSERT_TRUE(fifo.made());
+    const auto processorMs = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    const double before = processorMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_LT(processorMs() - before, 100.0);
 }
 
 }  // namespace
