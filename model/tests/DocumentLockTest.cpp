@@ -837,6 +837,7 @@ TEST(DocumentLockTest, AReplacementThatAnotherCopySweepsAwayIsMadeAgain) {
     static std::unique_ptr<OtherProcess> sweeper;
     static bool sweptOnce = false;
     static void (*sweep)(const std::string&) = nullptr;
+    static bool sweptWhenWritten = false;
     const struct {
         const char* what;
         bool written;  // the step at which it is swept
@@ -861,19 +862,17 @@ TEST(DocumentLockTest, AReplacementThatAnotherCopySweepsAwayIsMadeAgain) {
         std::filesystem::create_hard_link(dir.file("其他.txt"), lockFileOf(budget));
         sweptOnce = false;
         sweep = c.sweep;
-        if (c.written)
-            setLockReplacementStepForTesting([](const std::string& replacement, bool written) {
-                if (written && !std::exchange(sweptOnce, true)) sweep(replacement);
-            });
-        else
-            setLockReplacementStepForTesting([](const std::string& replacement, bool written) {
-                if (!written && !std::exchange(sweptOnce, true)) sweep(replacement);
-            });
+        sweptWhenWritten = c.written;
+        setLockReplacementStepForTesting([](const std::string& replacement, bool written) {
+            if (written == sweptWhenWritten && !std::exchange(sweptOnce, true)) sweep(replacement);
+        });
         DocumentLock lock;
         const bool held = lock.hold(budget);
         setLockReplacementStepForTesting(nullptr);
         ASSERT_TRUE(sweptOnce);
-        if (sweeper) ASSERT_GT(sweeper->pid(), 0);
+        if (sweeper) {
+            ASSERT_GT(sweeper->pid(), 0);
+        }
         EXPECT_TRUE(held) << lock.notice();
         EXPECT_EQ(lock.document(), budget);
         EXPECT_EQ(readFile(lockFileOf(budget)).rfind("LUMO\n", 0), 0u);
