@@ -43,6 +43,7 @@ public:
             // waits in the open of a FIFO for its other end waits in wait_for_partner.
             const std::string waitsIn = "/proc/self/task/" + std::to_string(reader) + "/wchan";
             const auto since = std::chrono::steady_clock::now();
+            bool handed = false;  // to a reader that may still hold the FIFO open
             while (!ending_) {
                 char place[64] = {};
                 const int fd = ::open(waitsIn.c_str(), O_RDONLY | O_CLOEXEC);
@@ -54,11 +55,17 @@ public:
                 const bool asleep = told && shown != "0";
                 if (!told || inOpen || (asleep && std::chrono::steady_clock::now() - since > patience)) {
                     // Opens only where a reader has the FIFO open (ENXIO otherwise), and lets
-                    // a reader that waits in its open go on.
+                    // a reader that waits in its open go on. A reader that still holds it, once
+                    // handed the bytes, is not handed them again.
                     const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                    if (writer >= 0) {
-                        if (told) waited_ = true;
-                        [[maybe_unused]] const ssize_t written = ::write(writer, "not a budget", 12);
+                    if (writer < 0) {
+                        handed = false;
+                    } else {
+                        if (inOpen || !handed) {
+                            if (told) waited_ = true;
+                            [[maybe_unused]] const ssize_t written = ::write(writer, "not a budget", 12);
+                            handed = true;
+                        }
                         ::close(writer);
                     }
                 }

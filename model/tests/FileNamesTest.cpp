@@ -249,7 +249,9 @@ TEST(FifoWriterTest, AReaderThatWaitsInTheOpenFailsTheTestAndGoesOn) {
                 read.push_back(openAndRead(fifo.path()));
             }
         }
-        EXPECT_EQ(read, std::vector<std::string>(otherThread ? 1 : 2, "not a budget"));
+        // A second open may come while the writer still has the FIFO open: it reads the end.
+        ASSERT_EQ(read.size(), otherThread ? 1u : 2u);
+        EXPECT_EQ(read.front(), "not a budget");
         ASSERT_EQ(failures.size(), 1);
         EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("waited for a writer"), std::string::npos)
             << failures.GetTestPartResult(0).message();
