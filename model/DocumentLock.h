@@ -42,7 +42,8 @@ std::vector<LockHolder> otherLockHolders(const std::string& document);
 
 // What the program says of a budget other copies have open: the file, as a person reads its
 // name, and each copy on a line of its own, in the lock's order: who has it open, on which
-// computer and since when ("“线路.lmo”已经在另一个LUMO中打开：...").
+// computer and since when ("“线路.lmo”已经在另一个LUMO中打开：..."). Of more than ten copies,
+// the first nine and how many more.
 std::string describeLockHolders(const std::string& document, const std::vector<LockHolder>& holders);
 std::string describeLockHolder(const std::string& document, const LockHolder& holder);
 

@@ -43,8 +43,9 @@ std::string describeFileReadError(int error, const std::string& path);
 class ReadableFile {
 public:
     // Throws FileRefused, or FileError whose what() is the system's reason in the words of an
-    // opening ("文件不存在", "没有读取权限", the lost connection of a share). A file of the program's own beside another
-    // (`followLinks` false) is not read through a symbolic link in its place.
+    // opening ("文件不存在", "没有读取权限", the lost connection of a share). A file of the
+    // program's own beside another (`followLinks` false) is not read through a symbolic link
+    // in its place.
     ReadableFile(const std::string& path, std::uint64_t maxBytes, bool followLinks = true);
     ~ReadableFile();
     ReadableFile(const ReadableFile&) = delete;
