@@ -4,6 +4,8 @@
 //   - "realistic": every norm row with six consumption lines, its number, name, unit and
 //     notes differing from row to row, as an estimator's budget has them;
 //   - "plain": rows without consumption lines, all of the same name (the earlier benchmark).
+// The file read by its name into memory ("read_by_name", as lumo-dump and every reader of a
+// file the person names read it) is shown beside a plain read of its size ("plain_read").
 // Goals, for the realistic budget: save (with fsync) at least 250 MB/s and at least 0.7 times
 // the pace of dd writing the same bytes with fsync ("synced_write", measured in the same run)
 // on two cores or more, 0.6 times on one; load at least 250 MB/s, and at least 400 MB/s in a
@@ -347,6 +349,17 @@ void plainRead(benchmark::State& state, const Budget* b) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
 }
 
+// The file read by its name as every reader of a file the person names reads it
+// (model/FileRead.h): the same bytes into one string of the file's size, beside plain_read.
+void readByName(benchmark::State& state, const Budget* b) {
+    for (auto _ : state) {
+        const std::string bytes = lumo::readFileBytes(b->path);
+        if (bytes.size() != b->bytes.size()) state.SkipWithError("read");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
+}
+
 void saveBudget(benchmark::State& state, const Budget* b) {
     lumo::CVordDoc doc;
     doc.LoadFile(b->path);
@@ -444,6 +457,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("save/" + n).c_str(), saveBudget, b)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("store/" + n).c_str(), storeBudget, b)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("plain_read/" + n).c_str(), plainRead, b)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("read_by_name/" + n).c_str(), readByName, b)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("plain_write/" + n).c_str(), plainWrite, b)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("synced_write/" + n).c_str(), plainWriteSynced, b)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
@@ -493,7 +507,7 @@ int main(int argc, char** argv) {
             return t.valid() ? size / t.median / mb : -1.0;
         };
         for (const char* run :
-             {"load", "load_fresh", "close", "plain_read", "save", "synced_write", "store", "plain_write"}) {
+             {"load", "load_fresh", "close", "plain_read", "read_by_name", "save", "synced_write", "store", "plain_write"}) {
             const auto r = rate(run);
             if (!r.valid()) continue;
             const std::string name = run;
@@ -507,6 +521,12 @@ int main(int argc, char** argv) {
                     std::printf("  %-12s of it the system's time for the process: %.0f ms [%.0f - %.0f]\n", "", system.median,
                                 system.low, system.high);
         }
+        // The file read by its name beside the plain read of its size: the time the plain read
+        // takes over the time the read by name takes.
+        const auto byName = collector.real("read_by_name/" + n), plain = collector.real("plain_read/" + n);
+        if (byName.valid() && plain.valid())
+            std::printf("  read by name / plain read: %.2f x the plain read's pace (by CPU time %.2f x)\n",
+                        plain.median / byName.median, cpuRate("read_by_name") / cpuRate("plain_read"));
         // The save beside dd's write of the same bytes, both with fsync: the time dd takes over
         // the time the save takes. The save copies its bytes to the system as it makes them; on
         // one core the flushes to the disk behind it take turns with that work, from two on

@@ -94,18 +94,14 @@ void DocumentTemplate::discard(DocumentBase* document, DocumentWindow* window) {
 
 namespace {
 
-// A file that another copy of the program has open: two people changing it at once would
-// each lose what the other saved. Says who has it and since when, and that a third will not
+// A file that other copies of the program have open: people changing it at once would each
+// lose what the others saved. Says who has it and since when, and that a further one will not
 // hear of this one where its lock is full; true to open it all the same.
 bool openDespiteLock(const QString& path) {
-    const std::optional<lumo::LockHolder> holder = lumo::otherLockHolder(fileNameBytes(path));
-    if (!holder) return true;
-    const QString full = lumo::lockIsFull(fileNameBytes(path))
-                             ? QStringLiteral("\n这个预算的锁文件已满，LUMO不能在其中记下您：另一个LUMO再打开它时不会知道您也打开了它。")
-                             : QString();
-    const QString text = QString::fromStdString(lumo::describeLockHolder(fileNameBytes(path), *holder)) + full +
-                         QStringLiteral("\n\n两边都修改时，后保存的会覆盖先保存的。要仍然打开这个文件吗？");
-    return messageBox(text, QStringLiteral("文件已打开"), Buttons::OpenAnywayCancel, Icon::Warning) == IDOK;
+    const std::string question = lumo::openedElsewhereQuestion(fileNameBytes(path));
+    if (question.empty()) return true;
+    return messageBox(QString::fromStdString(question), QStringLiteral("文件已打开"), Buttons::OpenAnywayCancel,
+                      Icon::Warning) == IDOK;
 }
 
 }  // namespace

@@ -113,6 +113,8 @@ Archive Archive::forLoading(std::string_view bytes) {
     return ar;
 }
 
+FileReadFailure::FileReadFailure(int error) : FileError(describeReadError(error)), error_(error) {}
+
 Archive Archive::forLoadingFile(std::FILE* file) {
     Archive ar(Mode::Loading);
     struct stat st {};
@@ -170,8 +172,9 @@ bool Archive::refill(std::size_t n) {
         std::memmove(buffer_.data(), cur_, have);
     }
     std::size_t got = toRead ? std::fread(buffer_.data() + have, 1, toRead, file_) : 0;
+    if (got != toRead && std::ferror(file_)) throw FileReadFailure(errno);
     if (got != toRead) {
-        // The file shrank or failed under us: what is there is all there is.
+        // The file shrank under us: what is there is all there is.
         fileLeft_ = 0;
     } else {
         fileLeft_ -= got;

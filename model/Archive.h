@@ -55,6 +55,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file being loaded that the system failed to read on the way (a share that dropped, a disk
+// error), which is no damaged file. what() says why as an opening does; error() is the
+// system's error.
+class FileReadFailure : public FileError {
+public:
+    explicit FileReadFailure(int error);
+    int error() const { return error_; }
+
+private:
+    int error_;
+};
+
 class Archive {
 public:
     enum class Mode { Storing, Loading, Describing };

@@ -1,6 +1,7 @@
 #include "model/DocumentLock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "model/AccessList.h"
+#include "model/FileNames.h"
 #include "model/Numbers.h"
 #include "model/SafeFile.h"
+#include "model/Text.h"
 #include "model/UniqueFile.h"
 
 namespace lumo {
@@ -33,6 +36,8 @@ constexpr std::string_view kStarted = "started ";
 // A lock is a few lines per holder; anything longer this program did not write, and never
 // rewrites.
 constexpr std::size_t kMaxLockBytes = 4096;
+// The most holders a message names one by one.
+constexpr std::size_t kMaxNamedHolders = 10;
 
 struct LockBytes {
     std::string text;
@@ -183,25 +188,57 @@ void giveBudgetAccess(int fd, const std::string& budget) {
     giveAccessOf(fd, budget, st);
 }
 
+std::atomic<LockReplacementStep> g_replacementStep{nullptr};
+
+void replacementStep(const std::string& replacement, bool written) {
+    if (const LockReplacementStep step = g_replacementStep.load()) step(replacement, written);
+}
+
+// Whether the file open at `fd` still has the name `name`.
+bool stillNamed(int fd, const std::string& name) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+           named.st_dev == opened.st_dev;
+}
+
 // Puts `text` in place of the lock file as a new file, of its own: the old one is also
 // another file's name (a hard link), and that file keeps every byte it has. The new file is
 // held (flock) by this process until it is in place, so that one its writer left behind
 // (killed on the way) is told from one being written (removeLeftReplacements). Returns 0, or
 // the system's error.
+// Another copy's sweep may remove the new file in the moment before this one holds it, and a
+// copy on another computer at any time (what this computer holds is not seen there); the
+// rename then finds nothing to put in place. Such a file is made again.
 int replaceLock(const std::string& lockFile, const std::string& text, const std::string& budget) {
-    std::string temp;
-    const int fd = createUniqueFile(lockFile + "~", O_WRONLY, 0644, temp);
-    if (fd < 0) return errno;
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    giveBudgetAccess(fd, budget);
-    int error = 0;
-    if (const ssize_t n = ::write(fd, text.data(), text.size()); n != static_cast<ssize_t>(text.size()))
-        error = n < 0 ? errno : ENOSPC;  // a short write: the disk is full
-    else if (::rename(temp.c_str(), lockFile.c_str()) != 0)
-        error = errno;
-    if (error != 0) ::unlink(temp.c_str());
-    ::close(fd);
-    return error;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string temp;
+        const int fd = createUniqueFile(lockFile + "~", O_WRONLY, 0644, temp);
+        if (fd < 0) return errno;
+        replacementStep(temp, false);
+        // Held by a sweep, it is being removed; a file system without flock holds nothing.
+        if ((::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !stillNamed(fd, temp)) {
+            ::close(fd);
+            continue;
+        }
+        giveBudgetAccess(fd, budget);
+        int error = 0;
+        if (const ssize_t n = ::write(fd, text.data(), text.size()); n != static_cast<ssize_t>(text.size())) {
+            error = n < 0 ? errno : ENOSPC;  // a short write: the disk is full
+        } else {
+            replacementStep(temp, true);
+            if (::rename(temp.c_str(), lockFile.c_str()) != 0) {
+                error = errno;
+                if (error == ENOENT && !stillNamed(fd, temp)) {
+                    ::close(fd);
+                    continue;
+                }
+            }
+        }
+        if (error != 0) ::unlink(temp.c_str());
+        ::close(fd);
+        return error;
+    }
+    return EAGAIN;
 }
 
 // Removes the replacements of `lockFile` (see replaceLock) that no process holds: their
@@ -329,10 +366,14 @@ LockWrite changeLock(const std::string& lockFile, const std::string& budget, boo
     return {LockWrite::failed, EAGAIN};
 }
 
+// The name of `document` in a message: as the window's caption shows it, also where its bytes
+// are not UTF-8 (a name from a Windows machine).
+std::string nameOf(const std::string& document) { return shownFileName(fs::path(document).filename().string()); }
+
 // What the program says when this process may save `document` but cannot add itself to its
 // lock, for the system's `error`.
 std::string unwritableLockNotice(const std::string& document, int error) {
-    return "LUMO不能在“" + fs::path(document).filename().string() + "”的锁文件[" + lockFileOf(document) +
+    return "LUMO不能在“" + nameOf(document) + "”的锁文件[" + shownFileName(lockFileOf(document)) +
            "]中记下您：" + describeSystemError(error) + "。\n另一个LUMO打开这个预算时不会知道您已经打开了它。";
 }
 
@@ -345,6 +386,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+void setLockReplacementStepForTesting(LockReplacementStep step) { g_replacementStep = step; }
+
 std::string lockFileOf(const std::string& document) { return lockBeside(fileOf(document)); }
 
 std::optional<LockHolder> otherLockHolder(const std::string& document) {
@@ -353,20 +396,59 @@ std::optional<LockHolder> otherLockHolder(const std::string& document) {
     return std::nullopt;
 }
 
+std::vector<LockHolder> lockHolders(const std::string& document) {
+    std::vector<LockHolder> holders = readLock(lockFileOf(document)).holders;
+    EndedProcesses ended;
+    std::erase_if(holders, [&ended](const LockHolder& h) { return ended.hasEnded(h.owner); });
+    return holders;
+}
+
+std::vector<LockHolder> otherLockHolders(const std::string& document) {
+    std::vector<LockHolder> holders = lockHolders(document);
+    std::erase_if(holders, [](const LockHolder& h) { return isThisProcess(h.owner); });
+    return holders;
+}
+
+std::string describeLockHolders(const std::string& document, const std::vector<LockHolder>& holders) {
+    // What a lock says of its holders is read as text from a file anybody may have written.
+    std::string text = "“" + nameOf(document) + "”已经在" +
+                       (holders.size() == 1 ? std::string("另一个") : "另外" + formatInt(static_cast<long long>(holders.size())) + "个") +
+                       "LUMO中打开：";
+    // A box of more lines than a screen holds shows none of them well: copies of other computers
+    // that ended without closing the budget (nothing here can see them end) stay in a lock.
+    const std::size_t named = holders.size() <= kMaxNamedHolders ? holders.size() : kMaxNamedHolders - 1;
+    for (std::size_t i = 0; i < named; ++i) {
+        const LockHolder& h = holders[i];
+        text += "\n用户 " + printableText(h.owner.user) + "，计算机 " + printableText(h.owner.host) + "（进程 " +
+                std::to_string(h.owner.pid) + "），自 " + printableText(h.since) + " 起" + (i + 1 < named ? "；" : "。");
+    }
+    if (named < holders.size())
+        text += "\n……另外还有" + formatInt(static_cast<long long>(holders.size() - named)) + "个。";
+    return text;
+}
+
 std::string describeLockHolder(const std::string& document, const LockHolder& holder) {
-    return "“" + fs::path(document).filename().string() + "”已经在另一个LUMO中打开：\n用户 " + holder.owner.user +
-           "，计算机 " + holder.owner.host + "（进程 " + std::to_string(holder.owner.pid) + "），自 " + holder.since + " 起。";
+    return describeLockHolders(document, {holder});
+}
+
+std::string openedElsewhereQuestion(const std::string& document) {
+    const std::vector<LockHolder> holders = otherLockHolders(document);
+    if (holders.empty()) return {};
+    return describeLockHolders(document, holders) +
+           (lockIsFull(document) ? "\n这个预算的锁文件已满，LUMO不能在其中记下您：另一个LUMO再打开它时不会知道您也打开了它。" : "") +
+           (holders.size() == 1 ? "\n\n两边都修改时" : "\n\n几处都修改时") + "，后保存的会覆盖先保存的。要仍然打开这个文件吗？";
 }
 
 std::string lockedSaveTargetRefusal(const std::string& target, const std::string& ownFile) {
     if (sameFile(target, ownFile)) return {};
-    const std::optional<LockHolder> holder = otherLockHolder(target);
-    if (!holder) return {};
-    return describeLockHolder(target, *holder) + "\n\n不能保存到这个文件。请另选一个文件名，或者先在那个LUMO中关闭它。";
+    const std::vector<LockHolder> holders = otherLockHolders(target);
+    if (holders.empty()) return {};
+    return describeLockHolders(target, holders) + "\n\n不能保存到这个文件。请另选一个文件名，或者先在" +
+           (holders.size() == 1 ? "那个" : "那些") + "LUMO中关闭它。";
 }
 
 std::string foreignLockNotice(const std::string& document) {
-    return "“" + fs::path(document).filename().string() + "”的锁文件[" + lockFileOf(document) +
+    return "“" + nameOf(document) + "”的锁文件[" + shownFileName(lockFileOf(document)) +
            "]不是LUMO的锁文件，LUMO没有改动它。\n另一个LUMO打开这个预算时不会知道您已经打开了它；"
            "请删除这个锁文件后重新打开预算。";
 }

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/ProcessOwner.h"
 
@@ -29,12 +30,30 @@ std::string lockFileOf(const std::string& document);
 // process and processes that have ended.
 std::optional<LockHolder> otherLockHolder(const std::string& document);
 
-// What the program says of a budget another copy has open: the file, who has it open, on
-// which computer and since when ("“线路.lmo”已经在另一个LUMO中打开：...").
+// Every process the lock of `document` names, in the order they opened the budget (this
+// process too, where it is named), without those of this computer that have ended. A process
+// of another computer is kept: nothing here can see it end. Empty when there is no lock or it
+// cannot be read.
+std::vector<LockHolder> lockHolders(const std::string& document);
+
+// The processes other than this one that may still have `document` open (lockHolders without
+// this process), in the order they opened it.
+std::vector<LockHolder> otherLockHolders(const std::string& document);
+
+// What the program says of a budget other copies have open: the file, as a person reads its
+// name, and each copy on a line of its own, in the lock's order: who has it open, on which
+// computer and since when ("“线路.lmo”已经在另一个LUMO中打开：..."). Of more than ten copies,
+// the first nine and how many more.
+std::string describeLockHolders(const std::string& document, const std::vector<LockHolder>& holders);
 std::string describeLockHolder(const std::string& document, const LockHolder& holder);
 
-// Why a save may not write over `target`: another copy of the program has it open, and the
-// two would overwrite each other's saves. Says who has it, as opening it does. Empty when
+// What opening `document` asks when other copies have it open (otherLockHolders): every one of
+// them, and that whoever saves last overwrites the others' saves. Empty when nobody else has
+// it open.
+std::string openedElsewhereQuestion(const std::string& document);
+
+// Why a save may not write over `target`: other copies of the program have it open, and they
+// would overwrite each other's saves. Says who has it, as opening it does. Empty when
 // `target` is free, or when it is `ownFile`, the file this document was opened from (opened
 // all the same, each copy saves its own).
 std::string lockedSaveTargetRefusal(const std::string& target, const std::string& ownFile);
@@ -47,6 +66,12 @@ std::string foreignLockNotice(const std::string& document);
 // this program writes, or as full as a lock may be. Whoever opens the budget all the same is
 // then not named to the next one who opens it.
 bool lockIsFull(const std::string& document);
+
+// Calls `step` while a lock that is also another file's name is replaced by a new file: once
+// the new file (`replacement`) is made, and once it is `written`, before it is put in place.
+// For tests of what another copy does in between; nullptr for none.
+using LockReplacementStep = void (*)(const std::string& replacement, bool written);
+void setLockReplacementStepForTesting(LockReplacementStep step);
 
 // The lock this process keeps on one open budget.
 class DocumentLock {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 
 #include "model/Archive.h"
 
@@ -34,12 +35,17 @@ private:
     bool tooLarge_;
 };
 
+// The reason a read of the file at `path` failed with the system's `error`, in the words of
+// an opening: a read or write error of a share is its lost connection, as a save takes it.
+std::string describeFileReadError(int error, const std::string& path);
+
 // A regular file of at most `maxBytes`, open for reading; closed with the object.
 class ReadableFile {
 public:
-    // Throws FileRefused, or FileError whose what() is the system's reason in the program's
-    // words ("文件不存在", "没有读取权限"). A file of the program's own beside another
-    // (`followLinks` false) is not read through a symbolic link in its place.
+    // Throws FileRefused, or FileError whose what() is the system's reason in the words of an
+    // opening ("文件不存在", "没有读取权限", the lost connection of a share). A file of the
+    // program's own beside another (`followLinks` false) is not read through a symbolic link
+    // in its place.
     ReadableFile(const std::string& path, std::uint64_t maxBytes, bool followLinks = true);
     ~ReadableFile();
     ReadableFile(const ReadableFile&) = delete;
@@ -54,10 +60,20 @@ public:
     std::FILE* releaseStream();
 
 private:
+    std::string readError(int error) const { return describeFileReadError(error, path_); }
+    // Reads into `into` until `bytes` are there or the file ends; the bytes read.
+    std::size_t readUpTo(char* into, std::size_t bytes);
+
+    std::string path_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::uint64_t maxBytes_ = 0;
 };
+
+// Reads files with `read` in place of the system's read(2), for tests of a read that fails;
+// nullptr puts the system's back.
+using FileReadCall = ssize_t (*)(int fd, void* buffer, std::size_t bytes);
+void setFileReadForTesting(FileReadCall read);
 
 // The bytes of the regular file at `path`, at most `maxBytes` of them; throws as ReadableFile.
 std::string readRegularFile(const std::string& path, std::uint64_t maxBytes, bool followLinks = true);

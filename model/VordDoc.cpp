@@ -186,7 +186,11 @@ void CVordDoc::LoadFile(const std::string& path) {
     } closer{file};
     if (size > 0) prepareHeapForBudget(static_cast<std::size_t>(size));
     Archive ar = Archive::forLoadingFile(file);
-    scratch.Serialize(ar);
+    try {
+        scratch.Serialize(ar);
+    } catch (const FileReadFailure& e) {
+        throw FileOpenError(path, describeFileReadError(e.error(), path));
+    }
     TakeContents(scratch);
 }
 

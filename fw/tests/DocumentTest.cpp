@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "fw/CommandIds.h"
+#include "fw/FileNames.h"
 #include "fw/RecentFileList.h"
 #include "fw/TabWorkspace.h"
 #include "fw/tests/Toys.h"
@@ -382,6 +383,36 @@ TEST_F(DocumentTest, ALockLeftAsItIsIsToldOfOncePerOpening) {
         d->onCloseDocument();
         flushDeletes();
     }
+}
+
+// A budget that three other copies of the program have open, its name in GBK bytes as from a
+// Windows machine: the question names every copy, one line each, and the file as a window's
+// caption shows it.
+TEST_F(DocumentTest, TheQuestionOfAFileOpenElsewhereNamesEveryCopyAndTheFileAsTheCaptionDoes) {
+    const std::string bytes = fileNameBytes(path(QStringLiteral("b"))) + "\xd6\xd0\xce\xc4.lmo";
+    std::ofstream(bytes, std::ios::binary) << "budget";
+    const QString file = fileNameFromBytes(bytes);
+    lumo::testing::OtherProcess first([] {}), second([] {}), third([] {});
+    ASSERT_TRUE(first.pid() > 0 && second.pid() > 0 && third.pid() > 0);
+    std::string lock;
+    using Named = std::pair<std::string, pid_t>;
+    for (const auto& [user, pid] : {Named{"zhang", first.pid()}, Named{"li", second.pid()}, Named{"wang", third.pid()}})
+        lock += "LUMO\n" + user + "\n" + lumo::thisProcess().host + "\n" + std::to_string(pid) + "\n2024-05-01 09:30\n";
+    std::ofstream(lumo::lockFileOf(bytes), std::ios::binary) << lock;
+
+    ui.answer(IDCANCEL);
+    EXPECT_EQ(app().openDocumentFile(file), nullptr);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(readableFileName(QFileInfo(file).fileName()), QStringLiteral("b中文.lmo"));
+    QString expected = QStringLiteral("“b中文.lmo”已经在另外3个LUMO中打开：");
+    for (const auto& [user, pid] : {Named{"zhang", first.pid()}, Named{"li", second.pid()}, Named{"wang", third.pid()}})
+        expected += QStringLiteral("\n用户 %1，计算机 %2（进程 %3），自 2024-05-01 09:30 起%4")
+                        .arg(QString::fromStdString(user), QString::fromStdString(lumo::thisProcess().host))
+                        .arg(pid)
+                        .arg(user == "wang" ? QStringLiteral("。") : QStringLiteral("；"));
+    EXPECT_TRUE(ui.messages()[0].startsWith(expected + QStringLiteral("\n\n"))) << ui.messages()[0].toStdString();
+    std::filesystem::remove(lumo::lockFileOf(bytes));
+    std::filesystem::remove(bytes);  // a name the temporary folder's own cleaning cannot reach
 }
 
 // A lock with no room for one more holder, whose first lines name a copy that has the file

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,41 @@ TEST(DocumentLockTest, WhatIsNotALockOfALiveProcessIsIgnored) {
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->owner.host, "another-computer");
     EXPECT_EQ(holder->since, "2024-05-01 09:30");
+}
+
+// Every holder the lock names is listed in its order, this process among them; of this
+// computer's, those that have ended are left out, and those of another computer, whom nothing
+// here can see end, are kept.
+TEST(DocumentLockTest, LockHoldersListsEveryHolderStillRunningInItsOrder) {
+    TempFolder dir;
+    const std::string budget = dir.file("b.lmo");
+    OtherProcess running([] {}), ended([] {});
+    ASSERT_GT(running.pid(), 0);
+    ASSERT_GT(ended.pid(), 0);
+    const std::string endedStart = std::to_string(ended.startTime());
+    ended.kill();
+    const ProcessOwner self = thisProcess();
+    const auto lines = [](const std::string& user, const std::string& host, long pid, const std::string& since,
+                          const std::string& started) {
+        return "LUMO\n" + user + "\n" + host + "\n" + std::to_string(pid) + "\n" + since + "\n" +
+               (started.empty() ? "" : "started " + started + "\n");
+    };
+    writeFile(lockFileOf(budget),
+              lines("daemon", self.host, ended.pid(), "2024-05-01 08:00", endedStart) +
+                  lines("bin", "另一台计算机", 4321, "2024-05-01 08:30", "") +
+                  lines(self.user, self.host, self.pid, "2024-05-01 09:00", std::to_string(self.started)) +
+                  lines("nobody", self.host, running.pid(), "2024-05-01 09:30", std::to_string(running.startTime())));
+    const std::vector<LockHolder> holders = lockHolders(budget);
+    std::vector<std::string> seen;
+    for (const LockHolder& h : holders)
+        seen.push_back(h.owner.user + "@" + h.owner.host + ":" + std::to_string(h.owner.pid) + " " + h.since);
+    EXPECT_EQ(seen, (std::vector<std::string>{"bin@另一台计算机:4321 2024-05-01 08:30",
+                                              self.user + "@" + self.host + ":" + std::to_string(self.pid) +
+                                                  " 2024-05-01 09:00",
+                                              "nobody@" + self.host + ":" + std::to_string(running.pid()) +
+                                                  " 2024-05-01 09:30"}));
+    std::filesystem::remove(lockFileOf(budget));
+    EXPECT_TRUE(lockHolders(budget).empty());
 }
 
 // A number that no process of this computer can have (0, or past what a process number
@@ -521,6 +557,82 @@ TEST(DocumentLockTest, WhoMayReadTheBudgetMayReadItsLockWhoeverMadeIt) {
     }
 }
 
+// Three users who have the budget open are each named, one line each and in the order they
+// opened it, by the question of whoever opens it next and by the refusal of a save onto it;
+// the name, in GBK bytes as a budget from a Windows machine has it, reads as the window's
+// caption shows it.
+TEST(DocumentLockTest, EveryUserWhoHasTheBudgetOpenIsNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "plays other users (daemon, nobody, bin), which needs root";
+    const std::optional<Player> daemon = player("daemon"), nobody = player("nobody"), bin = player("bin");
+    if (!daemon || !nobody || !bin) GTEST_SKIP() << "no users daemon, nobody and bin";
+    TempFolder dir;
+    shareWithEveryone(dir);
+    const std::string budget = dir.file("b\xd6\xd0\xce\xc4.lmo");
+    writeFile(budget, "budget");
+    withAccess(budget, "root", "root", 0666);
+    localTimeText();  // known before the other processes are made
+    std::vector<Copy> copies;
+    for (const Player* who : {&*daemon, &*nobody, &*bin}) {
+        copies.push_back(openAs(*who, budget, dir));
+        ASSERT_GT(copies.back().process->pid(), 0);
+        ASSERT_EQ(copies.back().told, "");
+    }
+    const std::vector<LockHolder> holders = otherLockHolders(budget);
+    ASSERT_EQ(holders.size(), 3u);
+    // Each copy names the login this test program had when it first asked (the children
+    // inherit it): the test tells the copies apart by their processes.
+    const std::string host = thisProcess().host, user = thisProcess().user;
+    std::string named = "“b中文.lmo”已经在另外3个LUMO中打开：";
+    for (int i = 0; i < 3; ++i)
+        named += "\n用户 " + user + "，计算机 " + host + "（进程 " + std::to_string(copies[i].process->pid()) +
+                 "），自 " + holders[i].since + " 起" + (i < 2 ? "；" : "。");
+    EXPECT_EQ(openedElsewhereQuestion(budget), named + "\n\n几处都修改时，后保存的会覆盖先保存的。要仍然打开这个文件吗？");
+    EXPECT_EQ(lockedSaveTargetRefusal(budget, dir.file("其他.lmo")),
+              named + "\n\n不能保存到这个文件。请另选一个文件名，或者先在那些LUMO中关闭它。");
+
+    // Two have closed it: the one left is named as before.
+    copies[0].process->close();
+    copies[2].process->close();
+    EXPECT_EQ(openedElsewhereQuestion(budget),
+              "“b中文.lmo”已经在另一个LUMO中打开：\n用户 " + user + "，计算机 " + host + "（进程 " +
+                  std::to_string(copies[1].process->pid()) + "），自 " + holders[1].since +
+                  " 起。\n\n两边都修改时，后保存的会覆盖先保存的。要仍然打开这个文件吗？");
+    copies[1].process->close();
+    EXPECT_EQ(openedElsewhereQuestion(budget), "");
+    EXPECT_EQ(lockedSaveTargetRefusal(budget, dir.file("其他.lmo")), "");
+}
+
+// What a lock's message says of a budget whose name is in GBK bytes, and of holders whose
+// names (a file anybody may write) are no text: the name as the window's caption shows it,
+// what is not text as \xNN. A lock naming more copies than a message has lines for names the
+// first and counts the others.
+TEST(DocumentLockTest, ALocksMessagesShowTheBudgetsNameAsTheCaptionDoes) {
+    TempFolder dir;
+    const std::string budget = dir.file("b\xd6\xd0\xce\xc4.lmo");
+    writeFile(budget, "budget");
+    std::filesystem::create_directory(lockFileOf(budget));
+    DocumentLock lock;
+    EXPECT_FALSE(lock.hold(budget));
+    EXPECT_EQ(lock.notice(), "“b中文.lmo”的锁文件[" + dir.file(".~lock.b中文.lmo#") +
+                                 "]不是LUMO的锁文件，LUMO没有改动它。\n另一个LUMO打开这个预算时不会知道您已经打开了它；"
+                                 "请删除这个锁文件后重新打开预算。");
+    std::filesystem::remove(lockFileOf(budget));
+
+    std::string text;
+    for (int n = 1; n <= 12; ++n)
+        text += "LUMO\n" + std::string(n == 1 ? "\xd5\xc5\x01" : "user") + "\nanother-computer\n" + std::to_string(1000 + n) +
+                "\n2024-05-01 09:30\n";
+    writeFile(lockFileOf(budget), text);
+    const std::string question = openedElsewhereQuestion(budget);
+    EXPECT_EQ(question.rfind("“b中文.lmo”已经在另外12个LUMO中打开：\n用户 \\xd5\\xc5\\x01，计算机 another-computer（进程 1001），"
+                             "自 2024-05-01 09:30 起；\n用户 user，",
+                             0),
+              0u)
+        << question;
+    EXPECT_NE(question.find("（进程 1009），自 2024-05-01 09:30 起。\n……另外还有3个。\n\n"), std::string::npos) << question;
+    EXPECT_EQ(question.find("1010"), std::string::npos) << question;
+}
+
 // A user who may save the budget but cannot add itself to its lock (another user's lock that
 // it may not write, as an older copy of the program made them) is told so and why. One who
 // may only read the budget is told nothing: it takes no place in the lock.
@@ -714,6 +826,61 @@ TEST(DocumentLockTest, ReplacementsOfALockThatAKilledCopyLeftAreRemoved) {
     ::close(watch);
     EXPECT_NE(std::find(opened.begin(), opened.end(), ".~lock.b.lmo#~0123abcd"), opened.end());
     EXPECT_EQ(std::find(opened.begin(), opened.end(), ".~lock.b.lmo#~fedcba98"), opened.end());
+}
+
+// A lock that is also another file's name is replaced by a new file; another copy's sweep of
+// replacements left by killed copies may remove that file before it is held (a copy on this
+// computer, which then holds it while it removes it), or while it is written (a copy on
+// another computer, which cannot see what this one holds). The lock is made all the same, and
+// the person is not told that the folder is missing.
+TEST(DocumentLockTest, AReplacementThatAnotherCopySweepsAwayIsMadeAgain) {
+    static std::unique_ptr<OtherProcess> sweeper;
+    static bool sweptOnce = false;
+    static void (*sweep)(const std::string&) = nullptr;
+    static bool sweptWhenWritten = false;
+    const struct {
+        const char* what;
+        bool written;  // the step at which it is swept
+        void (*sweep)(const std::string&);
+    } cases[] = {
+        {"by a copy on this computer, before it is held", false,
+         [](const std::string& replacement) {
+             sweeper = std::make_unique<OtherProcess>([&replacement] {
+                 const int fd = ::open(replacement.c_str(), O_RDONLY | O_CLOEXEC);
+                 if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::unlink(replacement.c_str()) != 0) ::_exit(1);
+             });
+         }},
+        {"by a copy on another computer, while it is written", true,
+         [](const std::string& replacement) { ::unlink(replacement.c_str()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string budget = dir.file("b.lmo");
+        writeFile(budget, "budget");
+        writeFile(dir.file("其他.txt"), "another file");
+        std::filesystem::create_hard_link(dir.file("其他.txt"), lockFileOf(budget));
+        sweptOnce = false;
+        sweep = c.sweep;
+        sweptWhenWritten = c.written;
+        setLockReplacementStepForTesting([](const std::string& replacement, bool written) {
+            if (written == sweptWhenWritten && !std::exchange(sweptOnce, true)) sweep(replacement);
+        });
+        DocumentLock lock;
+        const bool held = lock.hold(budget);
+        setLockReplacementStepForTesting(nullptr);
+        ASSERT_TRUE(sweptOnce);
+        if (sweeper) {
+            ASSERT_GT(sweeper->pid(), 0);
+        }
+        EXPECT_TRUE(held) << lock.notice();
+        EXPECT_EQ(lock.document(), budget);
+        EXPECT_EQ(readFile(lockFileOf(budget)).rfind("LUMO\n", 0), 0u);
+        EXPECT_EQ(readFile(dir.file("其他.txt")), "another file");
+        sweeper.reset();
+        lock.release();
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"b.lmo", "其他.txt"}));
+    }
 }
 
 // A lock as full as this program writes one (holders of other computers, whom nothing here can

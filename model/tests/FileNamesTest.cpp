@@ -2,16 +2,28 @@
 // and the names a file dialog cannot list found and explained. The GBK bytes are iconv's
 // (深圳 C9EE DBDA, 工程 B9A4 B3CC).
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "model/Archive.h"
 #include "model/FileNames.h"
 #include "model/FileRead.h"
 #include "model/SettingsFile.h"
 #include "model/tests/FifoWriter.h"
+#include "model/tests/SshfsShare.h"
 #include "model/tests/TempFolder.h"
 
 namespace lumo {
@@ -115,6 +127,151 @@ TEST(FileReadTest, OnlyARegularFileWithinTheBoundIsRead) {
         CSettingsFile settings;
         EXPECT_EQ(settings.Open(c.path, false), c.settingsOpen);
     }
+}
+
+// A regular file is read into one string of its size: none of its bytes is moved into a
+// larger one to find its end (a budget is tens of MB). A file that grows while it is read
+// (the system's own files show their size as 0) is read whole all the same.
+TEST(FileReadTest, AFileIsReadIntoOneStringOfItsSize) {
+    TempFolder folder;
+    std::string content;
+    while (content.size() < (3u << 20)) content += "第" + std::to_string(content.size()) + "行\r\n";
+    writeFile(folder.file("预算.lmo"), content);
+    const std::string read = readRegularFile(folder.file("预算.lmo"), kMaxDocumentFileBytes);
+    EXPECT_TRUE(read == content);
+    EXPECT_EQ(read.capacity(), content.size());
+
+    const std::string status = readRegularFile("/proc/self/status", 1u << 20);
+    EXPECT_EQ(status.rfind("Name:", 0), 0u) << status;
+    EXPECT_NE(status.find("\nPid:"), std::string::npos) << status;
+    EXPECT_EQ(status.back(), '\n');
+}
+
+// A read that fails says why as an opening says it: a refused read is no write right, a
+// share that is lost is to be opened again once it is back.
+TEST(FileReadTest, AFailedReadIsToldInTheWordsOfAnOpening) {
+    TempFolder folder;
+    writeFile(folder.file("预算.lmo"), "budget");
+    static int failure = 0;
+    const struct {
+        int error;
+        const char* told;
+    } cases[] = {
+        {EACCES, "没有读取权限"},
+        {EPERM, "没有读取权限"},
+        {ENOTCONN, "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再打开"},
+        {EIO, "磁盘读写错误"},  // of the local disk
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        failure = c.error;
+        setFileReadForTesting([](int, void*, std::size_t) -> ssize_t {
+            errno = failure;
+            return -1;
+        });
+        std::string told;
+        try {
+            readFileBytes(folder.file("预算.lmo"));
+        } catch (const FileError& e) {
+            told = e.what();
+        }
+        setFileReadForTesting(nullptr);
+        EXPECT_EQ(told, "无法打开文件" + folder.file("预算.lmo") + "：" + c.told);
+    }
+}
+
+// A share whose connection drops while a file on it is read: the reader is told to open it
+// again once the connection is back, also when it was opened before the share dropped.
+TEST(FileReadTest, AShareThatDropsWhileAFileIsReadIsToldAsALostConnection) {
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    TempFolder dir;
+    const std::string served = dir.file("served"), at = dir.file("share");
+    std::filesystem::create_directory(served);
+    std::filesystem::create_directory(at);
+    testing::SshfsShare share(dir, served, at);
+    if (!share.mounted()) GTEST_SKIP() << "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+    writeFile(served + "/预算.lmo", std::string(1u << 20, 'b'));
+    ReadableFile opened(at + "/预算.lmo", kMaxDocumentFileBytes);
+    // A budget is loaded from a stream, as it is read.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(ReadableFile(at + "/预算.lmo", kMaxDocumentFileBytes).releaseStream(),
+                                                           std::fclose);
+    Archive loading = Archive::forLoadingFile(stream.get());
+    ASSERT_TRUE(share.drop());
+    const std::string lost = "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再打开";
+    const struct {
+        const char* what;
+        std::function<void()> read;
+    } cases[] = {
+        {"opened before it dropped", [&] { opened.readAll(); }},
+        {"loaded from a stream opened before", [&] {
+             std::string bytes(4096, '\0');
+             loading.readBytes(bytes.data(), bytes.size());
+         }},
+        {"opened after", [&] { readRegularFile(at + "/预算.lmo", kMaxDocumentFileBytes); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string told;
+        try {
+            c.read();
+        } catch (const FileError& e) {
+            told = e.what();
+        }
+        EXPECT_EQ(told, lost);
+    }
+}
+
+// The FIFO's writer fails a test whose code waits in the FIFO's open, within milliseconds,
+// and lets the code go on each time it waits: the test's thread waiting, twice, and another
+// thread waiting while the test's thread waits for it (after the writer's patience).
+TEST(FifoWriterTest, AReaderThatWaitsInTheOpenFailsTheTestAndGoesOn) {
+    TempFolder folder;
+    const auto openAndRead = [](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // waits for a writer
+        std::string got(64, '\0');
+        const ssize_t n = fd >= 0 ? ::read(fd, got.data(), got.size()) : -1;
+        if (fd >= 0) ::close(fd);
+        return n > 0 ? got.substr(0, static_cast<std::size_t>(n)) : std::string();
+    };
+    for (const bool otherThread : {false, true}) {
+        SCOPED_TRACE(otherThread ? "another thread" : "the test's thread, twice");
+        ::testing::TestPartResultArray failures;
+        std::vector<std::string> read;
+        {
+            ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            const testing::FifoWriter fifo(folder.file(otherThread ? "b.lmo" : "a.lmo"), std::chrono::milliseconds(200));
+            if (otherThread) {
+                std::thread reader([&] { read.push_back(openAndRead(fifo.path())); });
+                reader.join();
+            } else {
+                read.push_back(openAndRead(fifo.path()));
+                read.push_back(openAndRead(fifo.path()));
+            }
+        }
+        // A second open may come while the writer still has the FIFO open: it reads the end.
+        ASSERT_EQ(read.size(), otherThread ? 1u : 2u);
+        EXPECT_EQ(read.front(), "not a budget");
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("waited for a writer"), std::string::npos)
+            << failures.GetTestPartResult(0).message();
+    }
+}
+
+// While nobody opens the FIFO, its writer sleeps between its looks: it takes a small part of
+// a processor, not a whole one, for as long as the test runs.
+TEST(FifoWriterTest, ItWatchesWithoutSpinning) {
+    TempFolder folder;
+    const testing::FifoWriter fifo(folder.file("a.lmo"));
+    ASSERT_TRUE(fifo.made());
+    const auto processorMs = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    const double before = processorMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_LT(processorMs() - before, 100.0);
 }
 
 }  // namespace

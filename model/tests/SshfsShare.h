@@ -4,9 +4,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -60,6 +63,30 @@ public:
     SshfsShare& operator=(const SshfsShare&) = delete;
 
     bool mounted() const { return mounted_; }
+
+    // Drops the share's connection, as a network that fails does: sshfs, which serves the
+    // mount, is killed, and whatever goes through the mount fails from then on (ENOTCONN)
+    // until it is unmounted. False when it could not be done.
+    bool drop() {
+        pid_t served = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            std::vector<std::string> arguments;
+            for (std::string argument; std::getline(in, argument, '\0');) arguments.push_back(argument);
+            if (arguments.size() > 1 && std::filesystem::path(arguments.front()).filename() == "sshfs" &&
+                arguments.back() == at_)
+                served = static_cast<pid_t>(std::stol(name));
+        }
+        if (!mounted_ || served <= 0 || ::kill(served, SIGKILL) != 0) return false;
+        for (int wait = 0; wait < 500; ++wait) {
+            struct stat st {};
+            if (::stat(at_.c_str(), &st) != 0 && errno == ENOTCONN) return true;
+            ::usleep(10'000);
+        }
+        return false;
+    }
 
 private:
     std::string at_;
