@@ -84,6 +84,17 @@ QImage ReportPages::pageImage(int page, int dpi, qreal pixelRatio) {
     return image;
 }
 
+void rewriteTextLayerInPlace(QByteArray& pdf) {
+    TextLayerRewrite rewrite;
+    if (!rewrite.plan(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), QtReportCanvas::textLayerReadings()))
+        return;
+    const std::size_t size = static_cast<std::size_t>(pdf.size());
+    // A byte array grows where it lies, as far as the system can: the file is not copied.
+    if (rewrite.rewrittenSize() > size) pdf.resize(static_cast<qsizetype>(rewrite.rewrittenSize()));
+    rewrite.apply(pdf.data(), size);
+    pdf.resize(static_cast<qsizetype>(rewrite.rewrittenSize()));
+}
+
 bool exportPdf(Report& report, PageSizeMm size, const std::string& path, const QString& title, std::string& error) {
     QByteArray bytes;
     {
@@ -107,11 +118,9 @@ bool exportPdf(Report& report, PageSizeMm size, const std::string& path, const Q
         }
         painter.end();
     }
-    std::string pdf = bytes.toStdString();
-    bytes.clear();
-    rewriteTextLayer(pdf, QtReportCanvas::textLayerReadings());
+    rewriteTextLayerInPlace(bytes);
     try {
-        lumo::writeFileSafely(path, pdf);
+        lumo::writeFileSafely(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return true;
     } catch (const lumo::FileError& e) {
         error = e.what();

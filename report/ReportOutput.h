@@ -2,6 +2,7 @@
 // images, and the PDF file.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -61,6 +62,10 @@ private:
     QtReportCanvas measuring_;  // the canvas the pages are broken on
     PrintInfo info_;
 };
+
+// Rewrites the text layer of a PDF the reports were drawn into (report/PdfTextLayer.h), with
+// the readings of the fonts drawn so far, in the bytes themselves.
+void rewriteTextLayerInPlace(QByteArray& pdf);
 
 // Writes every page to a PDF file through the safe file writer. False with a message when
 // the file cannot be written; an old file then stays.
