@@ -7,6 +7,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
+#include <QStringList>
 
 #include <algorithm>
 #include <memory>
@@ -121,6 +123,41 @@ QString printFamily(const QString& family) {
     }
     known.insert(family, drawn);
     return drawn;
+}
+
+namespace {
+
+// Whether the font of an installed family is a sans serif one: as the serif style of its
+// PANOSE classification says, for a family of text faces that has one; else as its name
+// says (a Gothic or a fixed-pitch face is taken as sans serif, as the CJK families have
+// their fixed-pitch face in the sans serif one); false where neither tells.
+bool isSansSerif(const QString& family) {
+    const QByteArray os2 = QRawFont::fromFont(QFont(family)).fontTable("OS/2");
+    // PANOSE starts at byte 32: the kind of family (2: Latin text), then its serif style.
+    if (os2.size() > 33 && os2[32] == 2) {
+        const int serifStyle = static_cast<unsigned char>(os2[33]);
+        if (serifStyle >= 11 && serifStyle <= 15) return true;  // the sans serif styles
+        if (serifStyle >= 2 && serifStyle <= 10) return false;
+    }
+    const QString name = family.toLower();
+    for (const char* word : {"sans", "gothic", "mono"})
+        if (name.contains(QLatin1String(word))) return true;
+    return false;
+}
+
+}  // namespace
+
+QStringList printFamilies(const QString& family) {
+    static QHash<QString, QStringList> known;
+    if (const auto it = known.constFind(family); it != known.constEnd()) return *it;
+    const QString drawn = printFamily(family);
+    QStringList families{drawn};
+    if (!QRawFont::fromFont(QFont(drawn)).supportsCharacter(QChar(0x5DE5))) {  // 工
+        const QString chinese = QString::fromLatin1(isSansSerif(drawn) ? kSansCjk : kSerifCjk);
+        if (installedFamilies().contains(chinese.toLower())) families << chinese;
+    }
+    known.insert(family, families);
+    return families;
 }
 
 bool preparePrinter(PrintInfo& info, QWidget* parent) {
