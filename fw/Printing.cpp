@@ -61,15 +61,18 @@ namespace {
 struct ChineseFamily {
     const char* name;
     const char* drawnIn;
+    const char* chineseName;  // the name a font list offers it under
 };
 constexpr const char* kSerifCjk = "Noto Serif CJK SC";
 constexpr const char* kSansCjk = "Noto Sans CJK SC";
 constexpr ChineseFamily kChineseFamilies[] = {
-    {"宋体", kSerifCjk},       {"SimSun", kSerifCjk},          {"新宋体", kSerifCjk},
-    {"NSimSun", kSerifCjk},    {"仿宋", kSerifCjk},            {"FangSong", kSerifCjk},
-    {"仿宋_GB2312", kSerifCjk}, {"FangSong_GB2312", kSerifCjk}, {"楷体", kSerifCjk},
-    {"KaiTi", kSerifCjk},      {"楷体_GB2312", kSerifCjk},     {"KaiTi_GB2312", kSerifCjk},
-    {"黑体", kSansCjk},        {"SimHei", kSansCjk},
+    {"宋体", kSerifCjk, "宋体"},          {"SimSun", kSerifCjk, "宋体"},
+    {"新宋体", kSerifCjk, "新宋体"},      {"NSimSun", kSerifCjk, "新宋体"},
+    {"仿宋", kSerifCjk, "仿宋"},          {"FangSong", kSerifCjk, "仿宋"},
+    {"仿宋_GB2312", kSerifCjk, "仿宋"},   {"FangSong_GB2312", kSerifCjk, "仿宋"},
+    {"楷体", kSerifCjk, "楷体"},          {"KaiTi", kSerifCjk, "楷体"},
+    {"楷体_GB2312", kSerifCjk, "楷体"},   {"KaiTi_GB2312", kSerifCjk, "楷体"},
+    {"黑体", kSansCjk, "黑体"},           {"SimHei", kSansCjk, "黑体"},
 };
 
 // The families installed, as Qt lists them ("URW Gothic [urw]") and without the maker that
@@ -158,6 +161,19 @@ QStringList printFamilies(const QString& family) {
     }
     known.insert(family, families);
     return families;
+}
+
+QStringList chineseFamilies() {
+    QStringList names;
+    for (const ChineseFamily& chinese : kChineseFamilies)
+        if (!names.contains(QString::fromUtf8(chinese.chineseName))) names << QString::fromUtf8(chinese.chineseName);
+    return names;
+}
+
+QString chineseFamilyName(const QString& family) {
+    for (const ChineseFamily& chinese : kChineseFamilies)
+        if (family.compare(QString::fromUtf8(chinese.name), Qt::CaseInsensitive) == 0) return QString::fromUtf8(chinese.chineseName);
+    return {};
 }
 
 bool preparePrinter(PrintInfo& info, QWidget* parent) {

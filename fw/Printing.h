@@ -78,6 +78,13 @@ QString printingFontFamily();
 // set-up scripts), which has a bold face; else printingFontFamily().
 QString printFamily(const QString& family);
 
+// The usual Chinese families of Windows documents that printFamily draws, under their
+// Chinese names, as a font list offers them: 宋体, 新宋体, 仿宋, 楷体, 黑体.
+QStringList chineseFamilies();
+// The Chinese name of the one of those that `family` names, under any of its names (宋体 for
+// SimSun, 仿宋 for 仿宋_GB2312); empty for any other family.
+QString chineseFamilyName(const QString& family);
+
 // The families a text that asks for `family` is drawn in, in order: printFamily(family) and,
 // where that family has no Chinese characters, the simplified-Chinese Noto CJK family of its
 // kind for them: the serif one (that of 宋体) for a serif family, the sans serif one (that of
