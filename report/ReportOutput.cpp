@@ -95,29 +95,33 @@ void rewriteTextLayerInPlace(QByteArray& pdf) {
     pdf.resize(static_cast<qsizetype>(rewrite.rewrittenSize()));
 }
 
+bool drawPdf(Report& report, PageSizeMm size, const QString& title, QByteArray& pdf, std::string& error) {
+    pdf.clear();
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kLayoutDpi);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("LUMO"));
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter),
+                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    ReportPages pages(report, size);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        error = "无法生成PDF文件。";
+        return false;
+    }
+    for (int page = 1; page <= pages.pageCount(); ++page) {
+        if (page > 1) writer.newPage();
+        pages.paintPage(painter, page, 1.0);
+    }
+    painter.end();
+    return true;
+}
+
 bool exportPdf(Report& report, PageSizeMm size, const std::string& path, const QString& title, std::string& error) {
     QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kLayoutDpi);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("LUMO"));
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter),
-                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        ReportPages pages(report, size);
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            error = "无法生成PDF文件。";
-            return false;
-        }
-        for (int page = 1; page <= pages.pageCount(); ++page) {
-            if (page > 1) writer.newPage();
-            pages.paintPage(painter, page, 1.0);
-        }
-        painter.end();
-    }
+    if (!drawPdf(report, size, title, bytes, error)) return false;
     rewriteTextLayerInPlace(bytes);
     try {
         lumo::writeFileSafely(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

@@ -63,6 +63,11 @@ private:
     PrintInfo info_;
 };
 
+// Draws every page into a PDF as Qt's writer writes it, before its text layer is put right
+// (exportPdf writes it after rewriteTextLayerInPlace). False with a message when the writer
+// cannot start.
+bool drawPdf(Report& report, PageSizeMm size, const QString& title, QByteArray& pdf, std::string& error);
+
 // Rewrites the text layer of a PDF the reports were drawn into (report/PdfTextLayer.h), with
 // the readings of the fonts drawn so far, in the bytes themselves.
 void rewriteTextLayerInPlace(QByteArray& pdf);
