@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -310,6 +311,30 @@ TEST_F(PrintQueue, TheDialogsOptionsGoWithTheJob) {
         const std::string printed = testing::pdfText(job.file);
         for (const char* word : {"工程", "第1页"}) EXPECT_NE(printed.find(word), std::string::npos) << word;
     }
+}
+
+// A queue that takes no jobs: the print says that the job did not reach the printer, and no
+// job is spooled. (Qt's own engine dropped such a job without a word.)
+TEST_F(PrintQueue, AJobTheQueueRefusesIsToldOf) {
+    show(RDK_SUMMARY);
+    ASSERT_EQ(std::system("cupsreject LUMO-PDF"), 0);
+    const std::vector<int> before = finishedJobs();
+    QString said;
+    whenShown(isPrintDialog, [&](QDialog& print) {
+        whenShown([](QWidget* w) { return w->inherits("QMessageBox"); }, [&](QDialog& box) {
+            said = static_cast<QMessageBox&>(box).text();
+            box.accept();
+        });
+        pressOk(print);
+    });
+    {
+        fw::UiScope real(screen);
+        dialog.printViewer()->runItem(2);
+    }
+    EXPECT_EQ(std::system("cupsaccept LUMO-PDF"), 0);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("打印任务没有送到打印机："))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("请检查打印机后重新打印。"))) << said.toStdString();
+    EXPECT_TRUE(jobsFinishedSince(before).empty());
 }
 
 // The dialog's 属性 opens on the report's paper; a paper picked there that cannot hold the
