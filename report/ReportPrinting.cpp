@@ -94,14 +94,14 @@ public:
     bool commit(QPrinter& printer, QString& message) {
         if (folder_.empty()) return true;
         const std::string scratch = printer.outputFileName().toStdString();
+        // The printer is the queue's again, for the jobs that follow on it.
+        if (queue_) printer.setOutputFileName(QString());
         bool done = false;
         std::string reason;
         QByteArray pdf;
         if (readScratch(scratch, pdf, reason)) {
             rewriteTextLayerInPlace(pdf);
             if (queue_) {
-                // The printer is the queue's again, for the jobs that follow on it.
-                printer.setOutputFileName(QString());
                 done = writeScratch(scratch, pdf, reason) && sendToQueue(printer, scratch, reason);
             } else {
                 try {
@@ -501,7 +501,8 @@ bool QtPrinterHost::endRun() {
     if (!run_) return true;
     std::unique_ptr<Run> run = std::move(run_);
     // A print that failed or was cancelled said so already; what is left is finishing the
-    // job (the file, or the job sent to its queue), which can fail on its own, as can a job ended between two reports.
+    // job (the file, or the job sent to its queue), which can fail on its own, as can a job
+    // ended between two reports.
     if (!run->painter.isActive()) return !run->unfinished;
     if (!run->painter.end()) return false;
     QString message;
