@@ -17,8 +17,9 @@
 // except the title of 262,144 macros, which the printing font measures and sets: its layout
 // under 1 s, and the macro titles linear in their length (four times the text at most 4.6
 // times the time, laid out and to PDF).
-// The rewrite of the text layer linear in the file (20,000 pages at most 2.3 times the
-// processor's time of 10,000), and a small part of the export's time.
+// The rewrite of the text layer linear in the file: at 10,000 and at 20,000 pages a few passes
+// over it, at most 10 times the processor's time of moving the file's bytes once; and a small
+// part of the export's time.
 // The figures are printed at the end, the preview's as medians of 5 repetitions. For the peak
 // memory of an export with and without the rewrite, run each alone under /usr/bin/time -v
 // (--benchmark_filter='^pdf/20000/2' and '^pdf/20000/unrewritten', or those of 5000): the
@@ -31,6 +32,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -148,6 +151,12 @@ void toPdfUnrewritten(benchmark::State& state) {
     std::filesystem::remove(scratchPdf());
 }
 
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The rewrite of the text layer alone, on the PDF of a long report (its objects and bytes
 // counted).
 void rewrite(benchmark::State& state) {
@@ -159,13 +168,23 @@ void rewrite(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // The reference, in the processor's time too: the file's bytes moved by a few, what
+    // inserting a longer map near its start costs at least.
+    double moveSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QByteArray pdf(drawn.constData(), drawn.size());
+        pdf.reserve(drawn.size() + 64);
+        const double before = threadSeconds();
+        std::memmove(pdf.data() + 64, pdf.data(), static_cast<std::size_t>(drawn.size() - 64));
+        benchmark::DoNotOptimize(pdf.data());
+        moveSeconds += threadSeconds() - before;
+        pdf = QByteArray(drawn.constData(), drawn.size());
         state.ResumeTiming();
         rewriteTextLayerInPlace(pdf);
         benchmark::DoNotOptimize(pdf.data());
     }
+    state.counters["move ms"] = moveSeconds * 1e3 / static_cast<double>(state.iterations());
     const qsizetype table = drawn.lastIndexOf("\nxref\n");
     state.counters["objects"] = table < 0 ? 0 : std::atof(drawn.constData() + table + 8);
     state.counters["MB"] = static_cast<double>(drawn.size()) / 1e6;
@@ -365,10 +384,13 @@ int main(int argc, char** argv) {
         std::printf("pdf/20000:    %.1f s (%.1f s of the processor) written as 导出PDF writes it, %.1f s (%.1f s) without the "
                     "rewrite of its text layer\n",
                     rewritten, cpuSeconds("pdf/20000"), unrewritten, cpuSeconds("pdf/20000/unrewritten"));
-    if (const double half = cpuSeconds("rewrite/10000"), whole = cpuSeconds("rewrite/20000"); half > 0 && whole > 0)
-        std::printf("rewrite:      %.3f s of the processor for 10,000 pages, %.3f s for 20,000 (%.3f s passed): %.2f times (goal: at "
-                    "most 2.3, linear)  %s\n",
-                    half, whole, seconds("rewrite/20000"), whole / half, whole / half <= 2.3 ? "met" : "NOT MET");
+    for (const char* pages : {"10000", "20000"}) {
+        const std::string name = std::string("rewrite/") + pages;
+        const lumo::bench::Spread move = reporter.counter(name, "move ms");
+        if (const double s = cpuSeconds(name); s > 0 && move.valid() && move.median > 0)
+            std::printf("%-13s %.3f s of the processor, %.2f times a move of the file's bytes (goal: at most 10, linear)  %s\n",
+                        (name + ":").c_str(), s, s * 1e3 / move.median, s * 1e3 / move.median <= 10 ? "met" : "NOT MET");
+    }
     if (const double s = seconds("feed/5000"); s > 0)
         std::printf("feed/5000:    %.3f s to write the records of 5,000 pages and lay them out (the data feed's part)\n", s);
     if (const double r = pagesPerSecond("sample/pdf"); r > 0)
