@@ -1,6 +1,8 @@
 // The report engine on long reports: a generated norm budget (the installation budget
 // report, 18 columns) of 5,000 and 10,000 pages, fed through the engine's events, laid out
-// and written to PDF; the preview's first page of a 10-page, a 5,000-page and a 20,000-page
+// and written to PDF; 20,000 pages written to PDF as 导出PDF writes it, and 5,000 and 20,000
+// pages beside it without the rewrite of the PDF's text layer, and that rewrite alone on the
+// PDF of 10,000 and of 20,000 pages; the preview's first page of a 10-page, a 5,000-page and a 20,000-page
 // report, and the page count of the 20,000 pages that follows it; and the data feed of 5,000
 // pages (events and layout) on its own. Beside them every report of the sample budget to
 // PDF, and the hostile report format files of the fuzz corpus
@@ -15,7 +17,13 @@
 // except the title of 262,144 macros, which the printing font measures and sets: its layout
 // under 1 s, and the macro titles linear in their length (four times the text at most 4.6
 // times the time, laid out and to PDF).
-// The figures are printed at the end, the preview's as medians of 5 repetitions.
+// The rewrite of the text layer linear in the file: at 10,000 and at 20,000 pages a few passes
+// over it, at most 10 times the processor's time of moving the file's bytes once; and a small
+// part of the export's time.
+// The figures are printed at the end, the preview's as medians of 5 repetitions. For the peak
+// memory of an export with and without the rewrite, run each alone under /usr/bin/time -v
+// (--benchmark_filter='^pdf/20000/2' and '^pdf/20000/unrewritten', or those of 5000): the
+// rewrite is made in the file's own bytes, so the two peaks are the same.
 //
 // Build and run (Debian: apt-get install libbenchmark-dev):
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON
@@ -23,6 +31,9 @@
 //   QT_QPA_PLATFORM=offscreen LUMO_HOME=build/bench/bin taskset -c 0 build/bench/bin/report_bench
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,6 +46,7 @@
 #include "model/Archive.h"
 #include "model/Numbers.h"
 #include "model/ProgramFolder.h"
+#include "model/SafeFile.h"
 #include "report/QtReportCanvas.h"
 #include "report/RepFile.h"
 #include "report/ReportObject.h"
@@ -111,6 +123,71 @@ void toPdf(benchmark::State& state) {
     state.counters["pages"] = pages;
     state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
     std::filesystem::remove(scratchPdf());
+}
+
+// The same export without the rewrite of its text layer: the pages drawn into the PDF and
+// the file written as exportPdf writes them.
+void toPdfUnrewritten(benchmark::State& state) {
+    auto p = prepare(static_cast<int>(state.range(0)));
+    int pages = 0;
+    for (auto _ : state) {
+        p->report.generate();
+        std::string error;
+        ReportPages counted(*p->report.layout(), pageSizeOf(p->report));
+        pages = counted.pageCount();
+        QByteArray pdf;
+        if (!drawPdf(*p->report.layout(), pageSizeOf(p->report), QStringLiteral("bench"), pdf, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        try {
+            lumo::writeFileSafely(scratchPdf(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+        } catch (const lumo::FileError& e) {
+            state.SkipWithError(e.what());
+        }
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+    std::filesystem::remove(scratchPdf());
+}
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The rewrite of the text layer alone, on the PDF of a long report (its objects and bytes
+// counted).
+void rewrite(benchmark::State& state) {
+    auto p = prepare(static_cast<int>(state.range(0)));
+    p->report.generate();
+    QByteArray drawn;
+    std::string error;
+    if (!drawPdf(*p->report.layout(), pageSizeOf(p->report), QStringLiteral("bench"), drawn, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // The reference, in the processor's time too: the file's bytes moved by a few, what
+    // inserting a longer map near its start costs at least.
+    double moveSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QByteArray pdf(drawn.constData(), drawn.size());
+        pdf.reserve(drawn.size() + 64);
+        const double before = threadSeconds();
+        std::memmove(pdf.data() + 64, pdf.data(), static_cast<std::size_t>(drawn.size() - 64));
+        benchmark::DoNotOptimize(pdf.data());
+        moveSeconds += threadSeconds() - before;
+        pdf = QByteArray(drawn.constData(), drawn.size());
+        state.ResumeTiming();
+        rewriteTextLayerInPlace(pdf);
+        benchmark::DoNotOptimize(pdf.data());
+    }
+    state.counters["move ms"] = moveSeconds * 1e3 / static_cast<double>(state.iterations());
+    const qsizetype table = drawn.lastIndexOf("\nxref\n");
+    state.counters["objects"] = table < 0 ? 0 : std::atof(drawn.constData() + table + 8);
+    state.counters["MB"] = static_cast<double>(drawn.size()) / 1e6;
 }
 
 // The data feed of a long report: events 1 and 2 (every record written) and the layout.
@@ -240,6 +317,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("pdf/5000", toPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     benchmark::RegisterBenchmark("pdf/10000", toPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    benchmark::RegisterBenchmark("pdf/20000", toPdf)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    for (int pages : {5000, 20000})
+        benchmark::RegisterBenchmark(("pdf/" + std::to_string(pages) + "/unrewritten").c_str(), toPdfUnrewritten)
+            ->Arg(pages)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
+    for (int pages : {10000, 20000})
+        benchmark::RegisterBenchmark(("rewrite/" + std::to_string(pages)).c_str(), rewrite)
+            ->Arg(pages)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10)
+            ->UseRealTime();
     benchmark::RegisterBenchmark("feed/5000", feed)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (int pages : {10, 5000, 20000})
         benchmark::RegisterBenchmark(("preview/" + std::to_string(pages)).c_str(), previewFirstPage)
@@ -284,6 +374,23 @@ int main(int argc, char** argv) {
     if (one > 0 && two > 0)
         std::printf("pdf/10000:    %.2f times pdf/5000 (goal: at most 2.3, linear)  %s\n", two / one,
                     two / one <= 2.3 ? "met" : "NOT MET");
+    // The processor's time beside the time that passed: on a loaded machine, and where the
+    // host takes back memory the file's first touch needs, they differ by much.
+    const auto cpuSeconds = [&](const std::string& name) {
+        const lumo::bench::Spread s = reporter.cpu(name);
+        return s.valid() ? s.median : -1.0;
+    };
+    if (const double rewritten = seconds("pdf/20000"), unrewritten = seconds("pdf/20000/unrewritten"); rewritten > 0 && unrewritten > 0)
+        std::printf("pdf/20000:    %.1f s (%.1f s of the processor) written as 导出PDF writes it, %.1f s (%.1f s) without the "
+                    "rewrite of its text layer\n",
+                    rewritten, cpuSeconds("pdf/20000"), unrewritten, cpuSeconds("pdf/20000/unrewritten"));
+    for (const char* pages : {"10000", "20000"}) {
+        const std::string name = std::string("rewrite/") + pages;
+        const lumo::bench::Spread move = reporter.counter(name, "move ms");
+        if (const double s = cpuSeconds(name); s > 0 && move.valid() && move.median > 0)
+            std::printf("%-13s %.3f s of the processor, %.2f times a move of the file's bytes (goal: at most 10, linear)  %s\n",
+                        (name + ":").c_str(), s, s * 1e3 / move.median, s * 1e3 / move.median <= 10 ? "met" : "NOT MET");
+    }
     if (const double s = seconds("feed/5000"); s > 0)
         std::printf("feed/5000:    %.3f s to write the records of 5,000 pages and lay them out (the data feed's part)\n", s);
     if (const double r = pagesPerSecond("sample/pdf"); r > 0)

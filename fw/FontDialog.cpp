@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -114,6 +116,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::KeyPress:
+        case QEvent::InputMethod:  // a word an input method commits
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: last = watched; break;
         default: break;
@@ -148,6 +151,15 @@ double sizeOf(const QString& text) {
     return size >= 1 && size <= kLargestSize ? size : 0;
 }
 
+// The styles the Chinese families of the list are printed with: their regular and bold
+// faces, and those drawn slanted, which stand for the italics they have not.
+struct PrintedStyle {
+    const char* name;
+    bool bold, italic;
+};
+constexpr PrintedStyle kChineseStyles[] = {
+    {"Regular", false, false}, {"Bold", true, false}, {"Italic", false, true}, {"Bold Italic", true, true}};
+
 // The desktop's font choice as a part of the font dialog. It is a dialog itself, which
 // Escape cancels and Enter in its family and style lists accepts: that ends the font
 // dialog, instead of hiding the choice and leaving the font dialog empty. Enter in its other
@@ -166,8 +178,13 @@ double sizeOf(const QString& text) {
 //
 // A family the list cannot show (one this machine lacks, or several) is shown in the family
 // field with no row of the list current, so that Up and Down start from the list's top; the
-// style and size lists are those of the family its text is drawn in (fw::printFamily), so
-// that 宋体 offers the bold face it prints with.
+// style and size lists are those of the row that stands for it: of its Chinese name (仿宋 for
+// 仿宋_GB2312), else of the family its text is drawn in (fw::printFamily).
+//
+// The list offers the Chinese families the program prints (fw::chineseFamilies) under their
+// Chinese names after the installed ones, unless they are installed: typing 宋体 in the list
+// finds it. Qt knows nothing of them, so the style and size lists of such a row are filled
+// here: the styles it prints with (kChineseStyles), the sizes of a scalable face.
 class FontChooser : public QFontDialog {
 public:
     FontChooser(const FontChoice& choice, QWidget* parent)
@@ -190,6 +207,12 @@ public:
         familyField_->setObjectName(QLatin1String(kFontFamilyFieldName));
         styleField_->setObjectName(QLatin1String(kFontStyleFieldName));
         sizeField_->setObjectName(QLatin1String(kFontSizeFieldName));
+        addChineseRows();
+        // Qt fills its list anew for another writing system.
+        connect(families_->model(), &QAbstractItemModel::modelReset, this, [this] { addChineseRows(); });
+        // A font given in one of them opens on its row, as one of an installed family does.
+        if (!(mixed_ & FontChoice::Family) && chineseRows_.contains(start_.family()))
+            families_->setCurrentIndex(familyRow(start_.family()));
         // Qt's field takes whole sizes only and drops any other key without a word ("10.5"
         // became 105): it takes any text now, and 确定 refuses a size it cannot take.
         sizeField_->setValidator(nullptr);
@@ -216,6 +239,7 @@ public:
                     (inputOn(list) || (field && input_->last == field))) {
                     picked = true;
                     if (list == sizes_) sizeText_ = sizes_->currentIndex().data().toString();
+                    if (list == styles_) pickedFace_ = faceOf(listedFamily(), styles_->currentIndex().data().toString());
                 }
                 showKeptLater();
             };
@@ -245,7 +269,7 @@ public:
         const unsigned parts = changed();
         if (parts & FontChoice::Family) font.setFamily(families_->currentIndex().data().toString());
         if (parts & FontChoice::Style) {
-            const QFont listed = QFontDatabase::font(listedFamily(), styles_->currentIndex().data().toString(), 12);
+            const QFont listed = faceOf(listedFamily(), styles_->currentIndex().data().toString());
             font.setWeight(listed.weight());
             font.setStyle(listed.style());
         }
@@ -291,6 +315,60 @@ protected:
     }
 
 private:
+    // Adds the rows of the Chinese families the program prints that the list lacks.
+    void addChineseRows() {
+        QAbstractItemModel* model = families_->model();
+        for (const QString& name : fw::chineseFamilies()) {
+            if (familyRow(name).isValid()) continue;
+            const int row = model->rowCount();
+            if (!model->insertRows(row, 1)) continue;
+            model->setData(model->index(row, 0), name);
+            chineseRows_.insert(name);
+        }
+    }
+
+    QModelIndex familyRow(const QString& family) const {
+        QAbstractItemModel* model = families_->model();
+        if (model->rowCount() == 0) return {};
+        const QModelIndexList rows = model->match(model->index(0, 0), Qt::DisplayRole, family, 1, Qt::MatchFixedString);
+        return rows.isEmpty() ? QModelIndex() : rows.front();
+    }
+
+    // The face of a style of the list in a family of the list: its weight and slant.
+    QFont faceOf(const QString& family, const QString& style) const {
+        if (!chineseRows_.contains(family)) return QFontDatabase::font(family, style, 12);
+        QFont face(fw::printFamily(family));
+        for (const PrintedStyle& printed : kChineseStyles)
+            if (style == QLatin1String(printed.name)) {
+                face.setWeight(printed.bold ? QFont::Bold : QFont::Normal);
+                face.setItalic(printed.italic);
+            }
+        return face;
+    }
+
+    // Fills the style and size lists of a Chinese family's row, which Qt leaves empty: its
+    // styles, where a style the person picked in another family stays picked where this one
+    // has its face, and the sizes of a scalable face.
+    void listChineseStyles() {
+        QStringList styles;
+        for (const PrintedStyle& printed : kChineseStyles) styles << QLatin1String(printed.name);
+        auto* styleModel = qobject_cast<QStringListModel*>(styles_->model());
+        if (styleModel && styleModel->stringList() != styles) {
+            styleModel->setStringList(styles);
+            if (stylePicked_)
+                for (int row = 0; row < styles.size(); ++row)
+                    if (kChineseStyles[row].bold == pickedFace_.bold() && kChineseStyles[row].italic == pickedFace_.italic())
+                        styles_->setCurrentIndex(styleModel->index(row, 0));
+        }
+    }
+    // Qt empties the size list of such a row whenever a style is chosen in it.
+    void listChineseSizes() {
+        QStringList sizes;
+        for (const int size : QFontDatabase::standardSizes()) sizes << QString::number(size);
+        auto* sizeModel = qobject_cast<QStringListModel*>(sizes_->model());
+        if (sizeModel && sizeModel->stringList() != sizes) sizeModel->setStringList(sizes);
+    }
+
     // The family whose styles and sizes the lists show: the current row, or the one the
     // lists were filled for while no row is current.
     QString listedFamily() const {
@@ -343,7 +421,7 @@ private:
     // would take for it, else another of the same weight and slant; -1 when there is none.
     int keptStyleRow() const {
         const auto same = [this](const QString& style) {
-            const QFont listed = QFontDatabase::font(listedFamily(), style, 12);
+            const QFont listed = faceOf(listedFamily(), style);
             return listed.bold() == start_.bold() && listed.italic() == start_.italic();
         };
         QFont probe(listedFamily());
@@ -387,9 +465,13 @@ private:
             showText(familyField_, listedFamily());
         } else if ((mixed_ & FontChoice::Family) || !families_->currentIndex().isValid() ||
                    !isFamily(listedFamily(), start_.family())) {
-            listUnshownFamily(fw::printFamily(start_.family()));
+            // The lists of the row that stands for it: that of its Chinese name (宋体 for
+            // SimSun), else that of the family it is drawn in.
+            const QString chinese = fw::chineseFamilyName(start_.family());
+            listUnshownFamily(chineseRows_.contains(chinese) ? chinese : fw::printFamily(start_.family()));
             showText(familyField_, mixed_ & FontChoice::Family ? QString() : start_.family());
         }
+        if (chineseRows_.contains(listedFamily())) listChineseStyles();
         const QString listedStyle = styles_->currentIndex().data().toString();
         if (stylePicked_) {
             showText(styleField_, listedStyle);
@@ -397,7 +479,7 @@ private:
             showText(styleField_, QString());
             hideChoice(styles_);
         } else {
-            const QFont listed = QFontDatabase::font(listedFamily(), listedStyle, 12);
+            const QFont listed = faceOf(listedFamily(), listedStyle);
             if (listed.bold() != start_.bold() || listed.italic() != start_.italic() ||
                 !styles_->selectionModel()->hasSelection()) {
                 if (const int row = keptStyleRow(); row >= 0) {
@@ -413,6 +495,7 @@ private:
         // where there is one.
         QString size = sizeText_;
         if (!sizePicked_) size = (mixed_ & FontChoice::Size) || start_.pointSizeF() <= 0 ? QString() : QString::number(start_.pointSizeF());
+        if (chineseRows_.contains(listedFamily())) listChineseSizes();
         if (sizeField_->text() != size) {
             const QSignalBlocker quiet(sizeField_);
             sizeField_->setText(size);
@@ -425,7 +508,7 @@ private:
         // The sample in the family the text is drawn in. Qt empties it while no family row is
         // current: it shows its text again.
         QFont sample = chosen();
-        sample.setFamily(fw::printFamily(familyPicked_ ? listedFamily() : start_.family()));
+        sample.setFamilies(fw::printFamilies(familyPicked_ ? listedFamily() : start_.family()));
         sample_->setFont(sample);
         if (sample_->text().isEmpty()) sample_->setText(sampleText_);
         else sampleText_ = sample_->text();
@@ -442,6 +525,8 @@ private:
     QString sizeText_;        // the size typed or picked
     QString unlistedFamily_;  // the family the lists show while no family row is current
     QString sampleText_;      // the sample's text, as Qt last showed it
+    QSet<QString> chineseRows_;  // the rows of the Chinese families this list adds
+    QFont pickedFace_;           // the face of the style the person picked last
     InputWatch* input_ = nullptr;
     QListView *families_ = nullptr, *styles_ = nullptr, *sizes_ = nullptr;
     QLineEdit *familyField_ = nullptr, *styleField_ = nullptr, *sizeField_ = nullptr, *sample_ = nullptr;

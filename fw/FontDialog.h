@@ -2,11 +2,12 @@
 // effects (underline, strike-out) and, when asked for, the text colour, chosen from the 16
 // standard colours or any other.
 //
-// The dialog opens on the font it is given, even where this machine lacks the family or
-// the desktop's lists lack the style or the size (黑体 on a machine without it, 10.5 points,
-// an italic of a family that has none): the fields show them, and what the person does not
-// change comes back exactly as it went in. The parts a selection mixes show blank and stay
-// as they are unless the person sets them. The size field takes whole points and points
+// Its family list offers the installed families and the Chinese families the program prints
+// (宋体, 新宋体, 仿宋, 楷体, 黑体), each with the styles it prints with. The dialog opens on the
+// font it is given, even where the lists lack the family, the style or the size
+// (仿宋_GB2312, 10.5 points, an italic of a family that has none): the fields show them, and
+// what the person does not change comes back exactly as it went in. The parts a selection
+// mixes show blank and stay as they are unless the person sets them. The size field takes whole points and points
 // with one decimal (10.5), or whole and half points only where the caller keeps no other
 // (FontChoice::halfPoints); 确定 refuses any other size, saying so. Enter in any field is
 // 确定.

@@ -7,6 +7,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
+#include <QStringList>
 
 #include <algorithm>
 #include <memory>
@@ -59,15 +61,18 @@ namespace {
 struct ChineseFamily {
     const char* name;
     const char* drawnIn;
+    const char* chineseName;  // the name a font list offers it under
 };
 constexpr const char* kSerifCjk = "Noto Serif CJK SC";
 constexpr const char* kSansCjk = "Noto Sans CJK SC";
 constexpr ChineseFamily kChineseFamilies[] = {
-    {"宋体", kSerifCjk},       {"SimSun", kSerifCjk},          {"新宋体", kSerifCjk},
-    {"NSimSun", kSerifCjk},    {"仿宋", kSerifCjk},            {"FangSong", kSerifCjk},
-    {"仿宋_GB2312", kSerifCjk}, {"FangSong_GB2312", kSerifCjk}, {"楷体", kSerifCjk},
-    {"KaiTi", kSerifCjk},      {"楷体_GB2312", kSerifCjk},     {"KaiTi_GB2312", kSerifCjk},
-    {"黑体", kSansCjk},        {"SimHei", kSansCjk},
+    {"宋体", kSerifCjk, "宋体"},          {"SimSun", kSerifCjk, "宋体"},
+    {"新宋体", kSerifCjk, "新宋体"},      {"NSimSun", kSerifCjk, "新宋体"},
+    {"仿宋", kSerifCjk, "仿宋"},          {"FangSong", kSerifCjk, "仿宋"},
+    {"仿宋_GB2312", kSerifCjk, "仿宋"},   {"FangSong_GB2312", kSerifCjk, "仿宋"},
+    {"楷体", kSerifCjk, "楷体"},          {"KaiTi", kSerifCjk, "楷体"},
+    {"楷体_GB2312", kSerifCjk, "楷体"},   {"KaiTi_GB2312", kSerifCjk, "楷体"},
+    {"黑体", kSansCjk, "黑体"},           {"SimHei", kSansCjk, "黑体"},
 };
 
 // The families installed, as Qt lists them ("URW Gothic [urw]") and without the maker that
@@ -121,6 +126,54 @@ QString printFamily(const QString& family) {
     }
     known.insert(family, drawn);
     return drawn;
+}
+
+namespace {
+
+// Whether the font of an installed family is a sans serif one: as the serif style of its
+// PANOSE classification says, for a family of text faces that has one; else as its name
+// says (a Gothic or a fixed-pitch face is taken as sans serif, as the CJK families have
+// their fixed-pitch face in the sans serif one); false where neither tells.
+bool isSansSerif(const QString& family) {
+    const QByteArray os2 = QRawFont::fromFont(QFont(family)).fontTable("OS/2");
+    // PANOSE starts at byte 32: the kind of family (2: Latin text), then its serif style.
+    if (os2.size() > 33 && os2[32] == 2) {
+        const int serifStyle = static_cast<unsigned char>(os2[33]);
+        if (serifStyle >= 11 && serifStyle <= 15) return true;  // the sans serif styles
+        if (serifStyle >= 2 && serifStyle <= 10) return false;
+    }
+    const QString name = family.toLower();
+    for (const char* word : {"sans", "gothic", "mono"})
+        if (name.contains(QLatin1String(word))) return true;
+    return false;
+}
+
+}  // namespace
+
+QStringList printFamilies(const QString& family) {
+    static QHash<QString, QStringList> known;
+    if (const auto it = known.constFind(family); it != known.constEnd()) return *it;
+    const QString drawn = printFamily(family);
+    QStringList families{drawn};
+    if (!QRawFont::fromFont(QFont(drawn)).supportsCharacter(QChar(0x5DE5))) {  // 工
+        const QString chinese = QString::fromLatin1(isSansSerif(drawn) ? kSansCjk : kSerifCjk);
+        if (installedFamilies().contains(chinese.toLower())) families << chinese;
+    }
+    known.insert(family, families);
+    return families;
+}
+
+QStringList chineseFamilies() {
+    QStringList names;
+    for (const ChineseFamily& chinese : kChineseFamilies)
+        if (!names.contains(QString::fromUtf8(chinese.chineseName))) names << QString::fromUtf8(chinese.chineseName);
+    return names;
+}
+
+QString chineseFamilyName(const QString& family) {
+    for (const ChineseFamily& chinese : kChineseFamilies)
+        if (family.compare(QString::fromUtf8(chinese.name), Qt::CaseInsensitive) == 0) return QString::fromUtf8(chinese.chineseName);
+    return {};
 }
 
 bool preparePrinter(PrintInfo& info, QWidget* parent) {

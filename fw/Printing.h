@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QRect>
+#include <QStringList>
 
 class QFont;
 class QPagedPaintDevice;
@@ -76,6 +77,22 @@ QString printingFontFamily();
 // lacks, the Noto CJK family of their kind (Debian's fonts-noto-cjk, installed by the
 // set-up scripts), which has a bold face; else printingFontFamily().
 QString printFamily(const QString& family);
+
+// The usual Chinese families of Windows documents that printFamily draws, under their
+// Chinese names, as a font list offers them: 宋体, 新宋体, 仿宋, 楷体, 黑体.
+QStringList chineseFamilies();
+// The Chinese name of the one of those that `family` names, under any of its names (宋体 for
+// SimSun, 仿宋 for 仿宋_GB2312); empty for any other family.
+QString chineseFamilyName(const QString& family);
+
+// The families a text that asks for `family` is drawn in, in order: printFamily(family) and,
+// where that family has no Chinese characters, the simplified-Chinese Noto CJK family of its
+// kind for them: the serif one (that of 宋体) for a serif family, the sans serif one (that of
+// 黑体) for a sans serif or fixed-pitch one, as its font tells or else its name, and the
+// serif one where neither tells. Left to itself Qt would draw them in whatever CJK face the
+// desktop's configuration puts first, a Japanese sans serif one among serif text. A face
+// without an italic of its own, as the Noto CJK families are, is drawn slanted in an italic.
+QStringList printFamilies(const QString& family);
 
 // Draws the glyphs of CFF fonts (the Noto CJK families) as FreeType does by default, without
 // darkening their stems. Qt darkens them and then blends every such glyph gamma-corrected,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,7 @@ bool startsWith(std::string_view s, std::size_t pos, std::string_view word) {
     return pos <= s.size() && s.substr(pos, word.size()) == word;
 }
 
-// A change of the file: `length` bytes at `pos` become `text`.
-struct Edit {
-    std::size_t pos, length;
-    std::string text;
-};
+using Edit = TextLayerRewrite::Edit;
 
 int hexValue(char c) {
     if (isDigit(c)) return c - '0';
@@ -145,6 +142,7 @@ std::vector<Edit> cmapEdits(std::string_view cmap, const std::unordered_map<char
     return edits;
 }
 
+// The rewritten text of a map.
 std::string applied(std::string_view text, const std::vector<Edit>& edits) {
     std::string out;
     std::size_t at = 0;
@@ -159,8 +157,11 @@ std::string applied(std::string_view text, const std::vector<Edit>& edits) {
 
 }  // namespace
 
-bool rewriteTextLayer(std::string& pdf, const std::unordered_map<char32_t, char32_t>& readings) {
-    const std::string_view s(pdf);
+bool TextLayerRewrite::plan(std::string_view s, const std::unordered_map<char32_t, char32_t>& readings) {
+    edits_.clear();
+    offsets_.clear();
+    shiftBefore_.clear();
+    rewrittenSize_ = s.size();
     // The cross-reference table: "xref", "0 n", then n entries of 20 bytes.
     std::size_t pos = s.rfind("startxref");
     if (pos == std::string_view::npos) return false;
@@ -226,30 +227,77 @@ bool rewriteTextLayer(std::string& pdf, const std::unordered_map<char32_t, char3
         const std::string_view cmap = s.substr(data, length);
         const std::vector<Edit> changes = cmapEdits(cmap, readings);
         if (changes.empty()) continue;
-        const std::string rewritten = applied(cmap, changes);
+        std::string rewritten = applied(cmap, changes);
         edits.push_back({lengthAt, lengthEnd - lengthAt, std::to_string(rewritten.size())});
-        edits.push_back({data, length, rewritten});
+        edits.push_back({data, length, std::move(rewritten)});
     }
     if (edits.empty()) return true;
     std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.pos < b.pos; });
-
-    // Every object after an edit moves by what the edits before it added.
-    const auto moved = [&edits](std::size_t offset) {
-        long long shift = 0;
-        for (const Edit& e : edits)
-            if (e.pos < offset) shift += static_cast<long long>(e.text.size()) - static_cast<long long>(e.length);
-        return static_cast<std::size_t>(static_cast<long long>(offset) + shift);
-    };
-    for (std::size_t n = 0; n < count; ++n) {
-        if (offsets[n] == 0) continue;
-        char entry[16];
-        std::snprintf(entry, sizeof entry, "%010zu", moved(offsets[n]));
-        if (std::string_view(entry).size() != 10) return false;
-        edits.push_back({entries + n * 20, 10, entry});
+    for (std::size_t i = 1; i < edits.size(); ++i)
+        if (edits[i - 1].pos + edits[i - 1].length > edits[i].pos) return false;
+    edits_ = std::move(edits);
+    shiftBefore_.reserve(edits_.size() + 1);
+    long long shift = 0;
+    for (const Edit& e : edits_) {
+        shiftBefore_.push_back(shift);
+        shift += static_cast<long long>(e.text.size()) - static_cast<long long>(e.length);
     }
-    edits.push_back({startxrefNumber, startxrefLength, std::to_string(moved(xref))});
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.pos < b.pos; });
-    pdf = applied(s, edits);
+    shiftBefore_.push_back(shift);
+    // Every entry keeps its ten digits; startxref names where the table moves to.
+    for (const std::size_t offset : offsets)
+        if (offset != 0 && static_cast<long long>(offset) + shiftAt(offset) > 9999999999LL) {
+            edits_.clear();
+            shiftBefore_.clear();
+            return false;
+        }
+    edits_.push_back({startxrefNumber, startxrefLength, std::to_string(static_cast<long long>(xref) + shift)});
+    shiftBefore_.push_back(shift + static_cast<long long>(edits_.back().text.size()) - static_cast<long long>(startxrefLength));
+    offsets_ = std::move(offsets);
+    entries_ = entries;
+    rewrittenSize_ = static_cast<std::size_t>(static_cast<long long>(s.size()) + shiftBefore_.back());
+    return true;
+}
+
+// What the edits before `offset` add: where the byte at `offset` moves.
+long long TextLayerRewrite::shiftAt(std::size_t offset) const {
+    const auto after = std::lower_bound(edits_.begin(), edits_.end(), offset,
+                                        [](const Edit& e, std::size_t at) { return e.pos < at; });
+    return shiftBefore_[static_cast<std::size_t>(after - edits_.begin())];
+}
+
+void TextLayerRewrite::apply(char* bytes, std::size_t size) const {
+    if (edits_.empty()) return;
+    // The runs of bytes between the edits, each moved by what the edits before it add: those
+    // that move towards the end from the last one back, those that move towards the start
+    // from the first one on, so that none is written over before it has moved.
+    const std::size_t runs = edits_.size() + 1;
+    const auto runStart = [&](std::size_t i) { return i == 0 ? 0 : edits_[i - 1].pos + edits_[i - 1].length; };
+    const auto runEnd = [&](std::size_t i) { return i < edits_.size() ? edits_[i].pos : size; };
+    for (std::size_t i = runs; i-- > 0;)
+        if (shiftBefore_[i] > 0)
+            std::memmove(bytes + runStart(i) + shiftBefore_[i], bytes + runStart(i), runEnd(i) - runStart(i));
+    for (std::size_t i = 0; i < runs; ++i)
+        if (shiftBefore_[i] < 0)
+            std::memmove(bytes + runStart(i) + shiftBefore_[i], bytes + runStart(i), runEnd(i) - runStart(i));
+    for (std::size_t i = 0; i < edits_.size(); ++i)
+        std::memcpy(bytes + edits_[i].pos + shiftBefore_[i], edits_[i].text.data(), edits_[i].text.size());
+    // The table's entries, where the table now is, each with where its object now is.
+    char* table = bytes + entries_ + shiftAt(entries_);
+    for (std::size_t n = 0; n < offsets_.size(); ++n) {
+        if (offsets_[n] == 0) continue;
+        char entry[16];
+        std::snprintf(entry, sizeof entry, "%010lld", static_cast<long long>(offsets_[n]) + shiftAt(offsets_[n]));
+        std::memcpy(table + n * 20, entry, 10);
+    }
+}
+
+bool rewriteTextLayer(std::string& pdf, const std::unordered_map<char32_t, char32_t>& readings) {
+    TextLayerRewrite rewrite;
+    if (!rewrite.plan(pdf, readings)) return false;
+    const std::size_t size = pdf.size();
+    if (rewrite.rewrittenSize() > size) pdf.resize(rewrite.rewrittenSize());
+    rewrite.apply(pdf.data(), size);
+    pdf.resize(rewrite.rewrittenSize());
     return true;
 }
 

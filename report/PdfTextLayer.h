@@ -8,15 +8,48 @@
 // character drawn with the same glyph.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace report {
 
-// Rewrites the ToUnicode maps of a PDF as Qt's writer lays it out (uncompressed maps, one
-// cross-reference table): each character found in `readings` is replaced by the one it
-// maps to, and the cross-reference table follows the moved objects. Returns false, with
-// the bytes as they were, when the file is not laid out so; true otherwise.
+// The rewrite of a PDF's ToUnicode maps as Qt's writer lays them out (uncompressed maps, one
+// cross-reference table): each character found in the readings is replaced by the one it
+// maps to, and the cross-reference table follows the moved objects. It is planned on the
+// bytes and then made in place, in one pass over them, so that a long report's PDF is held
+// once and its rewrite takes time in proportion to its size.
+class TextLayerRewrite {
+public:
+    // Plans the rewrite of `pdf`; false when the file is not laid out so (nothing is to be
+    // done then).
+    bool plan(std::string_view pdf, const std::unordered_map<char32_t, char32_t>& readings);
+    // The size of the file rewritten.
+    std::size_t rewrittenSize() const { return rewrittenSize_; }
+    // Rewrites the planned file in place: `bytes` holds it (`size` bytes, those it was planned
+    // on) and room for at least rewrittenSize() bytes.
+    void apply(char* bytes, std::size_t size) const;
+
+    // A change of the file: `length` bytes at `pos` become `text`.
+    struct Edit {
+        std::size_t pos, length;
+        std::string text;
+    };
+
+private:
+    std::vector<Edit> edits_;             // sorted by place, none overlapping
+    std::vector<std::size_t> offsets_;    // the objects' offsets in the table, 0 for a free entry
+    std::vector<long long> shiftBefore_;  // the bytes the edits before each one add
+    std::size_t entries_ = 0;             // where the table's entries start
+    std::size_t rewrittenSize_ = 0;
+    long long shiftAt(std::size_t offset) const;
+};
+
+// Rewrites the ToUnicode maps of a PDF as Qt's writer lays it out (see TextLayerRewrite), in
+// the string itself. Returns false, with the bytes as they were, when the file is not laid
+// out so; true otherwise.
 bool rewriteTextLayer(std::string& pdf, const std::unordered_map<char32_t, char32_t>& readings);
 
 }  // namespace report

@@ -41,7 +41,8 @@ QtReportCanvas::QtReportCanvas(QPainter* painter, int width, int height, int dpi
 
 namespace {
 
-// The faces drawn so far (family, bold, italic), whose radicals textLayerReadings() reads.
+// The faces drawn so far (their families, one a line; bold; italic), whose radicals
+// textLayerReadings() reads.
 std::set<std::tuple<QString, bool, bool>>& facesDrawn() {
     static std::set<std::tuple<QString, bool, bool>> faces;
     return faces;
@@ -92,7 +93,9 @@ bool addRadicalReadings(const QRawFont& raw, std::unordered_map<char32_t, char32
 }  // namespace
 
 QFont QtReportCanvas::qtFont(const DeviceFont& font) {
-    QFont f(fw::printFamily(QString::fromStdString(font.face)));
+    const QStringList families = fw::printFamilies(QString::fromStdString(font.face));
+    QFont f(families.front());
+    f.setFamilies(families);
     f.setPixelSize(std::max(1, font.height));
     f.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
     f.setItalic(font.italic);
@@ -102,7 +105,7 @@ QFont QtReportCanvas::qtFont(const DeviceFont& font) {
     // with glyphs of their own, which no character names, and that text would be missing
     // from a PDF's text layer ("N1-N5" read "N -N").
     f.setStyleStrategy(QFont::PreferNoShaping);
-    facesDrawn().emplace(f.family(), f.bold(), f.italic());
+    facesDrawn().emplace(families.join(QLatin1Char('\n')), f.bold(), f.italic());
     return f;
 }
 
@@ -111,12 +114,17 @@ const std::unordered_map<char32_t, char32_t>& QtReportCanvas::textLayerReadings(
     static std::set<std::tuple<QString, bool, bool>> read;
     for (const auto& face : facesDrawn()) {
         if (!read.insert(face).second) continue;
-        QFont font(std::get<0>(face));
+        QFont font;
         font.setBold(std::get<1>(face));
         font.setItalic(std::get<2>(face));
-        // A family without Chinese characters has them drawn in the CJK family Qt falls
-        // back on, which that of 黑体 stands for here.
-        if (!addRadicalReadings(QRawFont::fromFont(font), readings)) {
+        // Chinese text is drawn in the first of the families that has it; where none has,
+        // in the CJK family Qt falls back on, which that of 黑体 stands for here.
+        bool found = false;
+        for (const QString& family : std::get<0>(face).split(QLatin1Char('\n'))) {
+            font.setFamily(family);
+            if ((found = addRadicalReadings(QRawFont::fromFont(font), readings))) break;
+        }
+        if (!found) {
             font.setFamily(fw::printFamily(QStringLiteral("黑体")));
             addRadicalReadings(QRawFont::fromFont(font), readings);
         }

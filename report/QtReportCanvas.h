@@ -4,7 +4,8 @@
 // breaks the same way on paper, in the PDF and in the preview; the painter is scaled to the
 // device. Every text is drawn in the family its report asks for, or in the one that stands
 // for it on this machine (fw::printFamily, fw/Printing.h): "宋体" and "黑体" of a template in
-// the Noto CJK families, with their bold faces.
+// the Noto CJK families, with their bold faces; Chinese text of a family without it in the
+// simplified-Chinese family of its kind (fw::printFamilies).
 #pragma once
 
 #include <QColor>

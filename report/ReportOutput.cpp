@@ -84,34 +84,47 @@ QImage ReportPages::pageImage(int page, int dpi, qreal pixelRatio) {
     return image;
 }
 
+void rewriteTextLayerInPlace(QByteArray& pdf) {
+    TextLayerRewrite rewrite;
+    if (!rewrite.plan(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), QtReportCanvas::textLayerReadings()))
+        return;
+    const std::size_t size = static_cast<std::size_t>(pdf.size());
+    // A byte array grows where it lies, as far as the system can: the file is not copied.
+    if (rewrite.rewrittenSize() > size) pdf.resize(static_cast<qsizetype>(rewrite.rewrittenSize()));
+    rewrite.apply(pdf.data(), size);
+    pdf.resize(static_cast<qsizetype>(rewrite.rewrittenSize()));
+}
+
+bool drawPdf(Report& report, PageSizeMm size, const QString& title, QByteArray& pdf, std::string& error) {
+    pdf.clear();
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kLayoutDpi);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("LUMO"));
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter),
+                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    ReportPages pages(report, size);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        error = "无法生成PDF文件。";
+        return false;
+    }
+    for (int page = 1; page <= pages.pageCount(); ++page) {
+        if (page > 1) writer.newPage();
+        pages.paintPage(painter, page, 1.0);
+    }
+    painter.end();
+    return true;
+}
+
 bool exportPdf(Report& report, PageSizeMm size, const std::string& path, const QString& title, std::string& error) {
     QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kLayoutDpi);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("LUMO"));
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter),
-                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        ReportPages pages(report, size);
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            error = "无法生成PDF文件。";
-            return false;
-        }
-        for (int page = 1; page <= pages.pageCount(); ++page) {
-            if (page > 1) writer.newPage();
-            pages.paintPage(painter, page, 1.0);
-        }
-        painter.end();
-    }
-    std::string pdf = bytes.toStdString();
-    bytes.clear();
-    rewriteTextLayer(pdf, QtReportCanvas::textLayerReadings());
+    if (!drawPdf(report, size, title, bytes, error)) return false;
+    rewriteTextLayerInPlace(bytes);
     try {
-        lumo::writeFileSafely(path, pdf);
+        lumo::writeFileSafely(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return true;
     } catch (const lumo::FileError& e) {
         error = e.what();

@@ -2,6 +2,7 @@
 // images, and the PDF file.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -61,6 +62,15 @@ private:
     QtReportCanvas measuring_;  // the canvas the pages are broken on
     PrintInfo info_;
 };
+
+// Draws every page into a PDF as Qt's writer writes it, before its text layer is put right
+// (exportPdf writes it after rewriteTextLayerInPlace). False with a message when the writer
+// cannot start.
+bool drawPdf(Report& report, PageSizeMm size, const QString& title, QByteArray& pdf, std::string& error);
+
+// Rewrites the text layer of a PDF the reports were drawn into (report/PdfTextLayer.h), with
+// the readings of the fonts drawn so far, in the bytes themselves.
+void rewriteTextLayerInPlace(QByteArray& pdf);
 
 // Writes every page to a PDF file through the safe file writer. False with a message when
 // the file cannot be written; an old file then stays.

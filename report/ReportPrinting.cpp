@@ -1,6 +1,8 @@
 #include "report/ReportPrinting.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -12,11 +14,17 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <cerrno>
 #include <filesystem>
+#include <utility>
+#include <vector>
+
+#include <cups/cups.h>
 
 #include "fw/Application.h"
 #include "fw/CommandIds.h"
@@ -27,8 +35,8 @@
 #include "model/SafeFile.h"
 #include "report/PageSetupDlg.h"
 #include "report/PrintPlan.h"
-#include "report/PdfTextLayer.h"
 #include "report/QtReportCanvas.h"
+#include "report/ReportOutput.h"
 
 namespace report {
 
@@ -40,52 +48,165 @@ QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-// A PDF file that a printer writes is made in a scratch folder first and reaches its place
-// through the safe file writer only when the job ended well: a cancelled, failed or
-// unfinished job leaves the file that was there as it was.
+// What a printer writes is made in a scratch folder first, and its text layer put right
+// there (report/PdfTextLayer.h) before it leaves: a PDF file reaches its place through the
+// safe file writer only when the job ended well, so that a cancelled, failed or unfinished
+// job leaves the file that was there as it was; a job for a print queue goes to the queue
+// as Qt's CUPS engine would send it, with the same options. (Qt's engine writes a job as a
+// PDF too, and hands it to CUPS as it is: every 工 and 页 of it would read as a radical.)
 class PdfScratch {
 public:
     PdfScratch() = default;
     PdfScratch(const PdfScratch&) = delete;
     PdfScratch& operator=(const PdfScratch&) = delete;
-    ~PdfScratch() {
-        std::error_code ec;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
-    }
-    // Points a printer that writes a PDF file at a scratch file instead; other printers are
-    // left as they are. False when no scratch folder can be made.
+    ~PdfScratch() { removeFolder(); }
+    // Points a printer that writes a PDF file, or a job for a print queue, at a scratch file
+    // instead; other printers are left as they are, and so is one pointed already. False
+    // when no scratch folder can be made, or no file where the PDF file is to go.
     bool redirect(QPrinter& printer) {
-        if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return true;
-        // A file that cannot be made there fails now, before any page is drawn.
-        const std::filesystem::path target = printer.outputFileName().toStdString();
-        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-        if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+        if (!folder_.empty()) return true;
+        const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+        const bool toQueue = printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty() &&
+                             !printer.printerName().isEmpty();
+        if (!toFile && !toQueue) return true;
+        if (toFile) {
+            // A file that cannot be made there fails now, before any page is drawn.
+            const std::filesystem::path target = printer.outputFileName().toStdString();
+            const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+            if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+        }
         std::string pattern = (std::filesystem::temp_directory_path() / "lumo-print-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return false;
         folder_ = pattern;
-        target_ = printer.outputFileName().toStdString();
-        printer.setOutputFileName(QString::fromStdString(scratchFile()));
+        if (toFile) {
+            target_ = printer.outputFileName().toStdString();
+            printer.setOutputFileName(QString::fromStdString(folder_ + "/print.pdf"));
+        } else {
+            // A name without ".pdf": the printer stays one of the queue, and Qt's engine
+            // writes the job into the file instead of handing it to CUPS.
+            queue_ = true;
+            printer.setOutputFileName(QString::fromStdString(folder_ + "/print-job"));
+        }
         return true;
     }
-    // After the painter has ended: the file in its place. False with the reason when it
-    // cannot be written; the old file then stays.
-    bool commit(std::string& error) {
+    // After the painter has ended: the file in its place, or the job on its queue. False
+    // with the message to show when that cannot be done; an old file then stays.
+    bool commit(QPrinter& printer, QString& message) {
         if (folder_.empty()) return true;
-        try {
-            std::string pdf = lumo::readFileBytes(scratchFile());
-            rewriteTextLayer(pdf, QtReportCanvas::textLayerReadings());
-            lumo::writeFileSafely(target_, pdf);
-            return true;
-        } catch (const lumo::FileError& e) {
-            error = e.what();
-            return false;
+        const std::string scratch = printer.outputFileName().toStdString();
+        // The printer is the queue's again, for the jobs that follow on it.
+        if (queue_) printer.setOutputFileName(QString());
+        bool done = false;
+        std::string reason;
+        QByteArray pdf;
+        if (readScratch(scratch, pdf, reason)) {
+            rewriteTextLayerInPlace(pdf);
+            if (queue_) {
+                done = writeScratch(scratch, pdf, reason) && sendToQueue(printer, scratch, reason);
+            } else {
+                try {
+                    lumo::writeFileSafely(target_, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+                    done = true;
+                } catch (const lumo::FileError& e) {
+                    reason = e.what();
+                }
+            }
         }
+        if (!done)
+            message = queue_ ? fromStd("打印任务没有送到打印机：" + reason + "\n请检查打印机后重新打印。")
+                             : fromStd("PDF文件没有写出：" + reason + "\n请换一个文件夹或文件名后重新打印。");
+        removeFolder();
+        return done;
     }
 
 private:
-    std::string scratchFile() const { return folder_ + "/print.pdf"; }
+    // The scratch file read whole into a byte array, which grows where it lies when the text
+    // layer is put right: a long job is held once.
+    static bool readScratch(const std::string& path, QByteArray& bytes, std::string& reason) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            reason = lumo::describeReadError(errno);
+            return false;
+        }
+        struct stat info {};
+        bool read = ::fstat(fd, &info) == 0;
+        if (read) {
+            bytes.resize(static_cast<qsizetype>(info.st_size));
+            for (qsizetype at = 0; read && at < bytes.size();) {
+                const ssize_t n = ::read(fd, bytes.data() + at, static_cast<std::size_t>(bytes.size() - at));
+                if (n > 0) at += n;
+                else if (n == 0) bytes.resize(at);
+                else read = errno == EINTR;
+            }
+        }
+        if (!read) reason = lumo::describeSystemError(errno);
+        ::close(fd);
+        return read;
+    }
+
+    static bool writeScratch(const std::string& path, const QByteArray& bytes, std::string& reason) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        bool written = fd >= 0;
+        for (qsizetype at = 0; written && at < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.constData() + at, static_cast<std::size_t>(bytes.size() - at));
+            if (n > 0) at += n;
+            else written = n < 0 && errno == EINTR;
+        }
+        if (!written) reason = lumo::describeSystemError(errno);
+        if (fd >= 0 && ::close(fd) != 0 && written) {
+            written = false;
+            reason = lumo::describeSystemError(errno);
+        }
+        return written;
+    }
+
+    // Hands the job to CUPS with the options Qt's CUPS engine gives a job it sends itself:
+    // the paper, the copies and their collating, the sides, the orientation, and the options
+    // Qt's print dialog set on the printer's engine (the pages of 页码范围, 奇偶页, pages
+    // per sheet, the printer's own options from 属性).
+    static bool sendToQueue(QPrinter& printer, const std::string& file, std::string& reason) {
+        std::vector<std::pair<QByteArray, QByteArray>> options;
+        const QPageLayout layout = printer.pageLayout();
+        options.emplace_back("media", layout.pageSize().key().toLocal8Bit());
+        const int copies = printer.copyCount();
+        if (copies > 1) options.emplace_back("copies", QByteArray::number(copies));
+        if (copies > 1 && printer.collateCopies()) options.emplace_back("Collate", "True");
+        switch (printer.duplex()) {
+        case QPrinter::DuplexNone: options.emplace_back("sides", "one-sided"); break;
+        case QPrinter::DuplexAuto:
+            options.emplace_back("sides", layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
+                                                                                         : "two-sided-short-edge");
+            break;
+        case QPrinter::DuplexLongSide: options.emplace_back("sides", "two-sided-long-edge"); break;
+        case QPrinter::DuplexShortSide: options.emplace_back("sides", "two-sided-short-edge"); break;
+        }
+        if (layout.orientation() == QPageLayout::Landscape) options.emplace_back("landscape", "");
+        // Qt's dialog keeps them in its engine's property of CUPS options, name and value in
+        // turn; Qt has no other way to read them.
+        constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+        const QStringList set = printer.printEngine()->property(kCupsOptions).toStringList();
+        for (qsizetype i = 0; i + 1 < set.size(); i += 2) options.emplace_back(set[i].toLocal8Bit(), set[i + 1].toLocal8Bit());
+        std::vector<cups_option_t> cups;
+        for (auto& [name, value] : options) cups.push_back(cups_option_t{name.data(), value.data()});
+        // A printer's instance ("queue/instance") prints on its queue.
+        const QByteArray queue = printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+        if (cupsPrintFile(queue.constData(), file.c_str(), printer.docName().toLocal8Bit().constData(),
+                          static_cast<int>(cups.size()), cups.data()) > 0)
+            return true;
+        reason = cupsLastErrorString();
+        return false;
+    }
+
+    void removeFolder() {
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+        folder_.clear();
+        queue_ = false;
+    }
+
     std::string folder_;
-    std::string target_;
+    std::string target_;  // the PDF file's place
+    bool queue_ = false;  // a job for a print queue
 };
 
 namespace {
@@ -95,11 +216,8 @@ void tellCannotStart() {
                    fw::Icon::Error);
 }
 
-// A PDF that could not be put in its place: the reason, and what to do.
-void tellPdfNotWritten(const std::string& reason) {
-    fw::messageBox(fromStd("PDF文件没有写出：" + reason + "\n请换一个文件夹或文件名后重新打印。"), QString(), fw::Buttons::Ok,
-                   fw::Icon::Error);
-}
+// A PDF file that could not be put in its place, or a job that did not reach its queue.
+void tellNotDone(const QString& message) { fw::messageBox(message, QString(), fw::Buttons::Ok, fw::Icon::Error); }
 
 }  // namespace
 
@@ -240,10 +358,10 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
     }
     if (options.openPainter) return finish(printed);
     const bool ok = painter.end();
-    std::string error;
-    if (ok && !scratch.commit(error)) {
+    QString message;
+    if (ok && !scratch.commit(printer, message)) {
         finish(-1);
-        tellPdfNotWritten(error);
+        tellNotDone(message);
         return -1;
     }
     return finish(ok ? printed : -1);
@@ -280,7 +398,8 @@ bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& opt
 // other way than the one before starts a job of its own.
 struct QtPrinterHost::Run {
     std::unique_ptr<QPrinter> printer;
-    PdfScratch pdf;  // a run to a file: the file is put in place when the run ends well
+    PdfScratch job;  // the job under way: a file is put in place when the run ends well, a queue's
+                     // job sent when it ends
     QString destination;
     QPainter painter;
     int pages = 0;             // of the job under way
@@ -330,19 +449,16 @@ bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
             routePrinter(*run_->printer, outputFile, chosenPrinter, report.pageSettings().printerName);
             run_->printer->setDocName(options.documentName);
             run_->destination = run_->printer->outputFileName();
-            if (!run_->pdf.redirect(*run_->printer)) {
-                run_->failed = true;
-                tellCannotStart();
-                return false;
-            }
         } else {
             const QPageLayout layout = namedPageLayout(size);
             const QPageLayout now = run_->printer->pageLayout();
             const bool samePaper =
                 now.pageSize().isEquivalentTo(layout.pageSize()) && now.orientation() == layout.orientation();
             if (!samePaper && run_->printer->outputFormat() != QPrinter::PdfFormat && run_->painter.isActive()) {
-                if (!run_->painter.end()) {
+                QString message;
+                if (!run_->painter.end() || !run_->job.commit(*run_->printer, message)) {
                     run_->failed = run_->unfinished = true;
+                    if (!message.isEmpty()) tellNotDone(message);
                     return false;
                 }
                 run_->pages = 0;
@@ -351,6 +467,12 @@ bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
             // printer with its job's first page.
             run_->printer->setPageLayout(layout);
             if (!run_->painter.isActive()) run_->printer->setDocName(options.documentName);
+        }
+        // A job that starts here is written to a scratch file first, as one of its own is.
+        if (!run_->painter.isActive() && !run_->job.redirect(*run_->printer)) {
+            run_->failed = true;
+            tellCannotStart();
+            return false;
         }
         options.openPainter = &run_->painter;
         options.pagesBefore = run_->pages;
@@ -379,12 +501,13 @@ bool QtPrinterHost::endRun() {
     if (!run_) return true;
     std::unique_ptr<Run> run = std::move(run_);
     // A print that failed or was cancelled said so already; what is left is finishing the
-    // job (the file), which can fail on its own, as can a job ended between two reports.
+    // job (the file, or the job sent to its queue), which can fail on its own, as can a job
+    // ended between two reports.
     if (!run->painter.isActive()) return !run->unfinished;
     if (!run->painter.end()) return false;
-    std::string error;
-    if (!run->pdf.commit(error)) {
-        tellPdfNotWritten(error);
+    QString message;
+    if (!run->job.commit(*run->printer, message)) {
+        tellNotDone(message);
         return false;
     }
     return true;

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -97,24 +99,35 @@ TEST(FontDialog, OpensOnTheFontGivenAndOkWithoutAChangeGivesItBackExactly) {
     struct Case {
         const char* name;
         QFont font;
-        const char* listed;  // the row of the family list chosen; null: none
-        QStringList styles;  // the style list: the styles of the family the text is drawn in
-        const char* style;   // the row of the style list chosen; null: none
+        const char* listed;   // the row of the family list chosen; null: none
+        QStringList styles;   // the style list: the styles the family is printed with
+        const char* style;    // the row of the style list chosen; null: none
+        const char* drawnIn;  // the family of the sample
     };
     QFont struck = fontOf("Noto Sans CJK SC", 12, false);
     struck.setStrikeOut(true);
     const QStringList cjk{QStringLiteral("Regular"), QStringLiteral("Bold")};
+    // A Chinese family this machine lacks: its faces in the Noto CJK family of its kind, and
+    // those drawn slanted.
+    const QStringList chinese{QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Italic"),
+                              QStringLiteral("Bold Italic")};
     const QStringList gothic{QStringLiteral("Book"), QStringLiteral("Book Oblique"), QStringLiteral("Demi"),
                              QStringLiteral("Demi Oblique")};
     const Case cases[] = {
-        {"a family this machine lacks, bold: 黑体 offers the bold it prints with", fontOf("黑体", 18, true), nullptr, cjk, "Bold"},
-        {"the designer's default family, which this machine lacks", fontOf("宋体", 10, false), nullptr, cjk, "Regular"},
-        {"an installed family, bold", fontOf("Noto Sans CJK SC", 18, true), "Noto Sans CJK SC", cjk, "Bold"},
+        {"a Chinese family this machine lacks, bold: 黑体 offers the faces it prints with", fontOf("黑体", 18, true), "黑体",
+         chinese, "Bold", "Noto Sans CJK SC"},
+        {"the designer's default family, which this machine lacks", fontOf("宋体", 10, false), "宋体", chinese, "Regular",
+         "Noto Serif CJK SC"},
+        {"an italic of a Chinese family", fontOf("楷体", 10, false, true), "楷体", chinese, "Italic", "Noto Serif CJK SC"},
+        {"an installed family, bold", fontOf("Noto Sans CJK SC", 18, true), "Noto Sans CJK SC", cjk, "Bold",
+         "Noto Sans CJK SC"},
         {"a size the list lacks, an italic the family lacks, underlined", fontOf("Noto Sans CJK SC", 10.5, false, true, true),
-         "Noto Sans CJK SC", cjk, nullptr},
-        {"bold italic of a family this machine lacks", fontOf("仿宋_GB2312", 9, true, true), nullptr, cjk, nullptr},
-        {"struck out", struck, "Noto Sans CJK SC", cjk, "Regular"},
-        {"a family of two makers, the one named", fontOf("URW Gothic [urw]", 12, true), "URW Gothic [urw]", gothic, "Demi"},
+         "Noto Sans CJK SC", cjk, nullptr, "Noto Sans CJK SC"},
+        {"bold italic of a Chinese family under another of its names, which the list lacks",
+         fontOf("仿宋_GB2312", 9, true, true), nullptr, chinese, "Bold Italic", "Noto Serif CJK SC"},
+        {"struck out", struck, "Noto Sans CJK SC", cjk, "Regular", "Noto Sans CJK SC"},
+        {"a family of two makers, the one named", fontOf("URW Gothic [urw]", 12, true), "URW Gothic [urw]", gothic, "Demi",
+         "URW Gothic [urw]"},
     };
     for (const Case& c : cases) {
         for (const bool withColour : {true, false}) {
@@ -152,7 +165,7 @@ TEST(FontDialog, OpensOnTheFontGivenAndOkWithoutAChangeGivesItBackExactly) {
                 auto* sample = dialog.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
                 ASSERT_NE(sample, nullptr);
                 EXPECT_FALSE(sample->text().isEmpty());
-                EXPECT_EQ(sample->font().family(), printFamily(c.font.family()));
+                EXPECT_EQ(sample->font().family(), QString::fromUtf8(c.drawnIn));
                 QTest::mouseClick(okButton(dialog), Qt::LeftButton);
             });
             EXPECT_TRUE(chosen);
@@ -234,9 +247,10 @@ TEST(FontDialog, WhatThePersonChangesIsTakenAndTheRestKept) {
     }));
     EXPECT_EQ(stored(font), (Stored{QStringLiteral("黑体"), 18, false, false, false, false}));
 
-    // The family list shows no row for the lacking family: Down in it goes to its first row,
+    // The family list shows no row for a family it lacks: Down in it goes to its first row,
     // which is taken, and the style stays.
-    font = heiti;
+    const QFont fangsong = fontOf("仿宋_GB2312", 18, true);
+    font = fangsong;
     QString first;
     EXPECT_TRUE(chooseFont(font, false, [&](QDialog& dialog) {
         auto* families = part<QListView>(dialog, kFontFamilyListName);
@@ -250,6 +264,72 @@ TEST(FontDialog, WhatThePersonChangesIsTakenAndTheRestKept) {
     }));
     EXPECT_FALSE(first.isEmpty());
     EXPECT_EQ(stored(font), (Stored{first, 18, true, false, false, false}));
+}
+
+// The Chinese families the program prints are offered under their Chinese names after the
+// installed ones: each is picked with a click in the list, or typed there (its keys, or the
+// word an input method commits), with the styles it prints with, and comes back by that name.
+TEST(FontDialog, TheChineseFamiliesTheProgramPrintsArePickedByClickOrByTyping) {
+    const auto click = [](QListView* families, const QString& name) { clickRow(families, name); };
+    const auto typeKeys = [](QListView* families, const QString& name) {
+        for (const QChar c : name)
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(type, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(families, &key);
+            }
+    };
+    const auto commit = [](QListView* families, const QString& name) {
+        QInputMethodEvent composed(name, {});
+        QApplication::sendEvent(families, &composed);
+        QInputMethodEvent committed;
+        committed.setCommitString(name);
+        QApplication::sendEvent(families, &committed);
+    };
+    const struct {
+        const char* name;
+        const char* family;
+        std::function<void(QListView*, const QString&)> pick;
+        const char* style;  // picked in the style list; null: none
+        Stored expected;
+    } cases[] = {
+        {"宋体 clicked", "宋体", click, nullptr, {QStringLiteral("宋体"), 12, false, false, false, false}},
+        {"黑体 clicked, then Bold Italic", "黑体", click, "Bold Italic", {QStringLiteral("黑体"), 12, true, true, false, false}},
+        {"楷体 typed", "楷体", typeKeys, nullptr, {QStringLiteral("楷体"), 12, false, false, false, false}},
+        {"新宋体 typed, then Bold", "新宋体", typeKeys, "Bold", {QStringLiteral("新宋体"), 12, true, false, false, false}},
+        {"仿宋 committed by an input method, then Italic", "仿宋", commit, "Italic",
+         {QStringLiteral("仿宋"), 12, false, true, false, false}},
+    };
+    const QStringList chinese{QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Italic"),
+                              QStringLiteral("Bold Italic")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFont font = fontOf("Noto Sans CJK SC", 12, false);
+        EXPECT_TRUE(chooseFont(font, false, [&](QDialog& dialog) {
+            auto* families = part<QListView>(dialog, kFontFamilyListName);
+            auto* styles = part<QListView>(dialog, kFontStyleListName);
+            if (!families || !styles) return;
+            families->setFocus(Qt::TabFocusReason);
+            c.pick(families, QString::fromUtf8(c.family));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return part<QLineEdit>(dialog, kFontFamilyFieldName)->text() == QString::fromUtf8(c.family); }))
+                << part<QLineEdit>(dialog, kFontFamilyFieldName)->text().toStdString();
+            // Its styles, the regular one kept, and the sizes of a scalable face.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return styles->model()->rowCount() == 4; }));
+            QStringList listed;
+            for (int row = 0; row < styles->model()->rowCount(); ++row) listed << styles->model()->index(row, 0).data().toString();
+            EXPECT_EQ(listed, chinese);
+            EXPECT_EQ(part<QLineEdit>(dialog, kFontStyleFieldName)->text(), QStringLiteral("Regular"));
+            EXPECT_TRUE(part<QListView>(dialog, kFontSizeListName)->selectionModel()->hasSelection());
+            if (c.style) {
+                clickRow(styles, QString::fromUtf8(c.style));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return part<QLineEdit>(dialog, kFontStyleFieldName)->text() == QString::fromUtf8(c.style); }));
+            }
+            // The sample shows it in the face it is printed in.
+            auto* sample = dialog.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sample && sample->font().family() == printFamily(QString::fromUtf8(c.family)); }));
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        }));
+        EXPECT_EQ(stored(font), c.expected);
+    }
 }
 
 // A size the field cannot take is refused with a message when 确定 is pressed, and stays in

@@ -78,6 +78,38 @@ TEST(PdfTextLayer, TheMapsCharactersAreReadOtherwiseAndTheObjectsAfterThemMove) 
     expectObjectsWhereTheTableSays(pdf, objects.size());
 }
 
+// A long report's file: many objects, with maps among them at its start, in its middle and
+// near its end, one map read otherwise in a run that becomes a list. The rewrite is made in
+// the file's own bytes (a long report's PDF is not held twice), and every object is where
+// the table says.
+TEST(PdfTextLayer, AFileOfManyObjectsIsRewrittenInItsOwnBytes) {
+    const std::string map = streamOf(cmapOf("1 beginbfchar\n<0003> <2EDA>\nendbfchar\n"
+                                            "1 beginbfrange\n<0010> <0012> <2F11>\nendbfrange\n"));
+    const std::string read = streamOf(cmapOf("1 beginbfchar\n<0003> <9875>\nendbfchar\n"
+                                             "1 beginbfrange\n<0010> <0012> [<2F11> <529B> <2F13> ]\nendbfrange\n"));
+    const std::size_t count = 20000;
+    std::vector<std::string> objects = {"<< /Type /Catalog >>"}, rewritten = objects;
+    for (std::size_t n = 2; n <= count; ++n) {
+        if (n == 2 || n == count / 2 || n == count - 3) {
+            const std::string font = "<< /Type /Font /ToUnicode " + std::to_string(n + 1) + " 0 R >>";
+            objects.insert(objects.end(), {font, map});
+            rewritten.insert(rewritten.end(), {font, read});
+            ++n;
+        } else {
+            const std::string page = streamOf("BT /F1 12 Tf (" + std::to_string(n) + ") Tj ET");
+            objects.push_back(page);
+            rewritten.push_back(page);
+        }
+    }
+    std::string pdf = pdfOf(objects);
+    pdf.reserve(pdf.size() + 4096);
+    const char* bytes = pdf.data();
+    ASSERT_TRUE(rewriteTextLayer(pdf, kReadings));
+    EXPECT_EQ(pdf.data(), bytes) << "the file was copied";
+    EXPECT_EQ(pdf, pdfOf(rewritten));
+    expectObjectsWhereTheTableSays(pdf, objects.size());
+}
+
 TEST(PdfTextLayer, AFileLaidOutOtherwiseIsLeftAsItIs) {
     const std::string map = streamOf(cmapOf("1 beginbfchar\n<0003> <2EDA>\nendbfchar\n"));
     const std::string font = "<< /Type /Font /ToUnicode 2 0 R >>";

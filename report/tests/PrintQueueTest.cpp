@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -65,6 +67,7 @@ std::vector<int> finishedJobs() {
 // A job the queue finished: the file it spooled (the document as the program sent it, its
 // pages lying as they are printed) and the paper the program asked the server for.
 struct SpooledJob {
+    int id = 0;
     std::string file;
     std::string media;  // "A4", "A3"
 };
@@ -85,7 +88,7 @@ std::string jobAttribute(int job, const std::string& name) {
 SpooledJob spooled(int job) {
     char name[32];
     std::snprintf(name, sizeof name, "/d%05d-001", job);
-    SpooledJob s{spoolFolder() + name, jobAttribute(job, "media")};
+    SpooledJob s{job, spoolFolder() + name, jobAttribute(job, "media")};
     EXPECT_FALSE(s.media.empty()) << "job " << job << " was not read back (ipptool, of cups-ipp-utils)";
     return s;
 }
@@ -156,26 +159,6 @@ void pickPaper(QDialog& setup, const QString& size, bool landscape) {
     setup.findChild<QRadioButton*>(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"))->click();
 }
 
-// The text of a printed job as its pages show it. Qt's PDF writer names a glyph that a CJK
-// font draws for a character and for a radical by the radical (工 as ⼯ U+2F2F, 页 as ⻚
-// U+2EDA); the program puts that right in the PDF files it writes, but a job goes to the
-// printer as Qt wrote it. A Kangxi radical reads as the character it stands for (its
-// compatibility form), a simplified radical as the character of the same shape.
-std::string asDrawn(const std::string& text) {
-    static const std::map<char32_t, char32_t> simplified = {
-        {0x2EDA, U'页'}, {0x2ECB, U'车'}, {0x2ED3, U'长'}, {0x2ED4, U'门'}, {0x2EE2, U'马'}, {0x2EC5, U'见'},
-        {0x2EC9, U'贝'}, {0x2EDB, U'风'}, {0x2EDC, U'飞'}, {0x2EE5, U'鱼'}, {0x2EE6, U'鸟'}, {0x2EE9, U'黄'},
-        {0x2EF0, U'龙'}, {0x2EEC, U'齐'}, {0x2ED9, U'韦'},
-    };
-    QString drawn;
-    for (const char32_t c : QString::fromStdString(text).toUcs4()) {
-        if (c >= 0x2F00 && c <= 0x2FDF) drawn += QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC);
-        else if (const auto it = simplified.find(c); it != simplified.end()) drawn += QString::fromUcs4(&it->second, 1);
-        else drawn += QString::fromUcs4(&c, 1);
-    }
-    return drawn.toStdString();
-}
-
 // A job holds the exported report page for page: every page on `paper` ("842 x 595"), every
 // character of the export, and each page's text where the export has it, at `scale`.
 void expectPrintedAsExported(const std::string& job, const std::string& exported, const std::string& paper, double scale) {
@@ -187,7 +170,7 @@ void expectPrintedAsExported(const std::string& job, const std::string& exported
         EXPECT_EQ(testing::sizeText(printedPages[page]), paper);
         testing::expectTextAtScale(printedPages[page], exportedPages[page], scale);
     }
-    EXPECT_EQ(testing::sortedCharactersOf(asDrawn(testing::pdfText(job))), sortedCharacters(exported));
+    EXPECT_EQ(testing::sortedCharactersOf(testing::pdfText(job)), sortedCharacters(exported));
 }
 
 class PrintQueue : public ::testing::Test {
@@ -276,10 +259,82 @@ TEST_F(PrintQueue, TheDialogsOwnSettingsPrintALandscapeReportWhole) {
         const SpooledJob job = printThroughTheDialog(pressOk);
         ASSERT_FALSE(job.file.empty()) << "no job finished";
         EXPECT_EQ(job.media, c.media);
-        const std::string text = asDrawn(testing::pdfText(job.file));
+        const std::string text = testing::pdfText(job.file);
         for (const char* word : c.words) EXPECT_NE(text.find(word), std::string::npos) << word;
         expectPrintedAsExported(job.file, whole, c.paper, 1.0);
     }
+}
+
+// What the person sets in the print dialog goes with the job, as Qt's own engine sends it:
+// the copies and their collating, both sides of the sheet, the pages of 页码范围 (which the
+// server picks); and the job reads as 导出PDF does, every 工 and 页 as itself.
+TEST_F(PrintQueue, TheDialogsOptionsGoWithTheJob) {
+    const struct {
+        const char* name;
+        const char* copies;
+        bool collate;
+        const char* sides;  // the object name of the dialog's button
+        const char* pages;  // typed into 页码范围; empty: all pages
+        std::map<std::string, std::string> attributes;
+    } cases[] = {
+        {"two copies collated, the long edge, page 1", "2", true, "duplexLong", "1",
+         {{"copies", "2"}, {"Collate", "true"}, {"sides", "two-sided-long-edge"}, {"page-ranges", "1-1"}}},
+        {"three copies, the short edge", "3", false, "duplexShort", "",
+         {{"copies", "3"}, {"Collate", ""}, {"sides", "two-sided-short-edge"}, {"page-ranges", ""}}},
+        {"one side", "1", false, "noDuplex", "", {{"copies", ""}, {"sides", "one-sided"}}},
+    };
+    show(RDK_SUMMARY);
+    const std::string whole = exported("导出.pdf");
+    const std::string text = testing::pdfText(whole);
+    for (const char* word : {"工程", "第1页"}) ASSERT_NE(text.find(word), std::string::npos) << word << " in 导出PDF";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SpooledJob job = printThroughTheDialog([&](QDialog& print) {
+            auto* copies = print.findChild<QSpinBox*>(QStringLiteral("copies"));
+            auto* collate = print.findChild<QCheckBox*>(QStringLiteral("collate"));
+            auto* sides = print.findChild<QRadioButton*>(QString::fromUtf8(c.sides));
+            ASSERT_TRUE(copies && collate && sides);
+            copies->setValue(std::atoi(c.copies));
+            collate->setChecked(c.collate);
+            ASSERT_TRUE(sides->isEnabled()) << "the queue offers no " << c.sides;
+            sides->click();
+            if (*c.pages) {
+                print.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"))->click();
+                print.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"))->setText(QString::fromUtf8(c.pages));
+            }
+            pressOk(print);
+        });
+        ASSERT_FALSE(job.file.empty()) << "no job finished";
+        EXPECT_EQ(job.media, "A4");
+        for (const auto& [name, value] : c.attributes) EXPECT_EQ(jobAttribute(job.id, name), value) << name;
+        expectPrintedAsExported(job.file, whole, "842 x 595", 1.0);
+        const std::string printed = testing::pdfText(job.file);
+        for (const char* word : {"工程", "第1页"}) EXPECT_NE(printed.find(word), std::string::npos) << word;
+    }
+}
+
+// A queue that takes no jobs: the print says that the job did not reach the printer, and no
+// job is spooled. (Qt's own engine dropped such a job without a word.)
+TEST_F(PrintQueue, AJobTheQueueRefusesIsToldOf) {
+    show(RDK_SUMMARY);
+    ASSERT_EQ(std::system("cupsreject LUMO-PDF"), 0);
+    const std::vector<int> before = finishedJobs();
+    QString said;
+    whenShown(isPrintDialog, [&](QDialog& print) {
+        whenShown([](QWidget* w) { return w->inherits("QMessageBox"); }, [&](QDialog& box) {
+            said = static_cast<QMessageBox&>(box).text();
+            box.accept();
+        });
+        pressOk(print);
+    });
+    {
+        fw::UiScope real(screen);
+        dialog.printViewer()->runItem(2);
+    }
+    EXPECT_EQ(std::system("cupsaccept LUMO-PDF"), 0);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("打印任务没有送到打印机："))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("请检查打印机后重新打印。"))) << said.toStdString();
+    EXPECT_TRUE(jobsFinishedSince(before).empty());
 }
 
 // The dialog's 属性 opens on the report's paper; a paper picked there that cannot hold the

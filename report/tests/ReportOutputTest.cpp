@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
 #include <QRawFont>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "fw/Printing.h"
@@ -178,6 +180,93 @@ TEST(ReportOutput, BoldTextIsDrawnInTheBoldFaceOfItsFamily) {
         EXPECT_GT(pdfInk[1], pdfInk[0] * 6 / 5) << pdfInk[1] << " against " << pdfInk[0];
         EXPECT_GT(previewInk[0], 200);
         EXPECT_GT(previewInk[1], previewInk[0] * 6 / 5) << previewInk[1] << " against " << previewInk[0];
+    }
+}
+
+// Chinese text in a family without Chinese characters is drawn in the simplified-Chinese face
+// of the family's kind, upright and italic, as the PDF names its fonts (pdffonts): never a
+// Japanese, Korean or traditional one.
+TEST(ReportOutput, ChineseTextIsDrawnInTheSimplifiedChineseFaceOfItsFamilysKind) {
+    lumo::testing::TempFolder folder;
+    const struct {
+        const char* face;
+        const char* chinese;  // the face pdffonts names for the Chinese text
+    } cases[] = {
+        {"DejaVu Serif", "NotoSerifCJKsc-Regular"},  // its font says it is a serif one
+        {"DejaVu Sans", "NotoSansCJKsc-Regular"},
+        {"DejaVu Sans Mono", "NotoSansCJKsc-Regular"},
+        {"Nimbus Roman", "NotoSerifCJKsc-Regular"},  // its font does not tell, its name does
+        {"URW Gothic", "NotoSansCJKsc-Regular"},
+        {"C059", "NotoSerifCJKsc-Regular"},  // neither tells
+    };
+    for (const auto& c : cases) {
+        for (const bool italic : {false, true}) {
+            SCOPED_TRACE(std::string(c.face) + (italic ? " italic" : ""));
+            Report r;
+            r.title.centre = PrintObject{"电力线路工程 Tower 35kV", c.face, 28, 0, italic ? 1 : 0};
+            TableHeader* name = r.AddColumn(kRootColumnId);
+            name->caption = PrintObject{"名称", c.face, 12, 0, italic ? 1 : 0};
+            name->widthUnits = 6;
+            const std::string path = folder.file("fallback.pdf");
+            std::string error;
+            ASSERT_TRUE(exportPdf(r, PageSizeMm{210, 297}, path, QString(), error)) << error;
+            const std::string fonts = testing::commandOutput("pdffonts '" + path + "' 2>&1");
+            EXPECT_NE(fonts.find(std::string("\n") + c.chinese + " "), std::string::npos) << fonts;
+            for (const char* other : {"CJKjp", "CJKkr", "CJKtc", "CJKhk"}) EXPECT_EQ(fonts.find(other), std::string::npos) << fonts;
+            EXPECT_NE(testing::pdfText(path).find("电力线路工程 Tower 35kV"), std::string::npos);
+        }
+    }
+}
+
+// How far the ink of the top half of a title's rows lies to the right of that of its bottom
+// half, in pixels: about 0 for an upright "丨", a good part of its height for a slanted one.
+double titleSlant(const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    std::vector<std::pair<double, long>> rows;  // the sum of the ink's x and its count, of each row with ink
+    for (int y = 0; y < grey.height() / 5; ++y) {
+        double sum = 0;
+        long count = 0;
+        for (int x = 0; x < grey.width(); ++x)
+            if (qGray(grey.pixel(x, y)) < 128) sum += x, ++count;
+        if (count > 0) rows.emplace_back(sum, count);
+    }
+    if (rows.size() < 10) return -1;
+    const auto meanX = [](auto first, auto last) {
+        double sum = 0;
+        long count = 0;
+        for (auto it = first; it != last; ++it) sum += it->first, count += it->second;
+        return sum / static_cast<double>(count);
+    };
+    const auto middle = rows.begin() + static_cast<long>(rows.size() / 2);
+    return meanX(rows.begin(), middle) - meanX(middle, rows.end());
+}
+
+// An italic of a Chinese family, which has no italic face of its own, is drawn slanted, as
+// desktop programs draw such a face: on the PDF's page as poppler draws it and in the preview.
+TEST(ReportOutput, AnItalicOfAChineseFamilyIsDrawnSlanted) {
+    lumo::testing::TempFolder folder;
+    for (const char* face : {"宋体", "黑体", "DejaVu Serif"}) {
+        for (const bool italic : {false, true}) {
+            SCOPED_TRACE(std::string(face) + (italic ? " italic" : ""));
+            Report r;
+            r.title.centre = PrintObject{"丨", face, 72, 0, italic ? 1 : 0};
+            TableHeader* name = r.AddColumn(kRootColumnId);
+            name->caption.text = " ";
+            name->widthUnits = 6;
+            const std::string path = folder.file("slant.pdf");
+            std::string error;
+            ASSERT_TRUE(exportPdf(r, PageSizeMm{210, 297}, path, QString(), error)) << error;
+            const std::string pgm = testing::commandOutput("pdftoppm -gray -r 100 -f 1 -l 1 -singlefile '" + path + "'");
+            const double pdf = titleSlant(QImage::fromData(QByteArray::fromStdString(pgm), "PGM"));
+            const double preview = titleSlant(ReportPages(r, PageSizeMm{210, 297}).pageImage(1, 100));
+            if (italic) {
+                EXPECT_GT(pdf, 5) << "the PDF's page";
+                EXPECT_GT(preview, 5) << "the preview";
+            } else {
+                EXPECT_NEAR(pdf, 0, 2) << "the PDF's page";
+                EXPECT_NEAR(preview, 0, 2) << "the preview";
+            }
+        }
     }
 }
 

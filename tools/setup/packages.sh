@@ -3,9 +3,10 @@
 # installs them, with sudo when not run as root, whenever one is missing) and those only the
 # tests need (lumo_test_packages, which test.sh adds).
 # Sourced by run.sh and test.sh; usage: lumo_install_packages [extra packages...]
-# libx11-dev: the lamps of the lock keys (the keyboard extension of libX11). adwaita-icon-theme:
-# the icon theme the GNOME desktop gives Qt programs, whose images of the standard actions the
-# toolbars show there (elsewhere the program's own drawings stand in).
+# libx11-dev: the lamps of the lock keys (the keyboard extension of libX11). libcups2-dev: the
+# program hands a report's job for a print queue to CUPS itself, its text layer put right.
+# adwaita-icon-theme: the icon theme the GNOME desktop gives Qt programs, whose images of the
+# standard actions the toolbars show there (elsewhere the program's own drawings stand in).
 lumo_install_packages() {
   local wanted=(
     build-essential cmake ninja-build pkg-config
@@ -13,7 +14,7 @@ lumo_install_packages() {
     libgtest-dev libgmock-dev libssl-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     qt6-translations-l10n
-    libx11-dev
+    libx11-dev libcups2-dev
     adwaita-icon-theme
     libxlsxwriter-dev
     fonts-noto-cjk fonts-droid-fallback
