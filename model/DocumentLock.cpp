@@ -15,7 +15,7 @@
 
 #include "model/AccessList.h"
 #include "model/Numbers.h"
-#include "model/SafeFile.h"
+#include "model/SystemErrors.h"
 #include "model/UniqueFile.h"
 
 namespace lumo {

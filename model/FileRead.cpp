@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "model/SafeFile.h"
+#include "model/SystemErrors.h"
 
 namespace lumo {
 

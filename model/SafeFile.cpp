@@ -5,14 +5,12 @@
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <random>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -27,6 +25,7 @@
 #include "model/FileNames.h"
 #include "model/Numbers.h"
 #include "model/ProcessOwner.h"
+#include "model/SystemErrors.h"
 #include "model/Text.h"
 #include "model/UniqueFile.h"
 
@@ -413,140 +412,7 @@ bool sameBytes(const fs::path& a, const fs::path& b) {
     return !first.bad() && !second.bad() && first.eof() && second.eof();
 }
 
-// The errors with which the system tells that the connection to a folder on another computer
-// was lost (a share that dropped, a server that went away).
-bool lostConnection(int error) {
-    switch (error) {
-    case ECONNABORTED:
-    case ENOTCONN:
-    case ESTALE:
-    case EHOSTDOWN:
-    case EHOSTUNREACH:
-    case ENETDOWN:
-    case ENETUNREACH:
-    case ENETRESET:
-    case ECONNRESET:
-    case ECONNREFUSED:
-    case ETIMEDOUT:
-    case ECOMM:
-    case ENOLINK:
-    case EREMOTEIO:
-    case ESHUTDOWN: return true;
-    default: return false;
-    }
-}
-
-// What a save and an opening say of a lost connection.
-constexpr const char* kLostConnectionSaving =
-    "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹";
-constexpr const char* kLostConnectionOpening = "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再打开";
-
-// The kinds of file system that reach files on another computer, as /proc/self/mountinfo
-// names them: where one of them gives a read or write error (EIO), the connection was lost.
-bool isNetworkFileSystem(std::string_view type) {
-    static constexpr std::string_view kinds[] = {"nfs",  "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p",
-                                                 "afs",  "ceph", "glusterfs", "lustre", "davfs", "fuse.sshfs",
-                                                 "fuse.rclone", "fuse.gvfsd-fuse", "fuse.s3fs", "fuse.curlftpfs",
-                                                 "fuse.davfs2", "fuse.glusterfs"};
-    return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
-}
-
-// A mount point as mountinfo writes it: a space, a tab, a line break and a backslash as
-// three octal digits after a backslash.
-std::string unescapeMountPoint(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size()) {
-            const std::string_view octal = text.substr(i + 1, 3);
-            if (std::all_of(octal.begin(), octal.end(), [](char c) { return c >= '0' && c <= '7'; })) {
-                out += static_cast<char>((octal[0] - '0') * 64 + (octal[1] - '0') * 8 + (octal[2] - '0'));
-                i += 3;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 }  // namespace
-
-// The kind of the mount whose point is the longest start of the folder's path tells.
-bool isNetworkFolder(const std::string& folder, const std::string& mountInfo) {
-    std::error_code ec;
-    const fs::path path = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), ec).lexically_normal();
-    if (ec) return false;
-    std::ifstream table;
-    std::istringstream given(mountInfo);
-    if (mountInfo.empty()) table.open("/proc/self/mountinfo");
-    std::istream& mounts = mountInfo.empty() ? static_cast<std::istream&>(table) : given;
-    std::string line, type;
-    std::size_t longest = 0;
-    while (std::getline(mounts, line)) {
-        // "<id> <parent> <major:minor> <root> <mount point> <options> [fields] - <type> <source> <options>"
-        std::vector<std::string_view> fields;
-        std::string_view rest(line);
-        while (!rest.empty()) {
-            const std::size_t space = rest.find(' ');
-            fields.push_back(rest.substr(0, space));
-            if (space == std::string_view::npos) break;
-            rest.remove_prefix(space + 1);
-        }
-        if (fields.size() < 8) continue;
-        const auto dash = std::find(fields.begin() + 6, fields.end(), std::string_view("-"));
-        if (dash == fields.end() || dash + 1 == fields.end()) continue;
-        const fs::path point(unescapeMountPoint(fields[4]));
-        auto p = point.begin();
-        for (auto f = path.begin(); p != point.end() && f != path.end() && *p == *f; ++p, ++f) {
-        }
-        const bool inside = p == point.end();
-        const std::size_t length = point.native().size();
-        if (inside && length >= longest) {
-            longest = length;
-            type = std::string(dash[1]);
-        }
-    }
-    return isNetworkFileSystem(type);
-}
-
-namespace {
-
-// The same as lostConnection(error), and a read or write error of a folder on another computer.
-bool lostConnection(int error, const std::string& folder) {
-    return lostConnection(error) || (error == EIO && isNetworkFolder(folder));
-}
-
-}  // namespace
-
-std::string describeSystemError(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: return "磁盘空间不足";
-    case EACCES:
-    case EPERM: return "没有写入权限";
-    case EROFS: return "磁盘是只读的";
-    case ENOENT: return "文件夹不存在";
-    case ENOTDIR: return "路径中有一项不是文件夹";
-    case EISDIR: return "目标是一个文件夹";
-    case ENAMETOOLONG: return "文件名太长";
-    case EIO: return "磁盘读写错误";
-    case EFBIG: return "文件太大";
-    default: return lostConnection(error) ? kLostConnectionSaving : std::strerror(error);
-    }
-}
-
-std::string describeReadError(int error) {
-    switch (error) {
-    case ENOENT: return "文件不存在";
-    case EACCES:
-    case EPERM: return "没有读取权限";
-    default: return lostConnection(error) ? kLostConnectionOpening : describeSystemError(error);
-    }
-}
-
-std::string describeSaveError(int error, const std::string& folder) {
-    return describeSystemError(lostConnection(error, folder) ? ECONNABORTED : error);
-}
 
 // Flushes the file to the disk on a thread of its own when asked: the part written so far
 // goes to the disk while the writer goes on. A request while a flush runs asks for one more

@@ -141,18 +141,4 @@ std::optional<FileIdentity> identifyFile(const std::string& path, int& error);
 using FileFlush = int (*)(int fd);
 void setFileFlushForTesting(FileFlush flush);
 
-// Whether `folder` lies on a file system that reaches another computer (a share: NFS, SMB,
-// sshfs and the like), as the mount table says: `mountInfo` in the form of
-// /proc/self/mountinfo, which is read when it is empty.
-bool isNetworkFolder(const std::string& folder, const std::string& mountInfo = {});
-
-// The reason for a failed system call, in the program's words (said of a save). The errors
-// of a folder on another computer whose connection was lost say so.
-std::string describeSystemError(int error);
-// The reason a file could not be opened for reading.
-std::string describeReadError(int error);
-// The reason a save into `folder` failed: as describeSystemError, and a read or write error
-// (EIO) of a folder shared over the network is its lost connection.
-std::string describeSaveError(int error, const std::string& folder);
-
 }  // namespace lumo

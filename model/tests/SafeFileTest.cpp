@@ -17,7 +17,9 @@
 
 #include "model/Archive.h"
 #include "model/ProcessOwner.h"
+#include "model/MountTable.h"
 #include "model/SafeFile.h"
+#include "model/SystemErrors.h"
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
 #include "model/tests/OtherUser.h"
