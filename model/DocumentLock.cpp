@@ -353,6 +353,13 @@ std::optional<LockHolder> otherLockHolder(const std::string& document) {
     return std::nullopt;
 }
 
+std::vector<LockHolder> lockHolders(const std::string& document) {
+    std::vector<LockHolder> holders = readLock(lockFileOf(document)).holders;
+    EndedProcesses ended;
+    std::erase_if(holders, [&ended](const LockHolder& h) { return ended.hasEnded(h.owner); });
+    return holders;
+}
+
 std::string describeLockHolder(const std::string& document, const LockHolder& holder) {
     return "“" + fs::path(document).filename().string() + "”已经在另一个LUMO中打开：\n用户 " + holder.owner.user +
            "，计算机 " + holder.owner.host + "（进程 " + std::to_string(holder.owner.pid) + "），自 " + holder.since + " 起。";

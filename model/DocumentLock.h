@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/ProcessOwner.h"
 
@@ -28,6 +29,12 @@ std::string lockFileOf(const std::string& document);
 // those the lock names. None when there is no lock, it cannot be read, or it names only this
 // process and processes that have ended.
 std::optional<LockHolder> otherLockHolder(const std::string& document);
+
+// Every process the lock of `document` names, in the order they opened the budget (this
+// process too, where it is named), without those of this computer that have ended. A process
+// of another computer is kept: nothing here can see it end. Empty when there is no lock or it
+// cannot be read.
+std::vector<LockHolder> lockHolders(const std::string& document);
 
 // What the program says of a budget another copy has open: the file, who has it open, on
 // which computer and since when ("“线路.lmo”已经在另一个LUMO中打开：...").

@@ -211,6 +211,41 @@ TEST(DocumentLockTest, WhatIsNotALockOfALiveProcessIsIgnored) {
     EXPECT_EQ(holder->since, "2024-05-01 09:30");
 }
 
+// Every holder the lock names is listed in its order, this process among them; of this
+// computer's, those that have ended are left out, and those of another computer, whom nothing
+// here can see end, are kept.
+TEST(DocumentLockTest, LockHoldersListsEveryHolderStillRunningInItsOrder) {
+    TempFolder dir;
+    const std::string budget = dir.file("b.lmo");
+    OtherProcess running([] {}), ended([] {});
+    ASSERT_GT(running.pid(), 0);
+    ASSERT_GT(ended.pid(), 0);
+    const std::string endedStart = std::to_string(ended.startTime());
+    ended.kill();
+    const ProcessOwner self = thisProcess();
+    const auto lines = [](const std::string& user, const std::string& host, long pid, const std::string& since,
+                          const std::string& started) {
+        return "LUMO\n" + user + "\n" + host + "\n" + std::to_string(pid) + "\n" + since + "\n" +
+               (started.empty() ? "" : "started " + started + "\n");
+    };
+    writeFile(lockFileOf(budget),
+              lines("daemon", self.host, ended.pid(), "2024-05-01 08:00", endedStart) +
+                  lines("bin", "另一台计算机", 4321, "2024-05-01 08:30", "") +
+                  lines(self.user, self.host, self.pid, "2024-05-01 09:00", std::to_string(self.started)) +
+                  lines("nobody", self.host, running.pid(), "2024-05-01 09:30", std::to_string(running.startTime())));
+    const std::vector<LockHolder> holders = lockHolders(budget);
+    std::vector<std::string> seen;
+    for (const LockHolder& h : holders)
+        seen.push_back(h.owner.user + "@" + h.owner.host + ":" + std::to_string(h.owner.pid) + " " + h.since);
+    EXPECT_EQ(seen, (std::vector<std::string>{"bin@另一台计算机:4321 2024-05-01 08:30",
+                                              self.user + "@" + self.host + ":" + std::to_string(self.pid) +
+                                                  " 2024-05-01 09:00",
+                                              "nobody@" + self.host + ":" + std::to_string(running.pid()) +
+                                                  " 2024-05-01 09:30"}));
+    std::filesystem::remove(lockFileOf(budget));
+    EXPECT_TRUE(lockHolders(budget).empty());
+}
+
 // A number that no process of this computer can have (0, or past what a process number
 // holds) names a holder that has ended: it holds nothing, and the next one who opens the
 // budget drops it. Of another computer nothing can be seen, and such a lock stands.
