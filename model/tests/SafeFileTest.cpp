@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Archive.h"
+#include "model/DocumentLock.h"
 #include "model/ProcessOwner.h"
 #include "model/MountTable.h"
 #include "model/SafeFile.h"
@@ -25,6 +26,7 @@
 #include "model/tests/OtherUser.h"
 #include "model/tests/ReadOnlyFile.h"
 #include "model/tests/SshfsShare.h"
+#include "model/tests/StoppedSave.h"
 #include "model/tests/TempFolder.h"
 
 namespace lumo {
@@ -613,7 +615,7 @@ TEST(SafeFileTest, WhoeverMayReadTheFileMayReadTheCopyAnInterruptedSaveKept) {
     }
 
     const std::optional<std::string> restored = testing::runAsUser(kNobody, kNogroup, {kNogroup}, [&] {
-        const std::string found = findInterruptedSave(path);
+        const std::string found = findInterruptedSave(path).copy;
         if (found != copy) return "found [" + found + "]";
         restoreInterruptedSave(path, found);
         return std::string("restored");
@@ -706,15 +708,171 @@ TEST(SafeFileTest, TheCopyOfASaveIntoTheFileIsLeftToItsWriterWhileItRuns) {
     // budget (its mask shows as the group's bits) and the writer's own group nothing.
     EXPECT_EQ(ownerOf(copy), (Owner{kNobody, kNogroup, 0660}));
 
-    EXPECT_EQ(findInterruptedSave(path), "");
+    EXPECT_EQ(findInterruptedSave(path).copy, "");
     writeFileSafely(path, "saved by root meanwhile");
     EXPECT_TRUE(std::filesystem::exists(copy));
 
     writer.kill();
-    EXPECT_EQ(findInterruptedSave(path), copy);
+    EXPECT_EQ(findInterruptedSave(path).copy, copy);
     EXPECT_EQ(saveAs({"a member of its group", kDaemon, kDaemon, {kDaemon}}, path, "saved again"), "");
     EXPECT_EQ(readFile(path), "saved again");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"预算.lmo"});
+}
+
+// The complete copies beside `dir`'s budgets, by their full names.
+std::vector<std::string> keptCopies(const TempFolder& dir) {
+    std::vector<std::string> copies;
+    for (const std::string& name : dir.entries())
+        if (name.find("~complete-") != std::string::npos) copies.push_back(dir.file(name));
+    return copies;
+}
+
+// A budget its owner (nobody) saves into, not being of its group (daemon): in a folder everyone
+// may write, as the shared folder of the tests below.
+std::string budgetSavedIntoByItsOwner(const TempFolder& dir, const std::string& bytes) {
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, bytes);
+    EXPECT_EQ(::chown(path.c_str(), kNobody, kDaemon), 0);
+    EXPECT_EQ(::chmod(path.c_str(), 0660), 0);
+    return path;
+}
+
+// A save that writes into the budget and has not ended, another user's on this computer, is
+// left to finish: an opening neither judges its copy nor makes the budget good with it (its
+// budget holds only the first part of the copy), and a save of root's meanwhile does not
+// remove it. That save renames a new budget over the name: the running save then writes into
+// a file nobody sees, and says so when it ends, keeping its copy, of which the next opening
+// tells that the budget was saved again since. Another save into the budget while it writes
+// (daemon's) waits a moment for it, and is refused, the budget as it was.
+TEST(SafeFileTest, ASaveStillRunningOnThisComputerIsLeftToFinish) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    TempFolder dir;
+    const std::string path = budgetSavedIntoByItsOwner(dir, "the budget as it was");
+    const std::string saved(3 << 20, 's');  // written in parts
+    testing::StoppedSave running(kNobody, kNogroup, {kNogroup}, path, saved, InPlaceStep::PartWritten);
+    ASSERT_TRUE(running.stopped());
+    ASSERT_EQ(keptCopies(dir).size(), 1u) << ::testing::PrintToString(dir.entries());
+    const std::string copy = keptCopies(dir)[0];
+    ASSERT_EQ(std::filesystem::file_size(path), 1u << 20);
+
+    EXPECT_EQ(findInterruptedSave(path).copy, "");
+    EXPECT_EQ(saveAs({"a member of its group", kDaemon, kDaemon, {kDaemon}}, path, "saved by daemon"),
+              "保存文件[" + path + "]时发生错误: 另一次保存正在写入这个文件。请稍后再试。\n原来的文件没有被改动。");
+    EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
+    writeFileSafely(path, "saved by root meanwhile");
+    EXPECT_EQ(keptCopies(dir), std::vector<std::string>{copy});
+
+    EXPECT_EQ(running.finish(), "保存文件[" + path +
+                                    "]时发生错误: 另一次保存同时替换了这个文件，这次保存的内容没有写进去。\n"
+                                    "要保存的完整文件保留在[" + copy + "]中，可以打开它另存为其他文件。");
+    EXPECT_EQ(readFile(path), "saved by root meanwhile");
+    EXPECT_TRUE(readFile(copy) == saved);
+    const InterruptedSave found = findInterruptedSave(path);
+    EXPECT_EQ(found.copy, copy);
+    EXPECT_FALSE(found.fileWritten);
+    EXPECT_TRUE(found.savedSince);
+}
+
+// A save of another computer, on a share: nothing here can see it end. Its copy is left alone
+// while the budget's lock names its process among those who have the budget open (the lock
+// names every copy of the program that may save it), and is an interrupted save's once the
+// lock no longer does.
+TEST(SafeFileTest, ASaveOfAnotherComputerIsLeftToFinishWhileTheLockNamesIt) {
+    TempFolder dir;
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, "the budget as it was");
+    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    const std::string saved = "the budget as saved on another computer";
+    std::string copy;
+    {
+        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, saved, InPlaceStep::FileEmptied);
+        ASSERT_TRUE(cut.stopped());
+        cut.kill();
+    }
+    ASSERT_EQ(keptCopies(dir).size(), 1u) << ::testing::PrintToString(dir.entries());
+    // The same copy, as another computer's process (number 4242, started at tick 777) names it.
+    const std::string mine = keptCopies(dir)[0];
+    const std::string leaf = std::filesystem::path(mine).filename().string();
+    const std::size_t host = leaf.find("~" + thisProcess().host + "-") + 1;
+    const std::size_t random = leaf.find('-', leaf.find('.', host));
+    copy = dir.file(leaf.substr(0, host) + "另一台电脑-4242.777" + leaf.substr(random));
+    ASSERT_EQ(::rename(mine.c_str(), copy.c_str()), 0);
+    ASSERT_EQ(std::filesystem::file_size(path), 0u);
+
+    const auto lockNaming = [&](const std::string& holder) {
+        writeFile(lockFileOf(path), "LUMO\nestimator\n" + holder + "\n2024-05-01 09:30\nstarted 777\n");
+    };
+    for (const std::string& holder : {"另一台电脑\n4242", "另一台电脑\n4243", "第三台电脑\n4242"}) {
+        SCOPED_TRACE(holder);
+        lockNaming(holder);
+        const bool named = holder == "另一台电脑\n4242";
+        EXPECT_EQ(findInterruptedSave(path).copy, named ? "" : copy);
+    }
+    lockNaming("另一台电脑\n4242");
+    writeFileSafely(dir.file("当前.lmo"), "saved here meanwhile");
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    writeFile(path, "");
+    std::filesystem::remove(lockFileOf(path));
+    const InterruptedSave found = findInterruptedSave(path);
+    ASSERT_EQ(found.copy, copy);
+    EXPECT_TRUE(found.fileWritten);
+    restoreInterruptedSave(path, found.copy);
+    EXPECT_EQ(readFile(dir.file("当前.lmo")), saved);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"当前.lmo", "预算.lmo"}));
+}
+
+// Of several saves into the budget cut short (each emptied the budget and was killed), the
+// copy of the one whose save came last makes the budget good, wherever the folder lists it;
+// the copies of the others go with it, the budget being newer.
+TEST(SafeFileTest, OfSeveralInterruptedSavesTheLatestMakesTheBudgetGood) {
+    TempFolder dir;
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, "the budget as it was");
+    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    for (const char* bytes : {"first save", "second save", "third save"}) {
+        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, bytes, InPlaceStep::FileEmptied);
+        ASSERT_TRUE(cut.stopped());
+        cut.kill();
+    }
+    // In the order the folder lists them: the latest neither first nor last.
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().find("~complete-") != std::string::npos) copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 3u);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const time_t when = 1700000000 + std::vector<time_t>{0, 200, 100}[i];
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, copies[i].c_str(), times, 0), 0);
+    }
+    const std::string latest = readFile(copies[1]);
+
+    const InterruptedSave found = findInterruptedSave(path);
+    EXPECT_EQ(found.copy, copies[1]);
+    EXPECT_TRUE(found.fileWritten);
+    restoreInterruptedSave(path, found.copy);
+    EXPECT_EQ(readFile(path), latest);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"当前.lmo", "预算.lmo"}));
+}
+
+// Between its kept name and its opening, the copy is swapped for another file (by anyone who
+// may write the folder). The save is refused, and the budget keeps its bytes: that file is
+// never written into it, neither by the save nor by the budget's next opening.
+TEST(SafeFileTest, ACopySwappedBeforeItIsOpenedIsNeverWrittenIntoTheBudget) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    TempFolder dir;
+    const std::string path = budgetSavedIntoByItsOwner(dir, "the budget as it was");
+    testing::StoppedSave save(kNobody, kNogroup, {kNogroup}, path, "the budget as saved", InPlaceStep::CopyKept);
+    ASSERT_TRUE(save.stopped());
+    ASSERT_EQ(keptCopies(dir).size(), 1u);
+    const std::string copy = keptCopies(dir)[0];
+    writeFile(dir.file("other"), "another file");
+    ASSERT_EQ(::rename(dir.file("other").c_str(), copy.c_str()), 0);
+
+    EXPECT_EQ(save.finish(), "保存文件[" + path + "]时发生错误: 保存时用的临时文件被换掉了\n原来的文件没有被改动。");
+    EXPECT_EQ(readFile(path), "the budget as it was");
+    EXPECT_EQ(findInterruptedSave(path).copy, "");
+    EXPECT_EQ(readFile(path), "the budget as it was");
 }
 
 // Enough bytes that a writer asks for a flush on the way.
