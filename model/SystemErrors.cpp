@@ -56,6 +56,15 @@ std::string describeSystemError(int error) {
     case ENAMETOOLONG: return "文件名太长";
     case EIO: return "磁盘读写错误";
     case EFBIG: return "文件太大";
+    case ELOOP: return "路径中的符号链接形成了循环";
+    case ENXIO: return "目标不是普通文件";  // a pipe no program reads, a socket, a device not there
+    case ETXTBSY: return "文件正作为程序运行，不能写入";
+    case EMFILE:
+    case ENFILE: return "同时打开的文件太多。请关闭一些窗口或程序后再试";
+    case ENOMEM: return "内存不足";
+    case EBUSY: return "文件正被系统占用";  // a mount point, a device in use
+    case EEXIST: return "同名的文件已经存在";
+    case EINVAL: return "这个磁盘不接受这个文件名。请换一个不含 \\ : * ? \" < > | 的文件名";  // FAT, exFAT
     default: return lostConnection(error) ? kLostConnectionSaving : std::strerror(error);
     }
 }
