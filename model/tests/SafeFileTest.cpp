@@ -911,7 +911,8 @@ TEST(SafeFileTest, ALostConnectionToTheFolderIsSaidSo) {
 }
 
 // A read or write error (EIO) of a folder on another computer is its lost connection: the
-// mount table says which folders those are, by the mount that holds each.
+// mount table says which folders those are, by the mount that holds each: of two at one point
+// (an automounter's, then the share it mounts), the later.
 TEST(SafeFileTest, TheMountTableTellsTheFoldersOnAnotherComputer) {
     const std::string table =
         "21 1 252:1 / / rw,relatime shared:1 - ext4 /dev/vda1 rw\n"
@@ -919,11 +920,17 @@ TEST(SafeFileTest, TheMountTableTellsTheFoldersOnAnotherComputer) {
         "41 21 0:36 / /mnt/nfs rw,relatime - nfs4 server:/export rw,vers=4.2\n"
         "42 21 0:37 / /mnt/my\\040share rw,relatime - cifs //server/budgets rw\n"
         "43 21 8:17 / /media/usb rw,relatime - fuseblk /dev/sdb1 rw\n"
-        "44 40 0:38 / /mnt/share/local rw,relatime - ext4 /dev/vdb rw\n";
+        "44 40 0:38 / /mnt/share/local rw,relatime - ext4 /dev/vdb rw\n"
+        // Two mounts at one point: the later one, mounted over the first, is in force.
+        "45 21 0:39 / /mnt/auto rw,relatime shared:30 - autofs systemd-1 rw,fd=51\n"
+        "46 45 0:40 / /mnt/auto rw,relatime shared:31 - nfs4 server:/budgets rw,vers=4.2\n"
+        "47 21 0:41 / /mnt/over rw,relatime - nfs server:/old rw\n"
+        "48 47 0:42 / /mnt/over rw,relatime - tmpfs tmpfs rw\n";
     const std::vector<std::pair<std::string, bool>> cases = {
         {"/mnt/share", true},          {"/mnt/share/预算/2024", true}, {"/mnt/nfs/a", true},
         {"/mnt/my share/b", true},     {"/mnt/shared", false},       {"/media/usb/预算", false},
         {"/mnt/share/local/x", false}, {"/home/estimator", false},    {"/mnt/share/../nfs", true},
+        {"/mnt/auto/预算", true},      {"/mnt/over/预算", false},
     };
     for (const auto& [folder, network] : cases) EXPECT_EQ(isNetworkFolder(folder, table), network) << folder;
 }
