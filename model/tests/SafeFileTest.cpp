@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/AccessList.h"
 #include "model/Archive.h"
 #include "model/DocumentLock.h"
 #include "model/ProcessOwner.h"
@@ -674,6 +675,68 @@ TEST(SafeFileTest, ABudgetWithoutAnAccessListGainsNoneFromItsFolder) {
     EXPECT_EQ(modeOf(path), 0640u);
 }
 
+// The folder the copy of a save into the file is looked for in, and the copy's access list
+// as the save's step after it took its kept name saw it.
+std::string g_copyFolder;
+std::string g_copyList;
+
+// A budget whose access list lets a user run it and a group write it, and whose mask lets
+// both only read it (`u:1:rwx,g:2:rw,m::r`, mode 0770): the copy a save into the budget keeps
+// and a lock made beside it give each what the budget gives, the mask applied, and nobody a
+// right to run them. The copy is its saver's, the budget's owner (a hard link makes the save
+// write into the budget); the lock here root's, who made it for a budget nobody owns, so that
+// its list names the budget's owner and group.
+TEST(SafeFileTest, TheCopyAndTheLockTakeTheBudgetsMaskAndGiveNoRightToRun) {
+    const bool root = testing::canPlayOtherUsers();
+    TempFolder dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir.file("budget.lmo");
+    writeFile(path, "the budget as it was");
+    if (root) ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0770), 0);
+    if (std::system(("setfacl -m u:1:rwx,g:2:rw,m::r '" + path + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
+    ASSERT_EQ(accessListOf(path), "user::rwx\nuser:1:rwx\t#effective:r--\ngroup::rwx\t#effective:r--\n"
+                                  "group:2:rw-\t#effective:r--\nmask::r--\nother::---\n\n");
+    ASSERT_EQ(::link(path.c_str(), dir.file("current.lmo").c_str()), 0);
+
+    const std::string saver = root ? "nobody" : "its owner";
+    SCOPED_TRACE("the copy of a save by " + saver);
+    g_copyFolder = dir.path().string();
+    g_copyList.clear();
+    setInPlaceStepHookForTesting([](InPlaceStep step) {
+        if (step != InPlaceStep::CopyKept) return;
+        for (const auto& entry : std::filesystem::directory_iterator(g_copyFolder))
+            if (entry.path().filename().string().find("~complete-") != std::string::npos)
+                g_copyList = accessListOf(entry.path().string());
+    });
+    const std::optional<std::string> said =
+        root ? testing::runAsUser(kNobody, kNogroup, {kNogroup}, [&] {
+            writeFileSafely(path, "the budget as saved");
+            return g_copyList;
+        })
+             : std::optional<std::string>([&] {
+                   writeFileSafely(path, "the budget as saved");
+                   return g_copyList;
+               }());
+    setInPlaceStepHookForTesting(nullptr);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(*said, "user::rw-\nuser:1:r--\ngroup::r--\ngroup:2:r--\nmask::r--\nother::---\n\n");
+    EXPECT_EQ(readFile(dir.file("current.lmo")), "the budget as saved");
+    if (!root) GTEST_SKIP() << "only root can make a lock for a budget another user owns; the copy was tried";
+
+    SCOPED_TRACE("a lock root makes");
+    struct stat budget {};
+    ASSERT_EQ(::stat(path.c_str(), &budget), 0);
+    const std::string lock = dir.file(".~lock.budget.lmo#");
+    const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(giveAccessOf(fd, path, budget));
+    ::close(fd);
+    EXPECT_EQ(accessListOf(lock), "user::rw-\nuser:1:r--\nuser:65534:rw-\ngroup::---\ngroup:2:r--\n"
+                                  "group:65534:r--\nmask::rw-\nother::---\n\n");
+}
+
 // A save that writes into the file itself keeps the complete copy for its writer while its
 // copy of the program runs: an opening does not take it for an interrupted save, and another
 // save does not remove it. The copy is the writer's alone: the writer's group, which is not
@@ -707,6 +770,11 @@ TEST(SafeFileTest, TheCopyOfASaveIntoTheFileIsLeftToItsWriterWhileItRuns) {
     // Its writer's, with an access list that gives the budget's group what it has on the
     // budget (its mask shows as the group's bits) and the writer's own group nothing.
     EXPECT_EQ(ownerOf(copy), (Owner{kNobody, kNogroup, 0660}));
+    writeFile(dir.file("probe"), "");
+    if (std::system(("setfacl -m u:1:r '" + dir.file("probe") + "' 2>/dev/null").c_str()) == 0) {
+        EXPECT_EQ(accessListOf(copy), "user::rw-\ngroup::---\ngroup:1:rw-\nmask::rw-\nother::---\n\n");
+    }
+    std::filesystem::remove(dir.file("probe"));
 
     EXPECT_EQ(findInterruptedSave(path).copy, "");
     writeFileSafely(path, "saved by root meanwhile");
