@@ -692,7 +692,9 @@ TEST(SafeFileTest, TheCopyAndTheLockTakeTheBudgetsMaskAndGiveNoRightToRun) {
     ::chmod(dir.path().c_str(), 0777);
     const std::string path = dir.file("budget.lmo");
     writeFile(path, "the budget as it was");
-    if (root) ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    }
     ASSERT_EQ(::chmod(path.c_str(), 0770), 0);
     if (std::system(("setfacl -m u:1:rwx,g:2:rw,m::r '" + path + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
@@ -871,7 +873,7 @@ TEST(SafeFileTest, ASaveOfAnotherComputerIsLeftToFinishWhileTheLockNamesIt) {
     const auto lockNaming = [&](const std::string& holder) {
         writeFile(lockFileOf(path), "LUMO\nestimator\n" + holder + "\n2024-05-01 09:30\nstarted 777\n");
     };
-    for (const std::string& holder : {"另一台电脑\n4242", "另一台电脑\n4243", "第三台电脑\n4242"}) {
+    for (const std::string holder : {"另一台电脑\n4242", "另一台电脑\n4243", "第三台电脑\n4242"}) {
         SCOPED_TRACE(holder);
         lockNaming(holder);
         const bool named = holder == "另一台电脑\n4242";

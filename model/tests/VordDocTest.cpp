@@ -999,7 +999,9 @@ TEST_F(VordDocTest, ASaveIntoTheBudgetKilledAtAnyStepLeavesItOldOrNewAndTheOpeni
         {
             testing::StoppedSave save(1, 1, {1, 65534}, path, saved, k.step);
             ASSERT_TRUE(save.stopped());
-            if (k.step == InPlaceStep::PartWritten) ASSERT_EQ(fs::file_size(path), 1u << 20);
+            if (k.step == InPlaceStep::PartWritten) {
+                ASSERT_EQ(fs::file_size(path), 1u << 20);
+            }
             save.kill();
         }
         std::vector<std::string> copies;
