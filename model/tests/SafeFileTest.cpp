@@ -1021,6 +1021,51 @@ TEST(SafeFileTest, AReadOrWriteErrorOfAShareIsItsLostConnection) {
     EXPECT_EQ(describeSaveError(EIO, served), "磁盘读写错误");
 }
 
+// On a share (sshfs, which keeps no access lists and tells a file's change by its write time),
+// where the account the share is reached with (nobody) may write a budget another user owns
+// but cannot give a new file that user: a save into the budget killed at its steps is judged
+// as on a local disk. The budget not yet written stays, one written in part is made good, one
+// written whole keeps no copy.
+TEST(SafeFileTest, ASaveIntoABudgetOnAShareKilledAtItsStepsIsMadeGood) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the account the share is reached with";
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    TempFolder dir;
+    const std::string served = dir.file("served"), at = dir.file("share");
+    std::filesystem::create_directory(served);
+    std::filesystem::create_directory(at);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(served.c_str(), 0777);
+    testing::SshfsShare share(dir, served, at, std::to_string(kNobody));
+    if (!share.mounted()) GTEST_SKIP() << "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+    const std::string path = at + "/预算.lmo", old(1500 * 1024, 'o'), saved(1200 * 1024, 's');
+    const struct {
+        InPlaceStep step;
+        bool begun;  // the budget was written into
+        bool whole;  // ... to its end
+    } kills[] = {{InPlaceStep::CopyKept, false, false}, {InPlaceStep::PartWritten, true, false},
+                 {InPlaceStep::FileSynced, true, true}};
+    for (const auto& k : kills) {
+        SCOPED_TRACE(static_cast<int>(k.step));
+        writeFile(served + "/预算.lmo", old);
+        ASSERT_EQ(::chown((served + "/预算.lmo").c_str(), kDaemon, kDaemon), 0);
+        ASSERT_EQ(::chmod((served + "/预算.lmo").c_str(), 0666), 0);
+        {
+            testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, saved, k.step);
+            ASSERT_TRUE(cut.stopped());
+            cut.kill();
+        }
+        const InterruptedSave found = findInterruptedSave(path);
+        EXPECT_EQ(found.copy.empty(), k.whole);
+        EXPECT_EQ(found.fileWritten, k.begun && !k.whole);
+        EXPECT_FALSE(found.savedSince);
+        if (found.fileWritten) restoreInterruptedSave(path, found.copy);
+        EXPECT_TRUE(readFile(path) == (k.begun ? saved : old));
+        EXPECT_EQ(ownerOf(served + "/预算.lmo"), (Owner{kDaemon, kDaemon, 0666}));
+        for (const std::string& name : TempFolder::entriesOf(served))
+            if (name != "预算.lmo") std::filesystem::remove(served + "/" + name);
+    }
+}
+
 // Where the system cannot tell whether the file is there (a share out of reach, a folder that
 // may not be looked into), the save fails and says that whatever is there was not changed.
 TEST(SafeFileTest, WhatCannotBeLookedAtIsSaidToBeUnchanged) {
