@@ -34,12 +34,17 @@
 //   after it is synced, or before the copy  copy, equal to it           nothing
 //   is removed
 //
+// (findInterruptedSave and restoreInterruptedSave do what the last column says; a budget's
+// opening uses them.) A save that succeeds later removes the copies that interrupted saves of
+// the same file left: the file it wrote is whole and newer. Where it could not (a folder where
+// only a file's owner may remove it), the opening says that the file was saved again since.
+//
 // A save that is still running (its writer a process of this computer that has not ended, or
 // one of another computer that the budget's lock names) is left alone: its copy is neither
-// judged nor removed, by an opening or by another save. (findInterruptedSave and
-// restoreInterruptedSave do what the last column says; a budget's opening uses them.) A save
-// that succeeds later removes the copies that interrupted saves of the same file left: the
-// file it wrote is whole and newer.
+// judged nor removed, by an opening or by another save. Two saves into the file take turns
+// (flock): the second waits a second and is then refused, the file as the first leaves it. A
+// save whose file another save replaced meanwhile (by a rename) wrote into a file nobody sees
+// any more: it says so and keeps its copy.
 #pragma once
 
 #include <cstdint>
