@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -927,7 +928,16 @@ TEST_F(VordDocTest, ASaveInterruptedWhileItWroteIntoTheBudgetIsMadeGoodAtTheNext
         case Budget::Partial: writeFile(path, partial); break;
         case Budget::Saved: writeFile(path, saved); break;
         case Budget::Removed: fs::remove(path); break;
-        case Budget::SavedLater: writeFile(path, old); break;
+        case Budget::SavedLater:  // at a later tick of the file system's clock than the copy
+            for (struct stat copied {}, written {}; ::stat(copy.c_str(), &copied) == 0;) {
+                writeFile(path, old);
+                ASSERT_EQ(::stat(path.c_str(), &written), 0);
+                if (std::pair(written.st_ctim.tv_sec, written.st_ctim.tv_nsec) >
+                    std::pair(copied.st_ctim.tv_sec, copied.st_ctim.tv_nsec))
+                    break;
+                ::usleep(2000);
+            }
+            break;
         case Budget::WrittenOver: writeFile(path, saved + "the rest of a longer budget"); break;
         }
         prompter.shown.clear();
