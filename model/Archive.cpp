@@ -11,6 +11,7 @@
 #include "model/Json.h"
 #include "model/Numbers.h"
 #include "model/SafeFile.h"
+#include "model/SystemErrors.h"
 #include "model/Text.h"
 
 static_assert(std::endian::native == std::endian::little,

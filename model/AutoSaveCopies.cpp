@@ -15,6 +15,7 @@
 #include "model/Numbers.h"
 #include "model/ProgramFolder.h"
 #include "model/SafeFile.h"
+#include "model/SystemErrors.h"
 #include "model/Text.h"
 
 namespace lumo {

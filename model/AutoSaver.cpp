@@ -11,6 +11,7 @@
 #include "model/ProgramFolder.h"
 #include "model/Prompter.h"
 #include "model/SafeFile.h"
+#include "model/SystemErrors.h"
 #include "model/Text.h"
 
 namespace lumo {

@@ -17,7 +17,7 @@
 #include "model/AccessList.h"
 #include "model/FileNames.h"
 #include "model/Numbers.h"
-#include "model/SafeFile.h"
+#include "model/SystemErrors.h"
 #include "model/Text.h"
 #include "model/UniqueFile.h"
 

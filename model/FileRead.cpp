@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "model/SafeFile.h"
+#include "model/MountTable.h"
+#include "model/SystemErrors.h"
 
 namespace lumo {
 

@@ -5,28 +5,29 @@
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
-#include <cstring>
+#include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <random>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include "model/AccessList.h"
 #include "model/Archive.h"
+#include "model/DocumentLock.h"
 #include "model/FileNames.h"
 #include "model/Numbers.h"
 #include "model/ProcessOwner.h"
+#include "model/SystemErrors.h"
 #include "model/Text.h"
 #include "model/UniqueFile.h"
 
@@ -44,6 +45,13 @@ constexpr off_t kLetGoLaterBytes = 4 * 1024 * 1024;
 int flushToDisk(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
 
 std::atomic<FileFlush> g_fileFlush{flushToDisk};
+
+// Called between the steps of a save into the file itself; none in the program.
+std::atomic<InPlaceStepHook> g_inPlaceStep{nullptr};
+
+void reached(InPlaceStep step) {
+    if (const InPlaceStepHook hook = g_inPlaceStep.load()) hook(step);
+}
 
 // A temporary file is named after the file it replaces and the process that writes it:
 // ".~lumo-<file name>~<computer>-<process>.<start time>-<8 hex digits>" (the start time as
@@ -311,29 +319,54 @@ void syncFolder(const fs::path& folder) {
     }
 }
 
-// Writes everything `in` holds into `out` from its start, cuts `out` to that length and syncs
-// it to the disk. Returns 0, or the error of the system call that failed.
-int copyIntoFile(int in, int out) {
+// Waits, a second at most, until no other save writes into the file open at `fd` (each holds
+// it while it writes: two at once would leave each other's bytes in it), and holds it until
+// `fd` is closed. False when another still writes; a file system that keeps no such locks
+// lets every writer through.
+bool takeTurnToWrite(int fd) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return true;
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+constexpr const char* kAnotherWriter = "另一次保存正在写入这个文件。请稍后再试。";
+
+// Makes the file `out` hold what `in` holds from its start, and syncs it to the disk. The file
+// is emptied first and then written from its start, so that at every moment it holds the
+// first part of `in`, or all of it: a save cut short anywhere leaves what tells, by its bytes
+// alone, that it had begun (see findInterruptedSave). Returns 0, or the error of the system
+// call that failed; `changed` tells whether the file was changed.
+int copyIntoFile(int in, int out, bool& changed) {
+    changed = false;
+    if (::ftruncate(out, 0) != 0) return errno;
+    changed = true;
+    reached(InPlaceStep::FileEmptied);
     std::vector<char> buffer(1 << 20);
     off_t at = 0;
     for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        const ssize_t n = ::pread(in, buffer.data(), buffer.size(), at);
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         if (n == 0) break;
         for (ssize_t done = 0; done < n;) {
-            const ssize_t written = ::pwrite(out, buffer.data() + done, static_cast<std::size_t>(n - done), at);
+            const ssize_t written = ::pwrite(out, buffer.data() + done, static_cast<std::size_t>(n - done), at + done);
             if (written < 0) {
                 if (errno == EINTR) continue;
                 return errno;
             }
             done += written;
-            at += written;
         }
+        at += n;
+        reached(InPlaceStep::PartWritten);
     }
-    if (::ftruncate(out, at) != 0) return errno;
+    reached(InPlaceStep::FileWritten);
     return ::fsync(out) == 0 ? 0 : errno;
 }
 
@@ -379,174 +412,102 @@ std::vector<std::pair<fs::path, ProcessOwner>> completeCopiesOf(const fs::path& 
     return copies;
 }
 
-// Whether the save that kept a copy still runs: a process of this computer that has not
-// ended (this one aside, which is done with its saves of the file when it asks).
-bool stillSaving(const ProcessOwner& writer, EndedProcesses& ended) {
-    return writer.host == thisProcess().host && !isThisProcess(writer) && !ended.hasEnded(writer);
-}
+// Whether the save that kept a copy may still run: a process of this computer that has not
+// ended (this one aside, which is done with its saves of the file when it asks), or one of
+// another computer that the budget's lock names among those who have it open, which nothing
+// here can see end. (Every copy of the program that saves a budget has it open.)
+class RunningSaves {
+public:
+    explicit RunningSaves(const fs::path& file) : file_(file.string()) {}
 
-// After a save of `leaf` succeeded: the copies interrupted saves of it kept are older than
-// the file now, which is whole; they go, except those of saves still running.
-void removeCompleteCopiesOf(const fs::path& folder, const std::string& leaf) {
-    EndedProcesses ended;
-    for (const auto& [copy, writer] : completeCopiesOf(folder, leaf)) {
+    bool mayRun(const ProcessOwner& writer) {
+        if (writer.host == thisProcess().host) return !isThisProcess(writer) && !ended_.hasEnded(writer);
+        if (!holders_) holders_ = lockHolders(file_);
+        return std::any_of(holders_->begin(), holders_->end(), [&](const LockHolder& h) {
+            return tempHostPart(h.owner.host) == writer.host && h.owner.pid == writer.pid &&
+                   (h.owner.started == 0 || writer.started == 0 || h.owner.started == writer.started);
+        });
+    }
+
+private:
+    std::string file_;
+    EndedProcesses ended_;
+    std::optional<std::vector<LockHolder>> holders_;  // read when first needed
+};
+
+// After a save of `file` succeeded (or an interrupted one was made good): the copies that
+// interrupted saves of it kept are older than the file now, which is whole; they go, except
+// those of saves that may still run.
+void removeCompleteCopiesOf(const fs::path& file) {
+    RunningSaves running(file);
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    for (const auto& [copy, writer] : completeCopiesOf(folder, file.filename().string())) {
         std::error_code ignored;
-        if (!stillSaving(writer, ended) && fs::is_regular_file(fs::symlink_status(copy, ignored)))
+        if (!running.mayRun(writer) && fs::is_regular_file(fs::symlink_status(copy, ignored)))
             fs::remove(copy, ignored);
     }
 }
 
-// Whether the files at `a` and `b` hold the same bytes (false when either cannot be read).
-bool sameBytes(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    const auto size = fs::file_size(a, ec);
-    if (ec || fs::file_size(b, ec) != size || ec) return false;
-    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+// How a file stands to the complete copy of a save that writes into it.
+enum class Written {
+    Whole,      // the file holds the copy's bytes, all of them
+    InPart,     // the file holds the first part of the copy (nothing, where it is empty or gone),
+                // or the copy and more after it (what a save of an older program left)
+    Not,        // the file is another: the save had not begun to write it, or a later save
+                // wrote it whole
+    Unreadable  // either cannot be read
+};
+
+// Opens `path` to be read, where it is a regular file (a pipe is never waited for).
+int openRegular(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads up to `size` bytes at `at`; what it got, or -1.
+ssize_t readAt(int fd, char* buffer, std::size_t size, off_t at) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, buffer + got, size - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+Written howWritten(const fs::path& file, const fs::path& copy) {
+    Descriptor b(openRegular(copy));
+    if (b.fd < 0) return Written::Unreadable;
+    // A file that is gone, or something else in its place (a folder), holds nothing of the
+    // budget: the copy is the only whole one.
+    Descriptor a(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (a.fd < 0) return errno == ENOENT ? Written::InPart : Written::Unreadable;
+    struct stat st {};
+    if (::fstat(a.fd, &st) != 0) return Written::Unreadable;
+    if (!S_ISREG(st.st_mode)) return Written::InPart;
     std::vector<char> x(1 << 16), y(1 << 16);
-    while (first && second) {
-        first.read(x.data(), static_cast<std::streamsize>(x.size()));
-        second.read(y.data(), static_cast<std::streamsize>(y.size()));
-        if (first.gcount() != second.gcount() ||
-            !std::equal(x.begin(), x.begin() + first.gcount(), y.begin()))
-            return false;
+    for (off_t at = 0;;) {
+        const ssize_t m = readAt(a.fd, x.data(), x.size(), at), n = readAt(b.fd, y.data(), y.size(), at);
+        if (m < 0 || n < 0) return Written::Unreadable;
+        const std::size_t common = static_cast<std::size_t>(std::min(m, n));
+        if (!std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(common), y.begin())) return Written::Not;
+        // One of them ends here. A copy that ends first is followed in the file by what the
+        // file held past it before: a save of an older program wrote over the file and was cut
+        // short before it cut the file to length.
+        if (m != n) return m < n || at + n > 0 ? Written::InPart : Written::Not;
+        if (m == 0) return Written::Whole;
+        at += m;
     }
-    return !first.bad() && !second.bad() && first.eof() && second.eof();
-}
-
-// The errors with which the system tells that the connection to a folder on another computer
-// was lost (a share that dropped, a server that went away).
-bool lostConnection(int error) {
-    switch (error) {
-    case ECONNABORTED:
-    case ENOTCONN:
-    case ESTALE:
-    case EHOSTDOWN:
-    case EHOSTUNREACH:
-    case ENETDOWN:
-    case ENETUNREACH:
-    case ENETRESET:
-    case ECONNRESET:
-    case ECONNREFUSED:
-    case ETIMEDOUT:
-    case ECOMM:
-    case ENOLINK:
-    case EREMOTEIO:
-    case ESHUTDOWN: return true;
-    default: return false;
-    }
-}
-
-// What a save and an opening say of a lost connection.
-constexpr const char* kLostConnectionSaving =
-    "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹";
-constexpr const char* kLostConnectionOpening = "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再打开";
-
-// The kinds of file system that reach files on another computer, as /proc/self/mountinfo
-// names them: where one of them gives a read or write error (EIO), the connection was lost.
-bool isNetworkFileSystem(std::string_view type) {
-    static constexpr std::string_view kinds[] = {"nfs",  "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p",
-                                                 "afs",  "ceph", "glusterfs", "lustre", "davfs", "fuse.sshfs",
-                                                 "fuse.rclone", "fuse.gvfsd-fuse", "fuse.s3fs", "fuse.curlftpfs",
-                                                 "fuse.davfs2", "fuse.glusterfs"};
-    return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
-}
-
-// A mount point as mountinfo writes it: a space, a tab, a line break and a backslash as
-// three octal digits after a backslash.
-std::string unescapeMountPoint(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size()) {
-            const std::string_view octal = text.substr(i + 1, 3);
-            if (std::all_of(octal.begin(), octal.end(), [](char c) { return c >= '0' && c <= '7'; })) {
-                out += static_cast<char>((octal[0] - '0') * 64 + (octal[1] - '0') * 8 + (octal[2] - '0'));
-                i += 3;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 }  // namespace
-
-// The kind of the mount whose point is the longest start of the folder's path tells.
-bool isNetworkFolder(const std::string& folder, const std::string& mountInfo) {
-    std::error_code ec;
-    const fs::path path = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), ec).lexically_normal();
-    if (ec) return false;
-    std::ifstream table;
-    std::istringstream given(mountInfo);
-    if (mountInfo.empty()) table.open("/proc/self/mountinfo");
-    std::istream& mounts = mountInfo.empty() ? static_cast<std::istream&>(table) : given;
-    std::string line, type;
-    std::size_t longest = 0;
-    while (std::getline(mounts, line)) {
-        // "<id> <parent> <major:minor> <root> <mount point> <options> [fields] - <type> <source> <options>"
-        std::vector<std::string_view> fields;
-        std::string_view rest(line);
-        while (!rest.empty()) {
-            const std::size_t space = rest.find(' ');
-            fields.push_back(rest.substr(0, space));
-            if (space == std::string_view::npos) break;
-            rest.remove_prefix(space + 1);
-        }
-        if (fields.size() < 8) continue;
-        const auto dash = std::find(fields.begin() + 6, fields.end(), std::string_view("-"));
-        if (dash == fields.end() || dash + 1 == fields.end()) continue;
-        const fs::path point(unescapeMountPoint(fields[4]));
-        auto p = point.begin();
-        for (auto f = path.begin(); p != point.end() && f != path.end() && *p == *f; ++p, ++f) {
-        }
-        const bool inside = p == point.end();
-        const std::size_t length = point.native().size();
-        if (inside && length >= longest) {
-            longest = length;
-            type = std::string(dash[1]);
-        }
-    }
-    return isNetworkFileSystem(type);
-}
-
-namespace {
-
-// The same as lostConnection(error), and a read or write error of a folder on another computer.
-bool lostConnection(int error, const std::string& folder) {
-    return lostConnection(error) || (error == EIO && isNetworkFolder(folder));
-}
-
-}  // namespace
-
-std::string describeSystemError(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: return "磁盘空间不足";
-    case EACCES:
-    case EPERM: return "没有写入权限";
-    case EROFS: return "磁盘是只读的";
-    case ENOENT: return "文件夹不存在";
-    case ENOTDIR: return "路径中有一项不是文件夹";
-    case EISDIR: return "目标是一个文件夹";
-    case ENAMETOOLONG: return "文件名太长";
-    case EIO: return "磁盘读写错误";
-    case EFBIG: return "文件太大";
-    default: return lostConnection(error) ? kLostConnectionSaving : std::strerror(error);
-    }
-}
-
-std::string describeReadError(int error) {
-    switch (error) {
-    case ENOENT: return "文件不存在";
-    case EACCES:
-    case EPERM: return "没有读取权限";
-    default: return lostConnection(error) ? kLostConnectionOpening : describeSystemError(error);
-    }
-}
-
-std::string describeSaveError(int error, const std::string& folder) {
-    return describeSystemError(lostConnection(error, folder) ? ECONNABORTED : error);
-}
 
 // Flushes the file to the disk on a thread of its own when asked: the part written so far
 // goes to the disk while the writer goes on. A request while a flush runs asks for one more
@@ -760,14 +721,14 @@ void SafeFileWriter::commit() {
     const fs::path folder = fs::path(target_).parent_path();
     syncFolder(folder);
     if (replaced >= 0) ReplacedFiles::instance().letGo(replaced);
-    removeCompleteCopiesOf(folder.empty() ? fs::path(".") : folder, fs::path(target_).filename().string());
+    removeCompleteCopiesOf(target_);
 }
 
 // Writes the new bytes into the file itself, which keeps its owner, its group, its
-// permissions and its attributes. The complete new copy is synced already; it takes a name
-// that no sweep removes before the file is touched, and goes only once the file is written
-// and synced. A failure before the file is touched keeps it as it was; one after keeps the
-// copy and names it.
+// permissions and its attributes, in the steps the table at the top of SafeFile.h lists. The
+// complete new copy is synced already; it takes a name that no sweep removes before the file
+// is touched, and goes only once the file is written and synced. A failure before the file is
+// touched keeps it as it was; one after keeps the copy and names it.
 void SafeFileWriter::commitInPlace() {
     const fs::path folder = fs::path(target_).parent_path();
     const std::string leaf = fs::path(target_).filename().string();
@@ -782,34 +743,57 @@ void SafeFileWriter::commitInPlace() {
     struct stat target {};
     if (::fstat(out.fd, &target) != 0) fail(errno);
     if (!S_ISREG(target.st_mode)) fail("目标不是普通文件。请另选一个文件名。");
+    if (!takeTurnToWrite(out.fd)) fail(kAnotherWriter);
+    reached(InPlaceStep::CopySynced);
 
+    const std::string temporary = temp_;
     const std::string kept = completeCopyName(temp_, leaf);
     if (::rename(temp_.c_str(), kept.c_str()) != 0) fail(errno);
     temp_ = kept;
     syncFolder(folder);
-    // The copy is read back by its name: it must be the file this writer wrote.
-    Descriptor in(::open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (in.fd < 0) fail(errno);
+    reached(InPlaceStep::CopyKept);
+    // The copy is read back by its name: it must be the file this writer wrote. Whatever
+    // stands there instead (put there by someone who may write the folder) is never written
+    // into the file, and goes back to the temporary's name, which no opening takes for a copy.
+    Descriptor in(::open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat copy {};
-    if (::fstat(in.fd, &copy) != 0) fail(errno);
-    if (copy.st_dev != written.st_dev || copy.st_ino != written.st_ino) {
-        temp_.clear();  // what stands under its name now is not this writer's
+    if (in.fd < 0 && errno != ENOENT && errno != ELOOP) fail(errno);
+    if (in.fd < 0 || ::fstat(in.fd, &copy) != 0 || copy.st_dev != written.st_dev || copy.st_ino != written.st_ino) {
+        ::rename(kept.c_str(), temporary.c_str());
+        temp_.clear();
         fail("保存时用的临时文件被换掉了");
     }
 
-    // From here on the file changes, and the copy stays until it is written whole.
+    // From here on the file may change, and the copy stays until it is written whole.
     committed_ = true;
-    int error = copyIntoFile(in.fd, out.fd);
+    bool changed = false;
+    int error = copyIntoFile(in.fd, out.fd, changed);
+    // A save that renamed a new file over the name meanwhile left this one writing into the
+    // file it replaced, which nobody sees any more: this save is not in the budget, and its
+    // copy stays for whoever wants it.
+    struct stat named {};
+    if (error == 0 && ::stat(target_.c_str(), &named) == 0 &&
+        (named.st_dev != target.st_dev || named.st_ino != target.st_ino))
+        throw FileError("保存文件[" + shownFileName(path_) +
+                        "]时发生错误: 另一次保存同时替换了这个文件，这次保存的内容没有写进去。\n"
+                        "要保存的完整文件保留在[" + shownFileName(temp_) + "]中，可以打开它另存为其他文件。");
     if (out.close() != 0 && error == 0) error = errno;
+    if (error != 0 && !changed) {
+        committed_ = false;  // the file is as it was: the copy goes
+        fail(error);
+    }
     if (error != 0) failWrittenInPart(error);
+    reached(InPlaceStep::FileSynced);
     ::unlink(kept.c_str());
     syncFolder(folder);
-    removeCompleteCopiesOf(folder.empty() ? fs::path(".") : folder, leaf);
+    removeCompleteCopiesOf(target_);
 }
 
 void SafeFileWriter::waitForReplacedFiles() { ReplacedFiles::instance().waitUntilLetGo(); }
 
 void setFileFlushForTesting(FileFlush flush) { g_fileFlush = flush ? flush : flushToDisk; }
+
+void setInPlaceStepHookForTesting(InPlaceStepHook hook) { g_inPlaceStep = hook; }
 
 void removeStaleTemporaries(const std::string& path) {
     const fs::path target(path);
@@ -818,28 +802,45 @@ void removeStaleTemporaries(const std::string& path) {
     removeStaleTemporariesOf(folder.empty() ? fs::path(".") : folder, target.filename().string());
 }
 
-std::string findInterruptedSave(const std::string& path) {
+InterruptedSave findInterruptedSave(const std::string& path) {
     const fs::path target = fileSavedAs(path);
     if (target.filename().empty()) return {};
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    EndedProcesses ended;
-    std::string newest;
-    fs::file_time_type newestTime{};
+    RunningSaves running(target);
+    struct Found {
+        std::string copy;
+        timespec time{};     // when its save wrote it
+        timespec changed{};  // when it took its kept name (a rename changes a file)
+    } inPart, other;
+    const auto later = [](const timespec& a, const timespec& b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
     for (const auto& [copy, writer] : completeCopiesOf(folder, target.filename().string())) {
-        std::error_code ec;
-        if (!fs::is_regular_file(fs::symlink_status(copy, ec))) continue;
-        if (sameBytes(copy, target)) {
-            fs::remove(copy, ec);
+        struct stat st {};
+        if (::lstat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A save that may still run is left to finish: its copy is neither judged nor touched.
+        if (running.mayRun(writer)) continue;
+        Found* kind = nullptr;
+        switch (howWritten(target, copy)) {
+        case Written::Whole: {  // the save wrote the file whole
+            std::error_code ignored;
+            fs::remove(copy, ignored);
             continue;
         }
-        if (stillSaving(writer, ended)) continue;
-        const fs::file_time_type time = fs::last_write_time(copy, ec);
-        if (!ec && (newest.empty() || time > newestTime)) {
-            newest = copy.string();
-            newestTime = time;
+        case Written::Unreadable: continue;
+        case Written::InPart: kind = &inPart; break;
+        case Written::Not: kind = &other; break;
         }
+        // Of two saves cut short, the later one's copy is the budget as last saved.
+        if (kind->copy.empty() || later(st.st_mtim, kind->time)) *kind = {copy.string(), st.st_mtim, st.st_ctim};
     }
-    return newest;
+    if (!inPart.copy.empty()) return {inPart.copy, true, false};
+    if (other.copy.empty()) return {};
+    // A file the save had not begun to write was last changed before the copy took its name;
+    // one changed after was saved again (written into, or renamed into place).
+    struct stat file {};
+    const bool savedSince = ::stat(target.c_str(), &file) == 0 && later(file.st_ctim, other.changed);
+    return {other.copy, false, savedSince};
 }
 
 void restoreInterruptedSave(const std::string& name, const std::string& copy) {
@@ -848,24 +849,28 @@ void restoreInterruptedSave(const std::string& name, const std::string& copy) {
     const auto failed = [&](const std::string& reason) {
         throw FileError("恢复文件[" + shownFileName(name) + "]时发生错误: " + reason);
     };
-    Descriptor in(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor in(openRegular(copy));
     if (in.fd < 0) failed(describeReadError(errno));
-    Descriptor out(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    Descriptor out(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (out.fd < 0 && errno == ENOENT) {
         // The file is gone: the copy takes its place whole.
         if (::rename(copy.c_str(), path.c_str()) != 0) failed(describeSaveError(errno, folder));
         syncFolder(folder);
+        removeCompleteCopiesOf(path);
         return;
     }
     if (out.fd < 0) failed(describeSaveError(errno, folder));
     struct stat st {};
     if (::fstat(out.fd, &st) != 0) failed(describeSaveError(errno, folder));
     if (!S_ISREG(st.st_mode)) failed("目标不是普通文件");
-    int error = copyIntoFile(in.fd, out.fd);
+    if (!takeTurnToWrite(out.fd)) failed(kAnotherWriter);
+    bool changed = false;
+    int error = copyIntoFile(in.fd, out.fd, changed);
     if (out.close() != 0 && error == 0) error = errno;
     if (error != 0) failed(describeSaveError(error, folder));
     ::unlink(copy.c_str());
     syncFolder(folder);
+    removeCompleteCopiesOf(path);
 }
 
 std::optional<FileIdentity> identifyFile(const std::string& path, int& error) {

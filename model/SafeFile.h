@@ -15,22 +15,36 @@
 // names (hard links), a rename would leave them with the old bytes. The bytes then go into the
 // existing file itself, which keeps everything, from the complete new copy, which is synced
 // first and kept, under a name that no sweep removes, until the file is written and synced
-// (whoever may read the file may read the copy, model/AccessList.h):
+// (whoever may read the file may read the copy, model/AccessList.h). The file is emptied
+// before it is written from its start, so that whatever a save cut short leaves in it is the
+// first part of the copy; a file that is not is one the save had not begun to write, or one a
+// later save wrote whole. The budget's next opening tells them apart by their bytes alone:
 //
-//   a crash ...                               leaves                      a budget's next opening
-//   while the new copy is written or synced   the old file, whole; a      opens the old file;
-//                                             temporary of an ended       the sweep removes
-//                                             writer                      the temporary
-//   after the copy took its kept name,        the old file, whole; the    opens the old file and
-//   before the file is written                complete copy               says where the copy is
-//   while the file is written                 a file written in part;     writes the copy into
-//                                             the complete copy           the file, says so
-//   after the file is written and synced      the new file, whole, and    removes the copy
-//                                             the copy, equal to it
+//   a kill ...                              leaves                      the next opening
+//   while the new copy is written or        the old file, whole; a      opens the old file and
+//   synced, or before it takes its kept     temporary                   says nothing; the sweep
+//   name                                                                removes the temporary
+//   after the copy took its kept name,      the old file, whole; the    opens the old file and
+//   before the file is emptied              complete copy               says that it is the one
+//                                                                       from before that save,
+//                                                                       and where the copy is
+//   after the file is emptied, while it     the copy's first part (or   writes the copy into the
+//   is written                              nothing); the copy          file, says so, removes it
+//   after the file is written, before or    the new file, whole; the    removes the copy, says
+//   after it is synced, or before the copy  copy, equal to it           nothing
+//   is removed
 //
 // (findInterruptedSave and restoreInterruptedSave do what the last column says; a budget's
-// opening uses them.) A save that succeeds later removes the copies that interrupted saves
-// of the same file left: the file it wrote is whole and newer.
+// opening uses them.) A save that succeeds later removes the copies that interrupted saves of
+// the same file left: the file it wrote is whole and newer. Where it could not (a folder where
+// only a file's owner may remove it), the opening says that the file was saved again since.
+//
+// A save that is still running (its writer a process of this computer that has not ended, or
+// one of another computer that the budget's lock names) is left alone: its copy is neither
+// judged nor removed, by an opening or by another save. Two saves into the file take turns
+// (flock): the second waits a second and is then refused, the file as the first leaves it. A
+// save whose file another save replaced meanwhile (by a rename) wrote into a file nobody sees
+// any more: it says so and keeps its copy.
 #pragma once
 
 #include <cstdint>
@@ -108,16 +122,26 @@ void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess
 // another computer's process, which nothing here can see.
 void removeStaleTemporaries(const std::string& path);
 
+// A complete copy that a save which wrote into the file itself kept, and the save did not
+// remove: it was interrupted (see above).
+struct InterruptedSave {
+    std::string copy;          // its name; empty when there is none
+    bool fileWritten = false;  // the save had begun to write the file: restoreInterruptedSave
+                               // makes it whole
+    bool savedSince = false;   // (not begun) the file was written after the copy was made
+};
+
 // Looks beside `path` for the complete copies that saves which wrote into the file itself
-// left when they were interrupted (see above). A copy equal to the file is removed: its save
-// had written the file whole. A copy of a save still running on this computer stays. Returns
-// the newest of the others, or an empty string when there is none.
-std::string findInterruptedSave(const std::string& path);
+// left when they were interrupted. A copy equal to the file is removed: its save had written
+// the file whole. A copy of a save that may still run stays, and is not looked at. Of the
+// others, returns the latest copy of a save that had begun to write the file; where there is
+// none, the latest of those whose saves had not.
+InterruptedSave findInterruptedSave(const std::string& path);
 
 // Writes the complete copy `copy` into the file at `path`, as the interrupted save would have,
-// keeping the copy until the file is written and synced, and then removes it; where the file
-// is gone, the copy takes its name. Throws FileError, with the reason, when it cannot; the
-// copy then stays.
+// keeping the copy until the file is written and synced, and then removes it and the copies
+// other interrupted saves left; where the file is gone, the copy takes its name. Throws
+// FileError, with the reason, when it cannot; the copy then stays.
 void restoreInterruptedSave(const std::string& path, const std::string& copy);
 
 // What tells a file from another, and one version of it from the next: the file itself (its
@@ -141,18 +165,18 @@ std::optional<FileIdentity> identifyFile(const std::string& path, int& error);
 using FileFlush = int (*)(int fd);
 void setFileFlushForTesting(FileFlush flush);
 
-// Whether `folder` lies on a file system that reaches another computer (a share: NFS, SMB,
-// sshfs and the like), as the mount table says: `mountInfo` in the form of
-// /proc/self/mountinfo, which is read when it is empty.
-bool isNetworkFolder(const std::string& folder, const std::string& mountInfo = {});
-
-// The reason for a failed system call, in the program's words (said of a save). The errors
-// of a folder on another computer whose connection was lost say so.
-std::string describeSystemError(int error);
-// The reason a file could not be opened for reading.
-std::string describeReadError(int error);
-// The reason a save into `folder` failed: as describeSystemError, and a read or write error
-// (EIO) of a folder shared over the network is its lost connection.
-std::string describeSaveError(int error, const std::string& folder);
+// The steps of a save that writes into the file itself (and of restoreInterruptedSave, from
+// FileEmptied on), between which a test stops it to see what each leaves.
+enum class InPlaceStep {
+    CopySynced,   // the complete copy is synced under its temporary name
+    CopyKept,     // the copy has its kept name, and is not yet opened back
+    FileEmptied,  // the file is cut to nothing, and not yet written
+    PartWritten,  // a part of the copy is written into the file (after each part of 1 MB)
+    FileWritten,  // the copy is written into the file whole, which is not yet synced
+    FileSynced,   // the file is synced, and the copy not yet removed
+};
+// Called at each step; nullptr (as in the program) calls nothing. Set while no file is being written.
+using InPlaceStepHook = void (*)(InPlaceStep step);
+void setInPlaceStepHookForTesting(InPlaceStepHook hook);
 
 }  // namespace lumo

@@ -9,6 +9,7 @@
 #include "model/Archive.h"
 #include "model/FileRead.h"
 #include "model/SafeFile.h"
+#include "model/SystemErrors.h"
 #include "model/Text.h"
 
 namespace lumo {

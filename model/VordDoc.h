@@ -259,7 +259,8 @@ private:
     // times; a clear-text password that matched is replaced by a record.
     bool CheckPassword(CVordDoc& scratch);
     // Makes good a save of `path` that was interrupted while it wrote into the file: a file
-    // that does not read whole takes the complete copy the save kept. Says what it did.
+    // the save had begun to write takes the complete copy the save kept. Says what it found
+    // and did.
     void RecoverInterruptedSave(const std::string& path);
     // Remembers the file at `path` as it is now: the one the budget was opened from or saved to.
     void RememberFile(const std::string& path);

@@ -33,6 +33,7 @@
 #include "model/Archive.h"
 #include "model/Numbers.h"
 #include "model/SafeFile.h"
+#include "model/SystemErrors.h"
 #include "report/PageSetupDlg.h"
 #include "report/PrintPlan.h"
 #include "report/QtReportCanvas.h"

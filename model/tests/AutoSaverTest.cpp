@@ -8,6 +8,7 @@
 
 #include "model/AutoSaver.h"
 #include "model/SafeFile.h"
+#include "model/SystemErrors.h"
 #include "model/ScriptedPrompter.h"
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/TempFolder.h"

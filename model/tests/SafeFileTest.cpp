@@ -15,14 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include "model/AccessList.h"
 #include "model/Archive.h"
+#include "model/DocumentLock.h"
 #include "model/ProcessOwner.h"
+#include "model/MountTable.h"
 #include "model/SafeFile.h"
+#include "model/SystemErrors.h"
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
 #include "model/tests/OtherUser.h"
 #include "model/tests/ReadOnlyFile.h"
 #include "model/tests/SshfsShare.h"
+#include "model/tests/StoppedSave.h"
 #include "model/tests/TempFolder.h"
 
 namespace lumo {
@@ -611,7 +616,7 @@ TEST(SafeFileTest, WhoeverMayReadTheFileMayReadTheCopyAnInterruptedSaveKept) {
     }
 
     const std::optional<std::string> restored = testing::runAsUser(kNobody, kNogroup, {kNogroup}, [&] {
-        const std::string found = findInterruptedSave(path);
+        const std::string found = findInterruptedSave(path).copy;
         if (found != copy) return "found [" + found + "]";
         restoreInterruptedSave(path, found);
         return std::string("restored");
@@ -670,6 +675,70 @@ TEST(SafeFileTest, ABudgetWithoutAnAccessListGainsNoneFromItsFolder) {
     EXPECT_EQ(modeOf(path), 0640u);
 }
 
+// The folder the copy of a save into the file is looked for in, and the copy's access list
+// as the save's step after it took its kept name saw it.
+std::string g_copyFolder;
+std::string g_copyList;
+
+// A budget whose access list lets a user run it and a group write it, and whose mask lets
+// both only read it (`u:1:rwx,g:2:rw,m::r`, mode 0770): the copy a save into the budget keeps
+// and a lock made beside it give each what the budget gives, the mask applied, and nobody a
+// right to run them. The copy is its saver's, the budget's owner (a hard link makes the save
+// write into the budget); the lock here root's, who made it for a budget nobody owns, so that
+// its list names the budget's owner and group.
+TEST(SafeFileTest, TheCopyAndTheLockTakeTheBudgetsMaskAndGiveNoRightToRun) {
+    const bool root = testing::canPlayOtherUsers();
+    TempFolder dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir.file("budget.lmo");
+    writeFile(path, "the budget as it was");
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0770), 0);
+    if (std::system(("setfacl -m u:1:rwx,g:2:rw,m::r '" + path + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
+    ASSERT_EQ(accessListOf(path), "user::rwx\nuser:1:rwx\t#effective:r--\ngroup::rwx\t#effective:r--\n"
+                                  "group:2:rw-\t#effective:r--\nmask::r--\nother::---\n\n");
+    ASSERT_EQ(::link(path.c_str(), dir.file("current.lmo").c_str()), 0);
+
+    const std::string saver = root ? "nobody" : "its owner";
+    SCOPED_TRACE("the copy of a save by " + saver);
+    g_copyFolder = dir.path().string();
+    g_copyList.clear();
+    setInPlaceStepHookForTesting([](InPlaceStep step) {
+        if (step != InPlaceStep::CopyKept) return;
+        for (const auto& entry : std::filesystem::directory_iterator(g_copyFolder))
+            if (entry.path().filename().string().find("~complete-") != std::string::npos)
+                g_copyList = accessListOf(entry.path().string());
+    });
+    const std::optional<std::string> said =
+        root ? testing::runAsUser(kNobody, kNogroup, {kNogroup}, [&] {
+            writeFileSafely(path, "the budget as saved");
+            return g_copyList;
+        })
+             : std::optional<std::string>([&] {
+                   writeFileSafely(path, "the budget as saved");
+                   return g_copyList;
+               }());
+    setInPlaceStepHookForTesting(nullptr);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(*said, "user::rw-\nuser:1:r--\ngroup::r--\ngroup:2:r--\nmask::r--\nother::---\n\n");
+    EXPECT_EQ(readFile(dir.file("current.lmo")), "the budget as saved");
+    if (!root) GTEST_SKIP() << "only root can make a lock for a budget another user owns; the copy was tried";
+
+    SCOPED_TRACE("a lock root makes");
+    struct stat budget {};
+    ASSERT_EQ(::stat(path.c_str(), &budget), 0);
+    const std::string lock = dir.file(".~lock.budget.lmo#");
+    const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(giveAccessOf(fd, path, budget));
+    ::close(fd);
+    EXPECT_EQ(accessListOf(lock), "user::rw-\nuser:1:r--\nuser:65534:rw-\ngroup::---\ngroup:2:r--\n"
+                                  "group:65534:r--\nmask::rw-\nother::---\n\n");
+}
+
 // A save that writes into the file itself keeps the complete copy for its writer while its
 // copy of the program runs: an opening does not take it for an interrupted save, and another
 // save does not remove it. The copy is the writer's alone: the writer's group, which is not
@@ -703,16 +772,177 @@ TEST(SafeFileTest, TheCopyOfASaveIntoTheFileIsLeftToItsWriterWhileItRuns) {
     // Its writer's, with an access list that gives the budget's group what it has on the
     // budget (its mask shows as the group's bits) and the writer's own group nothing.
     EXPECT_EQ(ownerOf(copy), (Owner{kNobody, kNogroup, 0660}));
+    writeFile(dir.file("probe"), "");
+    if (std::system(("setfacl -m u:1:r '" + dir.file("probe") + "' 2>/dev/null").c_str()) == 0) {
+        EXPECT_EQ(accessListOf(copy), "user::rw-\ngroup::---\ngroup:1:rw-\nmask::rw-\nother::---\n\n");
+    }
+    std::filesystem::remove(dir.file("probe"));
 
-    EXPECT_EQ(findInterruptedSave(path), "");
+    EXPECT_EQ(findInterruptedSave(path).copy, "");
     writeFileSafely(path, "saved by root meanwhile");
     EXPECT_TRUE(std::filesystem::exists(copy));
 
     writer.kill();
-    EXPECT_EQ(findInterruptedSave(path), copy);
+    EXPECT_EQ(findInterruptedSave(path).copy, copy);
     EXPECT_EQ(saveAs({"a member of its group", kDaemon, kDaemon, {kDaemon}}, path, "saved again"), "");
     EXPECT_EQ(readFile(path), "saved again");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"预算.lmo"});
+}
+
+// The complete copies beside `dir`'s budgets, by their full names.
+std::vector<std::string> keptCopies(const TempFolder& dir) {
+    std::vector<std::string> copies;
+    for (const std::string& name : dir.entries())
+        if (name.find("~complete-") != std::string::npos) copies.push_back(dir.file(name));
+    return copies;
+}
+
+// A budget its owner (nobody) saves into, not being of its group (daemon): in a folder everyone
+// may write, as the shared folder of the tests below.
+std::string budgetSavedIntoByItsOwner(const TempFolder& dir, const std::string& bytes) {
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, bytes);
+    EXPECT_EQ(::chown(path.c_str(), kNobody, kDaemon), 0);
+    EXPECT_EQ(::chmod(path.c_str(), 0660), 0);
+    return path;
+}
+
+// A save that writes into the budget and has not ended, another user's on this computer, is
+// left to finish: an opening neither judges its copy nor makes the budget good with it (its
+// budget holds only the first part of the copy), and a save of root's meanwhile does not
+// remove it. That save renames a new budget over the name: the running save then writes into
+// a file nobody sees, and says so when it ends, keeping its copy, of which the next opening
+// tells that the budget was saved again since. Another save into the budget while it writes
+// (daemon's) waits a moment for it, and is refused, the budget as it was.
+TEST(SafeFileTest, ASaveStillRunningOnThisComputerIsLeftToFinish) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    TempFolder dir;
+    const std::string path = budgetSavedIntoByItsOwner(dir, "the budget as it was");
+    const std::string saved(3 << 20, 's');  // written in parts
+    testing::StoppedSave running(kNobody, kNogroup, {kNogroup}, path, saved, InPlaceStep::PartWritten);
+    ASSERT_TRUE(running.stopped());
+    ASSERT_EQ(keptCopies(dir).size(), 1u) << ::testing::PrintToString(dir.entries());
+    const std::string copy = keptCopies(dir)[0];
+    ASSERT_EQ(std::filesystem::file_size(path), 1u << 20);
+
+    EXPECT_EQ(findInterruptedSave(path).copy, "");
+    EXPECT_EQ(saveAs({"a member of its group", kDaemon, kDaemon, {kDaemon}}, path, "saved by daemon"),
+              "保存文件[" + path + "]时发生错误: 另一次保存正在写入这个文件。请稍后再试。\n原来的文件没有被改动。");
+    EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
+    writeFileSafely(path, "saved by root meanwhile");
+    EXPECT_EQ(keptCopies(dir), std::vector<std::string>{copy});
+
+    EXPECT_EQ(running.finish(), "保存文件[" + path +
+                                    "]时发生错误: 另一次保存同时替换了这个文件，这次保存的内容没有写进去。\n"
+                                    "要保存的完整文件保留在[" + copy + "]中，可以打开它另存为其他文件。");
+    EXPECT_EQ(readFile(path), "saved by root meanwhile");
+    EXPECT_TRUE(readFile(copy) == saved);
+    const InterruptedSave found = findInterruptedSave(path);
+    EXPECT_EQ(found.copy, copy);
+    EXPECT_FALSE(found.fileWritten);
+    EXPECT_TRUE(found.savedSince);
+}
+
+// A save of another computer, on a share: nothing here can see it end. Its copy is left alone
+// while the budget's lock names its process among those who have the budget open (the lock
+// names every copy of the program that may save it), and is an interrupted save's once the
+// lock no longer does.
+TEST(SafeFileTest, ASaveOfAnotherComputerIsLeftToFinishWhileTheLockNamesIt) {
+    TempFolder dir;
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, "the budget as it was");
+    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    const std::string saved = "the budget as saved on another computer";
+    std::string copy;
+    {
+        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, saved, InPlaceStep::FileEmptied);
+        ASSERT_TRUE(cut.stopped());
+        cut.kill();
+    }
+    ASSERT_EQ(keptCopies(dir).size(), 1u) << ::testing::PrintToString(dir.entries());
+    // The same copy, as another computer's process (number 4242, started at tick 777) names it.
+    const std::string mine = keptCopies(dir)[0];
+    const std::string leaf = std::filesystem::path(mine).filename().string();
+    const std::size_t host = leaf.find("~" + thisProcess().host + "-") + 1;
+    const std::size_t random = leaf.find('-', leaf.find('.', host));
+    copy = dir.file(leaf.substr(0, host) + "另一台电脑-4242.777" + leaf.substr(random));
+    ASSERT_EQ(::rename(mine.c_str(), copy.c_str()), 0);
+    ASSERT_EQ(std::filesystem::file_size(path), 0u);
+
+    const auto lockNaming = [&](const std::string& holder) {
+        writeFile(lockFileOf(path), "LUMO\nestimator\n" + holder + "\n2024-05-01 09:30\nstarted 777\n");
+    };
+    for (const std::string holder : {"另一台电脑\n4242", "另一台电脑\n4243", "第三台电脑\n4242"}) {
+        SCOPED_TRACE(holder);
+        lockNaming(holder);
+        const bool named = holder == "另一台电脑\n4242";
+        EXPECT_EQ(findInterruptedSave(path).copy, named ? "" : copy);
+    }
+    lockNaming("另一台电脑\n4242");
+    writeFileSafely(dir.file("当前.lmo"), "saved here meanwhile");
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    writeFile(path, "");
+    std::filesystem::remove(lockFileOf(path));
+    const InterruptedSave found = findInterruptedSave(path);
+    ASSERT_EQ(found.copy, copy);
+    EXPECT_TRUE(found.fileWritten);
+    restoreInterruptedSave(path, found.copy);
+    EXPECT_EQ(readFile(dir.file("当前.lmo")), saved);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"当前.lmo", "预算.lmo"}));
+}
+
+// Of several saves into the budget cut short (each emptied the budget and was killed), the
+// copy of the one whose save came last makes the budget good, wherever the folder lists it;
+// the copies of the others go with it, the budget being newer.
+TEST(SafeFileTest, OfSeveralInterruptedSavesTheLatestMakesTheBudgetGood) {
+    TempFolder dir;
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, "the budget as it was");
+    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    for (const char* bytes : {"first save", "second save", "third save"}) {
+        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, bytes, InPlaceStep::FileEmptied);
+        ASSERT_TRUE(cut.stopped());
+        cut.kill();
+    }
+    // In the order the folder lists them: the latest neither first nor last.
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().find("~complete-") != std::string::npos) copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 3u);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const time_t when = 1700000000 + std::vector<time_t>{0, 200, 100}[i];
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, copies[i].c_str(), times, 0), 0);
+    }
+    const std::string latest = readFile(copies[1]);
+
+    const InterruptedSave found = findInterruptedSave(path);
+    EXPECT_EQ(found.copy, copies[1]);
+    EXPECT_TRUE(found.fileWritten);
+    restoreInterruptedSave(path, found.copy);
+    EXPECT_EQ(readFile(path), latest);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"当前.lmo", "预算.lmo"}));
+}
+
+// Between its kept name and its opening, the copy is swapped for another file (by anyone who
+// may write the folder). The save is refused, and the budget keeps its bytes: that file is
+// never written into it, neither by the save nor by the budget's next opening.
+TEST(SafeFileTest, ACopySwappedBeforeItIsOpenedIsNeverWrittenIntoTheBudget) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    TempFolder dir;
+    const std::string path = budgetSavedIntoByItsOwner(dir, "the budget as it was");
+    testing::StoppedSave save(kNobody, kNogroup, {kNogroup}, path, "the budget as saved", InPlaceStep::CopyKept);
+    ASSERT_TRUE(save.stopped());
+    ASSERT_EQ(keptCopies(dir).size(), 1u);
+    const std::string copy = keptCopies(dir)[0];
+    writeFile(dir.file("other"), "another file");
+    ASSERT_EQ(::rename(dir.file("other").c_str(), copy.c_str()), 0);
+
+    EXPECT_EQ(save.finish(), "保存文件[" + path + "]时发生错误: 保存时用的临时文件被换掉了\n原来的文件没有被改动。");
+    EXPECT_EQ(readFile(path), "the budget as it was");
+    EXPECT_EQ(findInterruptedSave(path).copy, "");
+    EXPECT_EQ(readFile(path), "the budget as it was");
 }
 
 // Enough bytes that a writer asks for a flush on the way.
@@ -751,7 +981,8 @@ TEST(SafeFileTest, ALostConnectionToTheFolderIsSaidSo) {
 }
 
 // A read or write error (EIO) of a folder on another computer is its lost connection: the
-// mount table says which folders those are, by the mount that holds each.
+// mount table says which folders those are, by the mount that holds each: of two at one point
+// (an automounter's, then the share it mounts), the later.
 TEST(SafeFileTest, TheMountTableTellsTheFoldersOnAnotherComputer) {
     const std::string table =
         "21 1 252:1 / / rw,relatime shared:1 - ext4 /dev/vda1 rw\n"
@@ -759,11 +990,17 @@ TEST(SafeFileTest, TheMountTableTellsTheFoldersOnAnotherComputer) {
         "41 21 0:36 / /mnt/nfs rw,relatime - nfs4 server:/export rw,vers=4.2\n"
         "42 21 0:37 / /mnt/my\\040share rw,relatime - cifs //server/budgets rw\n"
         "43 21 8:17 / /media/usb rw,relatime - fuseblk /dev/sdb1 rw\n"
-        "44 40 0:38 / /mnt/share/local rw,relatime - ext4 /dev/vdb rw\n";
+        "44 40 0:38 / /mnt/share/local rw,relatime - ext4 /dev/vdb rw\n"
+        // Two mounts at one point: the later one, mounted over the first, is in force.
+        "45 21 0:39 / /mnt/auto rw,relatime shared:30 - autofs systemd-1 rw,fd=51\n"
+        "46 45 0:40 / /mnt/auto rw,relatime shared:31 - nfs4 server:/budgets rw,vers=4.2\n"
+        "47 21 0:41 / /mnt/over rw,relatime - nfs server:/old rw\n"
+        "48 47 0:42 / /mnt/over rw,relatime - tmpfs tmpfs rw\n";
     const std::vector<std::pair<std::string, bool>> cases = {
         {"/mnt/share", true},          {"/mnt/share/预算/2024", true}, {"/mnt/nfs/a", true},
         {"/mnt/my share/b", true},     {"/mnt/shared", false},       {"/media/usb/预算", false},
         {"/mnt/share/local/x", false}, {"/home/estimator", false},    {"/mnt/share/../nfs", true},
+        {"/mnt/auto/预算", true},      {"/mnt/over/预算", false},
     };
     for (const auto& [folder, network] : cases) EXPECT_EQ(isNetworkFolder(folder, table), network) << folder;
 }
@@ -782,6 +1019,51 @@ TEST(SafeFileTest, AReadOrWriteErrorOfAShareIsItsLostConnection) {
     EXPECT_EQ(describeSaveError(EIO, at + "/预算"),
               "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹");
     EXPECT_EQ(describeSaveError(EIO, served), "磁盘读写错误");
+}
+
+// On a share (sshfs, which keeps no access lists and tells a file's change by its write time),
+// where the account the share is reached with (nobody) may write a budget another user owns
+// but cannot give a new file that user: a save into the budget killed at its steps is judged
+// as on a local disk. The budget not yet written stays, one written in part is made good, one
+// written whole keeps no copy.
+TEST(SafeFileTest, ASaveIntoABudgetOnAShareKilledAtItsStepsIsMadeGood) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the account the share is reached with";
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    TempFolder dir;
+    const std::string served = dir.file("served"), at = dir.file("share");
+    std::filesystem::create_directory(served);
+    std::filesystem::create_directory(at);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(served.c_str(), 0777);
+    testing::SshfsShare share(dir, served, at, std::to_string(kNobody));
+    if (!share.mounted()) GTEST_SKIP() << "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+    const std::string path = at + "/预算.lmo", old(1500 * 1024, 'o'), saved(1200 * 1024, 's');
+    const struct {
+        InPlaceStep step;
+        bool begun;  // the budget was written into
+        bool whole;  // ... to its end
+    } kills[] = {{InPlaceStep::CopyKept, false, false}, {InPlaceStep::PartWritten, true, false},
+                 {InPlaceStep::FileSynced, true, true}};
+    for (const auto& k : kills) {
+        SCOPED_TRACE(static_cast<int>(k.step));
+        writeFile(served + "/预算.lmo", old);
+        ASSERT_EQ(::chown((served + "/预算.lmo").c_str(), kDaemon, kDaemon), 0);
+        ASSERT_EQ(::chmod((served + "/预算.lmo").c_str(), 0666), 0);
+        {
+            testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, saved, k.step);
+            ASSERT_TRUE(cut.stopped());
+            cut.kill();
+        }
+        const InterruptedSave found = findInterruptedSave(path);
+        EXPECT_EQ(found.copy.empty(), k.whole);
+        EXPECT_EQ(found.fileWritten, k.begun && !k.whole);
+        EXPECT_FALSE(found.savedSince);
+        if (found.fileWritten) restoreInterruptedSave(path, found.copy);
+        EXPECT_TRUE(readFile(path) == (k.begun ? saved : old));
+        EXPECT_EQ(ownerOf(served + "/预算.lmo"), (Owner{kDaemon, kDaemon, 0666}));
+        for (const std::string& name : TempFolder::entriesOf(served))
+            if (name != "预算.lmo") std::filesystem::remove(served + "/" + name);
+    }
 }
 
 // Where the system cannot tell whether the file is there (a share out of reach, a folder that

@@ -50,9 +50,16 @@ public:
     // Whether this machine has sshfs and an SFTP server.
     static bool available() { return std::filesystem::exists(kSftpServer) && run({"sshfs", "--version"}) == 0; }
 
-    SshfsShare(const TempFolder& dir, const std::string& served, const std::string& at) : at_(at) {
+    // `serverUser`, where given, is the user (a number) the server runs as, as the account a
+    // person logs in with on the other computer: what the share writes is that user's.
+    SshfsShare(const TempFolder& dir, const std::string& served, const std::string& at,
+               const std::string& serverUser = {})
+        : at_(at) {
         const std::string server = dir.file("sftp-server.sh");
-        writeFile(server, std::string("#!/bin/sh\nexec ") + kSftpServer + "\n");
+        const std::string as = serverUser.empty() ? std::string()
+                                                  : "setpriv --reuid=" + serverUser + " --regid=" + serverUser +
+                                                        " --clear-groups ";
+        writeFile(server, "#!/bin/sh\nexec " + as + kSftpServer + "\n");
         std::filesystem::permissions(server, std::filesystem::perms::owner_all);
         mounted_ = run({"sshfs", "-o", "ssh_command=" + server, "localhost:" + served, at}) == 0;
     }

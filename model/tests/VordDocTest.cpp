@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "model/tests/OtherUser.h"
 #include "model/tests/ReadOnlyFile.h"
 #include "model/tests/SampleBudget.h"
+#include "model/tests/StoppedSave.h"
 #include "model/tests/TempFolder.h"
 
 namespace lumo {
@@ -866,8 +868,9 @@ TEST_F(VordDocTest, SaveAsksWhenTheFileHasGoneOrChangedSinceItWasOpened) {
 // A user who cannot give the new file the budget's owner (daemon saving nobody's budget, as
 // a member of its group) saves into the budget itself, from a complete copy kept until the
 // budget is written. Interrupted there (the disk full half way), the save says so and keeps
-// the copy, which no sweep of temporaries removes. The next opening makes good what a crash
-// at each moment of that write leaves: the budget, old or new, whole.
+// the copy, which no sweep of temporaries removes. The next opening makes good what it left,
+// and what it left at other moments: the budget, new, whole. A budget saved again after the
+// copy was made (by a save that could not remove it) stays, and so does the copy.
 TEST_F(VordDocTest, ASaveInterruptedWhileItWroteIntoTheBudgetIsMadeGoodAtTheNextOpening) {
     if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
     ::chmod(files.path().c_str(), 0777);
@@ -899,7 +902,7 @@ TEST_F(VordDocTest, ASaveInterruptedWhileItWroteIntoTheBudgetIsMadeGoodAtTheNext
     { SafeFileWriter sweeping(path); }
     ASSERT_TRUE(fs::exists(copy));
 
-    enum class Budget { Partial, Old, Saved, Removed };
+    enum class Budget { Partial, Saved, Removed, SavedLater, WrittenOver };
     struct Moment {
         const char* what;
         Budget budget;            // what the crash left of the budget
@@ -910,9 +913,11 @@ TEST_F(VordDocTest, ASaveInterruptedWhileItWroteIntoTheBudgetIsMadeGoodAtTheNext
     const std::vector<Moment> moments = {
         {"while the budget was written", Budget::Partial, "新的预算",
          "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。", false},
-        {"before the budget was written", Budget::Old, "110kV 示例线路工程",
-         "]时被中断了，文件还是那次保存之前的内容。那次保存写好的文件保留在[", true},
         {"after the budget was written", Budget::Saved, "新的预算", nullptr, false},
+        {"after an older program's save wrote over the budget, before it cut it to length", Budget::WrittenOver,
+         "新的预算", "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。", false},
+        {"before another save that could not remove the copy", Budget::SavedLater, "110kV 示例线路工程",
+         "]时被中断了，文件在那之后又被保存过，是完整的。那次保存写好的文件保留在[", true},
         {"after the budget was removed", Budget::Removed, "新的预算",
          "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。", false},
     };
@@ -921,9 +926,19 @@ TEST_F(VordDocTest, ASaveInterruptedWhileItWroteIntoTheBudgetIsMadeGoodAtTheNext
         if (!fs::exists(copy)) writeFile(copy, saved);
         switch (m.budget) {
         case Budget::Partial: writeFile(path, partial); break;
-        case Budget::Old: writeFile(path, old); break;
         case Budget::Saved: writeFile(path, saved); break;
         case Budget::Removed: fs::remove(path); break;
+        case Budget::SavedLater:  // at a later tick of the file system's clock than the copy
+            for (struct stat copied {}, written {}; ::stat(copy.c_str(), &copied) == 0;) {
+                writeFile(path, old);
+                ASSERT_EQ(::stat(path.c_str(), &written), 0);
+                if (std::pair(written.st_ctim.tv_sec, written.st_ctim.tv_nsec) >
+                    std::pair(copied.st_ctim.tv_sec, copied.st_ctim.tv_nsec))
+                    break;
+                ::usleep(2000);
+            }
+            break;
+        case Budget::WrittenOver: writeFile(path, saved + "the rest of a longer budget"); break;
         }
         prompter.shown.clear();
         auto doc = newDoc();
@@ -936,7 +951,7 @@ TEST_F(VordDocTest, ASaveInterruptedWhileItWroteIntoTheBudgetIsMadeGoodAtTheNext
             EXPECT_EQ(prompter.shown[0].text.rfind("上次保存[" + path + m.told, 0), 0u) << prompter.shown[0].text;
         }
         EXPECT_EQ(fs::exists(copy), m.copyStays);
-        EXPECT_EQ(readFile(path), m.budget == Budget::Old ? old : saved);
+        EXPECT_EQ(readFile(path), m.budget == Budget::SavedLater ? old : saved);
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         if (m.budget != Budget::Removed) {  // the budget itself, written into
@@ -952,6 +967,80 @@ TEST_F(VordDocTest, ASaveInterruptedWhileItWroteIntoTheBudgetIsMadeGoodAtTheNext
     ASSERT_TRUE(fs::exists(copy));
     EXPECT_TRUE(doc->OnSaveDocument(path));
     EXPECT_FALSE(fs::exists(copy));
+}
+
+// A save into the budget itself (daemon saving nobody's budget), killed at each of its steps,
+// leaves at the next opening the budget byte for byte the old one or the new one, and the
+// opening says which, truly: nothing where the save had not kept its copy yet or had written
+// the budget whole; that the budget is the one from before the save, and where the copy is,
+// where the save had not begun to write it; that it was made good where the save had.
+TEST_F(VordDocTest, ASaveIntoTheBudgetKilledAtAnyStepLeavesItOldOrNewAndTheOpeningSaysWhich) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    ::chmod(files.path().c_str(), 0777);
+    // The new budget is shorter than the old one, and longer than a part of the write (1 MB).
+    CVordDoc older, newer;
+    testing::fillSampleBudget(older, {6000, 3});
+    testing::fillSampleBudget(newer, {5000, 3});
+    newer.m_docInfo.gcmc = "新的预算";
+    const std::string old = older.StoreBytes(), saved = newer.StoreBytes();
+    ASSERT_GT(saved.size(), 1u << 20);
+    ASSERT_GT(old.size(), saved.size());
+    const std::string path = files.file("共享预算.lmo");
+    const char* const before = "]时被中断了，文件还是那次保存之前的内容。那次保存写好的文件保留在[";
+    const char* const madeGood = "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。";
+    const struct Kill {
+        InPlaceStep step;
+        const char* what;
+        bool madeNew;     // the opening shows the budget saved, not the old one
+        const char* told;  // what the opening says, after the budget's name; none: nothing
+    } kills[] = {
+        {InPlaceStep::CopySynced, "before the copy took its kept name", false, nullptr},
+        {InPlaceStep::CopyKept, "after the copy took its kept name", false, before},
+        {InPlaceStep::FileEmptied, "after the budget was emptied", true, madeGood},
+        {InPlaceStep::PartWritten, "while the budget was written", true, madeGood},
+        {InPlaceStep::FileWritten, "after the budget was written, before it was synced", true, nullptr},
+        {InPlaceStep::FileSynced, "after the budget was synced, before the copy was removed", true, nullptr},
+    };
+    for (const Kill& k : kills) {
+        SCOPED_TRACE(k.what);
+        writeFileSafely(path, old);  // removes what the last kill left
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+        {
+            testing::StoppedSave save(1, 1, {1, 65534}, path, saved, k.step);
+            ASSERT_TRUE(save.stopped());
+            if (k.step == InPlaceStep::PartWritten) {
+                ASSERT_EQ(fs::file_size(path), 1u << 20);
+            }
+            save.kill();
+        }
+        std::vector<std::string> copies;
+        for (const std::string& name : files.entries())
+            if (name.find("~complete-") != std::string::npos) copies.push_back(files.file(name));
+        ASSERT_EQ(copies.size(), k.step == InPlaceStep::CopySynced ? 0u : 1u) << ::testing::PrintToString(files.entries());
+
+        prompter.shown.clear();
+        auto doc = newDoc();
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        EXPECT_EQ(doc->m_docInfo.gcmc, k.madeNew ? "新的预算" : "110kV 示例线路工程");
+        EXPECT_TRUE(readFile(path) == (k.madeNew ? saved : old));
+        if (!k.told) {
+            EXPECT_EQ(messages(), std::vector<std::string>());
+        } else {
+            ASSERT_EQ(prompter.shown.size(), 1u);
+            EXPECT_EQ(prompter.shown[0].text.rfind("上次保存[" + path + k.told, 0), 0u) << prompter.shown[0].text;
+        }
+        // The copy stays only where it is the one whole copy of the save; no temporary is left.
+        const std::vector<std::string> left =
+            k.told == before ? std::vector<std::string>{fs::path(copies[0]).filename().string(), "共享预算.lmo"}
+                             : std::vector<std::string>{"共享预算.lmo"};
+        EXPECT_EQ(files.entries(), left);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+    }
 }
 
 // ---------------------------------------------------------------- auto-save
