@@ -12,6 +12,7 @@
 #include "app/ProgramParts.h"
 #include "fw/FileNames.h"
 #include "fw/QtChineseTexts.h"
+#include "model/LocaleText.h"
 #include "shell/CommandLine.h"
 #include "shell/VordApp.h"
 
@@ -23,8 +24,8 @@ std::vector<std::string> argumentsOf(int argc, char* argv[]) {
     return arguments;
 }
 
-void write(const std::string& text, std::FILE* to) { std::fputs(text.c_str(), to); }
-std::string asIs(std::string_view text) { return std::string(text); }
+// Text for the terminal, in the encoding of the person's locale.
+void write(const std::string& text, std::FILE* to) { std::fputs(lumo::inLocaleEncoding(text).c_str(), to); }
 
 // Usage and version, printed without a window, and an option the program does not know,
 // refused: the status to end with, none when the line asks for none of these.
@@ -34,7 +35,7 @@ std::optional<int> answeredWithoutWindow(const lumo::shell::CommandLine& line) {
     case Action::Usage: write(lumo::shell::usageText(), stdout); return EXIT_SUCCESS;
     case Action::Version: write(lumo::shell::versionText(LUMO_VERSION), stdout); return EXIT_SUCCESS;
     case Action::Refuse:
-        std::fputs(lumo::shell::refusalText(line, asIs).c_str(), stderr);
+        std::fputs(lumo::shell::refusalText(line, lumo::inLocaleEncoding).c_str(), stderr);
         return 2;
     case Action::Run: break;
     }
