@@ -185,7 +185,9 @@ TEST_F(LossRule, ANumberOrAKindOfTheListElseRefused) {
         if (c.loss) {
             EXPECT_TRUE(outcome.isStored());
             EXPECT_EQ(sh, *c.loss);
-            if (sh == 0) EXPECT_FALSE(std::signbit(sh)) << "shown as -0.000";
+            if (sh == 0) {
+                EXPECT_FALSE(std::signbit(sh)) << "shown as -0.000";
+            }
         } else {
             EXPECT_TRUE(outcome.isRefused());
             EXPECT_EQ(outcome.message, "“" + std::string(trimSpace(c.typed)) + "”不是数字，请输入数字。");
