@@ -47,8 +47,9 @@ struct EditOutcome {
     bool isRefused() const { return kind == Kind::Refused; }
 };
 
-// The title of the refusal messages.
-inline constexpr const char* kEditMessageTitle = "提示";
+// The title of the refusal messages: none of their own, so that they carry the program's name
+// as every refusal and notice of the program does (fw/UiService.h).
+inline constexpr const char* kEditMessageTitle = "";
 
 // The number a typed or pasted text gives, or a refusal. An empty (or blank) text is 0: it
 // clears the cell. Otherwise the whole text is the number, its digits perhaps grouped by
