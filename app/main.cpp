@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ProgramParts.h"
 #include "fw/FileNames.h"
 #include "fw/QtChineseTexts.h"
+#include "model/LocaleText.h"
 #include "shell/CommandLine.h"
 #include "shell/VordApp.h"
 
@@ -22,13 +24,22 @@ std::vector<std::string> argumentsOf(int argc, char* argv[]) {
     return arguments;
 }
 
-// Usage and version, printed without a window; false when the line asks for neither.
-bool answeredWithoutWindow(const lumo::shell::CommandLine& line) {
+// Text for the terminal, in the encoding of the person's locale.
+void write(const std::string& text, std::FILE* to) { std::fputs(lumo::inLocaleEncoding(text).c_str(), to); }
+
+// Usage and version, printed without a window, and an option the program does not know,
+// refused: the status to end with, none when the line asks for none of these.
+std::optional<int> answeredWithoutWindow(const lumo::shell::CommandLine& line) {
     using Action = lumo::shell::CommandLine::Action;
-    if (line.action == Action::Usage) std::fputs(lumo::shell::usageText().c_str(), stdout);
-    else if (line.action == Action::Version) std::fputs(lumo::shell::versionText(LUMO_VERSION).c_str(), stdout);
-    else return false;
-    return true;
+    switch (line.action) {
+    case Action::Usage: write(lumo::shell::usageText(), stdout); return EXIT_SUCCESS;
+    case Action::Version: write(lumo::shell::versionText(LUMO_VERSION), stdout); return EXIT_SUCCESS;
+    case Action::Refuse:
+        std::fputs(lumo::shell::refusalText(line, lumo::inLocaleEncoding).c_str(), stderr);
+        return 2;
+    case Action::Run: break;
+    }
+    return std::nullopt;
 }
 
 // Where Qt finds no display it ends the program with abort() after an English text that
@@ -37,7 +48,7 @@ bool answeredWithoutWindow(const lumo::shell::CommandLine& line) {
 QtMessageHandler qtMessages = nullptr;
 void startingMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fputs(lumo::shell::noDisplayText().c_str(), stderr);
+        write(lumo::shell::noDisplayText(), stderr);
         std::_Exit(EXIT_FAILURE);
     }
     if (qtMessages) qtMessages(type, context, text);
@@ -46,18 +57,20 @@ void startingMessages(QtMsgType type, const QMessageLogContext& context, const Q
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Qt's own options (-platform, -style, ...) are still in the line here: only the usage and
-    // the version are answered before Qt takes them out.
-    if (answeredWithoutWindow(lumo::shell::parseCommandLine(argumentsOf(argc, argv)))) return EXIT_SUCCESS;
+    // Qt's own options (-platform, -style, ...) are still in the line here and are passed
+    // over: the usage, the version and an option neither knows are answered before Qt starts,
+    // which it cannot without a display.
+    using lumo::shell::parseCommandLine;
+    if (const std::optional<int> end =
+            answeredWithoutWindow(parseCommandLine(argumentsOf(argc, argv), lumo::shell::QtOptions::InTheLine)))
+        return *end;
     qtMessages = qInstallMessageHandler(startingMessages);
     QApplication qt(argc, argv);
     qInstallMessageHandler(qtMessages);
-    const lumo::shell::CommandLine line = lumo::shell::parseCommandLine(argumentsOf(argc, argv));
-    if (answeredWithoutWindow(line)) return EXIT_SUCCESS;
-    if (line.action == lumo::shell::CommandLine::Action::Refuse) {
-        std::fprintf(stderr, "%s\n用“lumo --help”查看用法。\n", line.error.c_str());
-        return 2;
-    }
+    // What Qt left: an option of its own it did not take (one of the X11 platform's on another
+    // platform) is refused now.
+    const lumo::shell::CommandLine line = parseCommandLine(argumentsOf(argc, argv));
+    if (const std::optional<int> end = answeredWithoutWindow(line)) return *end;
     // Qt's dialogs and buttons speak the program's language.
     const fw::QtChineseTexts qtTexts;
     lumo::app::prepareProgram();

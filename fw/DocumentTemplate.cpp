@@ -1,10 +1,13 @@
 #include "fw/DocumentTemplate.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "fw/Application.h"
 #include "fw/CommandIds.h"
@@ -56,9 +59,19 @@ std::vector<DocumentBase*> DocumentTemplate::documents() const {
 
 bool isSameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
-    const QFileInfo first(a), second(b);
-    return first == second ||
-           (!first.canonicalFilePath().isEmpty() && first.canonicalFilePath() == second.canonicalFilePath());
+    // Asked of the system by the names' bytes: Qt finds no file whose name is not UTF-8 (GBK
+    // bytes from a Windows disk), and would take any two such files for one.
+    const std::string first = fileNameBytes(a), second = fileNameBytes(b);
+    struct stat firstFile {}, secondFile {};
+    const bool firstThere = ::stat(first.c_str(), &firstFile) == 0;
+    const bool secondThere = ::stat(second.c_str(), &secondFile) == 0;
+    if (firstThere && secondThere) return firstFile.st_dev == secondFile.st_dev && firstFile.st_ino == secondFile.st_ino;
+    if (firstThere != secondThere) return false;
+    // Neither is there (yet): the same name once made absolute and "." and ".." are taken out.
+    std::error_code ec1, ec2;
+    const std::filesystem::path one = std::filesystem::absolute(first, ec1).lexically_normal();
+    const std::filesystem::path other = std::filesystem::absolute(second, ec2).lexically_normal();
+    return !ec1 && !ec2 && one == other;
 }
 
 DocumentBase* DocumentTemplate::findDocument(const QString& path) const {

@@ -16,7 +16,8 @@ namespace fw {
 class DocumentBase;
 class DocumentWindow;
 
-// Whether two paths name one file (the same path, or one file through a link).
+// Whether two paths name one file: the same file on the disk (through a link, a hard link or
+// another spelling of its path), or, for names no file has yet, the same name.
 bool isSameFile(const QString& a, const QString& b);
 
 class DocumentTemplate {

@@ -26,7 +26,7 @@ void tellLater(QWidget* box, const std::string& refusal) {
     QMetaObject::invokeMethod(
         box,
         [box = QPointer<QWidget>(box), refusal] {
-            messageBox(QString::fromStdString(refusal), QStringLiteral("提示"), Buttons::Ok, Icon::Warning,
+            messageBox(QString::fromStdString(refusal), QString(), Buttons::Ok, Icon::Warning,
                        box ? box->window() : nullptr);
             if (box) box->setFocus(Qt::OtherFocusReason);
         },

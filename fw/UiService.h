@@ -75,7 +75,10 @@ public:
     virtual ~UiService() = default;
 
     // Shows a message and returns the button chosen (IDOK, IDCANCEL, IDYES, ...). An empty
-    // title stands for the program's name.
+    // title stands for the program's name, which every refusal of what was typed, every
+    // warning and every notice carries, whichever window shows it; a box has a title of its
+    // own only where the program's texts give it one (a question such as 确认删除 or 文件已打开,
+    // and a few established messages: 错误, 提示, 选择信息).
     int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent = nullptr);
 
     // A file name to read or to write; false when the person cancelled. Saving asks

@@ -603,7 +603,7 @@ void CVirtualGridCtrl::setClipboardText(const std::string& text) {
 }
 
 void CVirtualGridCtrl::showMessage(const std::string& text) {
-    fw::messageBox(QString::fromStdString(text), QStringLiteral("提示"), fw::Buttons::Ok, fw::Icon::Warning, this);
+    fw::messageBox(QString::fromStdString(text), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
 }
 
 fw::DropTarget& CVirtualGridCtrl::dropTarget() { return *m_dropTarget; }

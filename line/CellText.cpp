@@ -25,6 +25,7 @@ namespace {
 std::string quoted(std::string_view text) { return "“" + std::string(trimSpace(text)) + "”"; }
 std::string tooLarge(std::string_view text) { return quoted(text) + "太大了，请输入一个较小的数。"; }
 std::string fractionRefusal(std::string_view text) { return quoted(text) + "不是整数，请输入整数。"; }
+std::string notANumber(std::string_view text) { return quoted(text) + "不是数字，请输入数字。"; }
 
 }  // namespace
 
@@ -34,7 +35,7 @@ std::optional<double> numberFromEdit(std::string_view text, std::string* refusal
     if (trimSpace(text).empty()) return 0.0;
     const std::optional<double> value = parseTypedNumber(text);
     if (!value) {
-        if (refusal) *refusal = quoted(text) + "不是数字，请输入数字。";
+        if (refusal) *refusal = notANumber(text);
         return std::nullopt;
     }
     if (!std::isfinite(*value)) {
@@ -80,14 +81,22 @@ EditOutcome storeFixed(float& field, std::string_view text, int decimals, Number
 }
 
 EditOutcome storeLoss(double& field, std::string_view text) {
+    const std::string_view typed = trimSpace(text);
     double loss = 0;
-    if (!trimSpace(text).empty()) {
-        loss = parseTypedNumber(text).value_or(0.0);
-        if (!std::isfinite(loss)) return EditOutcome::refused(tooLarge(text));
-        // A kind picked from the list (or any word) is no number and names its loss instead.
-        if (loss == 0) loss = GetMaterialLoss(text);
+    if (!typed.empty()) {
+        if (const std::optional<double> number = parseTypedNumber(typed)) {
+            if (!std::isfinite(*number)) return EditOutcome::refused(tooLarge(text));
+            loss = *number;
+        } else if (!IsMaterialLossKind(typed)) {
+            // Neither a number nor a kind of the list ("12abc", "nan"): read as a loss of 0 it
+            // would change the table's totals without a word.
+            return EditOutcome::refused(notANumber(text));
+        } else {
+            loss = GetMaterialLoss(typed);
+        }
     }
     field = roundTo(loss, 3);
+    if (field == 0) field = 0.0;  // never "-0.000"
     return EditOutcome::stored();
 }
 

@@ -47,8 +47,9 @@ struct EditOutcome {
     bool isRefused() const { return kind == Kind::Refused; }
 };
 
-// The title of the refusal messages.
-inline constexpr const char* kEditMessageTitle = "提示";
+// The title of the refusal messages: none of their own, so that they carry the program's name
+// as every refusal and notice of the program does (fw/UiService.h).
+inline constexpr const char* kEditMessageTitle = "";
 
 // The number a typed or pasted text gives, or a refusal. An empty (or blank) text is 0: it
 // clears the cell. Otherwise the whole text is the number, its digits perhaps grouped by
@@ -77,10 +78,10 @@ EditOutcome storeInt(int& field, std::string_view text, NumberRange range);
 EditOutcome storeFixed(double& field, std::string_view text, int decimals, NumberRange range);
 EditOutcome storeFixed(float& field, std::string_view text, int decimals, NumberRange range);
 
-// The loss rule of the installed-material columns ("损耗"): an empty text is 0; a number
-// other than 0 is the loss; any other text (one that is not wholly a number too) is a material
-// kind picked from the [材料损耗] list and gives that kind's percentage (0 for a kind the list
-// lacks). Stored with "%.3f".
+// The loss rule of the installed-material columns ("损耗"): an empty text is 0; a text that is
+// wholly a number (numberFromEdit) is the loss; a material kind picked from the [材料损耗] list
+// gives that kind's percentage. Any other text ("12abc", "nan", a kind the list lacks) is
+// refused as no number, and the field keeps its loss. Stored with "%.3f".
 EditOutcome storeLoss(double& field, std::string_view text);
 
 // Stores `value` into `field` and says whether that changed it.

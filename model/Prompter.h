@@ -48,8 +48,9 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
 
-    // A message with an OK button; returns when it was acknowledged.
-    virtual void message(std::string_view text, std::string_view title = "提示") = 0;
+    // A message with an OK button; returns when it was acknowledged. Under the program's name
+    // when no title is given, as every notice of the program.
+    virtual void message(std::string_view text, std::string_view title = {}) = 0;
     // The same for what went wrong and left something undone (a save that failed): shown as a
     // warning, under the program's name when no title is given.
     virtual void warning(std::string_view text, std::string_view title = {}) { message(text, title); }

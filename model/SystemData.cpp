@@ -336,6 +336,10 @@ double GetMaterialLoss(std::string_view kind) {
     return parseDouble(LookupValue(g_vord_MaterialLossKeys, g_vord_MaterialLossValues, kind));
 }
 
+bool IsMaterialLossKind(std::string_view kind) {
+    return std::find(g_vord_MaterialLossKeys.begin(), g_vord_MaterialLossKeys.end(), kind) != g_vord_MaterialLossKeys.end();
+}
+
 int GetTransportClassCode(std::string_view name) {
     return parseInt(LookupValue(g_vord_TransportClassKeys, g_vord_TransportClassField1, name));
 }

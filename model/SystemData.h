@@ -164,6 +164,8 @@ double GetSoilMargin(int soilCode);
 double GetSoilSlope(int soilCode, double pitDepth);
 // The loss percentage of a material kind ([材料损耗]); 0.0 when missing.
 double GetMaterialLoss(std::string_view kind);
+// True when [材料损耗] has the kind (what a loss cell takes besides a number).
+bool IsMaterialLossKind(std::string_view kind);
 // The code of a transport class by name, 0 when missing; the name of a code, empty when
 // missing.
 int GetTransportClassCode(std::string_view name);

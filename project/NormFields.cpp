@@ -235,20 +235,20 @@ NormEditResult applyNormText(const CVordDoc& doc, de& row, std::string_view key,
         return result;
     }
     if (key == "装材损耗") {
-        // A number is the percentage; a word is a material kind whose loss is looked up.
+        // A number is the percentage; a material kind of the list names its loss. Any other
+        // text is refused: read as a loss of 0 it would change the amounts without a word.
         double loss = 0;
         const std::string_view trimmed = trimSpace(text);
-        if (!trimmed.empty()) {
-            loss = parseTypedNumber(trimmed).value_or(0.0);
-            if (!std::isfinite(loss)) {
-                result.refusal = "“" + std::string(trimmed) + "”太大了，请输入一个较小的数。";
-                return result;
-            }
+        if (IsMaterialLossKind(trimmed)) {
+            loss = GetMaterialLoss(trimmed);
+        } else {
+            const std::optional<double> number = typedNumber(trimmed, result.refusal);
+            if (!number) return result;
             // The pane keeps a typed percentage to two decimals, the page to three.
-            if (loss != 0 && window == NormWindow::Pane) loss = roundTo(loss, 2);
-            if (loss == 0) loss = GetMaterialLoss(trimmed);
+            loss = window == NormWindow::Pane ? roundTo(*number, 2) : *number;
         }
         row.zcsh = roundTo(loss, 3);
+        if (row.zcsh == 0) row.zcsh = 0.0;  // never "-0.000"
         result.stored = true;
         return result;
     }

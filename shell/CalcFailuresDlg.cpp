@@ -95,7 +95,7 @@ bool CalcFailuresDlg::choose(int row) {
     if (!node) {
         fw::messageBox(QStringLiteral("预算中已找不到“%1”，它可能已被改名或删除。请重新计算。")
                            .arg(QString::fromStdString(failures_[std::size_t(row)].owner)),
-                       QStringLiteral("提示"), fw::Buttons::Ok, fw::Icon::Information, this);
+                       QString(), fw::Buttons::Ok, fw::Icon::Information, this);
         return false;
     }
     for (TreeNode* up = node->parent(); up; up = up->parent()) tree->Expand(up);

@@ -597,7 +597,7 @@ void CChildFrame::OnPrintReport() {
         CalculateBudget();
         run(*this);
     } else
-        fw::messageBox(QStringLiteral("本版本尚未提供报表打印。"), QStringLiteral("提示"), fw::Buttons::Ok,
+        fw::messageBox(QStringLiteral("本版本尚未提供报表打印。"), QString(), fw::Buttons::Ok,
                        fw::Icon::Information, this);
     owner->updateAllViews(nullptr, ChangeHint::notes());
 }

@@ -1,11 +1,58 @@
 #include "shell/CommandLine.h"
 
+#include <string_view>
+
 namespace lumo::shell {
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+namespace {
+
+constexpr std::string_view kUnknownBefore = "lumo：不认识的选项“", kUnknownAfter = "”。";
+
+// The options Qt takes out of the line when the application is made: its own (QGuiApplication,
+// QApplication) and those of the X11 platform, which the desktop's launchers and people give.
+// Qt takes each also with two dashes ("--platform").
+struct QtOption {
+    std::string_view name;
+    bool value;  // followed by its value ("-style fusion"); Qt leaves one that stands last
+};
+constexpr QtOption kQtOptions[] = {
+    {"-platform", true},    {"-platformpluginpath", true}, {"-platformtheme", true}, {"-plugin", true},
+    {"-qwindowgeometry", true}, {"-geometry", true},       {"-qwindowtitle", true},  {"-title", true},
+    {"-qwindowicon", true}, {"-icon", true},               {"-session", true},       {"-style", true},
+    {"-stylesheet", true},  {"-display", true},            {"-name", true},          {"-visual", true},
+    {"-reverse", false},    {"-testability", false},       {"-widgetcount", false},  {"-nograb", false},
+    {"-dograb", false},     {"-qdevel", false},            {"-qdebug", false},
+};
+// Options Qt takes with their value after "=".
+constexpr std::string_view kQtJoinedOptions[] = {"-style=", "-stylesheet=", "-qmljsdebugger="};
+
+// How many arguments from `at` are one of Qt's options (0 when none is).
+std::size_t qtOptionLength(const std::vector<std::string>& arguments, std::size_t at) {
+    std::string_view argument = arguments[at];
+    if (argument.starts_with("--")) argument.remove_prefix(1);
+    for (std::string_view joined : kQtJoinedOptions)
+        if (argument.starts_with(joined)) return 1;
+    for (const QtOption& option : kQtOptions) {
+        if (argument != option.name) continue;
+        if (!option.value) return 1;
+        return at + 1 < arguments.size() ? 2 : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, QtOptions qt) {
     CommandLine line;
     bool options = true;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (options && qt == QtOptions::InTheLine) {
+            if (const std::size_t taken = qtOptionLength(arguments, i); taken > 0) {
+                i += taken - 1;
+                continue;
+            }
+        }
         if (options && argument == "--") {
             options = false;
         } else if (options && (argument == "--help" || argument == "-h")) {
@@ -17,7 +64,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (options && argument.size() > 1 && argument[0] == '-') {
             if (line.action == CommandLine::Action::Run) {
                 line.action = CommandLine::Action::Refuse;
-                line.error = "lumo：不认识的选项“" + argument + "”。";
+                line.option = argument;
+                line.error = std::string(kUnknownBefore) + argument + std::string(kUnknownAfter);
             }
         } else {
             line.files.push_back(argument);
@@ -25,6 +73,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (line.action != CommandLine::Action::Run) line.files.clear();
     return line;
+}
+
+std::string refusalText(const CommandLine& line, std::string (*words)(std::string_view)) {
+    return words(kUnknownBefore) + line.option + words(std::string(kUnknownAfter) + "\n用“lumo --help”查看用法。\n");
 }
 
 std::string usageText() {

@@ -179,7 +179,7 @@ void GridLayoutDlg::onGridNotify(grid::NM_VGRID& nm) {
     case VGN_SETEDITTEXT: {
         const LayoutEdit edit = editor_->setCellText(nm.col, nm.row, nm.text);
         if (edit.kind == LayoutEdit::Kind::Refused) {
-            fw::ui().messageBox(QString::fromStdString(edit.message), QStringLiteral("提示"), fw::Buttons::Ok,
+            fw::ui().messageBox(QString::fromStdString(edit.message), QString(), fw::Buttons::Ok,
                                 fw::Icon::Warning, this);
             nm.refused = true;
         } else {

@@ -32,10 +32,27 @@ status=$(run 甲.lmo --version)
 [ "$status" = 0 ] || fail "--version ended with $status"
 grep -qE '^LUMO2006电力造价 [0-9]+\.[0-9]+' "$work/out" || fail "--version printed: $(cat "$work/out")"
 
-# Options are told apart once Qt has taken its own (-platform, -style) out of the line.
-status=$(run_offscreen --bogus)
-[ "$status" = 2 ] || fail "an unknown option ended with $status"
-grep -q '不认识的选项“--bogus”' "$work/err" || fail "an unknown option said: $(cat "$work/err")"
+# An unknown option is told first, also where no display could be opened (Qt's options, with
+# their values, are passed over), and where Qt starts.
+run_xcb() {
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb HOME="$work" \
+    timeout 60 "$lumo" "$@" >"$work/out" 2>"$work/err")
+  echo $?
+}
+for how in run run_xcb run_offscreen; do
+  for line in "--bogus" "-style fusion -platform xcb 甲.lmo --bogus"; do
+    # shellcheck disable=SC2086
+    status=$($how $line)
+    [ "$status" = 2 ] || fail "$how $line: an unknown option ended with $status: $(cat "$work/err")"
+    grep -q '不认识的选项“--bogus”' "$work/err" || fail "$how $line: an unknown option said: $(cat "$work/err")"
+    grep -q '显示' "$work/err" && fail "$how $line: the display was spoken of: $(cat "$work/err")"
+  done
+done
+# One of the X11 platform's options that the offscreen platform does not take is refused
+# once Qt has started.
+status=$(run_offscreen -display :0)
+[ "$status" = 2 ] || fail "-display on the offscreen platform ended with $status"
+grep -q '不认识的选项“-display”' "$work/err" || fail "-display on the offscreen platform said: $(cat "$work/err")"
 
 # No display: the budget is not taken for a file, and the end is the program's own.
 status=$(run 甲.lmo)

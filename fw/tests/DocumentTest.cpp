@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "fw/CommandIds.h"
+#include "fw/DocumentTemplate.h"
 #include "fw/FileNames.h"
 #include "fw/RecentFileList.h"
 #include "fw/TabWorkspace.h"
@@ -491,6 +492,39 @@ TEST_F(DocumentTest, ClosingTheFrameAsksForEveryModifiedDocument) {
     EXPECT_TRUE(frame().close());
     flushDeletes();
     EXPECT_TRUE(app().documents().empty());
+}
+
+// Whether two names are one file is asked of the disk by the names' bytes: two files whose
+// names are GBK bytes (which Qt cannot find) are two, one file reached by a link, a hard link
+// or "..", is one; names no file has yet are one only when they read the same.
+TEST(SameFile, TheDiskDecidesByTheNamesBytes) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string gbkFolder = folder + "/\xb9\xa4\xb3\xcc";  // 工程
+    std::filesystem::create_directory(gbkFolder);
+    const std::string first = folder + "/b\xd6\xd0\xce\xc4.lmo", second = gbkFolder + "/a.lmo";  // b中文.lmo, 工程/a.lmo
+    for (const std::string& name : {first, second}) std::ofstream(name) << "budget";
+    std::filesystem::create_symlink(first, folder + "/link.lmo");
+    std::filesystem::create_hard_link(second, folder + "/hard.lmo");
+    const struct {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {first, second, false},
+        {first, first, true},
+        {first, folder + "/link.lmo", true},
+        {second, folder + "/hard.lmo", true},
+        {second, gbkFolder + "/../\xb9\xa4\xb3\xcc/./a.lmo", true},
+        {first, folder + "/b\xd6\xd0.lmo", false},                        // there and not there
+        {folder + "/\xc9\xee.lmo", folder + "/x/../\xc9\xee.lmo", true},  // neither there: the same name
+        {folder + "/\xc9\xee.lmo", folder + "/\xdb\xda.lmo", false},
+        {first, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a + " | " + c.b);
+        EXPECT_EQ(isSameFile(fileNameFromBytes(c.a), fileNameFromBytes(c.b)), c.same);
+        EXPECT_EQ(isSameFile(fileNameFromBytes(c.b), fileNameFromBytes(c.a)), c.same);
+    }
 }
 
 TEST(RecentFiles, TheNewestComeFirstWithoutDoubles) {

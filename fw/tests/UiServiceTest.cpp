@@ -120,7 +120,8 @@ TEST(UiPrompterTest, TheModelsMessagesReachTheService) {
     model.message("File open error!", "LUMO");
     model.warning("预算文档自动存盘时发生异常!\n磁盘空间不足");
     ASSERT_EQ(ui.shown.size(), 3u);
-    EXPECT_EQ(ui.shown[0].title, QStringLiteral("提示"));
+    // A notice carries the program's name, as every refusal and warning does.
+    EXPECT_EQ(ui.shown[0].title, programName());
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("预算文档自动存盘时发生异常!"));
     EXPECT_EQ(ui.shown[0].icon, Icon::Information);
     EXPECT_EQ(ui.shown[1].text, QStringLiteral("File open error!"));

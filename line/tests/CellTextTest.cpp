@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "line/CellText.h"
 #include "model/SystemData.h"
+#include "model/Text.h"
 
 namespace lumo::line {
 namespace {
@@ -166,18 +168,35 @@ protected:
     void TearDown() override { ClearSystemData(); }
 };
 
-TEST_F(LossRule, NumberKindOrUnknownWord) {
+// A loss cell takes a number written whole, as every number cell does, or a kind of the
+// list; any other text is refused as no number and the loss stays.
+TEST_F(LossRule, ANumberOrAKindOfTheListElseRefused) {
     struct Case {
         const char* typed;
-        double loss;
-    } cases[] = {{"3", 3.0}, {"水泥", 2.25}, {"钢材", 1.5}, {"不认识", 0}, {"", 0}, {"0", 0}, {"1.23456", 1.235},
-                 {"1,234.5", 1234.5}, {"12abc", 0}, {"1,5", 0}};
+        std::optional<double> loss;  // none: refused
+    } cases[] = {{"3", 3.0},      {"水泥", 2.25},     {"钢材", 1.5},   {" 水泥 ", 2.25},    {"", 0},
+                 {"  ", 0},       {"0", 0},           {" 12 ", 12.0}, {"1.23456", 1.235}, {"1,234.5", 1234.5},
+                 {"1e3", 1000.0}, {"-2", -2.0},       {"-0.0001", 0}, {"12abc", {}},      {"nan", {}},
+                 {"inf", {}},     {"１２", {}},       {"1,5", {}},    {"不认识", {}},     {"水泥 钢材", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        double sh = 9;
-        EXPECT_TRUE(storeLoss(sh, c.typed).isStored());
-        EXPECT_DOUBLE_EQ(sh, c.loss);
+        double sh = 8;
+        const EditOutcome outcome = storeLoss(sh, c.typed);
+        if (c.loss) {
+            EXPECT_TRUE(outcome.isStored());
+            EXPECT_EQ(sh, *c.loss);
+            if (sh == 0) {
+                EXPECT_FALSE(std::signbit(sh)) << "shown as -0.000";
+            }
+        } else {
+            EXPECT_TRUE(outcome.isRefused());
+            EXPECT_EQ(outcome.message, "“" + std::string(trimSpace(c.typed)) + "”不是数字，请输入数字。");
+            EXPECT_EQ(sh, 8);
+        }
     }
+    double sh = 8;
+    EXPECT_EQ(storeLoss(sh, "1e400").message, "“1e400”太大了，请输入一个较小的数。");
+    EXPECT_EQ(sh, 8);
 }
 
 TEST(CodedColumns, NamesIdsAndTheNotFoundText) {

@@ -232,6 +232,32 @@ TEST_F(MaterialTables, SummaryEditsCalculateAndDeleteAll) {
     EXPECT_EQ(table->Adj.count(), 0);
 }
 
+// A loss that is neither a number nor a kind of [材料损耗] is refused: the loss of 8 and the
+// totals it makes stay, and the budget is not marked; a kind of the list gives its loss.
+TEST_F(MaterialTables, ALossThatIsNoNumberIsRefusedAndTheTotalsStay) {
+    g_vord_MaterialLossKeys = {"水泥"};
+    g_vord_MaterialLossValues = {"5.0"};
+    table->Azc.add(row("水泥"));
+    MaterialSummaryTable page(doc);
+    ASSERT_TRUE(page.setCellText("数量", 0, "100").isStored());
+    ASSERT_TRUE(page.setCellText("预算单价", 0, "10").isStored());
+    ASSERT_TRUE(page.setCellText("损耗", 0, "8").isStored());
+    EXPECT_EQ(page.totals().price, 1080);  // 100 x 1.08 x 10
+    doc.SetModifiedFlag(false);
+    for (const char* typed : {"12abc", "nan", "１２", "木头"}) {
+        SCOPED_TRACE(typed);
+        const EditOutcome outcome = page.setCellText("损耗", 0, typed);
+        EXPECT_TRUE(outcome.isRefused());
+        EXPECT_EQ(outcome.message, "“" + std::string(typed) + "”不是数字，请输入数字。");
+        EXPECT_EQ(page.cellText("损耗", 0), "8.000");
+        EXPECT_EQ(page.totals().price, 1080);
+    }
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(page.setCellText("损耗", 0, "水泥").isStored());
+    EXPECT_EQ(page.cellText("损耗", 0), "5.000");
+    EXPECT_EQ(page.totals().price, 1050);
+}
+
 TEST_F(MaterialTables, GenerationChoicesAreStoredOnlyOnOk) {
     auto t = std::make_unique<Gt>();
     t->mc = "ZM1";

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/LocaleText.h"
 #include "model/Text.h"
 
 namespace lumo {
@@ -256,6 +257,27 @@ TEST(TextTest, PrintableTextEscapesWhatWouldBreakAMessage) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(printableText(c.text), c.shown);
+}
+
+// Text for a terminal in the encoding its locale names: GB18030 bytes worked out by hand
+// (用 D3C3, 法 B7A8, ： A3BA, and 😀, outside GBK, in four bytes); a UTF-8 or ASCII locale
+// keeps the bytes; a byte that is no UTF-8 (a name as given) goes out as it came.
+TEST(TextTest, TheProgramsWordsInTheTerminalsEncoding) {
+    const struct {
+        const char* text;
+        const char* codeset;
+        const char* out;
+    } cases[] = {
+        {"用法：lumo", "GB18030", "\xd3\xc3\xb7\xa8\xa3\xbalumo"},
+        {"\xf0\x9f\x98\x80", "GB18030", "\x94\x39\xfc\x36"},
+        {"名\xd6\xd0.lmo", "GB18030", "\xc3\xfb\xd6\xd0.lmo"},
+        {"用法", "GBK", "\xd3\xc3\xb7\xa8"},
+        {"用法：lumo", "UTF-8", "用法：lumo"},
+        {"用法：lumo", "ANSI_X3.4-1968", "用法：lumo"},
+        {"用法：lumo", "", "用法：lumo"},
+        {"a中b", "ISO-8859-1", "a?b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(inEncoding(c.text, c.codeset), c.out) << c.text << " " << c.codeset;
 }
 
 }  // namespace

@@ -97,11 +97,8 @@ TEST_F(NormRowsTest, EditsAreRoundedToTheShownFormatAndFollowTheRules) {
         {"equipment type by name", {}, "设备类型", "主设备", true, [](const de& r) { EXPECT_EQ(r.sblx, 0); }},
         {"loss by material kind", {}, "装材损耗", "导线", true, [](const de& r) { EXPECT_EQ(r.zcsh, 1.4); }},
         {"loss as a number", {}, "装材损耗", "2.3456", true, [](const de& r) { EXPECT_EQ(r.zcsh, 2.346); }},
-        {"loss of an unknown kind is 0", [](de& r) { r.zcsh = 3; }, "装材损耗", "木头", true,
-         [](const de& r) { EXPECT_EQ(r.zcsh, 0); }},
         {"loss grouped by commas", {}, "装材损耗", "1,234.5", true, [](const de& r) { EXPECT_EQ(r.zcsh, 1234.5); }},
-        {"loss only partly a number is no number", [](de& r) { r.zcsh = 3; }, "装材损耗", "12abc", true,
-         [](const de& r) { EXPECT_EQ(r.zcsh, 0); }},
+        {"loss cleared", [](de& r) { r.zcsh = 3; }, "装材损耗", " ", true, [](const de& r) { EXPECT_EQ(r.zcsh, 0); }},
         {"formula 2*3 -> 6", {}, "公式", "2*3", true, [](const de& r) { EXPECT_EQ(r.sl, 6); EXPECT_EQ(r.gs, "2*3"); }},
         {"an empty formula is a quantity of 0", [](de& r) { r.sl = 5; r.gs = "5"; }, "公式", "", true,
          [](const de& r) { EXPECT_EQ(r.sl, 0); EXPECT_EQ(r.gs, ""); }},
@@ -129,6 +126,7 @@ TEST_F(NormRowsTest, EditsAreRoundedToTheShownFormatAndFollowTheRules) {
 TEST_F(NormRowsTest, TextThatIsNoNumberIsRefusedWithAReasonAndChangesNothing) {
     de* row = addRow("1-1");
     row->rg = 5;
+    row->zcsh = 8;
     row->gs = "2*3";
     row->sl = 6;
     doc.SetModifiedFlag(false);
@@ -144,6 +142,10 @@ TEST_F(NormRowsTest, TextThatIsNoNumberIsRefusedWithAReasonAndChangesNothing) {
         {"人工", "1,5", "“1,5”不是数字，请输入数字。"},
         {"人工", "12abc", "“12abc”不是数字，请输入数字。"},
         {"人工系数", "1,23,4", "“1,23,4”不是数字，请输入数字。"},
+        // A loss is a number or a kind of [材料损耗]; anything else is no number either.
+        {"装材损耗", "12abc", "“12abc”不是数字，请输入数字。"},
+        {"装材损耗", "nan", "“nan”不是数字，请输入数字。"},
+        {"装材损耗", "木头", "“木头”不是数字，请输入数字。"},
         {"公式", "1,234.5", "“1,234.5”不能计算，请检查公式（只能用数字、运算符和括号）。"},
         {"公式", "x", "“x”不能计算，请检查公式（只能用数字、运算符和括号）。"},
         {"公式", "2*(3", "“2*(3”不能计算，请检查公式（只能用数字、运算符和括号）。"},
@@ -156,6 +158,7 @@ TEST_F(NormRowsTest, TextThatIsNoNumberIsRefusedWithAReasonAndChangesNothing) {
         EXPECT_EQ(result.refusal, c.refusal);
     }
     EXPECT_EQ(row->rg, 5);
+    EXPECT_EQ(row->zcsh, 8);
     EXPECT_EQ(row->rgxs, 1);
     EXPECT_EQ(row->gs, "2*3");
     EXPECT_EQ(row->sl, 6);

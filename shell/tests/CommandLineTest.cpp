@@ -40,5 +40,46 @@ TEST(CommandLineTest, OptionsAndNames) {
     }
 }
 
+// Before the application is made Qt's options are still in the line: they are passed over,
+// with their values, so that an option neither knows is told before Qt, which needs a
+// display, starts. What Qt leaves (a value-taking option standing last) is refused as after.
+TEST(CommandLineTest, QtsOptionsInTheLineArePassedOver) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        std::vector<std::string> files;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, Action::Refuse, {}, "lumo：不认识的选项“--bogus”。"},
+        {{"-platform", "offscreen", "--bogus"}, Action::Refuse, {}, "lumo：不认识的选项“--bogus”。"},
+        {{"-style", "fusion", "甲.lmo"}, Action::Run, {"甲.lmo"}, ""},
+        {{"--platform", "xcb", "-display", ":0", "-reverse", "-style=fusion", "-geometry", "800x600", "甲.lmo"},
+         Action::Run, {"甲.lmo"}, ""},
+        {{"-name", "lumo", "-title", "预算", "--version"}, Action::Version, {}, ""},
+        // The value is Qt's, whatever it looks like: "-h" here names a style.
+        {{"-style", "-h", "甲.lmo"}, Action::Run, {"甲.lmo"}, ""},
+        {{"甲.lmo", "-style"}, Action::Refuse, {}, "lumo：不认识的选项“-style”。"},
+        {{"-styles", "x"}, Action::Refuse, {}, "lumo：不认识的选项“-styles”。"},
+        {{"--", "-style", "x"}, Action::Run, {"-style", "x"}, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parseCommandLine(c.arguments, QtOptions::InTheLine);
+        const std::string shown = c.arguments.front() + " " + c.arguments.back();
+        EXPECT_EQ(line.action, c.action) << shown;
+        EXPECT_EQ(line.files, c.files) << shown;
+        EXPECT_EQ(line.error, c.error) << shown;
+    }
+    // Taken out already, Qt's names are options the program does not know.
+    EXPECT_EQ(parseCommandLine({"-style", "fusion"}).action, Action::Refuse);
+}
+
+// The refusal: the program's words through the terminal's encoding, the option as given.
+TEST(CommandLineTest, TheRefusalPutsOnlyTheProgramsWordsInTheTerminalsEncoding) {
+    const CommandLine line = parseCommandLine({"--\xd6\xd0"});  // GB18030 bytes as typed
+    const auto marked = [](std::string_view words) { return "<" + std::string(words) + ">"; };
+    EXPECT_EQ(refusalText(line, marked), "<lumo：不认识的选项“>--\xd6\xd0<”。\n用“lumo --help”查看用法。\n>");
+}
+
 }  // namespace
 }  // namespace lumo::shell

@@ -228,5 +228,26 @@ TEST_F(HostileFolderTest, ABudgetNamedInGbkBytesOpensFromTheCommandLineAndTheRec
         EXPECT_EQ(entry.path().string().find("\xef\xbf\xbd"), std::string::npos) << entry.path().string();
 }
 
+// Two budgets named in GBK bytes on one command line (b中文.lmo and 工程/a.lmo): Qt finds
+// neither, yet they are two files, so both open, each in its window and under its own lock.
+TEST_F(HostileFolderTest, TwoBudgetsNamedInGbkBytesOpenTogether) {
+    const QString sample = sampleCopy();
+    ASSERT_FALSE(sample.isEmpty());
+    const std::string folder = dir.path().toStdString();
+    std::filesystem::create_directory(folder + "/\xb9\xa4\xb3\xcc");
+    const std::string first = folder + "/b\xd6\xd0\xce\xc4.lmo", second = folder + "/\xb9\xa4\xb3\xcc/a.lmo";
+    for (const std::string& budget : {first, second}) std::filesystem::copy_file(sample.toStdString(), budget);
+    const char* argv[] = {"lumo", first.c_str(), second.c_str()};
+    start(fw::commandLineFiles(3, argv));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+    ASSERT_EQ(app->documents().size(), 2u);
+    EXPECT_EQ(app->frame()->documentWindows().size(), 2u);
+    EXPECT_EQ(fw::fileNameBytes(app->documents()[0]->pathName()), first);
+    EXPECT_EQ(fw::fileNameBytes(app->documents()[1]->pathName()), second);
+    EXPECT_EQ(app->documents()[0]->title(), QStringLiteral("b中文.lmo"));
+    EXPECT_EQ(app->documents()[1]->title(), QStringLiteral("a.lmo"));
+    for (const std::string& budget : {first, second}) EXPECT_TRUE(std::filesystem::exists(lumo::lockFileOf(budget))) << budget;
+}
+
 }  // namespace
 }  // namespace lumo::shell::test

@@ -1,7 +1,8 @@
 // lumo-dump: prints the records of a file in the archive format as JSON, for people and
 // for tests. Every record describes itself through its own Serialize: one JSON object per
 // record, "class" first, then the stored fields in stored order under their names; text
-// is UTF-8 and numbers are JSON numbers.
+// is UTF-8 (whatever the locale) and numbers are JSON numbers. Messages on stderr are in the
+// encoding of the locale.
 //
 //   lumo-dump [--kind KIND] FILE
 //   lumo-dump [--kind budget] FILE --recalc
@@ -27,6 +28,7 @@
 #include "model/Archive.h"
 #include "model/AutoSaveCopies.h"
 #include "model/Json.h"
+#include "model/LocaleText.h"
 #include "model/MaterialTableRecords.h"
 #include "model/Prompter.h"
 #include "model/Record.h"
@@ -76,6 +78,11 @@ void describeBudget(lumo::CVordDoc& doc, JsonWriter& out) {
     out.endObject();
 }
 
+// The program's words on stderr (the model's messages, in Chinese) in the encoding of the
+// person's locale. A file's name goes out as the bytes it was given in; the JSON on stdout is
+// UTF-8 whatever the locale, as a file format is.
+std::string words(std::string_view utf8) { return lumo::inLocaleEncoding(utf8); }
+
 // A whole budget document: budgets, templates, auto-save copies and libraries.
 void dumpBudget(Archive& in, JsonWriter& out) {
     lumo::CVordDoc doc;
@@ -94,7 +101,7 @@ void dumpRecalculatedBudget(Archive& in, JsonWriter& out) {
         line += ": " + failure.message;
         for (char& c : line)
             if (c == '\n') c = ' ';
-        std::fprintf(stderr, "lumo-dump: %s\n", line.c_str());
+        std::fprintf(stderr, "lumo-dump: %s\n", words(line).c_str());
     }
     describeBudget(doc, out);
 }
@@ -151,7 +158,7 @@ public:
         std::string line(text);
         for (char& c : line)
             if (c == '\n') c = ' ';
-        std::fprintf(stderr, "lumo-dump: %s\n", line.c_str());
+        std::fprintf(stderr, "lumo-dump: %s\n", words(line).c_str());
     }
 };
 
@@ -213,7 +220,7 @@ int main(int argc, char** argv) {
     try {
         bytes = lumo::readFileBytes(file);
     } catch (const lumo::FileError& e) {
-        std::fprintf(stderr, "lumo-dump: %s\n", e.what());
+        std::fprintf(stderr, "lumo-dump: %s\n", words(e.what()).c_str());
         return 2;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "lumo-dump: %s: not enough memory to read the file\n", file.c_str());
@@ -232,7 +239,7 @@ int main(int argc, char** argv) {
     } catch (const lumo::ArchiveError& e) {
         std::fprintf(stderr, "lumo-dump: %s: damaged %s file, read stopped at byte %llu of %zu: %s\n", file.c_str(),
                      kind->name, static_cast<unsigned long long>(bytes.size() - in.remaining()), bytes.size(),
-                     e.what());
+                     words(e.what()).c_str());
         return 2;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "lumo-dump: %s: not enough memory to read the file\n", file.c_str());

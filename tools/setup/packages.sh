@@ -49,16 +49,22 @@ lumo_test_packages=(
   ibus ibus-libpinyin dbus-daemon qt6-base-private-dev
 )
 
-# The number tests run under a German locale (decimal comma), which a fresh machine lacks.
+# The number tests run under a German locale (decimal comma), and the messages of lumo and
+# lumo-dump are checked under a Chinese one that is not UTF-8 (GB18030); a fresh machine
+# lacks both.
 lumo_ensure_test_locale() {
-  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' &&
+    locale -a 2>/dev/null | grep -qi '^zh_CN\.gb18030$' && return 0
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed" || {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends locales
   }
-  $sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  local entry
+  for entry in 'de_DE.UTF-8 UTF-8' 'zh_CN.GB18030 GB18030'; do
+    $sudo sed -i "s/^# *$entry\$/$entry/" /etc/locale.gen
+    grep -q "^$entry\$" /etc/locale.gen || echo "$entry" | $sudo tee -a /etc/locale.gen >/dev/null
+  done
   $sudo locale-gen >/dev/null
 }
