@@ -3,8 +3,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "fw/Application.h"
@@ -17,6 +15,7 @@
 #include "fw/UiService.h"
 #include "fw/ViewBase.h"
 #include "fw/WaitCursor.h"
+#include "model/SaveChecks.h"
 
 namespace fw {
 
@@ -178,9 +177,13 @@ bool DocumentBase::doSave(const QString& path, bool replace) {
 }
 
 bool DocumentBase::doFileSave() {
-    const std::string file = fileNameBytes(pathName_);
-    if (pathName_.isEmpty() || (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0))
+    if (pathName_.isEmpty()) return doSave(QString(), true);
+    // A file that cannot be written where it is (a read-only disk, its immutable flag, its
+    // rights) is saved under another name; the person is told why before the dialog asks.
+    if (const std::string why = lumo::saveInPlaceRefusal(fileNameBytes(pathName_)); !why.empty()) {
+        messageBox(QString::fromStdString(why), QString(), Buttons::Ok, Icon::Warning);
         return doSave(QString(), true);
+    }
     return doSave(pathName_, true);
 }
 
