@@ -37,6 +37,7 @@
 #include "model/ReportListRecords.h"
 #include "model/RowGenerators.h"
 #include "model/SafeFile.h"
+#include "model/SaveChecks.h"
 #include "model/TowerRecords.h"
 
 namespace lumo {
@@ -249,8 +250,14 @@ private:
     void ForgetCurrent(const Record* record);
     explicit CVordDoc(Scratch);  // a scratch document: not on the timer list, never shown
 
-    // Brings the notes up to date and writes the whole document into `file`.
-    void WriteTo(SafeFileWriter& file);
+    // Brings the notes up to date and writes the whole document into `file`, adding what it
+    // writes to `digest` where one is given.
+    void WriteTo(SafeFileWriter& file, BytesDigest* digest = nullptr);
+    // OnSaveDocument, adding the bytes written to `digest` where one is given.
+    bool WriteFile(const std::string& path, BytesDigest* digest);
+    // Writes the document to `path`; with `remember`, the file written is the one the next
+    // 保存 expects.
+    bool SaveTo(const std::string& path, bool remember);
     // Takes over every stored member of `other` (which is left with this document's old ones).
     void TakeContents(CVordDoc& other);
     // Reads `path` into `scratch`; false with a message naming the file when it fails.
@@ -261,16 +268,13 @@ private:
     // Makes good a save of `path` that was interrupted while it wrote into the file: a file
     // that does not read whole takes the complete copy the save kept. Says what it did.
     void RecoverInterruptedSave(const std::string& path);
-    // Remembers the file at `path` as it is now: the one the budget was opened from or saved to.
-    void RememberFile(const std::string& path);
     // Before the file the budget came from is saved over: whether to save, save as or stop.
     ChangedFileChoice CheckFileUnchanged(const std::string& path);
 
     bool m_bModified = false;
     std::string m_strPathName;
     std::string m_strTitle;
-    std::string m_seenPath;                 // the file last opened or saved (not stored)
-    std::optional<FileIdentity> m_seenFile;  // and what it was then
+    std::optional<SeenFile> m_seen;  // the file last opened or saved, as it was then (not stored)
     Prompter* m_prompter = nullptr;
     bool m_onTimerList;
     AutoSaver m_autoSave;  // the auto-save copy (m_strAutoSavePath) and the tick count (m_nAutoSaveTicks)
