@@ -338,7 +338,8 @@ LockWrite changeLock(const std::string& lockFile, const std::string& budget, boo
 std::string unwritableLockNotice(const std::string& document, int error) {
     // No lock there to write into: the folder refused a new one.
     std::error_code ec;
-    const bool folderRefuses = (error == EACCES || error == EPERM) && !fs::exists(fs::symlink_status(lockFileOf(document), ec));
+    const bool folderRefuses =
+        (error == EACCES || error == EPERM) && !fs::exists(fs::symlink_status(lockFileOf(document), ec));
     return "LUMO不能在“" + fs::path(document).filename().string() + "”的锁文件[" + lockFileOf(document) + "]中记下您：" +
            (folderRefuses ? std::string("文件所在的文件夹不允许新建文件") : describeSystemError(error)) +
            "。\n另一个LUMO打开这个预算时不会知道您已经打开了它。";

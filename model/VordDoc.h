@@ -138,8 +138,9 @@ public:
     // copy of the program has open is never written over: the person is told who has it and
     // asked for another name (see lockedSaveTargetRefusal). Saving to the file the budget
     // came from, it first makes sure that the file is still the one it was opened from or
-    // last saved to; where the file has gone or changed, the person says whether to save
-    // anyway, save as, or not save.
+    // last saved to (see model/SaveChecks.h); where the file has gone or changed, the person
+    // says whether to save anyway, save as, or not save; where the share it was on is not
+    // mounted, whether to save as or not save.
     bool DoSave(const std::string& path, bool replace);
     // The Save command: the current file, or save as when the document has none yet.
     bool DoFileSave();
