@@ -3,8 +3,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "fw/Application.h"
@@ -17,6 +15,7 @@
 #include "fw/UiService.h"
 #include "fw/ViewBase.h"
 #include "fw/WaitCursor.h"
+#include "model/SaveChecks.h"
 
 namespace fw {
 
@@ -138,7 +137,7 @@ QString DocumentBase::saveTargetRefusal(const QString& path) const {
         const QString window = shown.empty() ? other->title() : shown.front()->windowTitle();
         return QStringLiteral("“%1”是另一个窗口“%2”中打开的文件，不能保存到这个文件。\n"
                               "请另选一个文件名，或者先关闭那个窗口。")
-            .arg(QFileInfo(path).fileName(), window);
+            .arg(readableFileName(QFileInfo(path).fileName()), window);
     }
     return QString();
 }
@@ -178,9 +177,13 @@ bool DocumentBase::doSave(const QString& path, bool replace) {
 }
 
 bool DocumentBase::doFileSave() {
-    const std::string file = fileNameBytes(pathName_);
-    if (pathName_.isEmpty() || (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0))
+    if (pathName_.isEmpty()) return doSave(QString(), true);
+    // A file that cannot be written where it is (a read-only disk, its immutable flag, its
+    // rights) is saved under another name; the person is told why before the dialog asks.
+    if (const std::string why = lumo::saveInPlaceRefusal(fileNameBytes(pathName_)); !why.empty()) {
+        messageBox(QString::fromStdString(why), QString(), Buttons::Ok, Icon::Warning);
         return doSave(QString(), true);
+    }
     return doSave(pathName_, true);
 }
 

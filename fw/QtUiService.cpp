@@ -255,6 +255,9 @@ int QtUiService::doMessageBox(const QString& text, const QString& title, Buttons
         choices = {{QMessageBox::Save, "仍然保存", IDYES}, {QMessageBox::SaveAll, "另存为...", IDNO},
                    {QMessageBox::Cancel, "取消", IDCANCEL}};
         break;
+    case Buttons::SaveAsCancel:
+        choices = {{QMessageBox::SaveAll, "另存为...", IDOK}, {QMessageBox::Cancel, "取消", IDCANCEL}};
+        break;
     case Buttons::AbortRetryIgnore:
         choices = {{QMessageBox::Abort, "中止(&A)", IDABORT}, {QMessageBox::Retry, "重试(&R)", IDRETRY}, {QMessageBox::Ignore, "忽略(&I)", IDIGNORE}};
         break;

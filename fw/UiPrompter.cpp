@@ -28,6 +28,10 @@ lumo::ChangedFileChoice UiPrompter::askSaveOverChangedFile(std::string_view ques
     }
 }
 
+bool UiPrompter::askSaveAsInstead(std::string_view question, std::string_view title) {
+    return service().messageBox(text(question), text(title), Buttons::SaveAsCancel, Icon::Warning) == IDOK;
+}
+
 std::optional<std::string> UiPrompter::askSaveFileName(std::string_view proposal, bool replace) {
     FileRequest request;
     request.title = QString::fromUtf8(replace ? "另存为" : "另存副本为");

@@ -24,6 +24,7 @@ public:
     void warning(std::string_view text, std::string_view title) override;
     bool confirm(std::string_view text, std::string_view title) override;
     lumo::ChangedFileChoice askSaveOverChangedFile(std::string_view text, std::string_view title) override;
+    bool askSaveAsInstead(std::string_view text, std::string_view title) override;
     std::optional<std::string> askSaveFileName(std::string_view proposal, bool replace) override;
 
 protected:

@@ -25,9 +25,10 @@ class DialogBase;
 // Buttons and icon of a message box. OpenAnywayCancel is "仍然打开" (IDOK) and "取消"
 // (IDCANCEL), asked before a file that is in use elsewhere is opened. SaveAnywaySaveAsCancel
 // is "仍然保存" (IDYES), "另存为..." (IDNO) and "取消" (IDCANCEL), asked before a file that has
-// gone or changed is saved over.
+// gone or changed is saved over. SaveAsCancel is "另存为..." (IDOK) and "取消" (IDCANCEL), asked
+// when the file cannot be saved over where it is.
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, OpenAnywayCancel,
-                     SaveAnywaySaveAsCancel };
+                     SaveAnywaySaveAsCancel, SaveAsCancel };
 enum class Icon { None, Information, Question, Warning, Error };
 
 // A file dialog. The filter is in the program's resource form, pairs of display text and

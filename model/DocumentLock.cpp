@@ -161,13 +161,14 @@ std::string lockBeside(const std::string& file) {
     return (path.parent_path() / (".~lock." + path.filename().string() + "#")).string();
 }
 
-// Whether this process may save over the budget at `file`: the safe writer puts a new file in
-// its folder and renames it over the old one, and never replaces a file nobody may write.
+// Whether this process may save over the budget at `file`: the safe writer never replaces a
+// file nobody may write. A file it may write in a folder that takes no new file counts: the
+// person is to hear that the lock (and a save) cannot be made there.
 bool maySave(const std::string& file) {
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
+        return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
     }
     const fs::path folder = fs::path(file).parent_path();
     return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
@@ -342,7 +343,10 @@ LockWrite changeLock(const std::string& lockFile, const std::string& budget, boo
         const std::optional<std::vector<LockHolder>> holders = change(parseLock(before.text));
         LockWrite result{LockWrite::written};
         if (holders && holders->empty()) {
-            ::unlink(lockFile.c_str());  // the name alone: another file of it keeps its bytes
+            // The name alone: another file of it keeps its bytes. A folder that takes no new
+            // file may keep the name too: the lock then names nobody.
+            if (::unlink(lockFile.c_str()) != 0 && current.st_nlink == 1 && ::ftruncate(fd, 0) != 0)
+                result = {LockWrite::failed, errno};
         } else if (holders) {
             const std::string text = lockText(*holders);
             if (text.size() > kMaxLockBytes) {
@@ -373,8 +377,13 @@ std::string nameOf(const std::string& document) { return shownFileName(fs::path(
 // What the program says when this process may save `document` but cannot add itself to its
 // lock, for the system's `error`.
 std::string unwritableLockNotice(const std::string& document, int error) {
-    return "LUMO不能在“" + nameOf(document) + "”的锁文件[" + shownFileName(lockFileOf(document)) +
-           "]中记下您：" + describeSystemError(error) + "。\n另一个LUMO打开这个预算时不会知道您已经打开了它。";
+    // No lock there to write into: the folder refused a new one.
+    std::error_code ec;
+    const bool folderRefuses =
+        (error == EACCES || error == EPERM) && !fs::exists(fs::symlink_status(lockFileOf(document), ec));
+    return "LUMO不能在“" + nameOf(document) + "”的锁文件[" + shownFileName(lockFileOf(document)) + "]中记下您：" +
+           (folderRefuses ? std::string("文件所在的文件夹不允许新建文件") : describeSystemError(error)) +
+           "。\n另一个LUMO打开这个预算时不会知道您已经打开了它。";
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

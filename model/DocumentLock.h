@@ -82,9 +82,9 @@ public:
     DocumentLock& operator=(const DocumentLock&) = delete;
 
     // Locks `document`, after letting go of the budget locked before; asked again for the
-    // same budget, does nothing. Only a process that may save over the budget takes a place in
-    // its lock (one that may only read it cannot undo another's save); a budget in a read-only
-    // folder or on a CD is open without one. A lock this process makes is given the budget's
+    // same budget, does nothing. Only a process that may write the budget takes a place in its
+    // lock (one that may only read it cannot undo another's save); a read-only budget, or one
+    // on a CD, is open without one. A lock this process makes is given the budget's
     // owner (where this process may give it: as root), group, permissions and access list, so
     // that everyone who may save the budget can add themselves to it; where it cannot have the
     // budget's owner or group, its access list names them.
@@ -95,9 +95,10 @@ public:
     // told (notice()): the lock is no lock file of this program's (a symbolic link, a pipe, a
     // device or a folder in its place, or a file longer than any lock that names nobody still
     // holding the budget) and stays as it is, or it cannot be written (another user's lock
-    // this one may not write, a name too long for a file). A full lock that names another
-    // process still holding the budget is not told of here: whoever opens the budget is asked
-    // about that process first, and told then that the lock is full (lockIsFull).
+    // this one may not write, a folder that takes no new file, a name too long for a file).
+    // A full lock that names another process still holding the budget is not told of here:
+    // whoever opens the budget is asked about that process first, and told then that the lock
+    // is full (lockIsFull).
     bool hold(const std::string& document);
     // Takes this process out of the lock; the lock goes with the last process in it.
     void release();

@@ -82,6 +82,13 @@ public:
         (void)title;
         return ChangedFileChoice::Cancel;
     }
+    // 另存为 or cancel: asked when the file a budget came from cannot be saved over where it
+    // is, as `text` says (the share it is on is not connected). True for 另存为.
+    virtual bool askSaveAsInstead(std::string_view text, std::string_view title) {
+        (void)text;
+        (void)title;
+        return false;
+    }
     // The file to save a budget to, starting from the proposed name. `replace` is set when
     // the document takes the new name (save as), clear when a copy is saved.
     virtual std::optional<std::string> askSaveFileName(std::string_view proposal, bool replace) {

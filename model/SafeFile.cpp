@@ -617,6 +617,11 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     removeStaleTemporariesOf(folder, leaf);
     std::string name;
     fd_ = createTemporaryFile(folder, leaf, access == FileAccess::OwnerOnly ? 0600 : 0666, name);
+    // The file may be written, but its folder takes no new file (another user's folder): that
+    // is what stands in the way, not the file's rights.
+    if (fd_ < 0 && (errno == EACCES || errno == EPERM) && replacing_ && S_ISREG(replaced.st_mode))
+        fail("文件所在的文件夹不允许新建文件（保存和锁定都需要在那里新建文件）。请另存到其他文件夹，"
+             "或者请这个文件夹的所有者允许您在其中新建文件。");
     if (fd_ < 0) fail(errno);
     temp_ = name;
     // An existing file keeps its permissions. A constructor that throws is not destroyed:

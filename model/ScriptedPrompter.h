@@ -60,6 +60,10 @@ public:
         asked.push_back("changedFile:" + std::string(title) + ":" + std::string(text));
         return next(changedFileChoices).value_or(ChangedFileChoice::Cancel);
     }
+    bool askSaveAsInstead(std::string_view text, std::string_view title) override {
+        asked.push_back("saveAsInstead:" + std::string(title) + ":" + std::string(text));
+        return next(saveAsInsteadChoices).value_or(false);
+    }
     std::optional<std::string> askSaveFileName(std::string_view proposal, bool replace) override {
         asked.push_back(std::string(replace ? "saveAs:" : "saveCopy:") + std::string(proposal));
         return next(saveFileNames);
@@ -78,6 +82,7 @@ public:
     std::deque<std::optional<ConcreteConversion>> concreteConversions;
     std::deque<std::optional<std::string>> saveFileNames;
     std::deque<std::optional<ChangedFileChoice>> changedFileChoices;
+    std::deque<std::optional<bool>> saveAsInsteadChoices;  // true: 另存为
     DefaultLibraries offeredLibraries;  // what the last askDefaultLibraries started from
 
 private:

@@ -144,14 +144,19 @@ std::string CVordDoc::StoreBytes() {
     return ar.takeBytes();
 }
 
-void CVordDoc::WriteTo(SafeFileWriter& file) {
+void CVordDoc::WriteTo(SafeFileWriter& file, BytesDigest* digest) {
     if (commitNotes) commitNotes();
     // The archive fills one block and writes it to the file each time it is full, so a large
     // budget is never held twice in memory; the file flushes what it has to the disk behind
     // it (SafeFileWriter). Handing the blocks to a thread of their own to write them cost
     // more than it saved: with that thread on another core, the archive itself took up to
     // twice its time, more than the writes take here.
-    Archive ar = Archive::forStoringBlocks([&file](std::string& block) { file.write(block); }, kSaveBlock);
+    Archive ar = Archive::forStoringBlocks(
+        [&file, digest](std::string& block) {
+            file.write(block);
+            if (digest) digest->add(block);
+        },
+        kSaveBlock);
     Serialize(ar);
     ar.flush();
 }
@@ -342,15 +347,13 @@ bool CVordDoc::OnOpenDocument(const std::string& path) {
     RecoverInterruptedSave(path);
     // The file is looked at before it is read: one replaced in between is taken for changed
     // at the next 保存, never a changed one for the file that was read.
-    int error = 0;
-    const std::optional<FileIdentity> seen = identifyFile(path, error);
+    SeenFile seen = seeFileBeforeReading(path);
     CVordDoc scratch{Scratch{}};
     if (!ReadInto(scratch, path, "无法打开文件[" + shownFileName(path) + "]!")) return false;
     if (!CheckPassword(scratch)) return false;
     TakeContents(scratch);
     SetPathName(path);
-    m_seenPath = path;
-    m_seenFile = seen;
+    m_seen = std::move(seen);
     m_bModified = false;
     // What a killed save of this budget left beside it is of no use to anyone.
     removeStaleTemporaries(path);
@@ -381,30 +384,37 @@ void CVordDoc::RecoverInterruptedSave(const std::string& path) {
     }
 }
 
-void CVordDoc::RememberFile(const std::string& path) {
-    int error = 0;
-    m_seenPath = path;
-    m_seenFile = identifyFile(path, error);
-}
-
 ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
-    if (!m_seenFile || m_seenPath != path) return ChangedFileChoice::SaveAnyway;
-    int error = 0;
-    const std::optional<FileIdentity> now = identifyFile(path, error);
+    if (!m_seen || m_seen->path != path) return ChangedFileChoice::SaveAnyway;
     std::string text, title;
-    if (now) {
-        if (*now == *m_seenFile) return ChangedFileChoice::SaveAnyway;
+    switch (compareWithSeen(*m_seen)) {
+    case FileSince::Same:
+    case FileSince::Untold: return ChangedFileChoice::SaveAnyway;  // the save itself says what stands in its way
+    case FileSince::ShareGone: {
+        // Saved anyway, the budget would go onto the local disk under the share's mount point,
+        // hidden there once the share is mounted again.
+        AutoSaver::ModalStep step(m_autoSave);
+        return prompter().askSaveAsInstead("文件[" + shownFileName(path) +
+                                               "]所在的共享文件夹没有连接（网络断开，或者共享文件夹已经卸载），"
+                                               "现在不能保存到那里。\n\n"
+                                               "另存为：另选一个文件名保存；取消：不保存，等共享文件夹重新连接后再保存。",
+                                           "共享文件夹没有连接")
+                   ? ChangedFileChoice::SaveAs
+                   : ChangedFileChoice::Cancel;
+    }
+    case FileSince::Changed:
         title = "文件已被改动";
         text = "文件[" + shownFileName(path) + "]在打开或上次保存之后被改动过，也许别人保存了它。\n\n"
                "仍然保存：用这里的内容替换那个文件；另存为：另选一个文件名保存；取消：不保存。";
-    } else if (error == ENOENT || error == ENOTDIR) {
-        // A share that dropped leaves its mount point behind as an empty local folder.
+        break;
+    case FileSince::Gone:
+        // A share that dropped may leave its mount point behind as an empty local folder
+        // where the mount table cannot tell.
         title = "文件不存在";
         text = "文件[" + shownFileName(path) + "]已经不在原来的位置：它可能被移走、改名或删除了，"
                "或者它所在的共享文件夹断开了。\n\n"
                "仍然保存：在这个位置重新建立这个文件；另存为：另选一个文件名保存；取消：不保存。";
-    } else {
-        return ChangedFileChoice::SaveAnyway;  // the save itself says what stands in its way
+        break;
     }
     return prompter().askSaveOverChangedFile(text, title);
 }
@@ -425,11 +435,13 @@ bool CVordDoc::OpenAutoSaveCopy(const LeftCopy& copy) {
     return true;
 }
 
-bool CVordDoc::OnSaveDocument(const std::string& path) {
+bool CVordDoc::OnSaveDocument(const std::string& path) { return WriteFile(path, nullptr); }
+
+bool CVordDoc::WriteFile(const std::string& path, BytesDigest* digest) {
     AutoSaver::ModalStep step(m_autoSave);
     try {
         SafeFileWriter file(path);
-        WriteTo(file);
+        WriteTo(file, digest);
         file.commit();
     } catch (const std::bad_alloc&) {
         prompter().warning("保存文件[" + shownFileName(path) + "]时内存不足。\n原来的文件没有被改动。");
@@ -439,6 +451,15 @@ bool CVordDoc::OnSaveDocument(const std::string& path) {
         return false;
     }
     m_bModified = false;
+    return true;
+}
+
+bool CVordDoc::SaveTo(const std::string& path, bool remember) {
+    // On a share the next 保存 compares the file's bytes with those written now.
+    std::optional<BytesDigest> written;
+    if (remember && fileIsOnShare(path)) written.emplace();
+    if (!WriteFile(path, written ? &*written : nullptr)) return false;
+    if (remember) m_seen = seeSavedFile(path, written ? written->finish() : std::string());
     return true;
 }
 
@@ -473,8 +494,7 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
         if (!asked) return false;
         target.clear();
     }
-    if (!OnSaveDocument(target)) return false;
-    if (replace || target == m_strPathName) RememberFile(target);
+    if (!SaveTo(target, replace || target == m_strPathName)) return false;
     if (replace) SetPathName(target);
     return true;
 }
@@ -530,9 +550,8 @@ void CVordDoc::OnDocSaveTemplate() {
     if (!GetUserDataDir().empty()) fs::create_directories(folder, ec);
     std::string path = (fs::path(folder) / (check.name + ".lmt")).string();
     // The template lists change only once the template was written.
-    if (!OnSaveDocument(path)) return;
+    if (!SaveTo(path, true)) return;
     SetPathName(path);
-    RememberFile(path);
     if (addToRecentFiles) addToRecentFiles(path);
     g_filek_TempletKeys.push_back(check.name);
     g_filek_TempletValues.push_back(check.name + ".lmt");

@@ -37,6 +37,7 @@
 #include "model/ReportListRecords.h"
 #include "model/RowGenerators.h"
 #include "model/SafeFile.h"
+#include "model/SaveChecks.h"
 #include "model/TowerRecords.h"
 
 namespace lumo {
@@ -137,8 +138,9 @@ public:
     // copy of the program has open is never written over: the person is told who has it and
     // asked for another name (see lockedSaveTargetRefusal). Saving to the file the budget
     // came from, it first makes sure that the file is still the one it was opened from or
-    // last saved to; where the file has gone or changed, the person says whether to save
-    // anyway, save as, or not save.
+    // last saved to (see model/SaveChecks.h); where the file has gone or changed, the person
+    // says whether to save anyway, save as, or not save; where the share it was on is not
+    // mounted, whether to save as or not save.
     bool DoSave(const std::string& path, bool replace);
     // The Save command: the current file, or save as when the document has none yet.
     bool DoFileSave();
@@ -249,8 +251,14 @@ private:
     void ForgetCurrent(const Record* record);
     explicit CVordDoc(Scratch);  // a scratch document: not on the timer list, never shown
 
-    // Brings the notes up to date and writes the whole document into `file`.
-    void WriteTo(SafeFileWriter& file);
+    // Brings the notes up to date and writes the whole document into `file`, adding what it
+    // writes to `digest` where one is given.
+    void WriteTo(SafeFileWriter& file, BytesDigest* digest = nullptr);
+    // OnSaveDocument, adding the bytes written to `digest` where one is given.
+    bool WriteFile(const std::string& path, BytesDigest* digest);
+    // Writes the document to `path`; with `remember`, the file written is the one the next
+    // 保存 expects.
+    bool SaveTo(const std::string& path, bool remember);
     // Takes over every stored member of `other` (which is left with this document's old ones).
     void TakeContents(CVordDoc& other);
     // Reads `path` into `scratch`; false with a message naming the file when it fails.
@@ -262,16 +270,13 @@ private:
     // the save had begun to write takes the complete copy the save kept. Says what it found
     // and did.
     void RecoverInterruptedSave(const std::string& path);
-    // Remembers the file at `path` as it is now: the one the budget was opened from or saved to.
-    void RememberFile(const std::string& path);
     // Before the file the budget came from is saved over: whether to save, save as or stop.
     ChangedFileChoice CheckFileUnchanged(const std::string& path);
 
     bool m_bModified = false;
     std::string m_strPathName;
     std::string m_strTitle;
-    std::string m_seenPath;                 // the file last opened or saved (not stored)
-    std::optional<FileIdentity> m_seenFile;  // and what it was then
+    std::optional<SeenFile> m_seen;  // the file last opened or saved, as it was then (not stored)
     Prompter* m_prompter = nullptr;
     bool m_onTimerList;
     AutoSaver m_autoSave;  // the auto-save copy (m_strAutoSavePath) and the tick count (m_nAutoSaveTicks)

@@ -11,11 +11,16 @@
 #include <QTabBar>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,7 @@
 #include "fw/tests/Toys.h"
 #include "model/DocumentLock.h"
 #include "model/ProgramFolder.h"
+#include "model/SaveChecks.h"
 #include "model/tests/OtherProcess.h"
 
 namespace fw::test {
@@ -177,6 +183,39 @@ TEST_F(DocumentTest, SaveWritesToTheDocumentsFileWithoutAsking) {
     EXPECT_EQ(app().recentFiles().paths(), (QStringList{path(QStringLiteral("b.lmo")), file}));
 }
 
+// A file that cannot be written where it is (here its immutable flag, or its rights where the
+// test cannot set that flag) is saved under another name, and the person is told why first:
+// the reason, then the file dialog.
+TEST_F(DocumentTest, SaveSaysWhyTheFileCannotBeWrittenBeforeItAsksForAnotherName) {
+    const QString file = writeFile(QStringLiteral("只读.lmo"), "old");
+    const std::string bytes = file.toStdString();
+    const auto immutable = [&bytes](bool on) {
+        const int fd = ::open(bytes.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) ::close(fd);
+        return done;
+    };
+    auto* d = static_cast<TextDocument*>(app().openDocumentFile(file));
+    ASSERT_NE(d, nullptr);
+    if (!immutable(true)) ::chmod(bytes.c_str(), 0444);
+    const std::string why = lumo::saveInPlaceRefusal(bytes);
+    ASSERT_NE(why, "") << "the test cannot make a file that may not be written";
+    d->text = "new";
+    d->setModifiedFlag();
+    ui.answerFile(QString());
+    const bool saved = frame().executeCommand(ID_FILE_SAVE) && !d->isModified();
+    immutable(false);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].kind, ScriptedUiService::Kind::Message);
+    EXPECT_EQ(ui.shown[0].text.toStdString(), why);
+    EXPECT_EQ(ui.shown[1].kind, ScriptedUiService::Kind::SaveFile);
+    EXPECT_EQ(readFile(file), QStringLiteral("old"));
+}
+
 // A document whose writes fail half-way, as a full disk would make them.
 class FailingDocument : public TextDocument {
 public:
@@ -199,6 +238,26 @@ TEST_F(DocumentTest, AFailedSaveAsKeepsTheChosenFileAndTheDocumentAsTheyWere) {
     EXPECT_TRUE(d->isModified());
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("磁盘已满")});
     EXPECT_EQ(app().recentFiles().count(), 0);
+}
+
+// 另存为 onto the file another window has open is refused, and the refusal names that file as
+// the window's caption does, also where its name is in GBK bytes.
+TEST_F(DocumentTest, SavingOverTheFileOfAnotherWindowIsRefusedNamingTheFileAsItReads) {
+    const std::string bytes = fileNameBytes(path(QStringLiteral("b"))) + "\xd6\xd0\xce\xc4.lmo";
+    std::ofstream(bytes, std::ios::binary) << "budget";
+    const QString file = fileNameFromBytes(bytes);
+    DocumentBase* shown = app().openDocumentFile(file);
+    ASSERT_NE(shown, nullptr) << ui.messages().join(QStringLiteral(" | ")).toStdString();
+    DocumentBase* d = documents().openDocumentFile(QString());
+    d->setModifiedFlag();
+    ui.answerFile(file);
+    EXPECT_FALSE(d->doSave(QString(), true));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].startsWith(QStringLiteral("“b中文.lmo”是另一个窗口"))) << ui.messages()[0].toStdString();
+    EXPECT_TRUE(d->isModified());
+    std::ifstream kept(bytes, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "budget");
+    std::filesystem::remove(bytes);  // a name the temporary folder's own cleaning cannot reach
 }
 
 TEST_F(DocumentTest, ARecentFileThatIsGoneLeavesTheList) {

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "fw/DocumentBase.h"
 #include "fw/DocumentTemplate.h"
 #include "fw/DocumentWindow.h"
+#include "fw/FileNames.h"
 #include "fw/MainFrameBase.h"
 #include "fw/PaneSplitter.h"
 #include "fw/ScriptedUiService.h"
@@ -32,8 +34,14 @@ public:
     int saves = 0;
 
     bool onOpenDocument(const QString& path) override {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return false;
+        // By the name's bytes, as the program's documents open a name from a Windows machine.
+        std::FILE* file = std::fopen(fileNameBytes(path).c_str(), "rb");
+        QFile f;
+        if (!file) return false;
+        if (!f.open(file, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            std::fclose(file);
+            return false;
+        }
         const QByteArray bytes = f.readAll();
         if (bytes.startsWith("damaged")) {
             messageBox(QStringLiteral("文件已损坏"));

@@ -174,15 +174,21 @@ TEST(QtUi, NothingModalWaitsOnTheOffscreenPlatform) {
 }
 
 // Saving over a file that has gone or changed: three buttons, 取消 the default so that Enter
-// does not overwrite, each read by the prompter as the model's choice.
-TEST(QtUi, SavingOverAChangedFileOffersSaveAnywaySaveAsAndCancel) {
+// does not overwrite, each read by the prompter as the model's choice. Where the file cannot
+// be saved over at all (its share is not connected): 另存为... and 取消.
+TEST(QtUi, TheQuestionsBeforeASaveOverTheFileOfferTheirChoices) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) GTEST_SKIP() << "nothing is shown offscreen";
+    using Choice = lumo::ChangedFileChoice;
+    const QStringList three{QStringLiteral("仍然保存"), QStringLiteral("取消"), QStringLiteral("另存为...")};
+    const QStringList two{QStringLiteral("取消"), QStringLiteral("另存为...")};
     struct Case {
+        bool changed;  // askSaveOverChangedFile, else askSaveAsInstead
         const char* button;
-        lumo::ChangedFileChoice choice;
+        Choice choice;
     };
-    for (const Case& c : {Case{"仍然保存", lumo::ChangedFileChoice::SaveAnyway}, Case{"另存为...", lumo::ChangedFileChoice::SaveAs},
-                          Case{"取消", lumo::ChangedFileChoice::Cancel}}) {
+    for (const Case& c : {Case{true, "仍然保存", Choice::SaveAnyway}, Case{true, "另存为...", Choice::SaveAs},
+                          Case{true, "取消", Choice::Cancel}, Case{false, "另存为...", Choice::SaveAs},
+                          Case{false, "取消", Choice::Cancel}}) {
         SCOPED_TRACE(c.button);
         QStringList shown;
         QString byDefault;
@@ -199,10 +205,17 @@ TEST(QtUi, SavingOverAChangedFileOffersSaveAnywaySaveAsAndCancel) {
         person.start(10);
         QtUiService real;
         UiPrompter prompter(&real);
-        EXPECT_EQ(prompter.askSaveOverChangedFile("文件[a.lmo]在打开或上次保存之后被改动过。", "文件已被改动"), c.choice);
+        if (c.changed) {
+            EXPECT_EQ(prompter.askSaveOverChangedFile("文件[a.lmo]在打开或上次保存之后被改动过。", "文件已被改动"), c.choice);
+        } else {
+            EXPECT_EQ(prompter.askSaveAsInstead("文件[a.lmo]所在的共享文件夹没有连接。", "共享文件夹没有连接")
+                          ? Choice::SaveAs
+                          : Choice::Cancel,
+                      c.choice);
+        }
         shown.sort();
-        EXPECT_EQ(shown, (QStringList{QStringLiteral("仍然保存"), QStringLiteral("取消"), QStringLiteral("另存为...")}));
-        EXPECT_EQ(byDefault, QStringLiteral("取消"));
+        EXPECT_EQ(shown, c.changed ? three : two);
+        EXPECT_EQ(byDefault, c.changed ? QStringLiteral("取消") : QStringLiteral("另存为..."));
     }
 }
 

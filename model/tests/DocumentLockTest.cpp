@@ -666,6 +666,42 @@ TEST(DocumentLockTest, WhoMaySaveButCannotJoinTheLockIsToldWhy) {
     }
 }
 
+// A folder that takes no new file from a user (root's, 0755) who may write the budget in it
+// (0666): that user cannot make the lock there, and is told so and why, as of any lock that
+// cannot be held. Where the lock is there already (root has the budget open), the user adds
+// itself to it; the last to close it, the user cannot remove it, and leaves it naming nobody.
+TEST(DocumentLockTest, AFolderThatTakesNoNewFileIsToldOfAtOpening) {
+    if (::geteuid() != 0) GTEST_SKIP() << "plays another user (daemon), which needs root";
+    const std::optional<Player> daemon = player("daemon"), root = player("root");
+    if (!daemon || !root) GTEST_SKIP() << "no user daemon";
+    TempFolder dir, talk;  // what each copy was told goes where any user may write
+    shareWithEveryone(talk);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    const std::string budget = dir.file("线路.lmo");
+    writeFile(budget, "budget");
+    withAccess(budget, "root", "root", 0666);
+
+    Copy alone = openAs(*daemon, budget, talk);
+    ASSERT_GT(alone.process->pid(), 0);
+    EXPECT_EQ(alone.told, "LUMO不能在“线路.lmo”的锁文件[" + dir.file(".~lock.线路.lmo#") +
+                              "]中记下您：文件所在的文件夹不允许新建文件。\n另一个LUMO打开这个预算时不会知道您已经打开了它。");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"线路.lmo"});
+    alone.process->close();
+
+    Copy first = openAs(*root, budget, talk);
+    ASSERT_GT(first.process->pid(), 0);
+    Copy second = openAs(*daemon, budget, talk);
+    ASSERT_GT(second.process->pid(), 0);
+    EXPECT_EQ(second.told, "");
+    first.process->close();
+    const std::optional<LockHolder> holder = otherLockHolder(budget);
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->owner.pid, second.process->pid());
+    second.process->close();
+    EXPECT_FALSE(otherLockHolder(budget));
+    EXPECT_EQ(readFile(lockFileOf(budget)), "");
+}
+
 // The lock's name is the budget's with 8 bytes more: for a name of 248 to 255 bytes, or a
 // path near the 4,096 bytes a path may have, there is no such name, and the budget is open
 // without a lock. The person is told, as of any lock that cannot be held.

@@ -402,14 +402,18 @@ TEST(SafeFileTest, ASweepAsksAboutEachWriterOnce) {
 }
 
 // A folder that may not be written takes no temporary file, so the save fails before it
-// starts; as root too, once the override is dropped as it is for any user.
+// starts; as root too, once the override is dropped as it is for any user. The file itself
+// may be written: the message says that the folder takes no new file, which a save needs.
 TEST(SafeFileTest, ReadOnlyFolderKeepsTheOldFile) {
     TempFolder dir;
     const std::string target = dir.file("budget.lmo");
     writeFile(target, "old");
     ::chmod(dir.path().c_str(), 0555);
     const bool ran = testing::runWithFileReadOnly(dir.path().string(), [&] {
-        expectFailureKeeps(dir, target, "new", "没有写入权限", {"budget.lmo"});
+        expectFailureKeeps(dir, target, "new", "]时发生错误: 文件所在的文件夹不允许新建文件（保存和锁定都需要在那里新建文件）。",
+                           {"budget.lmo"});
+        // A new file there is one the person may not write.
+        expectFailureKeeps(dir, dir.file("new.lmo"), "new", "]时发生错误: 没有写入权限", {"budget.lmo"}, Old::None);
     });
     ::chmod(dir.path().c_str(), 0755);
     if (!ran) GTEST_SKIP() << "this machine cannot make a folder read-only for the test";

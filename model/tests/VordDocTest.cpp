@@ -1,6 +1,8 @@
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +30,7 @@
 #include "model/tests/OtherUser.h"
 #include "model/tests/ReadOnlyFile.h"
 #include "model/tests/SampleBudget.h"
+#include "model/tests/SshfsShare.h"
 #include "model/tests/StoppedSave.h"
 #include "model/tests/TempFolder.h"
 
@@ -863,6 +866,179 @@ TEST_F(VordDocTest, SaveAsksWhenTheFileHasGoneOrChangedSinceItWasOpened) {
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].rfind("saveAs:", 0), 0u);
     EXPECT_EQ(readFile(path), doc->StoreBytes());
+}
+
+// ---------------------------------------------------------------- a budget on a share
+
+// Budgets in a folder that sshfs mounts, as a share of another computer is (SshfsShare.h):
+// `served` is the folder on the server, mounted at points of the test folder.
+class VordDocShareTest : public VordDocTest {
+protected:
+    void SetUp() override {
+        VordDocTest::SetUp();
+        if (!testing::SshfsShare::available())
+            GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+        fs::create_directory(served);
+    }
+
+    // The served folder mounted at the test folder's `point`.
+    std::unique_ptr<testing::SshfsShare> mount(const std::string& point) {
+        fs::create_directories(files.file(point));
+        return std::make_unique<testing::SshfsShare>(files, served, files.file(point));
+    }
+
+    // The questions 保存 asked, without the file dialog's.
+    std::vector<std::string> saveQuestions() const {
+        std::vector<std::string> asked;
+        for (const std::string& question : prompter.asked)
+            if (question.rfind("saveAs:", 0) != 0) asked.push_back(question);
+        return asked;
+    }
+
+    const std::string served = files.file("served");
+};
+
+constexpr const char* kNoShare = "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+
+// Two users have a budget open through two mounts of one share; the second saves 2 seconds
+// after the first. sshfs still tells the second the size and time it heard before (for some
+// 20 seconds), yet its 保存 asks first. A change that keeps the file's size and time is seen by
+// its bytes. Asked, the person cancels: the other user's save stays.
+TEST_F(VordDocShareTest, ASaveThroughAnotherMountIsSeenBeforeTheNextSave) {
+    const auto mine = mount("mine"), theirs = mount("theirs");
+    if (!mine->mounted() || !theirs->mounted()) GTEST_SKIP() << kNoShare;
+    enum class Change { SavedThroughTheOtherMount, WrittenKeepingSizeAndTime };
+    int n = 0;
+    for (const Change change : {Change::SavedThroughTheOtherMount, Change::WrittenKeepingSizeAndTime}) {
+        SCOPED_TRACE(n);
+        const std::string name = "预算" + std::to_string(++n) + ".lmo";
+        const std::string onServer = savedBudget("served/" + name);
+        auto doc = newDoc();
+        ASSERT_TRUE(doc->OnOpenDocument(files.file("mine/" + name)));
+        if (change == Change::SavedThroughTheOtherMount) {
+            auto other = newDoc();
+            ASSERT_TRUE(other->OnOpenDocument(files.file("theirs/" + name)));
+            other->m_docInfo.gcmc = "另一个用户的修改";
+            other->SetModifiedFlag();
+            ASSERT_TRUE(other->DoFileSave());
+            ::sleep(2);
+        } else {
+            struct stat before {};
+            ASSERT_EQ(::stat(onServer.c_str(), &before), 0);
+            std::string bytes = readFile(onServer);
+            bytes[bytes.size() / 2] ^= 1;
+            std::fstream(onServer, std::ios::binary | std::ios::in | std::ios::out) << bytes;
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, onServer.c_str(), times, 0), 0);
+        }
+        const std::string theirBytes = readFile(onServer);
+        doc->m_docInfo.gcmc = "这里的修改";
+        doc->SetModifiedFlag();
+        prompter.asked.clear();
+        prompter.changedFileChoices = {ChangedFileChoice::Cancel};
+        EXPECT_FALSE(doc->DoFileSave());
+        ASSERT_EQ(saveQuestions().size(), 1u);
+        EXPECT_EQ(saveQuestions()[0].rfind("changedFile:文件已被改动:文件[" + files.file("mine/" + name) + "]", 0), 0u)
+            << saveQuestions()[0];
+        EXPECT_TRUE(readFile(onServer) == theirBytes);
+    }
+}
+
+// A share that is no longer mounted leaves its mount point as a folder of the local disk. 保存
+// says that the share is not connected and offers 另存为 and 取消: nothing is ever written under
+// the mount point, where the share, mounted again, would hide it. So also for a user who may
+// not write that folder, who hears the same.
+TEST_F(VordDocShareTest, ASaveToAShareThatIsNotMountedOffersSaveAsAlone) {
+    auto share = mount("share");
+    if (!share->mounted()) GTEST_SKIP() << kNoShare;
+    const std::string onServer = savedBudget("served/预算.lmo"), path = files.file("share/预算.lmo");
+    const std::string old = readFile(onServer);
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    doc->m_docInfo.gcmc = "这里的修改";
+    doc->SetModifiedFlag();
+    share.reset();
+    const std::string question = "saveAsInstead:共享文件夹没有连接:文件[" + path +
+                                 "]所在的共享文件夹没有连接（网络断开，或者共享文件夹已经卸载），现在不能保存到那里。\n\n"
+                                 "另存为：另选一个文件名保存；取消：不保存，等共享文件夹重新连接后再保存。";
+
+    prompter.asked.clear();
+    prompter.changedFileChoices = {ChangedFileChoice::SaveAnyway};
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(prompter.asked, std::vector<std::string>{question});
+    EXPECT_TRUE(TempFolder::entriesOf(files.file("share")).empty());
+    EXPECT_TRUE(doc->IsModified());
+
+    if (testing::canPlayOtherUsers()) {
+        ::chmod(files.path().c_str(), 0755);  // daemon may look into the mount point, not write it
+        const std::optional<std::string> said = testing::runAsUser(1, 1, {1}, [&] {
+            prompter.asked.clear();
+            prompter.changedFileChoices = {ChangedFileChoice::SaveAnyway};
+            prompter.shown.clear();
+            const bool saved = doc->DoFileSave();
+            std::string heard;
+            for (const std::string& asked : prompter.asked) heard += asked + "\n";
+            for (const auto& shown : prompter.shown) heard += shown.text + "\n";
+            return (saved ? "saved\n" : "") + heard;
+        });
+        ASSERT_TRUE(said);
+        EXPECT_EQ(*said, question + "\n");
+        EXPECT_TRUE(TempFolder::entriesOf(files.file("share")).empty());
+    }
+
+    const std::string elsewhere = files.file("本机.lmo");
+    prompter.asked.clear();
+    prompter.saveAsInsteadChoices = {true};
+    prompter.saveFileNames = {elsewhere};
+    EXPECT_TRUE(doc->DoFileSave());
+    ASSERT_FALSE(prompter.asked.empty());
+    EXPECT_EQ(prompter.asked.front(), question);
+    EXPECT_EQ(doc->GetPathName(), elsewhere);
+    EXPECT_EQ(readFile(elsewhere), doc->StoreBytes());
+    EXPECT_TRUE(TempFolder::entriesOf(files.file("share")).empty());
+    EXPECT_TRUE(readFile(onServer) == old);
+}
+
+// A share mounted again numbers its device and its files anew: the budget on it is the file
+// it was, and 保存 asks nothing. A change made on the server while the share was not mounted is
+// still seen.
+TEST_F(VordDocShareTest, ASaveAfterTheShareIsMountedAgainAsksNothing) {
+    auto share = mount("share");
+    if (!share->mounted()) GTEST_SKIP() << kNoShare;
+    const std::string onServer = savedBudget("served/预算.lmo"), path = files.file("share/预算.lmo");
+    savedBudget("served/另一个.lmo");
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    // Mounted again while another mount holds the number the first had, and with another file
+    // looked at first: the device and the file's number are new.
+    share.reset();
+    const auto meanwhile = mount("meanwhile");
+    share = mount("share");
+    if (!share->mounted() || !meanwhile->mounted()) GTEST_SKIP() << kNoShare;
+    struct stat other {}, after {};
+    ::stat(files.file("share/另一个.lmo").c_str(), &other);
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_NE(std::make_pair(before.st_dev, before.st_ino), std::make_pair(after.st_dev, after.st_ino));
+
+    doc->m_docInfo.gcmc = "这里的修改";
+    doc->SetModifiedFlag();
+    prompter.asked.clear();
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_TRUE(prompter.asked.empty()) << prompter.asked[0];
+    EXPECT_EQ(readFile(onServer), doc->StoreBytes());
+
+    share.reset();
+    savedBudget("served/预算.lmo");
+    share = mount("share");
+    if (!share->mounted()) GTEST_SKIP() << kNoShare;
+    doc->SetModifiedFlag();
+    prompter.asked.clear();
+    prompter.changedFileChoices = {ChangedFileChoice::Cancel};
+    EXPECT_FALSE(doc->DoFileSave());
+    ASSERT_EQ(saveQuestions().size(), 1u);
+    EXPECT_EQ(saveQuestions()[0].rfind("changedFile:文件已被改动:", 0), 0u) << saveQuestions()[0];
 }
 
 // A user who cannot give the new file the budget's owner (daemon saving nobody's budget, as

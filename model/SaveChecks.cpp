@@ -1,0 +1,198 @@
+#include "model/SaveChecks.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <new>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <vector>
+
+#include "model/FileNames.h"
+#include "model/FileRead.h"
+#include "model/MountTable.h"
+
+namespace lumo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder of the file `path` leads to, every link followed, so that the mount table (which
+// knows only real paths) tells where it lies; for a name of no file yet, that of the name.
+std::string realFolderOf(const std::string& path) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(path, ec);
+    if (ec) real = fs::absolute(path, ec).lexically_normal();
+    return real.parent_path().string();
+}
+
+struct OpenFile {
+    explicit OpenFile(int descriptor) : fd(descriptor) {}
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd;
+};
+
+// Opens the file at `path` and asks for its identity past the caches of a share: the opening
+// makes sshfs ask the server, and a forced statx of the open file makes the system ask sshfs
+// (a statx of the name, forced or not, and an fstat answer from what was heard before).
+// Tells whether it is a regular file. -1 with errno set when it cannot.
+int openAfresh(const std::string& path, FileIdentity& identity, bool& regular) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    identity = FileIdentity{static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor)), st.stx_ino,
+                            static_cast<std::int64_t>(st.stx_size), st.stx_mtime.tv_sec,
+                            static_cast<long>(st.stx_mtime.tv_nsec)};
+    regular = S_ISREG(st.stx_mode);
+    return fd;
+}
+
+// The digest of the bytes of the open file `fd`, read from its start up to where the server
+// says it ends; none when a read fails.
+std::optional<std::string> digestOf(int fd) {
+    // Pages kept from an earlier opening may hold another version of the file.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    BytesDigest digest;
+    std::vector<char> buffer(1 << 20);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        digest.add(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        at += n;
+    }
+    return digest.finish();
+}
+
+bool isGone(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// Where `seen` is, and whether on a share; the file itself is looked at by the caller.
+SeenFile seeFolderOf(const std::string& path) {
+    SeenFile seen;
+    seen.path = path;
+    seen.folder = realFolderOf(path);
+    struct stat st {};
+    if (::stat(seen.folder.c_str(), &st) == 0) seen.folderDevice = static_cast<std::uint64_t>(st.st_dev);
+    seen.onShare = isNetworkFolder(seen.folder);
+    return seen;
+}
+
+}  // namespace
+
+BytesDigest::BytesDigest() : context_(EVP_MD_CTX_new()) {
+    if (!context_ || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(context_), EVP_sha256(), nullptr) != 1) {
+        EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context_));
+        throw std::bad_alloc();
+    }
+}
+
+BytesDigest::~BytesDigest() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context_)); }
+
+void BytesDigest::add(std::string_view bytes) {
+    EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context_), bytes.data(), bytes.size());
+}
+
+std::string BytesDigest::finish() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(context_), digest, &size);
+    return std::string(reinterpret_cast<const char*>(digest), size);
+}
+
+bool fileIsOnShare(const std::string& path) { return isNetworkFolder(realFolderOf(path)); }
+
+SeenFile seeFileBeforeReading(const std::string& path) {
+    SeenFile seen = seeFolderOf(path);
+    int error = 0;
+    if (!seen.onShare) {
+        seen.identity = identifyFile(path, error);
+        return seen;
+    }
+    FileIdentity identity;
+    bool regular = false;
+    const OpenFile file(openAfresh(path, identity, regular));
+    if (file.fd < 0) return seen;
+    seen.identity = identity;
+    // What is larger than any budget is not read as one either.
+    if (regular && static_cast<std::uint64_t>(identity.size) <= kMaxDocumentFileBytes)
+        seen.digest = digestOf(file.fd).value_or(std::string());
+    return seen;
+}
+
+SeenFile seeSavedFile(const std::string& path, std::string digest) {
+    SeenFile seen = seeFolderOf(path);
+    int error = 0;
+    if (!seen.onShare) {
+        seen.identity = identifyFile(path, error);
+        return seen;
+    }
+    FileIdentity identity;
+    bool regular = false;
+    const OpenFile file(openAfresh(path, identity, regular));
+    if (file.fd >= 0) seen.identity = identity;
+    seen.digest = std::move(digest);
+    return seen;
+}
+
+FileSince compareWithSeen(const SeenFile& seen) {
+    if (seen.onShare && !isNetworkFolder(seen.folder)) {
+        // The mount table says the folder is on the local disk now. Where the folder is still
+        // on the device it was on (the table could not be read), the share is still there.
+        struct stat st {};
+        if (::stat(seen.folder.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != seen.folderDevice)
+            return FileSince::ShareGone;
+    }
+    if (!seen.identity) return FileSince::Same;
+    int error = 0;
+    if (!seen.onShare) {
+        const std::optional<FileIdentity> now = identifyFile(seen.path, error);
+        if (!now) return isGone(error) ? FileSince::Gone : FileSince::Untold;
+        return *now == *seen.identity ? FileSince::Same : FileSince::Changed;
+    }
+    // The device and the file's number are not compared: a share mounted again numbers them
+    // anew. The size and the time are the server's; the bytes decide where those agree (sshfs
+    // keeps whole seconds only).
+    FileIdentity now;
+    bool regular = false;
+    const OpenFile file(openAfresh(seen.path, now, regular));
+    if (file.fd < 0) return isGone(errno) ? FileSince::Gone : FileSince::Untold;
+    if (!regular || now.size != seen.identity->size || now.modifiedSeconds != seen.identity->modifiedSeconds ||
+        now.modifiedNanoseconds != seen.identity->modifiedNanoseconds)
+        return FileSince::Changed;
+    if (seen.digest.empty()) return FileSince::Same;
+    const std::optional<std::string> digest = digestOf(file.fd);
+    if (!digest) return FileSince::Untold;
+    return *digest == seen.digest ? FileSince::Same : FileSince::Changed;
+}
+
+std::string saveInPlaceRefusal(const std::string& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return {};
+    const int error = errno;
+    if (error != EACCES && error != EPERM && error != EROFS) return {};
+    const std::string file = "文件[" + shownFileName(path) + "]";
+    struct statvfs disk {};
+    if (error == EROFS || (::statvfs(path.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0))
+        return file + "所在的磁盘是只读的（只读的光盘或U盘，或者只读挂载的文件夹），不能保存到那里；请另选一个文件名保存。";
+    struct statx st {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS, &st) == 0 &&
+        (st.stx_attributes_mask & st.stx_attributes & STATX_ATTR_IMMUTABLE) != 0)
+        return file + "设置了不可更改属性（immutable），谁都不能写入它；请另选一个文件名保存。";
+    return file + "的权限不允许您写入它，不能保存到这个文件；请另选一个文件名保存。";
+}
+
+}  // namespace lumo
