@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -309,7 +310,12 @@ bool QtUiService::fileName(const FileRequest& request, QString& path, QWidget* p
                 fw::messageBox(QString::fromStdString(lumo::namesNotUtf8Notice(bytes, names)), QString(), Buttons::Ok,
                            Icon::Information, &dialog);
         };
-        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, tell);
+        // The folder shown changes by a double-click, by a path typed into 文件名称, by the back
+        // and up buttons or a place: each goes through the root of the dialog's file model.
+        if (auto* model = dialog.findChild<QFileSystemModel*>())
+            QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog, tell, Qt::QueuedConnection);
+        else
+            QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, tell);
         QTimer::singleShot(0, &dialog, [&dialog, tell] { tell(dialog.directory().absolutePath()); });
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

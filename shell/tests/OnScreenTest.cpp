@@ -39,6 +39,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 
 #include "fw/CommandBars.h"
@@ -521,6 +522,53 @@ TEST_F(OnScreen, TheOpenDialogSaysWhichNamesItCannotList) {
     shown.append(ui.messages());
     ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
     for (const QString& part : {QStringLiteral("1个名字不是UTF-8编码"), QStringLiteral("\n    深圳.lmo"), QStringLiteral("convmv -f gbk -t utf8")})
+        EXPECT_TRUE(shown[0].contains(part)) << shown[0].toStdString();
+}
+
+// The notice follows the folder the dialog shows, however the person got there: the path of a
+// folder typed into 文件名称 with Return tells its names as a double-click into it does, once.
+TEST_F(OnScreen, TheOpenDialogSaysWhichNamesItCannotListInAFolderTypedIn) {
+    const QString zip = dir.filePath(QStringLiteral("压缩包"));
+    ASSERT_TRUE(QDir().mkpath(zip));
+    const std::string gbkName = zip.toStdString() + "/\xc9\xee\xdb\xda.lmo";  // 深圳.lmo
+    lumo::testing::writeFile(gbkName, "budget");
+    // The temporary folder cannot remove a name Qt cannot spell.
+    struct RemovedAtEnd {
+        std::string name;
+        ~RemovedAtEnd() { std::remove(name.c_str()); }
+    } removedAtEnd{gbkName};
+    fw::FileRequest request;
+    request.filter = QStringLiteral("Lumo电力造价文件 (*.lmo)|*.lmo||");
+    request.initialPath = dir.path();  // which holds no such name
+    QStringList shown;
+    int typed = 0;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        QWidget* front = QApplication::activeModalWidget();
+        if (!front || !front->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(front)) {
+            shown.append(box->text());
+            box->accept();
+        } else if (auto* files = qobject_cast<QFileDialog*>(front)) {
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) return files->reject();
+            // The folder typed in twice (the second time it is the folder shown), then 取消.
+            if (typed < 2) {
+                ++typed;
+                name->setFocus();
+                name->setText(zip);  // as typed (or pasted): the test's keys have no Chinese
+                QTest::keyClick(name, Qt::Key_Return);
+            } else if (QDir(files->directory()).absolutePath() == zip) {
+                files->reject();
+            }
+        }
+    });
+    person.start(20);
+    QString path;
+    EXPECT_FALSE(screen.openFileName(request, path));
+    shown.append(ui.messages());
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    for (const QString& part : {QStringLiteral("[") + zip + QStringLiteral("]中有1个名字不是UTF-8编码"), QStringLiteral("\n    深圳.lmo")})
         EXPECT_TRUE(shown[0].contains(part)) << shown[0].toStdString();
 }
 
