@@ -297,9 +297,10 @@ bool QtUiService::fileName(const FileRequest& request, QString& path, QWidget* p
             dialog.selectFile(initial.fileName());
         }
     }
-    if (!save) {
+    {
         // Qt lists no name that is not UTF-8 (a GBK name from a Windows zip or disk): each
-        // folder the dialog shows that holds such names says so once, and how to rename them.
+        // folder the dialog shows that holds such names says so once, and how to rename them;
+        // to save, too, where such a folder is not there to be chosen.
         auto told = std::make_shared<QSet<QString>>();
         auto tell = [&dialog, told](const QString& folder) {
             if (told->contains(folder)) return;

@@ -15,6 +15,31 @@ constexpr char32_t kEscapeFirst = 0x10FF80;  // the escape code point of byte 0x
 
 bool isEscape(char32_t cp) { return cp >= kEscapeFirst && cp <= 0x10FFFF; }
 
+// A name as the shell takes it byte for byte, whatever its bytes: $'...', with each byte that
+// is not part of UTF-8 text (or is a control) written as \xNN.
+std::string shellQuotedName(std::string_view bytes) {
+    std::string quoted = "$'";
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t start = i;
+        const char32_t cp = decodeUtf8(bytes, i);
+        if (cp == '\\' || cp == '\'') {
+            quoted += '\\';
+            quoted += static_cast<char>(cp);
+        } else if ((isEscape(cp) && i - start == 1) || cp < 0x20 || cp == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            for (std::size_t k = start; k < i; ++k) {
+                const auto byte = static_cast<unsigned char>(bytes[k]);
+                quoted += "\\x";
+                quoted += kHex[byte >> 4];
+                quoted += kHex[byte & 15];
+            }
+        } else {
+            quoted.append(bytes, start, i - start);
+        }
+    }
+    return quoted + "'";
+}
+
 }  // namespace
 
 std::string fileNameText(std::string_view bytes) {
@@ -101,6 +126,24 @@ std::string namesNotUtf8Notice(const std::string& folder, const std::vector<std:
     text += "\n请先把它们改成UTF-8编码的名字，例如在终端中执行：\n    convmv -f gbk -t utf8 -r --notest '" +
             shownFileName(folder) + "'\n（convmv在软件包convmv中）。这样的预算也可以在命令行中打开：lumo 文件名";
     return text;
+}
+
+std::string folderNotUtf8Notice(const std::string& folder) {
+    // The path up to its first part that is not UTF-8: renamed with all it holds, the rest
+    // of the path is shown too.
+    std::string first = folder;
+    for (std::size_t end = 0; end != std::string::npos;) {
+        end = folder.find('/', end + 1);
+        const std::string prefix = folder.substr(0, end);
+        if (!isUtf8Name(prefix)) {
+            first = prefix;
+            break;
+        }
+    }
+    return "文件夹[" + shownFileName(folder) +
+           "]的名字不是UTF-8编码（多半来自Windows的压缩包或磁盘），文件对话框无法显示它。\n"
+           "请关闭其中的预算，先把它改成UTF-8编码的名字，例如在终端中执行：\n    convmv -f gbk -t utf8 -r --notest " +
+           shellQuotedName(first) + "\n（convmv在软件包convmv中），然后再试一次。";
 }
 
 }  // namespace lumo
