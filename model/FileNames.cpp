@@ -15,27 +15,37 @@ constexpr char32_t kEscapeFirst = 0x10FF80;  // the escape code point of byte 0x
 
 bool isEscape(char32_t cp) { return cp >= kEscapeFirst && cp <= 0x10FFFF; }
 
-// A name as the shell takes it byte for byte, whatever its bytes: $'...', with each byte that
-// is not part of UTF-8 text (or is a control) written as \xNN.
+// A name as the shell takes it byte for byte, whatever its bytes: $'...'. A part of the path
+// that is not UTF-8 has each byte outside ASCII written as \xNN (some of its bytes would
+// read as stray UTF-8 characters, an Arabic letter among GBK); controls are written so too.
 std::string shellQuotedName(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string quoted = "$'";
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t start = i;
-        const char32_t cp = decodeUtf8(bytes, i);
-        if (cp == '\\' || cp == '\'') {
-            quoted += '\\';
-            quoted += static_cast<char>(cp);
-        } else if ((isEscape(cp) && i - start == 1) || cp < 0x20 || cp == 0x7F) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            for (std::size_t k = start; k < i; ++k) {
-                const auto byte = static_cast<unsigned char>(bytes[k]);
-                quoted += "\\x";
-                quoted += kHex[byte >> 4];
-                quoted += kHex[byte & 15];
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t slash = bytes.find('/', from);
+        const std::string_view part = bytes.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
+        const bool utf8 = isUtf8Name(part);
+        for (std::size_t i = 0; i < part.size();) {
+            const std::size_t start = i;
+            const char32_t cp = decodeUtf8(part, i);
+            if (cp == '\\' || cp == '\'') {
+                quoted += '\\';
+                quoted += static_cast<char>(cp);
+            } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && !utf8)) {
+                for (std::size_t k = start; k < i; ++k) {
+                    const auto byte = static_cast<unsigned char>(part[k]);
+                    quoted += "\\x";
+                    quoted += kHex[byte >> 4];
+                    quoted += kHex[byte & 15];
+                }
+            } else {
+                quoted.append(part, start, i - start);
             }
-        } else {
-            quoted.append(bytes, start, i - start);
         }
+        if (slash == std::string_view::npos) break;
+        quoted += '/';
+        from = slash + 1;
     }
     return quoted + "'";
 }

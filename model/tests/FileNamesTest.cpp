@@ -94,15 +94,20 @@ std::string shellWords(const std::string& words) {
 
 // A folder whose path is not UTF-8 (a file dialog can neither show nor list it) is named as
 // it reads, with a command that renames the first part of its path that is not UTF-8, and all
-// it holds: the shell takes that part byte for byte, quotes and backslashes too.
+// it holds. The shell takes that part byte for byte (quotes and backslashes too); it reads as
+// the bytes it is, none of them as a stray character (深圳工程's da b9 is an Arabic letter in
+// UTF-8).
 TEST(FileNamesTest, AFolderAFileDialogCannotShowIsNamedWithTheCommandThatRenamesIt) {
     struct Case {
-        std::string folder, shown, renamed;
+        std::string folder, shown, renamed, word;
     };
     const Case cases[] = {
-        {"/home/张/\xb9\xa4\xb3\xcc", "/home/张/工程", "/home/张/\xb9\xa4\xb3\xcc"},
-        {"/home/\xb9\xa4\xb3\xcc/\xc9\xee\xdb\xda/预算", "/home/工程/深圳/预算", "/home/\xb9\xa4\xb3\xcc"},
-        {"/tmp/it's \\ $(x)\n\xff", "/tmp/it's \\ $(x)\\x0a\\xff", "/tmp/it's \\ $(x)\n\xff"},
+        {"/home/张/\xc9\xee\xdb\xda\xb9\xa4\xb3\xcc", "/home/张/深圳工程", "/home/张/\xc9\xee\xdb\xda\xb9\xa4\xb3\xcc",
+         "$'/home/张/\\xc9\\xee\\xdb\\xda\\xb9\\xa4\\xb3\\xcc'"},
+        {"/home/\xb9\xa4\xb3\xcc/\xc9\xee\xdb\xda/预算", "/home/工程/深圳/预算", "/home/\xb9\xa4\xb3\xcc",
+         "$'/home/\\xb9\\xa4\\xb3\\xcc'"},
+        {"/tmp/it's \\ $(x)\n\xff", "/tmp/it's \\ $(x)\\x0a\\xff", "/tmp/it's \\ $(x)\n\xff",
+         "$'/tmp/it\\'s \\\\ $(x)\\x0a\\xff'"},
     };
     for (const Case& c : cases) {
         const std::string notice = folderNotUtf8Notice(c.folder);
@@ -111,8 +116,9 @@ TEST(FileNamesTest, AFolderAFileDialogCannotShowIsNamedWithTheCommandThatRenames
         const std::size_t at = notice.find(command);
         ASSERT_NE(at, std::string::npos) << notice;
         const std::size_t from = at + command.size();
-        const std::string quoted = notice.substr(from, notice.find('\n', from) - from);
-        EXPECT_EQ(shellWords(quoted), c.renamed) << quoted;
+        const std::string word = notice.substr(from, notice.find('\n', from) - from);
+        EXPECT_EQ(word, c.word);
+        EXPECT_EQ(shellWords(word), c.renamed) << word;
     }
 }
 
