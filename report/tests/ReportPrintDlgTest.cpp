@@ -241,10 +241,7 @@ TEST(ReportPrintDlg, ThePreviewBarIsReachedByKeys) {
     press(Qt::Key_PageDown);
     EXPECT_NE(list->currentRow(), materials) << "PageDown in the list moves in the list";
     EXPECT_EQ(viewer->navigator().page(), 1);
-    for (int i = 0; i < 40 && !viewer->pageArea()->isAncestorOf(QApplication::focusWidget()) &&
-                    QApplication::focusWidget() != viewer->pageArea();
-         ++i)
-        press(Qt::Key_Tab);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != viewer->pageArea(); ++i) press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), viewer->pageArea()) << "Tab does not reach the page";
     // The page shows that it has the keyboard in a frame of the text's colour.
     const auto frameColour = [viewer] {
@@ -602,6 +599,7 @@ TEST(ReportPrintDlg, TheStandAlonePreviewHasTheBarOfTheDialog) {
         PrintViewerWidget* viewer = preview->printViewer();
         EXPECT_EQ(viewer->toolbar(), dialog.printViewer()->toolbar());
         EXPECT_EQ(viewer->pageCount(), pages);
+        EXPECT_EQ(viewer->generations(), 0) << "the preview generated the report again";
         preview->show();
         if (!QTest::qWaitForWindowActive(preview)) {
             ADD_FAILURE() << "the preview is not active";
@@ -641,7 +639,8 @@ TEST(ReportPrintDlg, TheStandAlonePreviewHasTheBarOfTheDialog) {
     EXPECT_TRUE(ui.scriptUsed()) << ui.messages().join('\n').toStdString();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(ui.unanswered.empty());
-    EXPECT_EQ(dialog.printViewer()->generations(), generations + 1) << "the preview generated the report again";
+    // The page set-up may have changed in the preview: the dialog shows the report anew.
+    EXPECT_EQ(dialog.printViewer()->generations(), generations + 1);
     const std::string title = dialog.report().title;
     const std::string text = testing::pdfText(pdf);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
