@@ -8,12 +8,16 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 #include "fw/Application.h"
 #include "fw/DocumentBase.h"
 #include "fw/DocumentWindow.h"
+#include "fw/FileNames.h"
 #include "fw/MainFrameBase.h"
 #include "fw/UiService.h"
 #include "model/DocumentNames.h"
+#include "model/FileNames.h"
 #include "model/ProgramFolder.h"
 
 namespace fw {
@@ -35,12 +39,19 @@ QString lastFolder(const QString& kind) {
     return foldersOfThisRun().value(kind);
 }
 
-// The folder as the dialog gets it when it may start there; empty when not.
-QString usable(const QString& folder) {
-    if (folder.isEmpty()) return QString();
-    const QFileInfo info(folder);
-    if (!info.isDir() || isInProgramFolder(folder)) return QString();
-    return info.absoluteFilePath();
+// Whether the folder is there, its name's bytes whatever they are (a folder from a Windows
+// zip or disk is named in GBK, which Qt's own conversion cannot reach).
+bool isFolder(const QString& folder) {
+    struct stat st {};
+    return ::stat(fileNameBytes(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folder as the dialog gets it when it may start there; empty when not. One that no file
+// dialog can show (not UTF-8 throughout) is passed over when `showable`.
+QString usable(const QString& folder, bool showable) {
+    if (folder.isEmpty() || !isFolder(folder) || isInProgramFolder(folder)) return QString();
+    if (showable && !lumo::isUtf8Name(fileNameBytes(folder))) return QString();
+    return QFileInfo(folder).absoluteFilePath();
 }
 
 // The folder of the budget in front.
@@ -96,19 +107,25 @@ namespace {
 // there yet, as the person expects to find the files there. Never one inside the program's
 // folder, which the system data name when the person named none, and never one named
 // relative to wherever the program was started from.
-QString namedFolder(const QString& folder) {
+QString namedFolder(const QString& folder, bool showable) {
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || isInProgramFolder(folder)) return QString();
-    if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
-    return usable(folder);
+    // A name that is not UTF-8 throughout is one that is there (a budget's folder), never one
+    // to make: Qt would make another name.
+    if (!isFolder(folder) && lumo::isUtf8Name(fileNameBytes(folder))) QDir().mkpath(folder);
+    return usable(folder, showable);
 }
 
 }  // namespace
 
-QString fileDialogStartPath(const FileRequest& request) {
-    QString folder = usable(lastFolder(fileKindOf(request)));
-    if (folder.isEmpty()) folder = namedFolder(request.initialPath);
-    if (folder.isEmpty()) folder = usable(activeDocumentFolder());
+QString fileDialogStartFolder(const FileRequest& request, bool showable) {
+    QString folder = usable(lastFolder(fileKindOf(request)), showable);
+    if (folder.isEmpty()) folder = namedFolder(request.initialPath, showable);
+    if (folder.isEmpty()) folder = usable(activeDocumentFolder(), showable);
     if (folder.isEmpty()) folder = documentsFolder();
+    return folder;
+}
+
+QString fileDialogStartPath(const FileRequest& request, const QString& folder) {
     const QString name = QString::fromStdString(lumo::fileNameOf(request.proposedName.toStdString()));
     return name.isEmpty() ? folder : QDir(folder).filePath(name);
 }

@@ -20,9 +20,14 @@ struct FileRequest;
 // pattern of its filter ("zys"), lower case; empty when neither says.
 QString fileKindOf(const FileRequest& request);
 
+// The folder the dialog starts in, its name's bytes kept (fw/FileNames.h). Unless `showable`,
+// it may be one that no file dialog can show (not UTF-8 throughout: a folder of a Windows zip
+// or disk), which the caller must then say; with `showable` such a folder is passed over.
+QString fileDialogStartFolder(const FileRequest& request, bool showable);
+
 // The path the dialog is given: the start folder, followed by the proposed name when there
 // is one.
-QString fileDialogStartPath(const FileRequest& request);
+QString fileDialogStartPath(const FileRequest& request, const QString& folder);
 
 // Remembers the folder of `chosenPath` as the last one used for the request's kind of file.
 void rememberFileFolder(const FileRequest& request, const QString& chosenPath);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -299,9 +300,10 @@ bool QtUiService::fileName(const FileRequest& request, QString& path, QWidget* p
             dialog.selectFile(initial.fileName());
         }
     }
-    if (!save) {
+    {
         // Qt lists no name that is not UTF-8 (a GBK name from a Windows zip or disk): each
-        // folder the dialog shows that holds such names says so once, and how to rename them.
+        // folder the dialog shows that holds such names says so once, and how to rename them;
+        // to save, too, where such a folder is not there to be chosen.
         auto told = std::make_shared<QSet<QString>>();
         auto tell = [&dialog, told](const QString& folder) {
             if (told->contains(folder)) return;
@@ -312,7 +314,12 @@ bool QtUiService::fileName(const FileRequest& request, QString& path, QWidget* p
                 fw::messageBox(QString::fromStdString(lumo::namesNotUtf8Notice(bytes, names)), QString(), Buttons::Ok,
                            Icon::Information, &dialog);
         };
-        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, tell);
+        // The folder shown changes by a double-click, by a path typed into 文件名称, by the back
+        // and up buttons or a place: each goes through the root of the dialog's file model.
+        if (auto* model = dialog.findChild<QFileSystemModel*>())
+            QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog, tell, Qt::QueuedConnection);
+        else
+            QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, tell);
         QTimer::singleShot(0, &dialog, [&dialog, tell] { tell(dialog.directory().absolutePath()); });
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

@@ -7,9 +7,11 @@
 #include "fw/Application.h"
 #include "fw/DialogBase.h"
 #include "fw/FileDialogStart.h"
+#include "fw/FileNames.h"
 #include "fw/MainFrameBase.h"
 #include "fw/ModalStep.h"
 #include "fw/QtUiService.h"
+#include "model/FileNames.h"
 
 namespace fw {
 
@@ -48,10 +50,27 @@ int UiService::messageBox(const QString& text, const QString& title, Buttons but
     return doMessageBox(text, title, buttons, icon, parentFor(parent));
 }
 
+// A file dialog can neither show nor list a folder whose path is not UTF-8 throughout (the
+// GBK names of a Windows zip or disk). A name to save under is asked in the budget's folder,
+// whatever its name: where no dialog can show it, the person is told which folder and how to
+// rename it, and no dialog opens somewhere else. A file to open is looked for where the
+// dialog can show, as before.
+bool UiService::startFileDialog(const FileRequest& request, FileRequest& started, bool save, QWidget* parent) {
+    const QString folder = fileDialogStartFolder(request, !save);
+    const std::string bytes = fileNameBytes(folder);
+    if (!lumo::isUtf8Name(bytes)) {
+        messageBox(QString::fromStdString(lumo::folderNotUtf8Notice(bytes)), QString(), Buttons::Ok, Icon::Information, parent);
+        return false;
+    }
+    started = request;
+    started.initialPath = fileDialogStartPath(request, folder);
+    return true;
+}
+
 bool UiService::openFileName(const FileRequest& request, QString& path, QWidget* parent) {
     const ModalStep step = question();
-    FileRequest started = request;
-    started.initialPath = fileDialogStartPath(request);
+    FileRequest started;
+    if (!startFileDialog(request, started, false, parent)) return false;
     if (!doOpenFileName(started, path, parentFor(parent))) return false;
     rememberFileFolder(request, path);
     return true;
@@ -59,8 +78,8 @@ bool UiService::openFileName(const FileRequest& request, QString& path, QWidget*
 
 bool UiService::saveFileName(const FileRequest& request, QString& path, QWidget* parent) {
     const ModalStep step = question();
-    FileRequest started = request;
-    started.initialPath = fileDialogStartPath(request);
+    FileRequest started;
+    if (!startFileDialog(request, started, true, parent)) return false;
     if (!doSaveFileName(started, path, parentFor(parent))) return false;
     rememberFileFolder(request, path);
     return true;

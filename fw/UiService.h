@@ -83,7 +83,8 @@ public:
     int messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent = nullptr);
 
     // A file name to read or to write; false when the person cancelled. Saving asks
-    // before an existing file is replaced.
+    // before an existing file is replaced. Where a save would start in a folder no dialog can
+    // show (fw/FileDialogStart.h), the person is told so instead, and the answer is false.
     bool openFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr);
     bool saveFileName(const FileRequest& request, QString& path, QWidget* parent = nullptr);
 
@@ -128,6 +129,11 @@ protected:
     virtual int doRunModal(DialogBase& dialog) = 0;
     virtual bool doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) = 0;
     virtual void doShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render, QWidget* parent) = 0;
+
+private:
+    // The request as its dialog starts (fw/FileDialogStart.h); false, and the person told
+    // why, where a save would start in a folder no file dialog can show.
+    bool startFileDialog(const FileRequest& request, FileRequest& started, bool save, QWidget* parent);
 };
 
 // The service in use: the one installed last, or the one that shows real windows.

@@ -670,7 +670,8 @@ void GridControl::InvalidateRows(int first, int last) {
 void GridControl::InvalidateCursorCell() {
     if (!m_pView) return;
     const GridCell cur = GetCurrentCell();
-    if (cur.isNone()) return;
+    // Without a current cell the keyboard's frame is round the cells' area.
+    if (cur.isNone()) return m_pView->invalidate(GetGridRect());
     GridRect r = GetFocusRect();
     if (m_bRowSelect || m_bRowHeaderMode)
         r = r.united(GetRowRect(cur.row));

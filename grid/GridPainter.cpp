@@ -353,27 +353,47 @@ void GridPainter::paintGridLines(int firstCol, int lastCol, const QRect& clipAre
     for (const QLine& l : lines) m_painter.drawLine(QLineF(l).translated(0.5, 0.5));
 }
 
+namespace {
+
+// A frame `width` pixels wide just inside `r`.
+void frameRect(QPainter& painter, const QRect& r, int width, const QColor& colour) {
+    const int t = std::min({width, r.width() / 2, r.height() / 2});
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), t), colour);
+    painter.fillRect(QRect(r.left(), r.bottom() + 1 - t, r.width(), t), colour);
+    painter.fillRect(QRect(r.left(), r.top(), t, r.height()), colour);
+    painter.fillRect(QRect(r.right() + 1 - t, r.top(), t, r.height()), colour);
+}
+
+}  // namespace
+
 void GridPainter::paintFocus() {
-    if (!m_grid.m_bShowFocusRect || m_grid.m_nVisibleRows <= 0 || !m_grid.IsFocusShown()) return;
+    if (!m_grid.m_bShowFocusRect) return;
+    // Only the grid that has the keyboard frames its current cell (or row), in a solid frame
+    // that stands out from the selection colour: a person sees which grid the keys go to. A
+    // grid without the keyboard keeps the selection colour alone.
+    const GridView* view = m_grid.view();
+    const bool hasKeyboard = view && (view->gridHasFocus() || view->editorHasFocus());
+    const QColor frame = qcolor(m_grid.m_palette.windowText);
     const GridCell cur = m_grid.GetCurrentCell();
-    if (cur.isNone() || cur.row < m_grid.m_nFirstVisibleRow || cur.row >= m_grid.m_nFirstVisibleRow + m_grid.m_nVisibleRows) return;
+    if (cur.isNone()) {
+        // No cell to frame (no rows yet): the cells' area is framed instead, so that the
+        // keyboard in an empty grid shows as it does in a full one.
+        const QRect cells = qrect(m_grid.GetGridRect());
+        if (!hasKeyboard || cells.isEmpty()) return;
+        m_painter.setClipRect(cells.intersected(m_dirty));
+        frameRect(m_painter, cells, kFocusFrameWidth, frame);
+        return;
+    }
+    if (m_grid.m_nVisibleRows <= 0 || !m_grid.IsFocusShown()) return;
+    if (cur.row < m_grid.m_nFirstVisibleRow || cur.row >= m_grid.m_nFirstVisibleRow + m_grid.m_nVisibleRows) return;
     const QRect focus = qrect(m_grid.GetFocusRect());
     if (focus.isEmpty()) return;
     const GridRect cells = m_grid.GetGridRect();
     const int clipLeft = m_grid.GetClientRect().left +
                          (m_grid.IsFrozenColumn(cur.col) && !m_grid.m_bRowSelect ? m_grid.GetFixedWidth() : m_grid.GetFrozenWidth());
     m_painter.setClipRect(QRect(clipLeft, cells.top, cells.right - clipLeft, cells.height()).intersected(m_dirty));
-    // Only the grid that has the keyboard frames its current cell (or row), in a solid frame
-    // that stands out from the selection colour: a person sees which grid the keys go to. A
-    // grid without the keyboard keeps the selection colour alone.
-    const GridView* view = m_grid.view();
-    if (!view || !(view->gridHasFocus() || view->editorHasFocus())) return;
-    const QColor frame = qcolor(m_grid.m_palette.windowText);
-    const int t = std::min({kFocusFrameWidth, focus.width() / 2, focus.height() / 2});
-    m_painter.fillRect(QRect(focus.left(), focus.top(), focus.width(), t), frame);
-    m_painter.fillRect(QRect(focus.left(), focus.bottom() + 1 - t, focus.width(), t), frame);
-    m_painter.fillRect(QRect(focus.left(), focus.top(), t, focus.height()), frame);
-    m_painter.fillRect(QRect(focus.right() + 1 - t, focus.top(), t, focus.height()), frame);
+    if (!hasKeyboard) return;
+    frameRect(m_painter, focus, kFocusFrameWidth, frame);
 }
 
 // ---------------------------------------------------------------- cells

@@ -36,4 +36,9 @@ std::vector<std::string> namesNotUtf8(const std::string& folder);
 // how to rename them.
 std::string namesNotUtf8Notice(const std::string& folder, const std::vector<std::string>& names);
 
+// What a person is told of a folder a file dialog was to start in whose path is not UTF-8
+// throughout (a file dialog can neither show it nor list it): which folder, and how to rename
+// the first part of its path that is not, with what is in it.
+std::string folderNotUtf8Notice(const std::string& folder);
+
 }  // namespace lumo

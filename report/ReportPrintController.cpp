@@ -13,10 +13,6 @@ namespace {
 
 bool printsObject(int kind) { return printObjectOf(kind) != PrintObjectKind::None; }
 
-// The print viewer's toolbar: print, page set-up, PDF, spreadsheet, page moves, zoom, the
-// page number and close, with separators between the groups.
-constexpr int kToolbar[] = {2, 3, 4, 1, 5, 1, 7, 8, 1, 9, 11, 10, 1, 12, 14, 13};
-
 }  // namespace
 
 // Loads each job of a continuous run into the dialog's report object, with a sink of its own.
@@ -81,9 +77,7 @@ ReportPrintController::~ReportPrintController() { releaseSink(); }
 
 void ReportPrintController::initialize() {
     m_printViewer.attach(&m_report);
-    m_printViewer.clearToolbar();
-    for (int kind : kToolbar) m_printViewer.addToolbarItem(kind);
-    m_printViewer.applyToolbar();
+    fillReportToolbar(m_printViewer);
     PageSettings& page = m_report.pageSettings();
     page.orientation = 2;
     page.bottomMargin = 1.5;

@@ -32,7 +32,6 @@
 #include "model/Text.h"
 #include "model/VordDoc.h"
 #include "report/ReportDesignerDialog.h"
-#include "report/ReportPreviewDialog.h"
 #include "controls/FormatRichEdit.h"
 #include "controls/OptionTree.h"
 
@@ -315,12 +314,11 @@ void ReportPrintDlg::onDesigner() {
 }
 
 void ReportPrintDlg::onPreview() {
-    if (!report_.layout()) report_.generate();
-    if (Report* layout = report_.layout()) {
-        // The preview breaks the same layout into pages: the viewer's count would only be
-        // undone by it, and is made anew after.
-        printViewer_->stopCounting();
-        ReportPreviewDialog preview(*layout, pageSizeOf(report_), this);
+    // The preview shows the same layout: the viewer's page count would only be undone by it,
+    // and is made anew after.
+    printViewer_->stopCounting();
+    {
+        ReportPreviewDlg preview(report_, this);
         preview.doModal();
     }
     printViewer_->refresh();
@@ -418,6 +416,28 @@ void ReportPrintDlg::setNotes(const std::string& rtf) {
 void runReportPrintDialog(lumo::CVordDoc& doc, QWidget* parent) {
     ReportPrintDlg dialog(doc, parent);
     dialog.doModal();
+}
+
+// ------------------------------------------------------------------ ReportPreviewDlg
+
+ReportPreviewDlg::ReportPreviewDlg(ReportObject& report, QWidget* parent)
+    : WithCommands(parent, 310), viewer_(new PrintViewerWidget(this)) {
+    setWindowTitle(QStringLiteral("打印预览"));
+    setSizeGripEnabled(true);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(viewer_);
+    addControl(kPrintViewer, viewer_);
+    viewer_->attach(&report);
+    fillReportToolbar(*viewer_);
+    viewer_->rebuildToolbar();
+    resize(dialogUnits(*this, 519, 355));
+}
+
+bool ReportPreviewDlg::onInitDialog() {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    viewer_->startOnGenerated();
+    return true;
 }
 
 // ------------------------------------------------------------------ PrintTargetDlg

@@ -1,7 +1,8 @@
 // The report printing dialog (301 "报表打印") and the dialogs it opens: the print object
-// (304 "选择打印对象") with the fee rates of the fee summary (351), and the settings of
-// continuous printing (307 "连续打印"). Each is a thin window on a plain class
-// (ReportPrintController, PrintTargetForm, BatchPrintForm).
+// (304 "选择打印对象") with the fee rates of the fee summary (351), the settings of
+// continuous printing (307 "连续打印") and the stand-alone preview (310 "打印预览"). Each is a
+// thin window on a plain class (ReportPrintController, PrintTargetForm, BatchPrintForm, the
+// print viewer's state).
 #pragma once
 
 #include <memory>
@@ -211,6 +212,24 @@ private:
     ReportObject& report_;
     BatchPrintForm form_;
     BatchPrintSettings settings_;
+};
+
+// Dialog 310 "打印预览", the printing dialog's 独立预览窗口: the report object of the printing
+// dialog in a print viewer of its own that fills the window, with the same bar working the
+// same way (print, page set-up, the exports, the pages). Not the preview of a report layout
+// of 报表明细设置 (ReportPreviewDialog.h).
+class ReportPreviewDlg : public fw::WithCommands<ReportPreviewDlg, fw::DialogBase> {
+    Q_OBJECT
+public:
+    enum { kPrintViewer = 1706 };
+    // The report object must outlive the dialog.
+    explicit ReportPreviewDlg(ReportObject& report, QWidget* parent = nullptr);
+    PrintViewerWidget* printViewer() const { return viewer_; }
+
+    bool onInitDialog() override;
+
+private:
+    PrintViewerWidget* viewer_;
 };
 
 // Runs the report printing dialog on a budget.

@@ -17,6 +17,16 @@ void ReportViewer::start() {
     shown();
 }
 
+void ReportViewer::startOnGenerated() {
+    if (!report_) return;
+    if (report_->layout()) {
+        running_ = true;
+        shown();
+        return;
+    }
+    start();
+}
+
 void ReportViewer::stop() {
     running_ = false;
     shown();
@@ -27,6 +37,12 @@ void ReportViewer::refresh() {
     report_->generate();
     ++generations_;
     shown();
+}
+
+void fillReportToolbar(PrintViewerState& viewer) {
+    viewer.clearToolbar();
+    for (int kind : {2, 3, 4, 1, 5, 1, 7, 8, 1, 9, 11, 10, 1, 12, 14, 13}) viewer.addToolbarItem(kind);
+    viewer.applyToolbar();
 }
 
 bool DisplayViewerState::commitLayoutEdits() {

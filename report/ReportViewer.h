@@ -21,6 +21,9 @@ public:
     ReportObject* report() const { return report_; }
     // Generates the report and shows it; nothing without a report.
     void start();
+    // Shows the report as it was last generated, generating it only when it never was: a
+    // second viewer of the report another viewer shows.
+    void startOnGenerated();
     void stop();
     // Generates again when running.
     void refresh();
@@ -59,6 +62,11 @@ private:
     std::vector<int> pending_, toolbar_;
     bool firstShown_ = false;
 };
+
+// The toolbar of the report printing dialog's print viewer, and of its stand-alone preview:
+// print, page set-up, PDF, spreadsheet, page moves, zoom, the page number and close, with
+// separators between the groups.
+void fillReportToolbar(PrintViewerState& viewer);
 
 // The display viewer: rows in a table; the widths the person set wait here until
 // commitLayoutEdits puts them into the template's columns.

@@ -1,19 +1,30 @@
 #include "report/ReportWidgets.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
+#include "fw/CommandBars.h"
 #include "fw/UiService.h"
 #include "report/XlsxExport.h"
 
 namespace report {
 
 // ------------------------------------------------------------------ print viewer
+
+namespace {
+// The frame round the page, in the text colour while the page has the keyboard.
+constexpr int kPageFrameWidth = 2;
+}  // namespace
 
 PrintViewerWidget::PrintViewerWidget(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -25,6 +36,14 @@ PrintViewerWidget::PrintViewerWidget(QWidget* parent) : QWidget(parent) {
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignHCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
+    // The page takes the keyboard (Tab, a click) for its page keys, and shows that it has it
+    // in a frame round it, as a grid frames its cell.
+    scroll_->setFocusPolicy(Qt::StrongFocus);
+    scroll_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    scroll_->setForegroundRole(QPalette::WindowText);  // the frame's, which the dark background would make light
+    scroll_->setLineWidth(kPageFrameWidth);
+    scroll_->installEventFilter(this);
+    showPageFocus();
     layout->addWidget(scroll_);
     connect(&counter_, &PageCounter::counted, this, &PrintViewerWidget::pagesCounted);
 }
@@ -32,6 +51,18 @@ PrintViewerWidget::PrintViewerWidget(QWidget* parent) : QWidget(parent) {
 PrintViewerWidget::~PrintViewerWidget() {
     counter_.start(nullptr);
     view_->setPages(nullptr);
+}
+
+bool PrintViewerWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) showPageFocus();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PrintViewerWidget::showPageFocus() {
+    QPalette palette = scroll_->palette();
+    palette.setColor(QPalette::WindowText, scroll_->hasFocus() ? QApplication::palette().color(QPalette::WindowText)
+                                                               : QApplication::palette().color(QPalette::Mid));
+    scroll_->setPalette(palette);
 }
 
 int PrintViewerWidget::pageCount() const { return running() && pages_ ? pages_->pageCount() : 0; }
@@ -65,12 +96,42 @@ void PrintViewerWidget::showCurrent() {
     if (pageText_) pageText_->setText(QString::fromStdString(navigator_.pageText()));
 }
 
+namespace {
+
+// The items of the bar with the keys that reach them, as the main window's commands have
+// theirs: Ctrl+P prints and Ctrl++ and Ctrl+- zoom; the page keys turn the pages while the
+// keyboard is in the page shown (in the report list they keep their own meaning); the
+// commands without a key of their own have an access key (Alt and the letter underlined).
+struct BarItem {
+    int kind;
+    const char* text;
+    QKeySequence::StandardKey standard;
+    QKeySequence key;
+    bool inPage;  // the key works while the keyboard is in the page shown
+};
+
+const BarItem kBarItems[] = {
+    {2, "打印(&P)", QKeySequence::Print, {}, false},
+    {3, "页面设置(&U)", QKeySequence::UnknownKey, {}, false},
+    {4, "导出PDF(&D)", QKeySequence::UnknownKey, {}, false},
+    {5, "导出Excel(&E)", QKeySequence::UnknownKey, {}, false},
+    {7, "首页", QKeySequence::UnknownKey, QKeySequence(Qt::Key_Home), true},
+    {8, "上一页", QKeySequence::UnknownKey, QKeySequence(Qt::Key_PageUp), true},
+    {9, "下一页", QKeySequence::UnknownKey, QKeySequence(Qt::Key_PageDown), true},
+    {10, "末页", QKeySequence::UnknownKey, QKeySequence(Qt::Key_End), true},
+    {11, "放大", QKeySequence::ZoomIn, {}, false},
+    {12, "缩小", QKeySequence::ZoomOut, {}, false},
+    {13, "关闭", QKeySequence::UnknownKey, {}, false},
+};
+
+}  // namespace
+
 void PrintViewerWidget::rebuildToolbar() {
+    // The items of a bar filled before go with their keys.
+    for (QAction* a : toolbar_->actions())
+        if (!qobject_cast<QWidgetAction*>(a)) delete a;
     toolbar_->clear();
     pageText_ = nullptr;
-    static const std::pair<int, const char*> names[] = {{2, "打印"},     {3, "页面设置"}, {4, "导出PDF"},  {5, "导出Excel"},
-                                                        {7, "首页"},     {8, "上一页"},   {9, "下一页"},   {10, "末页"},
-                                                        {11, "放大"},    {12, "缩小"},    {13, "关闭"}};
     for (int kind : toolbar()) {
         if (kind == 1) {
             toolbar_->addSeparator();
@@ -81,20 +142,43 @@ void PrintViewerWidget::rebuildToolbar() {
             toolbar_->addWidget(pageText_);
             continue;
         }
-        for (const auto& [k, text] : names)
-            if (k == kind) {
-                QAction* a = toolbar_->addAction(QString::fromUtf8(text));
-                connect(a, &QAction::triggered, this, [this, kind] { runItem(kind); });
+        for (const BarItem& item : kBarItems) {
+            if (item.kind != kind) continue;
+            const QString text = QString::fromUtf8(item.text);
+            QAction* a = toolbar_->addAction(text);
+            QList<QKeySequence> keys = QKeySequence::keyBindings(item.standard);
+            if (!item.key.isEmpty()) keys.append(item.key);
+            // The access key is the action's own, so that it works also while the button
+            // waits in the bar's overflow of a narrow window; the button only shows it
+            // underlined (a second key of the same letter would make both ambiguous).
+            if (const QKeySequence access = QKeySequence::mnemonic(text); !access.isEmpty()) keys.append(access);
+            a->setShortcuts(keys);
+            a->setIconText(text);
+            if (auto* button = qobject_cast<QAbstractButton*>(toolbar_->widgetForAction(a))) button->setShortcut({});
+            QString tip = fw::plainCaption(text);
+            if (!keys.isEmpty()) tip += QStringLiteral(" (%1)").arg(keys.front().toString(QKeySequence::NativeText));
+            a->setToolTip(tip);
+            if (item.inPage) {
+                a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                scroll_->addAction(a);
             }
+            connect(a, &QAction::triggered, this, [this, kind] { runItem(kind); });
+        }
     }
     showCurrent();
 }
 
 void PrintViewerWidget::runItem(int kind) {
     switch (kind) {
-    case 2:
+    case 2: {
+        // The job turns the printing dialog off while it runs, and with it a window over the
+        // dialog (the stand-alone preview), whose keyboard then goes to none: it comes back.
+        const QPointer<QWidget> focus = QApplication::focusWidget();
         if (report()) report()->print(true);
+        if (focus && focus->window() == window() && focus->isEnabled() && QApplication::focusWidget() != focus)
+            focus->setFocus(Qt::OtherFocusReason);
         break;
+    }
     case 3:
         if (report() && report()->choosePaper()) refresh();
         break;

@@ -29,6 +29,8 @@ public:
     int pageCount() const override;
     const PreviewNavigator& navigator() const { return navigator_; }
     PageView* pageView() const { return view_; }
+    // The page shown, in its scroll area: where the page keys turn the pages.
+    QScrollArea* pageArea() const { return scroll_; }
     // Builds the toolbar of the applied item kinds (see PrintViewerState).
     void rebuildToolbar();
     // Runs the command of a toolbar item kind.
@@ -39,10 +41,12 @@ public:
 
 protected:
     void shown() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showCurrent();
     void pagesCounted(bool done);
+    void showPageFocus();
     PreviewNavigator navigator_;
     std::shared_ptr<Report> layout_;  // what pages_ draws, kept while it is shown
     std::unique_ptr<ReportPages> pages_;

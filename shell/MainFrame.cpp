@@ -21,6 +21,7 @@
 #include "res/CommandIds.h"
 #include "res/Resources.h"
 #include "shell/DocumentDialogs.h"
+#include "shell/FocusFrameStyle.h"
 #include "shell/FrameDialogs.h"
 #include "shell/HelpLinks.h"
 #include "shell/ShellIds.h"
@@ -78,7 +79,12 @@ QString& nativeStyleName() {
 CMainFrame::CMainFrame() : theme_(kInitialTheme) {
     g_frame = this;
     setObjectName(QStringLiteral("CMainFrame"));
-    if (nativeStyleName().isEmpty() && QApplication::style()) nativeStyleName() = QApplication::style()->name();
+    if (nativeStyleName().isEmpty() && QApplication::style()) {
+        // The style the program draws with is the theme's, under the keyboard's frame.
+        const QStyle* style = QApplication::style();
+        if (const auto* framed = qobject_cast<const FocusFrameStyle*>(style)) style = framed->baseStyle();
+        nativeStyleName() = style->name();
+    }
 }
 
 CMainFrame::~CMainFrame() {
@@ -137,11 +143,12 @@ void CMainFrame::applyTheme(int number, bool store) {
     const ThemeInfo& info = themeInfo(number);
     if (info.nativeStyle) {
         if (QStyle* style = QStyleFactory::create(nativeStyleName())) {
-            QApplication::setStyle(style);
-            QApplication::setPalette(style->standardPalette());
+            auto* framed = new FocusFrameStyle(style);
+            QApplication::setStyle(framed);
+            QApplication::setPalette(framed->standardPalette());
         }
-    } else {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    } else if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(new FocusFrameStyle(style));
         QApplication::setPalette(themePalette(info));
     }
     theme_ = number;

@@ -11,12 +11,15 @@
 #include <QTabBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -361,6 +364,36 @@ TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName
     ui.answerFile(QDir(program).filePath(QStringLiteral("a.zys")));
     startOf(summaryFile, false);
     EXPECT_EQ(startOf(summaryFile), documents);
+
+    // A folder named in GBK bytes (a Windows zip's), which no file dialog can show: a save
+    // that would start there says so, with the command that renames it, and asks nothing;
+    // opening starts where a dialog can show. Nothing is made under a name Qt would spell
+    // otherwise, for it nor for a default folder inside it that is not there (passed over).
+    const std::string gbk = here.toStdString() + "/\xb9\xa4\xb3\xcc";  // 工程
+    ASSERT_TRUE(std::filesystem::create_directory(gbk));
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(here.toStdString()))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = entries();
+    FileRequest inGbk = summaryFile;
+    inGbk.initialPath = fileNameFromBytes(gbk);
+    const std::size_t asked = ui.shown.size();
+    QString chosen;
+    EXPECT_FALSE(fw::ui().saveFileName(inGbk, chosen));
+    ASSERT_EQ(ui.shown.size(), asked + 1);
+    EXPECT_EQ(ui.shown.back().kind, ScriptedUiService::Kind::Message);
+    EXPECT_TRUE(ui.shown.back().text.contains(QStringLiteral("文件夹[%1/工程]").arg(here))) << ui.shown.back().text.toStdString();
+    EXPECT_TRUE(ui.shown.back().text.contains(QStringLiteral("convmv -f gbk -t utf8 -r --notest $'%1/\\xb9\\xa4\\xb3\\xcc'").arg(here)))
+        << ui.shown.back().text.toStdString();
+    EXPECT_EQ(startOf(inGbk, false), documents);
+    inGbk.initialPath = fileNameFromBytes(gbk + "/装材");
+    EXPECT_EQ(startOf(inGbk), documents);
+    EXPECT_EQ(entries(), before);
+    std::filesystem::remove(gbk);
 }
 
 // An open document keeps a lock beside its file (model/DocumentLock.h). Another copy of the

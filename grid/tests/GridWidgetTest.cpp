@@ -300,6 +300,25 @@ TEST(GridWidgetTest, ScrollingByMovingPixelsLeavesNoOldHighlightBehind) {
     EXPECT_EQ(highlighted, 1);
 }
 
+// A grid without a current cell (no rows yet) that has the keyboard frames its cells' area
+// in the colour of the current cell's frame, all round; the frame goes with the keyboard.
+TEST(GridWidgetTest, AnEmptyGridWithTheKeyboardFramesItsCells) {
+    RecordingForm form;
+    form.build(3, 0);
+    ASSERT_TRUE(form.grid->control().GetCurrentCell().isNone());
+    ASSERT_TRUE(form.grid->hasFocus());
+    const GridRect cells = form.grid->control().GetGridRect();
+    const QColor frame = qcolor(form.grid->control().m_palette.windowText);
+    const int midX = (cells.left + cells.right) / 2;
+    const int midY = (cells.top + cells.bottom) / 2;
+    const QPoint edges[] = {{cells.left, midY}, {cells.right - 1, midY}, {midX, cells.top}, {midX, cells.bottom - 1}};
+    const QImage focused = form.onScreen();
+    for (QPoint at : edges) EXPECT_EQ(focused.pixelColor(at), frame) << at.x() << "," << at.y();
+    form.grid->clearFocus();
+    const QImage unfocused = form.onScreen();
+    for (QPoint at : edges) EXPECT_NE(unfocused.pixelColor(at), frame) << at.x() << "," << at.y();
+}
+
 TEST(GridWidgetTest, TheScrollBarsMoveTheRowsAndColumnsInView) {
     RecordingForm form;
     form.build(12, 1000000);

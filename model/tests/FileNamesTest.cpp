@@ -88,6 +88,51 @@ TEST(FileNamesTest, TheNamesAFileDialogCannotListAreFoundAndExplained) {
         EXPECT_NE(notice.find(part), std::string::npos) << part << "\nin\n" << notice;
 }
 
+// What bash makes of a command's words: its printf of them, byte for byte.
+std::string shellWords(const std::string& words) {
+    TempFolder folder;
+    const std::string script = folder.file("words.sh");
+    writeFile(script, "printf %s " + words + "\n");
+    std::string out;
+    if (FILE* p = popen(("bash '" + script + "'").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// A folder whose path is not UTF-8 (a file dialog can neither show nor list it) is named as
+// it reads, with a command that renames the first part of its path that is not UTF-8, and all
+// it holds. The shell takes that part byte for byte (quotes and backslashes too); it reads as
+// the bytes it is, none of them as a stray character (深圳工程's da b9 is an Arabic letter in
+// UTF-8).
+TEST(FileNamesTest, AFolderAFileDialogCannotShowIsNamedWithTheCommandThatRenamesIt) {
+    struct Case {
+        std::string folder, shown, renamed, word;
+    };
+    const Case cases[] = {
+        {"/home/张/\xc9\xee\xdb\xda\xb9\xa4\xb3\xcc", "/home/张/深圳工程", "/home/张/\xc9\xee\xdb\xda\xb9\xa4\xb3\xcc",
+         "$'/home/张/\\xc9\\xee\\xdb\\xda\\xb9\\xa4\\xb3\\xcc'"},
+        {"/home/\xb9\xa4\xb3\xcc/\xc9\xee\xdb\xda/预算", "/home/工程/深圳/预算", "/home/\xb9\xa4\xb3\xcc",
+         "$'/home/\\xb9\\xa4\\xb3\\xcc'"},
+        {"/tmp/it's \\ $(x)\n\xff", "/tmp/it's \\ $(x)\\x0a\\xff", "/tmp/it's \\ $(x)\n\xff",
+         "$'/tmp/it\\'s \\\\ $(x)\\x0a\\xff'"},
+    };
+    for (const Case& c : cases) {
+        const std::string notice = folderNotUtf8Notice(c.folder);
+        EXPECT_NE(notice.find("文件夹[" + c.shown + "]的名字不是UTF-8编码"), std::string::npos) << notice;
+        const std::string command = "convmv -f gbk -t utf8 -r --notest ";
+        const std::size_t at = notice.find(command);
+        ASSERT_NE(at, std::string::npos) << notice;
+        const std::size_t from = at + command.size();
+        const std::string word = notice.substr(from, notice.find('\n', from) - from);
+        EXPECT_EQ(word, c.word);
+        EXPECT_EQ(shellWords(word), c.renamed) << word;
+    }
+}
+
 // Reading by name: a regular file within the bound is read whole; a FIFO, a device and a
 // folder are refused at once, unread, and so is a file over the bound (sparse: it takes no
 // disk), or one that turns out longer than the bound as it is read. A settings file (system

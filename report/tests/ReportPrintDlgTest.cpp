@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTabBar>
@@ -24,6 +26,7 @@
 #include "model/Text.h"
 #include "model/VordDoc.h"
 #include "model/tests/TempFolder.h"
+#include "report/PageSetupDlg.h"
 #include "report/ReportCommandIds.h"
 #include "report/ReportDataKind.h"
 #include "report/ReportDesignerDialog.h"
@@ -193,6 +196,101 @@ TEST(ReportPrintDlg, ReturnOnTheSelectedReportLoadsIt) {
     EXPECT_TRUE(ui.scriptUsed());
     EXPECT_EQ(dialog.controller().currentReport(), items);
     EXPECT_FALSE(dialog.controller().choice().objectName.empty());
+    dialog.clickButton(fw::IDCANCEL);
+}
+
+// A key pressed where the keyboard is, with the modifiers given.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// The first line of the sheet of a workbook as openpyxl reads it: the report's title.
+std::string xlsxTitle(const std::string& path) {
+    const std::string out = testing::commandOutput(
+        "/usr/bin/python3 -c 'import sys, openpyxl; print(openpyxl.load_workbook(sys.argv[1]).active.cell(1, 1).value)' '" +
+        path + "'");
+    EXPECT_FALSE(out.empty()) << "the workbook was not read back (python3-openpyxl, which test.sh installs)";
+    return out;
+}
+
+// The preview's bar by keys alone, as the main window's commands are reached: Ctrl+P prints,
+// Alt and the underlined letter sets up the page and exports from anywhere in the window, the
+// page keys turn the pages in the page that Tab reaches (in the report list they move in the
+// list), Ctrl++ and Ctrl+- zoom. What is exported is the report shown, read back.
+TEST(ReportPrintDlg, ThePreviewBarIsReachedByKeys) {
+    SampleBudget b;
+    const int materials = b.entryOfKind(RDK_ITEM_MATERIALS);  // of the first project: 3 pages
+    ASSERT_GE(materials, 0);
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    lumo::testing::TempFolder folder;
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QListWidget* list = dialog.reportList();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    list->setCurrentRow(materials);
+    ui.answerDialog(chooseFirst);
+    press(Qt::Key_Return);
+    ASSERT_EQ(dialog.controller().currentReport(), materials);
+    PrintViewerWidget* viewer = dialog.printViewer();
+    const int pages = viewer->pageCount();
+    ASSERT_GT(pages, 2);
+
+    press(Qt::Key_PageDown);
+    EXPECT_NE(list->currentRow(), materials) << "PageDown in the list moves in the list";
+    EXPECT_EQ(viewer->navigator().page(), 1);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != viewer->pageArea(); ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), viewer->pageArea()) << "Tab does not reach the page";
+    // The page shows that it has the keyboard in a frame of the text's colour.
+    const auto frameColour = [viewer] {
+        const QImage page = viewer->pageArea()->grab().toImage();
+        return page.pixelColor(0, page.height() / 2);
+    };
+    const QColor textColour = QApplication::palette().color(QPalette::WindowText);
+    EXPECT_EQ(frameColour(), textColour);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(viewer->navigator().page(), 2);
+    press(Qt::Key_End);
+    EXPECT_EQ(viewer->navigator().page(), pages);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(viewer->navigator().page(), pages - 1);
+    press(Qt::Key_Home);
+    EXPECT_EQ(viewer->navigator().page(), 1);
+    const int zoom = viewer->navigator().zoom();
+    press(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_GT(viewer->navigator().zoom(), zoom);
+    press(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(viewer->navigator().zoom(), zoom);
+
+    ui.answerPrinter(false);
+    press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().kind, fw::ScriptedUiService::Kind::Printer) << "Ctrl+P does not print";
+    bool pageSetUp = false;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        pageSetUp = dynamic_cast<PageSetupDlg*>(&d) != nullptr;
+        return fw::IDCANCEL;
+    });
+    press(Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(pageSetUp) << "Alt+U does not set up the page";
+
+    list->setFocus();
+    const std::string pdf = folder.file("装材.pdf");
+    const std::string xlsx = folder.file("装材.xlsx");
+    ui.answerFile(QString::fromStdString(pdf)).answerFile(QString::fromStdString(xlsx));
+    press(Qt::Key_D, Qt::AltModifier);
+    press(Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(ui.scriptUsed()) << ui.messages().join('\n').toStdString();
+    const std::string title = dialog.report().title;
+    ASSERT_FALSE(title.empty());
+    const std::string text = testing::pdfText(pdf);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
+    EXPECT_NE(text.find(title), std::string::npos) << text;
+    EXPECT_EQ(xlsxTitle(xlsx), title + "\n");
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_NE(frameColour(), textColour);
     dialog.clickButton(fw::IDCANCEL);
 }
 
@@ -462,12 +560,94 @@ TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
     EXPECT_EQ(dialog.report().templateText(), before);
     EXPECT_TRUE(dialog.printViewer()->running());
     ui.answerDialog([](fw::DialogBase& preview) {
-        EXPECT_NE(dynamic_cast<ReportPreviewDialog*>(&preview), nullptr);
+        EXPECT_NE(dynamic_cast<ReportPreviewDlg*>(&preview), nullptr);
         EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized) << "独立预览窗口 opens maximised";
         return fw::IDCANCEL;
     });
     dialog.clickButton(ReportPrintDlg::kPreview);
     EXPECT_TRUE(ui.scriptUsed());
+    dialog.clickButton(fw::IDCANCEL);
+}
+
+// 独立预览窗口 has the printing dialog's bar, working the same way by the same keys: it
+// prints, sets up the page and exports the report shown (read back), turns its pages; Esc
+// closes it. It shows the report as laid out, without generating it again.
+TEST(ReportPrintDlg, TheStandAlonePreviewHasTheBarOfTheDialog) {
+    SampleBudget b;
+    const int materials = b.entryOfKind(RDK_ITEM_MATERIALS);  // of the first project: 3 pages
+    ASSERT_GE(materials, 0);
+    fw::ScriptedUiService ui;
+    fw::UiScope scope(ui);
+    lumo::testing::TempFolder folder;
+    ReportPrintDlg dialog(b.doc);
+    dialog.prepareModal();
+    ui.answerDialog(chooseFirst);
+    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(materials));
+    const int pages = dialog.printViewer()->pageCount();
+    ASSERT_GT(pages, 2);
+    const int generations = dialog.printViewer()->generations();
+    const std::string pdf = folder.file("预览.pdf");
+    const std::string xlsx = folder.file("预览.xlsx");
+    const std::string printed = folder.file("打印.pdf");
+    bool shown = false;
+    ui.answerDialog([&](fw::DialogBase& d) {
+        auto* preview = dynamic_cast<ReportPreviewDlg*>(&d);
+        if (!preview) {
+            ADD_FAILURE() << "not the stand-alone preview";
+            return fw::IDCANCEL;
+        }
+        PrintViewerWidget* viewer = preview->printViewer();
+        EXPECT_EQ(viewer->toolbar(), dialog.printViewer()->toolbar());
+        EXPECT_EQ(viewer->pageCount(), pages);
+        EXPECT_EQ(viewer->generations(), 0) << "the preview generated the report again";
+        preview->show();
+        if (!QTest::qWaitForWindowActive(preview)) {
+            ADD_FAILURE() << "the preview is not active";
+            return fw::IDCANCEL;
+        }
+        viewer->pageArea()->setFocus();
+        ui.answerPrinterWith([&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(printed));
+            return true;
+        });
+        press(Qt::Key_P, Qt::ControlModifier);
+        // The window's keyboard is back in the page; the window manager activates the preview
+        // again when the job's progress window goes.
+        EXPECT_EQ(preview->focusWidget(), viewer->pageArea()) << "the keyboard is not back in the page after printing";
+        preview->activateWindow();
+        if (!QTest::qWaitForWindowActive(preview)) {
+            ADD_FAILURE() << "the preview is not active again";
+            return fw::IDCANCEL;
+        }
+        press(Qt::Key_End);
+        EXPECT_EQ(viewer->navigator().page(), pages);
+        ui.answerDialog([&](fw::DialogBase& setup) {
+            EXPECT_NE(dynamic_cast<PageSetupDlg*>(&setup), nullptr);
+            return fw::IDCANCEL;
+        });
+        press(Qt::Key_U, Qt::AltModifier);
+        ui.answerFile(QString::fromStdString(pdf)).answerFile(QString::fromStdString(xlsx));
+        press(Qt::Key_D, Qt::AltModifier);
+        press(Qt::Key_E, Qt::AltModifier);
+        shown = true;
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(preview->hasEnded()) << "Esc does not close the preview";
+        return preview->endResult();
+    });
+    dialog.clickButton(ReportPrintDlg::kPreview);
+    EXPECT_TRUE(ui.scriptUsed()) << ui.messages().join('\n').toStdString();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(ui.unanswered.empty());
+    // The page set-up may have changed in the preview: the dialog shows the report anew.
+    EXPECT_EQ(dialog.printViewer()->generations(), generations + 1);
+    const std::string title = dialog.report().title;
+    const std::string text = testing::pdfText(pdf);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
+    EXPECT_NE(text.find(title), std::string::npos) << text;
+    EXPECT_EQ(xlsxTitle(xlsx), title + "\n");
+    const std::string printedText = testing::pdfText(printed);
+    EXPECT_EQ(std::count(printedText.begin(), printedText.end(), '\f'), pages);
     dialog.clickButton(fw::IDCANCEL);
 }
 

@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "fw/CommandIds.h"
@@ -158,6 +160,59 @@ TEST_F(HostileFolderTest, ABudgetThatIsAFifoOrADeviceIsRefusedAtOnce) {
         EXPECT_EQ(shown.icon, fw::Icon::Warning);
         EXPECT_NE(shown.title, QStringLiteral("提示"));
     }
+}
+
+// 另存为 (Alt+F, A) of a budget in a GBK-named folder (工程/a.lmo from a Windows zip), which no
+// file dialog can show: the person is told which folder and the command that renames it, and
+// no dialog opens somewhere else; nothing is made or saved. 打开 (Ctrl+O) still asks, where a
+// dialog can show.
+TEST_F(HostileFolderTest, SaveAsOfABudgetInAFolderNoDialogCanShowSaysSoAndOpensNowhereElse) {
+    const QString sample = sampleCopy();
+    ASSERT_FALSE(sample.isEmpty());
+    const std::string folder = dir.path().toStdString();
+    const std::string gbkFolder = folder + "/\xb9\xa4\xb3\xcc";  // 工程
+    std::filesystem::create_directory(gbkFolder);
+    // The temporary folder cannot remove a name Qt cannot spell.
+    struct RemovedAtEnd {
+        const std::string& name;
+        ~RemovedAtEnd() { std::filesystem::remove_all(name); }
+    } removedAtEnd{gbkFolder};
+    const std::string budget = gbkFolder + "/a.lmo";
+    std::filesystem::copy_file(sample.toStdString(), budget);
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const char* argv[] = {"lumo", budget.c_str()};
+    startShown(fw::commandLineFiles(2, argv));
+    fw::DocumentBase* doc = app->documents().front();
+    doc->setModifiedFlag(true);
+    const std::vector<std::string> before = entries();
+    const QByteArray bytes = fileBytes(fw::fileNameFromBytes(budget));
+
+    press(app->frame(), Qt::Key_F, Qt::AltModifier);
+    QMenu* file = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (file = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    press(file, Qt::Key_A);  // 另存为(&A)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.shown.empty(); }));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, fw::ScriptedUiService::Kind::Message) << "a file dialog opened";
+    const QString notice = ui.shown[0].text;
+    for (const QString& part : {QStringLiteral("文件夹[%1/工程]的名字不是UTF-8编码").arg(dir.path()),
+                                QStringLiteral("convmv -f gbk -t utf8 -r --notest $'%1/\\xb9\\xa4\\xb3\\xcc'").arg(dir.path())})
+        EXPECT_TRUE(notice.contains(part)) << notice.toStdString();
+    EXPECT_EQ(fw::fileNameBytes(doc->pathName()), budget);
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(fileBytes(fw::fileNameFromBytes(budget)), bytes);
+    EXPECT_EQ(entries(), before);
+
+    ui.answerFile(QString());
+    press(app->frame(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.shown.size() == 2; }));
+    EXPECT_EQ(ui.shown[1].kind, fw::ScriptedUiService::Kind::OpenFile);
+    doc->setModifiedFlag(false);
 }
 
 // A budget whose name holds GBK bytes (深圳.lmo as a Windows zip leaves it), and one inside a

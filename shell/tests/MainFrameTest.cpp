@@ -8,8 +8,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -31,6 +34,7 @@
 #include "model/SettingsFile.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
+#include "shell/FocusFrameStyle.h"
 #include "shell/FrameDialogs.h"
 #include "shell/LinkStatic.h"
 #include "shell/MainFrame.h"
@@ -121,6 +125,38 @@ TEST_F(MainFrameTest, TheStoredThemeIsAppliedAndAChoiceIsStoredAtOnce) {
     EXPECT_TRUE(checked(ID_THEME_OFFICE2000));
     EXPECT_EQ(readStoredThemeName(), "Office2000");
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xD4, 0xD0, 0xC8));
+}
+
+// On every theme the push button that has the keyboard is framed in its text colour, all
+// round, where one without the keyboard shows its face.
+TEST_F(MainFrameTest, ThePushButtonWithTheKeyboardIsFramedOnEveryTheme) {
+    start();
+    for (int id : {ID_THEME_OFFICEXP, ID_THEME_OFFICE2000, ID_THEME_OFFICE2003, ID_THEME_NATIVEXP}) {
+        app->frame()->executeCommand(id);
+        QWidget window;
+        auto* focused = new QPushButton(QStringLiteral("确定"), &window);
+        auto* other = new QPushButton(QStringLiteral("取消"), &window);
+        focused->setGeometry(10, 10, 100, 30);
+        other->setGeometry(120, 10, 100, 30);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        focused->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(focused->hasFocus());
+        QStyleOptionButton option;
+        option.initFrom(focused);
+        const QRect frame = FocusFrameStyle::frameOf(*QApplication::style(), option, focused);
+        ASSERT_GT(frame.width(), 10) << id;
+        const QPoint edges[] = {{frame.left(), frame.center().y()}, {frame.right(), frame.center().y()},
+                                {frame.center().x(), frame.top()}, {frame.center().x(), frame.bottom()}};
+        const QColor text = focused->palette().color(QPalette::ButtonText);
+        const QImage withKeyboard = focused->grab().toImage();
+        const QImage without = other->grab().toImage();
+        for (QPoint at : edges) {
+            EXPECT_EQ(withKeyboard.pixelColor(at), text) << id << " at " << at.x() << "," << at.y();
+            EXPECT_NE(without.pixelColor(at), text) << id << " at " << at.x() << "," << at.y();
+        }
+    }
 }
 
 TEST_F(MainFrameTest, AnUnknownThemeNameKeepsTheInitialThemeAndWritesNothing) {

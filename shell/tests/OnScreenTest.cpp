@@ -39,6 +39,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 
 #include "fw/CommandBars.h"
@@ -96,6 +97,13 @@ void whenModalShows(QTimer& poll, std::function<bool(QWidget*)> wanted, std::fun
 void whenModalShows(QTimer& poll, std::function<void(QWidget*)> work) {
     whenModalShows(poll, [](QWidget*) { return true; }, std::move(work));
 }
+
+// A file removed when the test ends, however it ends: the test's temporary folder cannot
+// remove a name that Qt cannot spell (GBK bytes).
+struct RemovedAtEnd {
+    std::string name;
+    ~RemovedAtEnd() { std::remove(name.c_str()); }
+};
 
 void keepScreenshot(const QString& name) {
     const QString folder = qEnvironmentVariable("LUMO_SCREENSHOTS");
@@ -492,18 +500,54 @@ TEST_F(OnScreen, ASaveNameWithDoubleQuotesIsRefusedAndNotCutToAnother) {
     EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("my budget v2 -x.lmo")));
 }
 
-// Qt's 打开 dialog lists no name that is not UTF-8 (a budget named in GBK bytes, as a zip from
-// a Windows machine leaves it): the folder it shows says which names it hides and how to
-// rename them.
+// Qt's file dialogs list no name that is not UTF-8 (a budget or a folder named in GBK bytes,
+// as a zip from a Windows machine leaves it): the folder 打开 or 另存为 shows says which names
+// it hides and how to rename them.
 TEST_F(OnScreen, TheOpenDialogSaysWhichNamesItCannotList) {
-    lumo::testing::writeFile(dir.path().toStdString() + "/\xc9\xee\xdb\xda.lmo", "budget");  // 深圳.lmo
+    const RemovedAtEnd gbkName{dir.path().toStdString() + "/\xc9\xee\xdb\xda.lmo"};  // 深圳.lmo
+    lumo::testing::writeFile(gbkName.name, "budget");
     fw::FileRequest request;
     request.filter = QStringLiteral("Lumo电力造价文件 (*.lmo)|*.lmo||");
     request.initialPath = dir.path();
-    // The notice comes as the dialog opens, before the person's first look at it: a notice
-    // shown on the screen is acknowledged, and the dialog, once it is the window in front,
-    // is cancelled.
+    for (bool save : {false, true}) {
+        // The notice comes as the dialog opens, before the person's first look at it: a
+        // notice shown on the screen is acknowledged, and the dialog, once it is the window in
+        // front, is cancelled.
+        QStringList shown;
+        QTimer person;
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QWidget* front = QApplication::activeModalWidget();
+            if (!front || !front->isVisible()) return;
+            if (auto* box = qobject_cast<QMessageBox*>(front)) {
+                shown.append(box->text());
+                box->accept();
+            } else if (auto* files = qobject_cast<QFileDialog*>(front)) {
+                files->reject();
+            }
+        });
+        person.start(20);
+        QString path;
+        const qsizetype told = ui.messages().size();
+        EXPECT_FALSE(save ? screen.saveFileName(request, path) : screen.openFileName(request, path));
+        shown.append(ui.messages().mid(told));
+        ASSERT_EQ(shown.size(), 1) << (save ? "另存为: " : "打开: ") << shown.join('\n').toStdString();
+        for (const QString& part : {QStringLiteral("1个名字不是UTF-8编码"), QStringLiteral("\n    深圳.lmo"), QStringLiteral("convmv -f gbk -t utf8")})
+            EXPECT_TRUE(shown[0].contains(part)) << shown[0].toStdString();
+    }
+}
+
+// The notice follows the folder the dialog shows, however the person got there: the path of a
+// folder typed into 文件名称 with Return tells its names as a double-click into it does, once.
+TEST_F(OnScreen, TheOpenDialogSaysWhichNamesItCannotListInAFolderTypedIn) {
+    const QString zip = dir.filePath(QStringLiteral("压缩包"));
+    ASSERT_TRUE(QDir().mkpath(zip));
+    const RemovedAtEnd gbkName{zip.toStdString() + "/\xc9\xee\xdb\xda.lmo"};  // 深圳.lmo
+    lumo::testing::writeFile(gbkName.name, "budget");
+    fw::FileRequest request;
+    request.filter = QStringLiteral("Lumo电力造价文件 (*.lmo)|*.lmo||");
+    request.initialPath = dir.path();  // which holds no such name
     QStringList shown;
+    int typed = 0;
     QTimer person;
     QObject::connect(&person, &QTimer::timeout, [&] {
         QWidget* front = QApplication::activeModalWidget();
@@ -512,7 +556,17 @@ TEST_F(OnScreen, TheOpenDialogSaysWhichNamesItCannotList) {
             shown.append(box->text());
             box->accept();
         } else if (auto* files = qobject_cast<QFileDialog*>(front)) {
-            files->reject();
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) return files->reject();
+            // The folder typed in twice (the second time it is the folder shown), then 取消.
+            if (typed < 2) {
+                ++typed;
+                name->setFocus();
+                name->setText(zip);  // as typed (or pasted): the test's keys have no Chinese
+                QTest::keyClick(name, Qt::Key_Return);
+            } else if (QDir(files->directory()).absolutePath() == zip) {
+                files->reject();
+            }
         }
     });
     person.start(20);
@@ -520,7 +574,7 @@ TEST_F(OnScreen, TheOpenDialogSaysWhichNamesItCannotList) {
     EXPECT_FALSE(screen.openFileName(request, path));
     shown.append(ui.messages());
     ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
-    for (const QString& part : {QStringLiteral("1个名字不是UTF-8编码"), QStringLiteral("\n    深圳.lmo"), QStringLiteral("convmv -f gbk -t utf8")})
+    for (const QString& part : {QStringLiteral("[") + zip + QStringLiteral("]中有1个名字不是UTF-8编码"), QStringLiteral("\n    深圳.lmo")})
         EXPECT_TRUE(shown[0].contains(part)) << shown[0].toStdString();
 }
 
