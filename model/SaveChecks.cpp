@@ -92,6 +92,28 @@ SeenFile seeFolderOf(const std::string& path) {
     return seen;
 }
 
+// The file at `path` as the check before a save compares it later. On a share it is seen past
+// the share's caches, with the digest of its bytes: `written`, those a save just wrote, or else
+// those read now.
+SeenFile seeFile(const std::string& path, const std::string* written) {
+    SeenFile seen = seeFolderOf(path);
+    int error = 0;
+    if (!seen.onShare) {
+        seen.identity = identifyFile(path, error);
+        return seen;
+    }
+    FileIdentity identity;
+    bool regular = false;
+    const OpenFile file(openAfresh(path, identity, regular));
+    if (file.fd >= 0) seen.identity = identity;
+    if (written)
+        seen.digest = *written;
+    // What is larger than any budget is not read as one either.
+    else if (file.fd >= 0 && regular && static_cast<std::uint64_t>(identity.size) <= kMaxDocumentFileBytes)
+        seen.digest = digestOf(file.fd).value_or(std::string());
+    return seen;
+}
+
 }  // namespace
 
 BytesDigest::BytesDigest() : context_(EVP_MD_CTX_new()) {
@@ -116,38 +138,9 @@ std::string BytesDigest::finish() {
 
 bool fileIsOnShare(const std::string& path) { return isNetworkFolder(realFolderOf(path)); }
 
-SeenFile seeFileBeforeReading(const std::string& path) {
-    SeenFile seen = seeFolderOf(path);
-    int error = 0;
-    if (!seen.onShare) {
-        seen.identity = identifyFile(path, error);
-        return seen;
-    }
-    FileIdentity identity;
-    bool regular = false;
-    const OpenFile file(openAfresh(path, identity, regular));
-    if (file.fd < 0) return seen;
-    seen.identity = identity;
-    // What is larger than any budget is not read as one either.
-    if (regular && static_cast<std::uint64_t>(identity.size) <= kMaxDocumentFileBytes)
-        seen.digest = digestOf(file.fd).value_or(std::string());
-    return seen;
-}
+SeenFile seeFileBeforeReading(const std::string& path) { return seeFile(path, nullptr); }
 
-SeenFile seeSavedFile(const std::string& path, std::string digest) {
-    SeenFile seen = seeFolderOf(path);
-    int error = 0;
-    if (!seen.onShare) {
-        seen.identity = identifyFile(path, error);
-        return seen;
-    }
-    FileIdentity identity;
-    bool regular = false;
-    const OpenFile file(openAfresh(path, identity, regular));
-    if (file.fd >= 0) seen.identity = identity;
-    seen.digest = std::move(digest);
-    return seen;
-}
+SeenFile seeSavedFile(const std::string& path, std::string digest) { return seeFile(path, &digest); }
 
 FileSince compareWithSeen(const SeenFile& seen) {
     if (seen.onShare && !isNetworkFolder(seen.folder)) {
