@@ -839,7 +839,10 @@ InterruptedSave findInterruptedSave(const std::string& path) {
         // Of two saves cut short, the later one's copy is the budget as last saved.
         if (kind->copy.empty() || later(st.st_mtim, kind->time)) *kind = {copy.string(), st.st_mtim, st.st_ctim};
     }
-    if (!inPart.copy.empty()) return {inPart.copy, true, false};
+    // A file written in part is made good with the latest copy: that of a later save cut short
+    // before it began to write (the file still as the earlier one left it) where there is one.
+    if (!inPart.copy.empty())
+        return {(!other.copy.empty() && later(other.time, inPart.time) ? other : inPart).copy, true, false};
     if (other.copy.empty()) return {};
     // A file the save had not begun to write was last changed before the copy took its name;
     // one changed after was saved again (written into, or renamed into place).
