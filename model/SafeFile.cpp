@@ -748,13 +748,19 @@ void SafeFileWriter::commitInPlace() {
     int error = copyIntoFile(in.fd, out.fd, changed);
     // A save that renamed a new file over the name meanwhile left this one writing into the
     // file it replaced, which nobody sees any more: this save is not in the budget, and its
-    // copy stays for whoever wants it.
-    struct stat named {};
-    if (error == 0 && ::stat(target_.c_str(), &named) == 0 &&
-        (named.st_dev != target.st_dev || named.st_ino != target.st_ino))
-        throw FileError("保存文件[" + shownFileName(path_) +
-                        "]时发生错误: 另一次保存同时替换了这个文件，这次保存的内容没有写进去。\n"
-                        "要保存的完整文件保留在[" + shownFileName(temp_) + "]中，可以打开它另存为其他文件。");
+    // copy stays for whoever wants it. So it does where the file was moved or removed meanwhile:
+    // nothing has the budget's name.
+    if (error == 0) {
+        const std::string keptFor = "\n要保存的完整文件保留在[" + shownFileName(temp_) + "]中，可以打开它另存为其他文件。";
+        struct stat named {};
+        const int looked = ::stat(target_.c_str(), &named) == 0 ? 0 : errno;
+        if (looked == ENOENT || looked == ENOTDIR)
+            throw FileError("保存文件[" + shownFileName(path_) + "]时发生错误: 这个文件在保存的同时被移走或删除了。" +
+                            keptFor);
+        if (looked == 0 && (named.st_dev != target.st_dev || named.st_ino != target.st_ino))
+            throw FileError("保存文件[" + shownFileName(path_) +
+                            "]时发生错误: 另一次保存同时替换了这个文件，这次保存的内容没有写进去。" + keptFor);
+    }
     if (out.close() != 0 && error == 0) error = errno;
     if (error != 0 && !changed) {
         committed_ = false;  // the file is as it was: the copy goes

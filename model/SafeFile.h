@@ -43,8 +43,8 @@
 // one of another computer that the budget's lock names) is left alone: its copy is neither
 // judged nor removed, by an opening or by another save. Two saves into the file take turns
 // (flock): the second waits a second and is then refused, the file as the first leaves it. A
-// save whose file another save replaced meanwhile (by a rename) wrote into a file nobody sees
-// any more: it says so and keeps its copy.
+// save whose file another save replaced meanwhile (by a rename), or someone moved or removed,
+// wrote into a file that no longer has the name: it says so and keeps its copy.
 #pragma once
 
 #include <cstdint>
