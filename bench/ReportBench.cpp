@@ -109,25 +109,23 @@ std::unique_ptr<Prepared> prepare(int pages) {
 
 std::string scratchPdf() { return (std::filesystem::temp_directory_path() / "lumo-report-bench.pdf").string(); }
 
-void toPdf(benchmark::State& state) {
-    auto p = prepare(static_cast<int>(state.range(0)));
-    int pages = 0;
-    for (auto _ : state) {
-        p->report.generate();
-        std::string error;
-        ReportPages counted(*p->report.layout(), pageSizeOf(p->report));
-        pages = counted.pageCount();
-        if (!exportPdf(*p->report.layout(), pageSizeOf(p->report), scratchPdf(), QStringLiteral("bench"), error))
-            state.SkipWithError(error.c_str());
+// The pages drawn into a PDF and the file written as exportPdf writes them, without the
+// rewrite of the PDF's text layer.
+bool exportUnrewritten(Report& report, PageSizeMm size, const std::string& path, std::string& error) {
+    QByteArray pdf;
+    if (!drawPdf(report, size, QStringLiteral("bench"), pdf, error)) return false;
+    try {
+        lumo::writeFileSafely(path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+        return true;
+    } catch (const lumo::FileError& e) {
+        error = e.what();
+        return false;
     }
-    state.counters["pages"] = pages;
-    state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
-    std::filesystem::remove(scratchPdf());
 }
 
-// The same export without the rewrite of its text layer: the pages drawn into the PDF and
-// the file written as exportPdf writes them.
-void toPdfUnrewritten(benchmark::State& state) {
+// A long report to PDF as 导出PDF writes it, or (`rewritten` false) the same export without
+// the rewrite of its text layer.
+void toPdf(benchmark::State& state, bool rewritten) {
     auto p = prepare(static_cast<int>(state.range(0)));
     int pages = 0;
     for (auto _ : state) {
@@ -135,16 +133,9 @@ void toPdfUnrewritten(benchmark::State& state) {
         std::string error;
         ReportPages counted(*p->report.layout(), pageSizeOf(p->report));
         pages = counted.pageCount();
-        QByteArray pdf;
-        if (!drawPdf(*p->report.layout(), pageSizeOf(p->report), QStringLiteral("bench"), pdf, error)) {
+        if (!(rewritten ? exportPdf(*p->report.layout(), pageSizeOf(p->report), scratchPdf(), QStringLiteral("bench"), error)
+                        : exportUnrewritten(*p->report.layout(), pageSizeOf(p->report), scratchPdf(), error)))
             state.SkipWithError(error.c_str());
-            break;
-        }
-        try {
-            lumo::writeFileSafely(scratchPdf(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
-        } catch (const lumo::FileError& e) {
-            state.SkipWithError(e.what());
-        }
     }
     state.counters["pages"] = pages;
     state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
@@ -315,11 +306,11 @@ void macroPdf(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    benchmark::RegisterBenchmark("pdf/5000", toPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-    benchmark::RegisterBenchmark("pdf/10000", toPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-    benchmark::RegisterBenchmark("pdf/20000", toPdf)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    benchmark::RegisterBenchmark("pdf/5000", toPdf, true)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    benchmark::RegisterBenchmark("pdf/10000", toPdf, true)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    benchmark::RegisterBenchmark("pdf/20000", toPdf, true)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     for (int pages : {5000, 20000})
-        benchmark::RegisterBenchmark(("pdf/" + std::to_string(pages) + "/unrewritten").c_str(), toPdfUnrewritten)
+        benchmark::RegisterBenchmark(("pdf/" + std::to_string(pages) + "/unrewritten").c_str(), toPdf, false)
             ->Arg(pages)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/AccessList.h"
+#include "model/FileDescriptor.h"
 #include "model/FileNames.h"
 #include "model/Numbers.h"
 #include "model/SystemErrors.h"
@@ -266,18 +267,6 @@ void removeLeftReplacements(const std::string& lockFile) {
     }
 }
 
-// Waits for the right to change the lock file open at `fd` alone among the copies of the
-// program. Each copy holds it only while it rewrites a few lines; one that never lets go (or
-// a file system without it) is waited for a second at most, and the change is then made all
-// the same.
-void waitForTurn(int fd) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
-        const timespec pause{0, 10'000'000};
-        ::nanosleep(&pause, nullptr);
-    }
-}
-
 using LockChange = std::function<std::optional<std::vector<LockHolder>>(std::vector<LockHolder>)>;
 
 struct LockWrite {
@@ -327,7 +316,10 @@ LockWrite changeLock(const std::string& lockFile, const std::string& budget, boo
             return {LockWrite::foreign};
         }
         if (made) giveBudgetAccess(fd, budget);
-        waitForTurn(fd);
+        // Each copy holds the lock alone only while it rewrites a few lines; one that never
+        // lets go (or a file system without flock) is waited for a second at most, and the
+        // change is then made all the same.
+        (void)waitForTurn(fd);
         // Another copy may have removed or replaced the file while this one waited: the change
         // is then made to the file there now.
         struct stat current {};

@@ -16,7 +16,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include "model/AccessList.h"
 #include "model/Archive.h"
 #include "model/DocumentLock.h"
+#include "model/FileDescriptor.h"
 #include "model/FileNames.h"
 #include "model/Numbers.h"
 #include "model/ProcessOwner.h"
@@ -295,21 +295,6 @@ bool keepAttributes(int fd, const std::string& from) {
     return true;
 }
 
-// A file descriptor, closed when it goes.
-struct Descriptor {
-    explicit Descriptor(int descriptor) : fd(descriptor) {}
-    ~Descriptor() { close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    // Closes it now: 0, or -1 with errno set.
-    int close() {
-        const int result = fd >= 0 ? ::close(fd) : 0;
-        fd = -1;
-        return result;
-    }
-    int fd;
-};
-
 // Makes the folder's entries (a rename, a new name, a removed one) reach the disk.
 void syncFolder(const fs::path& folder) {
     int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -319,21 +304,9 @@ void syncFolder(const fs::path& folder) {
     }
 }
 
-// Waits, a second at most, until no other save writes into the file open at `fd` (each holds
-// it while it writes: two at once would leave each other's bytes in it), and holds it until
-// `fd` is closed. False when another still writes; a file system that keeps no such locks
-// lets every writer through.
-bool takeTurnToWrite(int fd) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return true;
-        const timespec pause{0, 10'000'000};
-        ::nanosleep(&pause, nullptr);
-    }
-    return false;
-}
-
+// Two saves that wrote into a file at once would leave each other's bytes in it: each holds
+// it alone while it writes (waitForTurn), and a save that finds another still writing is
+// refused with this.
 constexpr const char* kAnotherWriter = "另一次保存正在写入这个文件。请稍后再试。";
 
 // Makes the file `out` hold what `in` holds from its start, and syncs it to the disk. The file
@@ -748,7 +721,7 @@ void SafeFileWriter::commitInPlace() {
     struct stat target {};
     if (::fstat(out.fd, &target) != 0) fail(errno);
     if (!S_ISREG(target.st_mode)) fail("目标不是普通文件。请另选一个文件名。");
-    if (!takeTurnToWrite(out.fd)) fail(kAnotherWriter);
+    if (!waitForTurn(out.fd)) fail(kAnotherWriter);
     reached(InPlaceStep::CopySynced);
 
     const std::string temporary = temp_;
@@ -775,13 +748,19 @@ void SafeFileWriter::commitInPlace() {
     int error = copyIntoFile(in.fd, out.fd, changed);
     // A save that renamed a new file over the name meanwhile left this one writing into the
     // file it replaced, which nobody sees any more: this save is not in the budget, and its
-    // copy stays for whoever wants it.
-    struct stat named {};
-    if (error == 0 && ::stat(target_.c_str(), &named) == 0 &&
-        (named.st_dev != target.st_dev || named.st_ino != target.st_ino))
-        throw FileError("保存文件[" + shownFileName(path_) +
-                        "]时发生错误: 另一次保存同时替换了这个文件，这次保存的内容没有写进去。\n"
-                        "要保存的完整文件保留在[" + shownFileName(temp_) + "]中，可以打开它另存为其他文件。");
+    // copy stays for whoever wants it. So it does where the file was moved or removed meanwhile:
+    // nothing has the budget's name.
+    if (error == 0) {
+        const std::string keptFor = "\n要保存的完整文件保留在[" + shownFileName(temp_) + "]中，可以打开它另存为其他文件。";
+        struct stat named {};
+        const int looked = ::stat(target_.c_str(), &named) == 0 ? 0 : errno;
+        if (looked == ENOENT || looked == ENOTDIR)
+            throw FileError("保存文件[" + shownFileName(path_) + "]时发生错误: 这个文件在保存的同时被移走或删除了。" +
+                            keptFor);
+        if (looked == 0 && (named.st_dev != target.st_dev || named.st_ino != target.st_ino))
+            throw FileError("保存文件[" + shownFileName(path_) +
+                            "]时发生错误: 另一次保存同时替换了这个文件，这次保存的内容没有写进去。" + keptFor);
+    }
     if (out.close() != 0 && error == 0) error = errno;
     if (error != 0 && !changed) {
         committed_ = false;  // the file is as it was: the copy goes
@@ -839,7 +818,10 @@ InterruptedSave findInterruptedSave(const std::string& path) {
         // Of two saves cut short, the later one's copy is the budget as last saved.
         if (kind->copy.empty() || later(st.st_mtim, kind->time)) *kind = {copy.string(), st.st_mtim, st.st_ctim};
     }
-    if (!inPart.copy.empty()) return {inPart.copy, true, false};
+    // A file written in part is made good with the latest copy: that of a later save cut short
+    // before it began to write (the file still as the earlier one left it) where there is one.
+    if (!inPart.copy.empty())
+        return {(!other.copy.empty() && later(other.time, inPart.time) ? other : inPart).copy, true, false};
     if (other.copy.empty()) return {};
     // A file the save had not begun to write was last changed before the copy took its name;
     // one changed after was saved again (written into, or renamed into place).
@@ -868,7 +850,7 @@ void restoreInterruptedSave(const std::string& name, const std::string& copy) {
     struct stat st {};
     if (::fstat(out.fd, &st) != 0) failed(describeSaveError(errno, folder));
     if (!S_ISREG(st.st_mode)) failed("目标不是普通文件");
-    if (!takeTurnToWrite(out.fd)) failed(kAnotherWriter);
+    if (!waitForTurn(out.fd)) failed(kAnotherWriter);
     bool changed = false;
     int error = copyIntoFile(in.fd, out.fd, changed);
     if (out.close() != 0 && error == 0) error = errno;

@@ -43,8 +43,8 @@
 // one of another computer that the budget's lock names) is left alone: its copy is neither
 // judged nor removed, by an opening or by another save. Two saves into the file take turns
 // (flock): the second waits a second and is then refused, the file as the first leaves it. A
-// save whose file another save replaced meanwhile (by a rename) wrote into a file nobody sees
-// any more: it says so and keeps its copy.
+// save whose file another save replaced meanwhile (by a rename), or someone moved or removed,
+// wrote into a file that no longer has the name: it says so and keeps its copy.
 #pragma once
 
 #include <cstdint>
@@ -126,16 +126,17 @@ void removeStaleTemporaries(const std::string& path);
 // remove: it was interrupted (see above).
 struct InterruptedSave {
     std::string copy;          // its name; empty when there is none
-    bool fileWritten = false;  // the save had begun to write the file: restoreInterruptedSave
+    bool fileWritten = false;  // a save had begun to write the file: restoreInterruptedSave
                                // makes it whole
     bool savedSince = false;   // (not begun) the file was written after the copy was made
 };
 
 // Looks beside `path` for the complete copies that saves which wrote into the file itself
 // left when they were interrupted. A copy equal to the file is removed: its save had written
-// the file whole. A copy of a save that may still run stays, and is not looked at. Of the
-// others, returns the latest copy of a save that had begun to write the file; where there is
-// none, the latest of those whose saves had not.
+// the file whole. A copy of a save that may still run stays, and is not looked at. Where a
+// save of the others had begun to write the file, returns the latest copy of a save that had,
+// or of a later one that had not begun yet (the file as the earlier left it); where none had,
+// the latest copy.
 InterruptedSave findInterruptedSave(const std::string& path);
 
 // Writes the complete copy `copy` into the file at `path`, as the interrupted save would have,

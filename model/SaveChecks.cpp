@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/FileDescriptor.h"
 #include "model/FileNames.h"
 #include "model/FileRead.h"
 #include "model/MountTable.h"
@@ -29,16 +30,6 @@ std::string realFolderOf(const std::string& path) {
     if (ec) real = fs::absolute(path, ec).lexically_normal();
     return real.parent_path().string();
 }
-
-struct OpenFile {
-    explicit OpenFile(int descriptor) : fd(descriptor) {}
-    ~OpenFile() {
-        if (fd >= 0) ::close(fd);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd;
-};
 
 // Opens the file at `path` and asks for its identity past the caches of a share: the opening
 // makes sshfs ask the server, and a forced statx of the open file makes the system ask sshfs
@@ -104,7 +95,7 @@ SeenFile seeFile(const std::string& path, const std::string* written) {
     }
     FileIdentity identity;
     bool regular = false;
-    const OpenFile file(openAfresh(path, identity, regular));
+    const Descriptor file(openAfresh(path, identity, regular));
     if (file.fd >= 0) seen.identity = identity;
     if (written)
         seen.digest = *written;
@@ -162,7 +153,7 @@ FileSince compareWithSeen(const SeenFile& seen) {
     // keeps whole seconds only).
     FileIdentity now;
     bool regular = false;
-    const OpenFile file(openAfresh(seen.path, now, regular));
+    const Descriptor file(openAfresh(seen.path, now, regular));
     if (file.fd < 0) return isGone(errno) ? FileSince::Gone : FileSince::Untold;
     if (!regular || now.size != seen.identity->size || now.modifiedSeconds != seen.identity->modifiedSeconds ||
         now.modifiedNanoseconds != seen.identity->modifiedNanoseconds)

@@ -393,7 +393,6 @@ ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
     case FileSince::ShareGone: {
         // Saved anyway, the budget would go onto the local disk under the share's mount point,
         // hidden there once the share is mounted again.
-        AutoSaver::ModalStep step(m_autoSave);
         return prompter().askSaveAsInstead("文件[" + shownFileName(path) +
                                                "]所在的共享文件夹没有连接（网络断开，或者共享文件夹已经卸载），"
                                                "现在不能保存到那里。\n\n"

@@ -3,6 +3,7 @@
 // user; the tests that need one are skipped otherwise, with the reason.
 #pragma once
 
+#include <cerrno>
 #include <functional>
 #include <grp.h>
 #include <optional>
@@ -23,6 +24,28 @@ inline bool becomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups) {
            ::setresuid(uid, uid, uid) == 0;
 }
 
+// In a child process: hands `said` to the parent through the pipe `to`; the child ends (2)
+// where it cannot.
+inline void tellParent(int to, const std::string& said) {
+    for (std::size_t at = 0; at < said.size();) {
+        const ssize_t n = ::write(to, said.data() + at, said.size() - at);
+        if (n <= 0) ::_exit(2);
+        at += static_cast<std::size_t>(n);
+    }
+}
+
+// What a child handed through the pipe `from`, up to where it closed its end.
+inline std::string readToEnd(int from) {
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(from, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    return said;
+}
+
 // Runs `work` as the user `uid` with the group `gid` and the other groups `groups`, in a
 // child process, and returns what `work` returned (an exception's text when it threw). None
 // when the child could not be started or could not become that user.
@@ -40,20 +63,11 @@ inline std::optional<std::string> runAsUser(uid_t uid, gid_t gid, const std::vec
         } catch (const std::exception& e) {
             said = e.what();
         }
-        for (std::size_t at = 0; at < said.size();) {
-            const ssize_t n = ::write(channel[1], said.data() + at, said.size() - at);
-            if (n <= 0) ::_exit(2);
-            at += static_cast<std::size_t>(n);
-        }
+        tellParent(channel[1], said);
         ::_exit(0);
     }
     ::close(channel[1]);
-    std::string said;
-    char buffer[4096];
-    for (ssize_t n; pid > 0 && (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0) break;
-        said.append(buffer, static_cast<std::size_t>(n));
-    }
+    const std::string said = pid > 0 ? readToEnd(channel[0]) : std::string();
     ::close(channel[0]);
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)

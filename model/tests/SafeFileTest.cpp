@@ -929,6 +929,60 @@ TEST(SafeFileTest, OfSeveralInterruptedSavesTheLatestMakesTheBudgetGood) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"当前.lmo", "预算.lmo"}));
 }
 
+// A save into the budget cut short while it wrote, then a later one cut short before it
+// began to write (the budget still as the first left it, unlike the later copy): the later
+// copy, the budget as last saved, makes the budget good, and the earlier one goes with it.
+TEST(SafeFileTest, ALaterSaveCutShortBeforeItWroteMakesTheBudgetGood) {
+    TempFolder dir;
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, "the budget as it was");
+    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    const std::string first(3 << 20, 'f'), second = "the budget as saved last";
+    {
+        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, first, InPlaceStep::PartWritten);
+        ASSERT_TRUE(cut.stopped());
+        cut.kill();
+    }
+    ASSERT_EQ(std::filesystem::file_size(path), 1u << 20);
+    {
+        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, second, InPlaceStep::CopyKept);
+        ASSERT_TRUE(cut.stopped());
+        cut.kill();
+    }
+    const std::vector<std::string> copies = keptCopies(dir);
+    ASSERT_EQ(copies.size(), 2u) << ::testing::PrintToString(dir.entries());
+    const std::string latest = readFile(copies[0]) == second ? copies[0] : copies[1];
+    ASSERT_EQ(readFile(latest), second);
+
+    const InterruptedSave found = findInterruptedSave(path);
+    EXPECT_EQ(found.copy, latest);
+    EXPECT_TRUE(found.fileWritten);
+    restoreInterruptedSave(path, found.copy);
+    EXPECT_TRUE(readFile(path) == second);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"当前.lmo", "预算.lmo"}));
+}
+
+// A budget moved or removed (by another user) while a save wrote into it: the save wrote into
+// a file that no longer has the budget's name, and says so instead of that it saved; its
+// complete copy stays.
+TEST(SafeFileTest, ASaveIntoABudgetRemovedMeanwhileSaysSoAndKeepsItsCopy) {
+    TempFolder dir;
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, "the budget as it was");
+    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    testing::StoppedSave save(::geteuid(), ::getegid(), {::getegid()}, path, "the budget as saved",
+                              InPlaceStep::FileWritten);
+    ASSERT_TRUE(save.stopped());
+    ASSERT_EQ(keptCopies(dir).size(), 1u) << ::testing::PrintToString(dir.entries());
+    const std::string copy = keptCopies(dir)[0];
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+
+    EXPECT_EQ(save.finish(), "保存文件[" + path + "]时发生错误: 这个文件在保存的同时被移走或删除了。\n"
+                             "要保存的完整文件保留在[" + copy + "]中，可以打开它另存为其他文件。");
+    EXPECT_EQ(readFile(copy), "the budget as saved");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 // Between its kept name and its opening, the copy is swapped for another file (by anyone who
 // may write the folder). The save is refused, and the budget keeps its bytes: that file is
 // never written into it, neither by the save nor by the budget's next opening.

@@ -41,11 +41,7 @@ public:
             } catch (const std::exception& e) {
                 said = e.what();
             }
-            for (std::size_t at = 0; at < said.size();) {
-                const ssize_t n = ::write(channel[1], said.data() + at, said.size() - at);
-                if (n <= 0) ::_exit(2);
-                at += static_cast<std::size_t>(n);
-            }
+            tellParent(channel[1], said);
             ::_exit(0);
         }
         ::close(channel[1]);
@@ -81,13 +77,7 @@ public:
     std::string finish() {
         if (pid_ <= 0) return "not stopped";
         ::kill(pid_, SIGCONT);
-        std::string said;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(said_, buffer, sizeof buffer)) != 0;) {
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) break;
-            said.append(buffer, static_cast<std::size_t>(n));
-        }
+        const std::string said = readToEnd(said_);
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }

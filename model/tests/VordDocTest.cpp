@@ -1280,6 +1280,10 @@ struct TickingPrompter : ScriptedPrompter {
         tick("saveFileName");
         return ScriptedPrompter::askSaveFileName(proposal, replace);
     }
+    bool askSaveAsInstead(std::string_view text, std::string_view title) override {
+        tick("saveAsInstead");
+        return ScriptedPrompter::askSaveAsInstead(text, title);
+    }
 };
 
 // An estimator may leave a question about the budget open for an hour (设置密码, 另存为's file
@@ -1318,6 +1322,25 @@ TEST_F(VordDocTest, AutoSavesWhileAQuestionAboutTheDocumentIsUpButNotInItsSave) 
         ASSERT_EQ(ticking.reached, std::vector<std::string>{c.question});
         EXPECT_EQ(ticking.copiedDuring, c.copied ? std::vector<std::string>{c.question} : std::vector<std::string>{});
     }
+}
+
+// So also while 保存 says that the share the budget is on is not connected, and asks whether
+// to save it elsewhere.
+TEST_F(VordDocShareTest, AutoSavesWhileTheQuestionOfAShareNotConnectedIsUp) {
+    auto share = mount("share");
+    if (!share->mounted()) GTEST_SKIP() << kNoShare;
+    savedBudget("served/预算.lmo");
+    TickingPrompter ticking;
+    CVordDoc doc;
+    doc.setPrompter(&ticking);
+    ASSERT_TRUE(doc.OnOpenDocument(files.file("share/预算.lmo")));
+    doc.SetModifiedFlag();
+    share.reset();
+    ticking.doc = &doc;
+    EXPECT_FALSE(doc.DoFileSave());
+    ticking.doc = nullptr;
+    ASSERT_EQ(ticking.reached, std::vector<std::string>{"saveAsInstead"});
+    EXPECT_EQ(ticking.copiedDuring, std::vector<std::string>{"saveAsInstead"});
 }
 
 // A budget another copy of the program auto-saved before it was killed opens as an unsaved
