@@ -316,10 +316,11 @@ constexpr const char* kAnotherWriter = "另一次保存正在写入这个文件�
 // call that failed; `changed` tells whether the file was changed.
 int copyIntoFile(int in, int out, bool& changed) {
     changed = false;
+    // Made before the file is touched: a failure to make it leaves the file as it was.
+    std::vector<char> buffer(1 << 20);
     if (::ftruncate(out, 0) != 0) return errno;
     changed = true;
     reached(InPlaceStep::FileEmptied);
-    std::vector<char> buffer(1 << 20);
     off_t at = 0;
     for (;;) {
         const ssize_t n = ::pread(in, buffer.data(), buffer.size(), at);
