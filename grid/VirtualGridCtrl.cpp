@@ -326,17 +326,12 @@ void CVirtualGridCtrl::inputMethodEvent(QInputMethodEvent* event) {
     }
     QApplication::sendEvent(m_editor, event);
     if (!self || !core->view()) return;
-    const bool dropped = m_imComposing && !composing && !committed;
     m_imComposing = composing;
     if (committed) m_imOpenedEditor = false;
     if (composing) {
         updateInputMethod(Qt::ImQueryInput);
         return;
     }
-    // A composition that ends without text was dropped (Esc). IBus's plugin keeps it all the
-    // same and commits it at the next focus move, unless it is reset: the word thrown away
-    // would come back into this cell or the next.
-    if (dropped) QGuiApplication::inputMethod()->reset();
     if (m_imOpenedEditor) {
         // The composition was dropped before anything was committed: the cell stays as it
         // was.

@@ -83,18 +83,15 @@ EditOutcome storeFixed(float& field, std::string_view text, int decimals, Number
 EditOutcome storeLoss(double& field, std::string_view text) {
     const std::string_view typed = trimSpace(text);
     double loss = 0;
-    if (!typed.empty()) {
-        if (const std::optional<double> number = parseTypedNumber(typed)) {
-            if (!std::isfinite(*number)) return EditOutcome::refused(tooLarge(text));
-            loss = *number;
-        } else if (!IsMaterialLossKind(typed)) {
-            // Neither a number nor a kind of the list ("12abc", "nan"): read as a loss of 0 it
-            // would change the table's totals without a word.
-            return EditOutcome::refused(notANumber(text));
-        } else {
-            loss = GetMaterialLoss(typed);
-        }
-    }
+    // Neither a number nor a kind of the list ("12abc", "nan") is refused: read as a loss of 0
+    // it would change the table's totals without a word.
+    std::string why;
+    if (const std::optional<double> number = numberFromEdit(typed, &why))
+        loss = *number;
+    else if (IsMaterialLossKind(typed))
+        loss = GetMaterialLoss(typed);
+    else
+        return EditOutcome::refused(why);
     field = roundTo(loss, 3);
     if (field == 0) field = 0.0;  // never "-0.000"
     return EditOutcome::stored();

@@ -291,14 +291,4 @@ void TextLayerRewrite::apply(char* bytes, std::size_t size) const {
     }
 }
 
-bool rewriteTextLayer(std::string& pdf, const std::unordered_map<char32_t, char32_t>& readings) {
-    TextLayerRewrite rewrite;
-    if (!rewrite.plan(pdf, readings)) return false;
-    const std::size_t size = pdf.size();
-    if (rewrite.rewrittenSize() > size) pdf.resize(rewrite.rewrittenSize());
-    rewrite.apply(pdf.data(), size);
-    pdf.resize(rewrite.rewrittenSize());
-    return true;
-}
-
 }  // namespace report

@@ -48,8 +48,19 @@ private:
 };
 
 // Rewrites the ToUnicode maps of a PDF as Qt's writer lays it out (see TextLayerRewrite), in
-// the string itself. Returns false, with the bytes as they were, when the file is not laid
-// out so; true otherwise.
-bool rewriteTextLayer(std::string& pdf, const std::unordered_map<char32_t, char32_t>& readings);
+// the bytes themselves: `pdf` is a string or a byte array (size(), data(), resize()), grown
+// where it lies as far as the system can, so that the file is not copied. Returns false, with
+// the bytes as they were, when the file is not laid out so; true otherwise.
+template <class Bytes>
+bool rewriteTextLayer(Bytes& pdf, const std::unordered_map<char32_t, char32_t>& readings) {
+    using Size = decltype(pdf.size());
+    const std::size_t size = static_cast<std::size_t>(pdf.size());
+    TextLayerRewrite rewrite;
+    if (!rewrite.plan(std::string_view(pdf.data(), size), readings)) return false;
+    if (rewrite.rewrittenSize() > size) pdf.resize(static_cast<Size>(rewrite.rewrittenSize()));
+    rewrite.apply(pdf.data(), size);
+    pdf.resize(static_cast<Size>(rewrite.rewrittenSize()));
+    return true;
+}
 
 }  // namespace report

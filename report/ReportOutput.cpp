@@ -84,16 +84,7 @@ QImage ReportPages::pageImage(int page, int dpi, qreal pixelRatio) {
     return image;
 }
 
-void rewriteTextLayerInPlace(QByteArray& pdf) {
-    TextLayerRewrite rewrite;
-    if (!rewrite.plan(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), QtReportCanvas::textLayerReadings()))
-        return;
-    const std::size_t size = static_cast<std::size_t>(pdf.size());
-    // A byte array grows where it lies, as far as the system can: the file is not copied.
-    if (rewrite.rewrittenSize() > size) pdf.resize(static_cast<qsizetype>(rewrite.rewrittenSize()));
-    rewrite.apply(pdf.data(), size);
-    pdf.resize(static_cast<qsizetype>(rewrite.rewrittenSize()));
-}
+void rewriteTextLayerInPlace(QByteArray& pdf) { rewriteTextLayer(pdf, QtReportCanvas::textLayerReadings()); }
 
 bool drawPdf(Report& report, PageSizeMm size, const QString& title, QByteArray& pdf, std::string& error) {
     pdf.clear();

@@ -47,6 +47,12 @@ bool abortFlag = false;
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
+// Where a printer's pages go, as the progress window names it: its file, else its queue. Read
+// before a job is pointed at its scratch file (PdfScratch).
+QString destinationOf(const QPrinter& printer) {
+    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+}
+
 }  // namespace
 
 // What a printer writes is made in a scratch folder first, and its text layer put right
@@ -308,9 +314,7 @@ int printReport(ReportPages& pages, QPrinter& printer, const PrintInfo& range, c
     if (options.mainWindow) options.mainWindow->setEnabled(false);
     PrintProgressDlg progress;
     progress.setWindowTitle(QStringLiteral("正在打印 %1 ..").arg(options.documentName));
-    const QString where = !options.destination.isEmpty()        ? options.destination
-                          : printer.outputFileName().isEmpty() ? printer.printerName()
-                                                               : printer.outputFileName();
+    const QString where = !options.destination.isEmpty() ? options.destination : destinationOf(printer);
     progress.setJobLine(QStringLiteral("在 %1 上打印 %2").arg(where, options.documentName));
     progress.show();
     // The loop lets events through between pages: while it runs, the idle update, posted
@@ -449,7 +453,7 @@ bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
             preparePrinter(*run_->printer, size);
             routePrinter(*run_->printer, outputFile, chosenPrinter, report.pageSettings().printerName);
             run_->printer->setDocName(options.documentName);
-            run_->destination = run_->printer->outputFileName();
+            run_->destination = destinationOf(*run_->printer);
         } else {
             const QPageLayout layout = namedPageLayout(size);
             const QPageLayout now = run_->printer->pageLayout();

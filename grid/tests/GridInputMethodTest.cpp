@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "fw/InputMethodReset.h"
 #include "fw/tests/FakeInputMethod.h"
 #include "grid/GridEdit.h"
 #include "grid/tests/GridWidgetFixture.h"
@@ -30,13 +31,17 @@ using Stored = std::vector<std::pair<GridCell, std::string>>;
 
 // An editable grid (columns of 60 pixels, a header of 24, rows of 20) whose owner keeps the
 // texts and records what it is given; the cursor on (1, 1), the focus on the grid, and a
-// line edit below it to take the focus elsewhere.
+// line edit below it to take the focus elsewhere. The input method is reset where a
+// composition is dropped, as the program's application does for every box (the grid among
+// them).
 struct TypingForm : RecordingForm {
     std::map<std::pair<int, int>, std::string> texts;
     Stored stored;
     QLineEdit* other = new QLineEdit(this);
+    fw::InputMethodReset dropsForGood;
 
     TypingForm() {
+        qApp->installEventFilter(&dropsForGood);
         answer = [this](NM_VGRID& nm) {
             const std::pair<int, int> key{nm.col, nm.row};
             if (nm.hdr.code == VGN_GETDISPINFO && nm.mask == VGIF_TEXT) nm.text = texts.count(key) ? texts[key] : "旧";

@@ -35,6 +35,7 @@
 #include "report/ReportDataKind.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPrintDlg.h"
+#include "report/ReportPrinting.h"
 #include "report/ReportWidgets.h"
 #include "report/tests/CommandOutput.h"
 #include "report/tests/SampleBudget.h"
@@ -227,9 +228,20 @@ protected:
             batch.clickButton(fw::IDOK);
             return batch.endResult();
         });
+        // The progress window's line of where each job goes, as it changes.
+        jobLines.clear();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<PrintProgressDlg*>(window);
+                    progress && progress->isVisible() && (jobLines.isEmpty() || jobLines.back() != progress->jobLine()))
+                    jobLines.append(progress->jobLine());
+        });
+        watch.start(0);
         dialog.clickButton(ReportPrintDlg::kBatchPrint);
         return jobsFinishedSince(before);
     }
+    QStringList jobLines;  // of the last run
 
     testing::SampleBudget b;
     lumo::testing::TempFolder folder;
@@ -505,6 +517,11 @@ TEST_F(PrintQueue, AContinuousRunStartsAJobWhereThePageTurns) {
     EXPECT_EQ(jobs[1].media, "A4");
     EXPECT_EQ(pdfPageSize(jobs[0].file), "842 x 595");
     EXPECT_EQ(pdfPageSize(jobs[1].file), "595 x 842");
+    // The progress window names the queue each job goes to, never the file it is written
+    // to first.
+    ASSERT_FALSE(jobLines.isEmpty()) << "the progress window was not seen";
+    for (const QString& line : jobLines)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("在 LUMO-PDF 上打印 "))) << line.toStdString();
 }
 
 // 连续打印 → 更改... opens on the PDF file chosen there before, not on the queue.

@@ -213,6 +213,17 @@ std::string xlsxTitle(const std::string& path) {
     return out;
 }
 
+// The PDF file and the workbook exported from a viewer hold the report shown, read back: the
+// PDF its `pages` pages and its title, the workbook's first line the title.
+void expectExported(const ReportObject& report, const std::string& pdf, const std::string& xlsx, int pages) {
+    const std::string title = report.title;
+    ASSERT_FALSE(title.empty());
+    const std::string text = testing::pdfText(pdf);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
+    EXPECT_NE(text.find(title), std::string::npos) << text;
+    EXPECT_EQ(xlsxTitle(xlsx), title + "\n");
+}
+
 // The preview's bar by keys alone, as the main window's commands are reached: Ctrl+P prints,
 // Alt and the underlined letter sets up the page and exports from anywhere in the window, the
 // page keys turn the pages in the page that Tab reaches (in the report list they move in the
@@ -283,12 +294,7 @@ TEST(ReportPrintDlg, ThePreviewBarIsReachedByKeys) {
     press(Qt::Key_D, Qt::AltModifier);
     press(Qt::Key_E, Qt::AltModifier);
     EXPECT_TRUE(ui.scriptUsed()) << ui.messages().join('\n').toStdString();
-    const std::string title = dialog.report().title;
-    ASSERT_FALSE(title.empty());
-    const std::string text = testing::pdfText(pdf);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
-    EXPECT_NE(text.find(title), std::string::npos) << text;
-    EXPECT_EQ(xlsxTitle(xlsx), title + "\n");
+    expectExported(dialog.report(), pdf, xlsx, pages);
     EXPECT_EQ(QApplication::focusWidget(), list);
     EXPECT_NE(frameColour(), textColour);
     dialog.clickButton(fw::IDCANCEL);
@@ -641,11 +647,7 @@ TEST(ReportPrintDlg, TheStandAlonePreviewHasTheBarOfTheDialog) {
     EXPECT_TRUE(ui.unanswered.empty());
     // The page set-up may have changed in the preview: the dialog shows the report anew.
     EXPECT_EQ(dialog.printViewer()->generations(), generations + 1);
-    const std::string title = dialog.report().title;
-    const std::string text = testing::pdfText(pdf);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages);
-    EXPECT_NE(text.find(title), std::string::npos) << text;
-    EXPECT_EQ(xlsxTitle(xlsx), title + "\n");
+    expectExported(dialog.report(), pdf, xlsx, pages);
     const std::string printedText = testing::pdfText(printed);
     EXPECT_EQ(std::count(printedText.begin(), printedText.end(), '\f'), pages);
     dialog.clickButton(fw::IDCANCEL);

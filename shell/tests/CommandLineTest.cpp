@@ -1,3 +1,7 @@
+#include <span>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "shell/CommandLine.h"
@@ -7,13 +11,26 @@ namespace {
 
 using Action = CommandLine::Action;
 
+// A line of arguments and what is read from it.
+struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    std::vector<std::string> files;
+    std::string error;
+};
+
+void expectRead(std::span<const Case> cases, QtOptions qt) {
+    for (const Case& c : cases) {
+        const CommandLine line = parseCommandLine(c.arguments, qt);
+        std::string shown = c.arguments.empty() ? "(none)" : "";
+        for (const std::string& argument : c.arguments) shown += " " + argument;
+        EXPECT_EQ(line.action, c.action) << shown;
+        EXPECT_EQ(line.files, c.files) << shown;
+        EXPECT_EQ(line.error, c.error) << shown;
+    }
+}
+
 TEST(CommandLineTest, OptionsAndNames) {
-    struct Case {
-        std::vector<std::string> arguments;
-        Action action;
-        std::vector<std::string> files;
-        std::string error;
-    };
     const Case cases[] = {
         {{}, Action::Run, {}, ""},
         {{"甲.lmo", "/srv/预算/乙 2.lmo"}, Action::Run, {"甲.lmo", "/srv/预算/乙 2.lmo"}, ""},
@@ -31,25 +48,13 @@ TEST(CommandLineTest, OptionsAndNames) {
         // Bytes that are no UTF-8 (a name from a Windows disk) pass as they are.
         {{"\xB9\xA4\xB3\xCC.lmo"}, Action::Run, {"\xB9\xA4\xB3\xCC.lmo"}, ""},
     };
-    for (const Case& c : cases) {
-        const CommandLine line = parseCommandLine(c.arguments);
-        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
-        EXPECT_EQ(line.action, c.action) << shown;
-        EXPECT_EQ(line.files, c.files) << shown;
-        EXPECT_EQ(line.error, c.error) << shown;
-    }
+    expectRead(cases, QtOptions::TakenOut);
 }
 
 // Before the application is made Qt's options are still in the line: they are passed over,
 // with their values, so that an option neither knows is told before Qt, which needs a
 // display, starts. What Qt leaves (a value-taking option standing last) is refused as after.
 TEST(CommandLineTest, QtsOptionsInTheLineArePassedOver) {
-    struct Case {
-        std::vector<std::string> arguments;
-        Action action;
-        std::vector<std::string> files;
-        std::string error;
-    };
     const Case cases[] = {
         {{"--bogus"}, Action::Refuse, {}, "lumo：不认识的选项“--bogus”。"},
         {{"-platform", "offscreen", "--bogus"}, Action::Refuse, {}, "lumo：不认识的选项“--bogus”。"},
@@ -63,13 +68,7 @@ TEST(CommandLineTest, QtsOptionsInTheLineArePassedOver) {
         {{"-styles", "x"}, Action::Refuse, {}, "lumo：不认识的选项“-styles”。"},
         {{"--", "-style", "x"}, Action::Run, {"-style", "x"}, ""},
     };
-    for (const Case& c : cases) {
-        const CommandLine line = parseCommandLine(c.arguments, QtOptions::InTheLine);
-        const std::string shown = c.arguments.front() + " " + c.arguments.back();
-        EXPECT_EQ(line.action, c.action) << shown;
-        EXPECT_EQ(line.files, c.files) << shown;
-        EXPECT_EQ(line.error, c.error) << shown;
-    }
+    expectRead(cases, QtOptions::InTheLine);
     // Taken out already, Qt's names are options the program does not know.
     EXPECT_EQ(parseCommandLine({"-style", "fusion"}).action, Action::Refuse);
 }
