@@ -117,6 +117,7 @@ void DocumentBase::onCloseDocument() {
 bool DocumentBase::promptSaveName(QString& path, const QString& proposal, bool replace) {
     FileRequest request;
     request.title = QString::fromUtf8(replace ? "另存为" : "另存副本为");
+    request.documentItself = true;
     // A proposal with a folder (the document's own path) suggests that folder.
     const QFileInfo proposed(proposal);
     if (proposal.contains(QLatin1Char('/'))) request.initialPath = proposed.absolutePath();

@@ -35,6 +35,7 @@ bool UiPrompter::askSaveAsInstead(std::string_view question, std::string_view ti
 std::optional<std::string> UiPrompter::askSaveFileName(std::string_view proposal, bool replace) {
     FileRequest request;
     request.title = QString::fromUtf8(replace ? "另存为" : "另存副本为");
+    request.documentItself = true;
     request.filter = filter_;
     request.defaultSuffix = suffix_;
     request.proposedName = text(proposal);

@@ -51,16 +51,18 @@ int UiService::messageBox(const QString& text, const QString& title, Buttons but
 }
 
 // A file dialog can neither show nor list a folder whose path is not UTF-8 throughout (the
-// GBK names of a Windows zip or disk). A name to save under is asked in the budget's folder,
-// whatever its name: where no dialog can show it, the person is told which folder and how to
-// rename it, and no dialog opens somewhere else. A file to open is looked for where the
-// dialog can show, as before.
+// GBK names of a Windows zip or disk). A name to save under is asked in the folder it belongs
+// in, whatever its name: where no dialog can show that folder, the person is told which folder
+// and how to rename it. The budget's own 另存为 then opens no dialog somewhere else; an export
+// is asked for where a dialog can show, so that it can still be made. A file to open is looked
+// for where the dialog can show, as before.
 bool UiService::startFileDialog(const FileRequest& request, FileRequest& started, bool save, QWidget* parent) {
-    const QString folder = fileDialogStartFolder(request, !save);
+    QString folder = fileDialogStartFolder(request, !save);
     const std::string bytes = fileNameBytes(folder);
     if (!lumo::isUtf8Name(bytes)) {
         messageBox(QString::fromStdString(lumo::folderNotUtf8Notice(bytes)), QString(), Buttons::Ok, Icon::Information, parent);
-        return false;
+        if (request.documentItself) return false;
+        folder = fileDialogStartFolder(request, true);
     }
     started = request;
     started.initialPath = fileDialogStartPath(request, folder);

@@ -44,6 +44,10 @@ struct FileRequest {
     QString defaultSuffix;  // added when the person types a name without one ("lmo")
     QString initialPath;    // a default folder the person set for this kind of file
     QString proposedName;   // the record's own name; path separators and ".." are taken out
+    // The document's own 另存为: where no dialog can show the document's folder, the person is
+    // told so and no dialog opens. Any other file to save (an export) is then asked for where
+    // a dialog can show, after the same word.
+    bool documentItself = false;
 };
 
 // A font question: the font (and the text colour) it starts from, the parts it offers, and

@@ -365,8 +365,9 @@ TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName
     startOf(summaryFile, false);
     EXPECT_EQ(startOf(summaryFile), documents);
 
-    // A folder named in GBK bytes (a Windows zip's), which no file dialog can show: a save
-    // that would start there says so, with the command that renames it, and asks nothing;
+    // A folder named in GBK bytes (a Windows zip's), which no file dialog can show: an export
+    // that would start there says so, with the command that renames it, and is then asked for
+    // where a dialog can show (the budget's own 另存为 asks nothing: HostileFolderTest);
     // opening starts where a dialog can show. Nothing is made under a name Qt would spell
     // otherwise, for it nor for a default folder inside it that is not there (passed over).
     const std::string gbk = here.toStdString() + "/\xb9\xa4\xb3\xcc";  // 工程
@@ -383,12 +384,16 @@ TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName
     inGbk.initialPath = fileNameFromBytes(gbk);
     const std::size_t asked = ui.shown.size();
     QString chosen;
+    ui.answerFile(QString());
     EXPECT_FALSE(fw::ui().saveFileName(inGbk, chosen));
-    ASSERT_EQ(ui.shown.size(), asked + 1);
-    EXPECT_EQ(ui.shown.back().kind, ScriptedUiService::Kind::Message);
-    EXPECT_TRUE(ui.shown.back().text.contains(QStringLiteral("文件夹[%1/工程]").arg(here))) << ui.shown.back().text.toStdString();
-    EXPECT_TRUE(ui.shown.back().text.contains(QStringLiteral("convmv -f gbk -t utf8 -r --notest $'%1/\\xb9\\xa4\\xb3\\xcc'").arg(here)))
-        << ui.shown.back().text.toStdString();
+    ASSERT_EQ(ui.shown.size(), asked + 2);
+    const ScriptedUiService::Shown& notice = ui.shown[asked];
+    EXPECT_EQ(notice.kind, ScriptedUiService::Kind::Message);
+    EXPECT_TRUE(notice.text.contains(QStringLiteral("文件夹[%1/工程]").arg(here))) << notice.text.toStdString();
+    EXPECT_TRUE(notice.text.contains(QStringLiteral("convmv -f gbk -t utf8 -r --notest $'%1/\\xb9\\xa4\\xb3\\xcc'").arg(here)))
+        << notice.text.toStdString();
+    EXPECT_EQ(ui.shown.back().kind, ScriptedUiService::Kind::SaveFile);
+    EXPECT_EQ(ui.shown.back().startPath, documents);
     EXPECT_EQ(startOf(inGbk, false), documents);
     inGbk.initialPath = fileNameFromBytes(gbk + "/装材");
     EXPECT_EQ(startOf(inGbk), documents);

@@ -15,7 +15,9 @@
 #include "fw/CommandIds.h"
 #include "fw/DocumentWindow.h"
 #include "fw/FileNames.h"
+#include "fw/UiService.h"
 #include "model/DocumentLock.h"
+#include "model/FileNames.h"
 #include "model/tests/FifoWriter.h"
 #include "model/tests/TempFolder.h"
 #include "shell/SwitcherBar.h"
@@ -212,6 +214,20 @@ TEST_F(HostileFolderTest, SaveAsOfABudgetInAFolderNoDialogCanShowSaysSoAndOpensN
     press(app->frame(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui.shown.size() == 2; }));
     EXPECT_EQ(ui.shown[1].kind, fw::ScriptedUiService::Kind::OpenFile);
+
+    // An export of that budget is asked for where a dialog can show, after the same word.
+    fw::FileRequest exportRequest;
+    exportRequest.title = QStringLiteral("导出PDF");
+    exportRequest.filter = QStringLiteral("PDF文件 (*.pdf)");
+    exportRequest.proposedName = QStringLiteral("总预算表.pdf");
+    ui.answerFile(QString());
+    QString chosen;
+    EXPECT_FALSE(fw::ui().saveFileName(exportRequest, chosen));
+    ASSERT_EQ(ui.shown.size(), 4u);
+    EXPECT_EQ(ui.shown[2].kind, fw::ScriptedUiService::Kind::Message);
+    EXPECT_EQ(ui.shown[2].text, notice);
+    EXPECT_EQ(ui.shown[3].kind, fw::ScriptedUiService::Kind::SaveFile);
+    EXPECT_TRUE(lumo::isUtf8Name(fw::fileNameBytes(ui.shown[3].startPath))) << ui.shown[3].startPath.toStdString();
     doc->setModifiedFlag(false);
 }
 
