@@ -390,18 +390,7 @@ ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
     switch (compareWithSeen(*m_seen)) {
     case FileSince::Same:
     case FileSince::Untold: return ChangedFileChoice::SaveAnyway;  // the save itself says what stands in its way
-    case FileSince::ShareGone: {
-        // Saved anyway, the budget would go onto the local disk under the share's mount point,
-        // hidden there once the share is mounted again.
-        AutoSaver::ModalStep step(m_autoSave);
-        return prompter().askSaveAsInstead("文件[" + shownFileName(path) +
-                                               "]所在的共享文件夹没有连接（网络断开，或者共享文件夹已经卸载），"
-                                               "现在不能保存到那里。\n\n"
-                                               "另存为：另选一个文件名保存；取消：不保存，等共享文件夹重新连接后再保存。",
-                                           "共享文件夹没有连接")
-                   ? ChangedFileChoice::SaveAs
-                   : ChangedFileChoice::Cancel;
-    }
+    case FileSince::ShareGone: return AskShareGone(path);
     case FileSince::Changed:
         title = "文件已被改动";
         text = "文件[" + shownFileName(path) + "]在打开或上次保存之后被改动过，也许别人保存了它。\n\n"
@@ -416,7 +405,24 @@ ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
                "仍然保存：在这个位置重新建立这个文件；另存为：另选一个文件名保存；取消：不保存。";
         break;
     }
-    return prompter().askSaveOverChangedFile(text, title);
+    const ChangedFileChoice choice = prompter().askSaveOverChangedFile(text, title);
+    // The share may have dropped while the question was up: 仍然保存 would then write under
+    // its mount point.
+    if (choice == ChangedFileChoice::SaveAnyway && shareIsGone(*m_seen)) return AskShareGone(path);
+    return choice;
+}
+
+ChangedFileChoice CVordDoc::AskShareGone(const std::string& path) {
+    // Saved anyway, the budget would go onto the local disk under the share's mount point,
+    // hidden there once the share is mounted again.
+    AutoSaver::ModalStep step(m_autoSave);
+    return prompter().askSaveAsInstead("文件[" + shownFileName(path) +
+                                           "]所在的共享文件夹没有连接（网络断开，或者共享文件夹已经卸载），"
+                                           "现在不能保存到那里。\n\n"
+                                           "另存为：另选一个文件名保存；取消：不保存，等共享文件夹重新连接后再保存。",
+                                       "共享文件夹没有连接")
+               ? ChangedFileChoice::SaveAs
+               : ChangedFileChoice::Cancel;
 }
 
 bool CVordDoc::OpenAutoSaveCopy(const LeftCopy& copy) {

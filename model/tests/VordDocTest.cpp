@@ -999,6 +999,47 @@ TEST_F(VordDocShareTest, ASaveToAShareThatIsNotMountedOffersSaveAsAlone) {
     EXPECT_TRUE(readFile(onServer) == old);
 }
 
+// The share drops while 保存 asks whether to save over a file that changed (or went): 仍然保存
+// then writes nothing under the mount point, and 保存 says that the share is not connected.
+TEST_F(VordDocShareTest, ASaveAnywayAfterTheShareDroppedDuringTheQuestionWritesNothingUnderItsMountPoint) {
+    // Answers 仍然保存 once the share is unmounted, as a person who reads the question long.
+    struct DroppingPrompter : ScriptedPrompter {
+        std::unique_ptr<testing::SshfsShare>* share = nullptr;
+        ChangedFileChoice askSaveOverChangedFile(std::string_view text, std::string_view title) override {
+            share->reset();
+            return ScriptedPrompter::askSaveOverChangedFile(text, title);
+        }
+    };
+    enum class Meanwhile { Changed, Removed };
+    int n = 0;
+    for (const Meanwhile meanwhile : {Meanwhile::Changed, Meanwhile::Removed}) {
+        SCOPED_TRACE(n);
+        auto share = mount("share");
+        if (!share->mounted()) GTEST_SKIP() << kNoShare;
+        const std::string name = "预算" + std::to_string(++n) + ".lmo";
+        const std::string onServer = savedBudget("served/" + name), path = files.file("share/" + name);
+        DroppingPrompter asks;
+        asks.share = &share;
+        auto doc = newDoc();
+        doc->setPrompter(&asks);
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        if (meanwhile == Meanwhile::Changed)
+            savedBudget("served/" + name, "另一个用户的密码");
+        else
+            fs::remove(onServer);
+        doc->m_docInfo.gcmc = "这里的修改";
+        doc->SetModifiedFlag();
+        asks.changedFileChoices = {ChangedFileChoice::SaveAnyway};
+        EXPECT_FALSE(doc->DoFileSave());
+        ASSERT_EQ(asks.asked.size(), 2u);
+        const char* const asked = meanwhile == Meanwhile::Changed ? "changedFile:文件已被改动:" : "changedFile:文件不存在:";
+        EXPECT_EQ(asks.asked[0].rfind(asked, 0), 0u) << asks.asked[0];
+        EXPECT_EQ(asks.asked[1].rfind("saveAsInstead:共享文件夹没有连接:", 0), 0u) << asks.asked[1];
+        EXPECT_TRUE(TempFolder::entriesOf(files.file("share")).empty());
+        EXPECT_TRUE(doc->IsModified());
+    }
+}
+
 // A share mounted again numbers its device and its files anew: the budget on it is the file
 // it was, and 保存 asks nothing. A change made on the server while the share was not mounted is
 // still seen.
