@@ -848,6 +848,15 @@ InterruptedSave findInterruptedSave(const std::string& path) {
     return {other.copy, false, savedSince};
 }
 
+bool saveIntoFileMayRun(const std::string& path) {
+    const fs::path target = fileSavedAs(path);
+    if (target.filename().empty()) return false;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    RunningSaves running(target);
+    const auto copies = completeCopiesOf(folder, target.filename().string());
+    return std::any_of(copies.begin(), copies.end(), [&](const auto& copy) { return running.mayRun(copy.second); });
+}
+
 void restoreInterruptedSave(const std::string& name, const std::string& copy) {
     const std::string path = fileSavedAs(name).string();
     const std::string folder = fs::path(path).parent_path().string();

@@ -138,6 +138,11 @@ struct InterruptedSave {
 // none, the latest of those whose saves had not.
 InterruptedSave findInterruptedSave(const std::string& path);
 
+// Whether a save into the file at `path` itself may still run: it kept its complete copy beside
+// the file, and its writer may not have ended (as findInterruptedSave leaves such a copy alone).
+// The file may then be in the middle of being written, and read as a budget cut short.
+bool saveIntoFileMayRun(const std::string& path);
+
 // Writes the complete copy `copy` into the file at `path`, as the interrupted save would have,
 // keeping the copy until the file is written and synced, and then removes it and the copies
 // other interrupted saves left; where the file is gone, the copy takes its name. Throws

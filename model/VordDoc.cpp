@@ -257,7 +257,9 @@ bool CVordDoc::ReadInto(CVordDoc& scratch, const std::string& path, const std::s
         // The introduction names the file already.
         prompter().warning(failureIntro + "\n" + e.reason());
     } catch (const ArchiveError& e) {
-        prompter().warning(failureIntro + "\n文件已损坏或不是LUMO预算文件: " + e.what());
+        // A budget that another save is writing into reads as one cut short: it is not damaged.
+        prompter().warning(failureIntro + (saveIntoFileMayRun(path) ? std::string("\n另一次保存正在写入这个文件。请稍后再试。")
+                                                                    : "\n文件已损坏或不是LUMO预算文件: " + std::string(e.what())));
     } catch (const std::bad_alloc&) {
         prompter().warning(failureIntro + "\n内存不足，无法读入这个文件。");
     } catch (const std::length_error&) {

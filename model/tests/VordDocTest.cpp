@@ -1260,6 +1260,51 @@ TEST_F(VordDocTest, ASaveIntoTheBudgetKilledAtAnyStepLeavesItOldOrNewAndTheOpeni
     }
 }
 
+// Another user's save into the budget is under way (it emptied the budget, or wrote a part of
+// it) when the budget is opened. The opening says that a save is writing the file, not that the
+// file is damaged, and leaves the file and the save's copy alone; once the save is done, the
+// budget opens as saved.
+TEST_F(VordDocTest, ABudgetAnotherSaveIsWritingIntoIsNotCalledDamaged) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    ::chmod(files.path().c_str(), 0777);
+    CVordDoc newer;
+    testing::fillSampleBudget(newer, {5000, 3});
+    newer.m_docInfo.gcmc = "新的预算";
+    const std::string saved = newer.StoreBytes();
+    ASSERT_GT(saved.size(), 1u << 20);  // longer than a part of the write
+    const std::string path = files.file("共享预算.lmo");
+    for (const InPlaceStep step : {InPlaceStep::FileEmptied, InPlaceStep::PartWritten}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        writeFileSafely(path, readFile(savedBudget("旧预算.lmo")));
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+        testing::StoppedSave save(1, 1, {1, 65534}, path, saved, step);
+        ASSERT_TRUE(save.stopped());
+        const std::string written = readFile(path);
+        const std::vector<std::string> beside = files.entries();
+
+        prompter.shown.clear();
+        auto doc = newDoc();
+        EXPECT_FALSE(doc->OnOpenDocument(path));
+        EXPECT_EQ(messages(), std::vector<std::string>{"无法打开文件[" + path + "]!\n另一次保存正在写入这个文件。请稍后再试。"});
+        EXPECT_TRUE(readFile(path) == written);
+        EXPECT_EQ(files.entries(), beside);
+
+        EXPECT_EQ(save.finish(), "");
+        prompter.shown.clear();
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        EXPECT_EQ(doc->m_docInfo.gcmc, "新的预算");
+        EXPECT_EQ(messages(), std::vector<std::string>());
+    }
+    // A budget cut short with no save under way is damaged, as before.
+    writeFile(path, saved.substr(0, saved.size() / 2));
+    prompter.shown.clear();
+    EXPECT_FALSE(newDoc()->OnOpenDocument(path));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text.rfind("无法打开文件[" + path + "]!\n文件已损坏或不是LUMO预算文件: ", 0), 0u)
+        << prompter.shown[0].text;
+}
+
 // ---------------------------------------------------------------- auto-save
 
 TEST_F(VordDocTest, AutoSaveWritesTheModifiedDocumentOncePerSixtyTicks) {
