@@ -450,6 +450,8 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
         // A regular profile whose lock QSettings would wait on for ever when it writes.
         {"fifo lock", profile, kNoFile, [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
         {"folder lock", profile, kNoFile, [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }},
+        {"link lock", profile, kNoFile,
+         [](const std::string& p) { return ::symlink("/nonexistent/lock", p.c_str()) == 0; }},
         {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, kNoFile},
         {"device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, kNoFile},
         {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, kNoFile},
@@ -494,10 +496,10 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
         const QStringList told = ui.messages().filter(QStringLiteral("LUMO的配置文件"));
         if (c.lock) {
             ASSERT_EQ(told.size(), 1) << ui.messages().join('\n').toStdString();
-            EXPECT_EQ(told[0], QStringLiteral("LUMO的配置文件[%1]旁边的锁文件[%2]%3。\nLUMO这次以自带的默认设置启动，"
-                                              "不读取也不改写配置文件。请删除这个锁文件或给它改名，"
+            EXPECT_EQ(told[0], QStringLiteral("LUMO的配置文件[%1]旁边的锁文件[%2]不是普通文件（是管道、设备、文件夹或符号链接）。\n"
+                                              "LUMO这次以自带的默认设置启动，不读取也不改写配置文件。请删除这个锁文件或给它改名，"
                                               "下次启动时LUMO会照常读取配置文件。")
-                                   .arg(path, lock, QString::fromUtf8(c.why)));
+                                   .arg(path, lock));
             EXPECT_EQ(app->recentFiles().count(), 0);
         } else if (*c.why) {
             ASSERT_EQ(told.size(), 1) << ui.messages().join('\n').toStdString();
