@@ -34,7 +34,18 @@ Application* g_instance = nullptr;
 // would open a FIFO and wait for ever, and read a file of gigabytes whole.
 QString whyProfileIsNotRead(const QString& path) {
     const std::string bytes = fileNameBytes(path);
+    // QSettings takes the lock "<profile>.lock" whenever it writes the profile, and reads what
+    // stands there to see whether its holder is gone: a FIFO there is waited on for ever, and a
+    // folder or a link that leads nowhere is never taken for gone. Any of them would hang the
+    // program at its first change of a setting (the recent-file list, as a budget opens) or at
+    // its end. QSettings itself only ever makes a regular file there.
+    const QString lock = path + QStringLiteral(".lock");
     struct stat st {};
+    if (::lstat(fileNameBytes(lock).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return QStringLiteral("LUMO的配置文件[%1]旁边的锁文件[%2]不是普通文件（是管道、设备、文件夹或符号链接）。\n"
+                              "LUMO这次以自带的默认设置启动，不读取也不改写配置文件。请删除这个锁文件或给它改名，"
+                              "下次启动时LUMO会照常读取配置文件。")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(lock));
     if (::lstat(bytes.c_str(), &st) != 0 && errno == ENOENT) return {};
     QString why;
     try {

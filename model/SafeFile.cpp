@@ -25,6 +25,7 @@
 #include "model/DocumentLock.h"
 #include "model/FileDescriptor.h"
 #include "model/FileNames.h"
+#include "model/MountTable.h"
 #include "model/Numbers.h"
 #include "model/ProcessOwner.h"
 #include "model/SystemErrors.h"
@@ -587,6 +588,7 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
+    onShare_ = isNetworkFolder(folder.string());
     const std::string leaf = target.filename().string();
     removeStaleTemporariesOf(folder, leaf);
     std::string name;
@@ -629,7 +631,16 @@ SafeFileWriter::~SafeFileWriter() {
     if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
 }
 
-void SafeFileWriter::fail(int error) { fail(describeSaveError(error, fs::path(target_).parent_path().string())); }
+std::string SafeFileWriter::describe(int error) const {
+    const std::string folder = fs::path(target_).parent_path().string();
+    // A share unmounted under the save leaves its mount point as a folder of the local disk,
+    // which holds none of the save's files: what fails there fails for the lost connection,
+    // not for a folder that is missing.
+    if (onShare_ && !isNetworkFolder(folder.empty() ? "." : folder)) error = ECONNABORTED;
+    return describeSaveError(error, folder);
+}
+
+void SafeFileWriter::fail(int error) { fail(describe(error)); }
 
 void SafeFileWriter::failReadOnly() { fail("文件是只读的。请另存为其他文件，或者先去掉这个文件的只读属性。"); }
 
@@ -641,8 +652,7 @@ void SafeFileWriter::fail(const std::string& reason) {
 }
 
 void SafeFileWriter::failWrittenInPart(int error) {
-    throw FileError("保存文件[" + shownFileName(path_) + "]时发生错误: " +
-                    describeSaveError(error, fs::path(target_).parent_path().string()) +
+    throw FileError("保存文件[" + shownFileName(path_) + "]时发生错误: " + describe(error) +
                     "\n文件只写入了一部分。要保存的完整文件保留在[" + shownFileName(temp_) +
                     "]中，再保存一次或者下次打开这个文件时会用到它。");
 }
@@ -829,6 +839,15 @@ InterruptedSave findInterruptedSave(const std::string& path) {
     struct stat file {};
     const bool savedSince = ::stat(target.c_str(), &file) == 0 && later(file.st_ctim, other.changed);
     return {other.copy, false, savedSince};
+}
+
+bool saveIntoFileMayRun(const std::string& path) {
+    const fs::path target = fileSavedAs(path);
+    if (target.filename().empty()) return false;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    RunningSaves running(target);
+    const auto copies = completeCopiesOf(folder, target.filename().string());
+    return std::any_of(copies.begin(), copies.end(), [&](const auto& copy) { return running.mayRun(copy.second); });
 }
 
 void restoreInterruptedSave(const std::string& name, const std::string& copy) {

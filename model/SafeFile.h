@@ -91,6 +91,9 @@ private:
     [[noreturn]] void fail(const std::string& reason);
     // The file was written in part: the complete copy is kept, and named in the message.
     [[noreturn]] void failWrittenInPart(int error);
+    // The reason `error` gives for the file's folder: where a share was unmounted under the
+    // save, the connection it lost.
+    std::string describe(int error) const;
     void commitInPlace();
 
     std::string path_;    // as the caller named it, for the messages
@@ -100,6 +103,7 @@ private:
     bool committed_ = false;
     bool replacing_ = false;      // a file of that name was there (and is kept on a failure)
     bool oldUntold_ = false;      // whether a file of that name was there could not be told
+    bool onShare_ = false;        // the file's folder was on a share when the save began
     bool inPlace_ = false;        // the commit writes into that file instead of renaming over it
     std::uint64_t written_ = 0;   // bytes written so far
     std::uint64_t flushAsked_ = 0;  // bytes written when a flush was last asked for
@@ -138,6 +142,11 @@ struct InterruptedSave {
 // or of a later one that had not begun yet (the file as the earlier left it); where none had,
 // the latest copy.
 InterruptedSave findInterruptedSave(const std::string& path);
+
+// Whether a save into the file at `path` itself may still run: it kept its complete copy beside
+// the file, and its writer may not have ended (as findInterruptedSave leaves such a copy alone).
+// The file may then be in the middle of being written, and read as a budget cut short.
+bool saveIntoFileMayRun(const std::string& path);
 
 // Writes the complete copy `copy` into the file at `path`, as the interrupted save would have,
 // keeping the copy until the file is written and synced, and then removes it and the copies

@@ -133,14 +133,16 @@ SeenFile seeFileBeforeReading(const std::string& path) { return seeFile(path, nu
 
 SeenFile seeSavedFile(const std::string& path, std::string digest) { return seeFile(path, &digest); }
 
+bool shareIsGone(const SeenFile& seen) {
+    if (!seen.onShare || isNetworkFolder(seen.folder)) return false;
+    // The mount table says the folder is on the local disk now. Where the folder is still on
+    // the device it was on (the table could not be read), the share is still there.
+    struct stat st {};
+    return ::stat(seen.folder.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != seen.folderDevice;
+}
+
 FileSince compareWithSeen(const SeenFile& seen) {
-    if (seen.onShare && !isNetworkFolder(seen.folder)) {
-        // The mount table says the folder is on the local disk now. Where the folder is still
-        // on the device it was on (the table could not be read), the share is still there.
-        struct stat st {};
-        if (::stat(seen.folder.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != seen.folderDevice)
-            return FileSince::ShareGone;
-    }
+    if (shareIsGone(seen)) return FileSince::ShareGone;
     if (!seen.identity) return FileSince::Same;
     int error = 0;
     if (!seen.onShare) {

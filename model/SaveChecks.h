@@ -71,6 +71,10 @@ enum class FileSince {
 // What became of the file `seen` since.
 FileSince compareWithSeen(const SeenFile& seen);
 
+// Whether the share the file `seen` lay on is no longer mounted (FileSince::ShareGone): looked
+// at again just before a save writes, since the share may drop while 保存 asks its question.
+bool shareIsGone(const SeenFile& seen);
+
 // Why 保存 cannot write the file at `path` where it is, in one sentence for the person before
 // it saves under another name: a read-only disk or mount, the file's immutable flag, or its
 // rights. Empty when the file may be written, or is not there.

@@ -257,7 +257,9 @@ bool CVordDoc::ReadInto(CVordDoc& scratch, const std::string& path, const std::s
         // The introduction names the file already.
         prompter().warning(failureIntro + "\n" + e.reason());
     } catch (const ArchiveError& e) {
-        prompter().warning(failureIntro + "\n文件已损坏或不是LUMO预算文件: " + e.what());
+        // A budget that another save is writing into reads as one cut short: it is not damaged.
+        prompter().warning(failureIntro + (saveIntoFileMayRun(path) ? std::string("\n另一次保存正在写入这个文件。请稍后再试。")
+                                                                    : "\n文件已损坏或不是LUMO预算文件: " + std::string(e.what())));
     } catch (const std::bad_alloc&) {
         prompter().warning(failureIntro + "\n内存不足，无法读入这个文件。");
     } catch (const std::length_error&) {
@@ -390,17 +392,7 @@ ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
     switch (compareWithSeen(*m_seen)) {
     case FileSince::Same:
     case FileSince::Untold: return ChangedFileChoice::SaveAnyway;  // the save itself says what stands in its way
-    case FileSince::ShareGone: {
-        // Saved anyway, the budget would go onto the local disk under the share's mount point,
-        // hidden there once the share is mounted again.
-        return prompter().askSaveAsInstead("文件[" + shownFileName(path) +
-                                               "]所在的共享文件夹没有连接（网络断开，或者共享文件夹已经卸载），"
-                                               "现在不能保存到那里。\n\n"
-                                               "另存为：另选一个文件名保存；取消：不保存，等共享文件夹重新连接后再保存。",
-                                           "共享文件夹没有连接")
-                   ? ChangedFileChoice::SaveAs
-                   : ChangedFileChoice::Cancel;
-    }
+    case FileSince::ShareGone: return AskShareGone(path);
     case FileSince::Changed:
         title = "文件已被改动";
         text = "文件[" + shownFileName(path) + "]在打开或上次保存之后被改动过，也许别人保存了它。\n\n"
@@ -415,7 +407,23 @@ ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
                "仍然保存：在这个位置重新建立这个文件；另存为：另选一个文件名保存；取消：不保存。";
         break;
     }
-    return prompter().askSaveOverChangedFile(text, title);
+    const ChangedFileChoice choice = prompter().askSaveOverChangedFile(text, title);
+    // The share may have dropped while the question was up: 仍然保存 would then write under
+    // its mount point.
+    if (choice == ChangedFileChoice::SaveAnyway && shareIsGone(*m_seen)) return AskShareGone(path);
+    return choice;
+}
+
+ChangedFileChoice CVordDoc::AskShareGone(const std::string& path) {
+    // Saved anyway, the budget would go onto the local disk under the share's mount point,
+    // hidden there once the share is mounted again.
+    return prompter().askSaveAsInstead("文件[" + shownFileName(path) +
+                                           "]所在的共享文件夹没有连接（网络断开，或者共享文件夹已经卸载），"
+                                           "现在不能保存到那里。\n\n"
+                                           "另存为：另选一个文件名保存；取消：不保存，等共享文件夹重新连接后再保存。",
+                                       "共享文件夹没有连接")
+               ? ChangedFileChoice::SaveAs
+               : ChangedFileChoice::Cancel;
 }
 
 bool CVordDoc::OpenAutoSaveCopy(const LeftCopy& copy) {

@@ -272,6 +272,8 @@ private:
     void RecoverInterruptedSave(const std::string& path);
     // Before the file the budget came from is saved over: whether to save, save as or stop.
     ChangedFileChoice CheckFileUnchanged(const std::string& path);
+    // 保存 of a budget whose share is not mounted: 另存为 or 取消, never a write under the mount point.
+    ChangedFileChoice AskShareGone(const std::string& path);
 
     bool m_bModified = false;
     std::string m_strPathName;

@@ -1079,6 +1079,37 @@ TEST(SafeFileTest, AReadOrWriteErrorOfAShareIsItsLostConnection) {
     EXPECT_EQ(describeSaveError(EIO, served), "磁盘读写错误");
 }
 
+// A share unmounted under a save (as `fusermount -uz` or an automounter leaves it) leaves its
+// mount point as an empty folder of the local disk, where the save's next step finds nothing.
+// The save says that the connection to the share was lost, not that the folder is missing, and
+// writes nothing under the mount point; the budget on the server stays as it was.
+TEST(SafeFileTest, AShareUnmountedUnderASaveIsItsLostConnection) {
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    TempFolder dir;
+    const std::string served = dir.file("served"), at = dir.file("share"), path = at + "/预算.lmo";
+    std::filesystem::create_directory(served);
+    std::filesystem::create_directory(at);
+    testing::SshfsShare share(dir, served, at);
+    if (!share.mounted()) GTEST_SKIP() << "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+    writeFile(served + "/预算.lmo", "old");
+    std::string message;
+    {
+        SafeFileWriter writer(path);
+        writer.write("new");
+        ASSERT_EQ(testing::run({"fusermount3", "-uz", at}), 0);
+        try {
+            writer.commit();
+            ADD_FAILURE() << "saved under the mount point";
+        } catch (const FileError& e) {
+            message = e.what();
+        }
+    }
+    EXPECT_EQ(message, "保存文件[" + path + "]时发生错误: 与文件所在的共享文件夹失去了连接。请检查网络，"
+                       "等连接恢复后再保存，或者另存到本机的文件夹\n原来的文件没有被改动。");
+    EXPECT_TRUE(TempFolder::entriesOf(at).empty());
+    EXPECT_EQ(readFile(served + "/预算.lmo"), "old");
+}
+
 // On a share (sshfs, which keeps no access lists and tells a file's change by its write time),
 // where the account the share is reached with (nobody) may write a budget another user owns
 // but cannot give a new file that user: a save into the budget killed at its steps is judged

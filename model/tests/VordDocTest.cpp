@@ -999,6 +999,47 @@ TEST_F(VordDocShareTest, ASaveToAShareThatIsNotMountedOffersSaveAsAlone) {
     EXPECT_TRUE(readFile(onServer) == old);
 }
 
+// The share drops while 保存 asks whether to save over a file that changed (or went): 仍然保存
+// then writes nothing under the mount point, and 保存 says that the share is not connected.
+TEST_F(VordDocShareTest, ASaveAnywayAfterTheShareDroppedDuringTheQuestionWritesNothingUnderItsMountPoint) {
+    // Answers 仍然保存 once the share is unmounted, as a person who reads the question long.
+    struct DroppingPrompter : ScriptedPrompter {
+        std::unique_ptr<testing::SshfsShare>* share = nullptr;
+        ChangedFileChoice askSaveOverChangedFile(std::string_view text, std::string_view title) override {
+            share->reset();
+            return ScriptedPrompter::askSaveOverChangedFile(text, title);
+        }
+    };
+    enum class Meanwhile { Changed, Removed };
+    int n = 0;
+    for (const Meanwhile meanwhile : {Meanwhile::Changed, Meanwhile::Removed}) {
+        SCOPED_TRACE(n);
+        auto share = mount("share");
+        if (!share->mounted()) GTEST_SKIP() << kNoShare;
+        const std::string name = "预算" + std::to_string(++n) + ".lmo";
+        const std::string onServer = savedBudget("served/" + name), path = files.file("share/" + name);
+        DroppingPrompter asks;
+        asks.share = &share;
+        auto doc = newDoc();
+        doc->setPrompter(&asks);
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        if (meanwhile == Meanwhile::Changed)
+            savedBudget("served/" + name, "另一个用户的密码");
+        else
+            fs::remove(onServer);
+        doc->m_docInfo.gcmc = "这里的修改";
+        doc->SetModifiedFlag();
+        asks.changedFileChoices = {ChangedFileChoice::SaveAnyway};
+        EXPECT_FALSE(doc->DoFileSave());
+        ASSERT_EQ(asks.asked.size(), 2u);
+        const char* const asked = meanwhile == Meanwhile::Changed ? "changedFile:文件已被改动:" : "changedFile:文件不存在:";
+        EXPECT_EQ(asks.asked[0].rfind(asked, 0), 0u) << asks.asked[0];
+        EXPECT_EQ(asks.asked[1].rfind("saveAsInstead:共享文件夹没有连接:", 0), 0u) << asks.asked[1];
+        EXPECT_TRUE(TempFolder::entriesOf(files.file("share")).empty());
+        EXPECT_TRUE(doc->IsModified());
+    }
+}
+
 // A share mounted again numbers its device and its files anew: the budget on it is the file
 // it was, and 保存 asks nothing. A change made on the server while the share was not mounted is
 // still seen.
@@ -1217,6 +1258,51 @@ TEST_F(VordDocTest, ASaveIntoTheBudgetKilledAtAnyStepLeavesItOldOrNewAndTheOpeni
         EXPECT_EQ(st.st_gid, 65534u);
         EXPECT_EQ(st.st_mode & 07777, 0660u);
     }
+}
+
+// Another user's save into the budget is under way (it emptied the budget, or wrote a part of
+// it) when the budget is opened. The opening says that a save is writing the file, not that the
+// file is damaged, and leaves the file and the save's copy alone; once the save is done, the
+// budget opens as saved.
+TEST_F(VordDocTest, ABudgetAnotherSaveIsWritingIntoIsNotCalledDamaged) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    ::chmod(files.path().c_str(), 0777);
+    CVordDoc newer;
+    testing::fillSampleBudget(newer, {5000, 3});
+    newer.m_docInfo.gcmc = "新的预算";
+    const std::string saved = newer.StoreBytes();
+    ASSERT_GT(saved.size(), 1u << 20);  // longer than a part of the write
+    const std::string path = files.file("共享预算.lmo");
+    for (const InPlaceStep step : {InPlaceStep::FileEmptied, InPlaceStep::PartWritten}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        writeFileSafely(path, readFile(savedBudget("旧预算.lmo")));
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+        testing::StoppedSave save(1, 1, {1, 65534}, path, saved, step);
+        ASSERT_TRUE(save.stopped());
+        const std::string written = readFile(path);
+        const std::vector<std::string> beside = files.entries();
+
+        prompter.shown.clear();
+        auto doc = newDoc();
+        EXPECT_FALSE(doc->OnOpenDocument(path));
+        EXPECT_EQ(messages(), std::vector<std::string>{"无法打开文件[" + path + "]!\n另一次保存正在写入这个文件。请稍后再试。"});
+        EXPECT_TRUE(readFile(path) == written);
+        EXPECT_EQ(files.entries(), beside);
+
+        EXPECT_EQ(save.finish(), "");
+        prompter.shown.clear();
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        EXPECT_EQ(doc->m_docInfo.gcmc, "新的预算");
+        EXPECT_EQ(messages(), std::vector<std::string>());
+    }
+    // A budget cut short with no save under way is damaged, as before.
+    writeFile(path, saved.substr(0, saved.size() / 2));
+    prompter.shown.clear();
+    EXPECT_FALSE(newDoc()->OnOpenDocument(path));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text.rfind("无法打开文件[" + path + "]!\n文件已损坏或不是LUMO预算文件: ", 0), 0u)
+        << prompter.shown[0].text;
 }
 
 // ---------------------------------------------------------------- auto-save

@@ -435,11 +435,23 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
     } restore;
     const QString recent = dir.filePath(QStringLiteral("最近.lmo"));
     const char* const kNoFile = "不是普通文件（是管道、设备或文件夹）";
+    const auto profile = [&](const std::string& p) {
+        QSettings profile(QString::fromStdString(p), QSettings::IniFormat);
+        profile.setValue(QStringLiteral("Recent File List/File1"), recent);
+        profile.sync();
+        return profile.status() == QSettings::NoError;
+    };
     struct Case {
         const char* name;
         std::function<bool(const std::string&)> make;
         const char* why;  // empty: the profile is read
+        std::function<bool(const std::string&)> lock = {};  // makes what stands at its lock's name
     } cases[] = {
+        // A regular profile whose lock QSettings would wait on for ever when it writes.
+        {"fifo lock", profile, kNoFile, [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+        {"folder lock", profile, kNoFile, [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }},
+        {"link lock", profile, kNoFile,
+         [](const std::string& p) { return ::symlink("/nonexistent/lock", p.c_str()) == 0; }},
         {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, kNoFile},
         {"device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, kNoFile},
         {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, kNoFile},
@@ -449,13 +461,7 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
              return file.open(QIODevice::WriteOnly) && file.resize(qint64{2} << 30);
          },
          "太大（超过16 MB），不是LUMO的配置文件"},
-        {"profile",
-         [&](const std::string& p) {
-             QSettings profile(QString::fromStdString(p), QSettings::IniFormat);
-             profile.setValue(QStringLiteral("Recent File List/File1"), recent);
-             return true;
-         },
-         ""},
+        {"profile", profile, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -465,6 +471,10 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
         const QString path = config + QStringLiteral("/LUMO/LUMO.conf");
         ASSERT_EQ(fw::Application::profilePath(QStringLiteral("LUMO")), path);
         ASSERT_TRUE(c.make(path.toStdString()));
+        const QString lock = path + QStringLiteral(".lock");
+        if (c.lock) {
+            ASSERT_TRUE(c.lock(lock.toStdString()));
+        }
         struct stat before {};
         ASSERT_EQ(::lstat(path.toStdString().c_str(), &before), 0);
         const auto beside = [&] {
@@ -484,7 +494,14 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
             ASSERT_TRUE(app->initInstance({}, options));
         }
         const QStringList told = ui.messages().filter(QStringLiteral("LUMO的配置文件"));
-        if (*c.why) {
+        if (c.lock) {
+            ASSERT_EQ(told.size(), 1) << ui.messages().join('\n').toStdString();
+            EXPECT_EQ(told[0], QStringLiteral("LUMO的配置文件[%1]旁边的锁文件[%2]不是普通文件（是管道、设备、文件夹或符号链接）。\n"
+                                              "LUMO这次以自带的默认设置启动，不读取也不改写配置文件。请删除这个锁文件或给它改名，"
+                                              "下次启动时LUMO会照常读取配置文件。")
+                                   .arg(path, lock));
+            EXPECT_EQ(app->recentFiles().count(), 0);
+        } else if (*c.why) {
             ASSERT_EQ(told.size(), 1) << ui.messages().join('\n').toStdString();
             EXPECT_EQ(told[0], QStringLiteral("LUMO的配置文件[%1]%2。\nLUMO这次以自带的默认设置启动，"
                                               "不读取也不改写这个文件。请删除这个文件或给它改名，"
@@ -495,11 +512,14 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
             EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
             EXPECT_EQ(app->recentFiles().path(0), recent);
         }
-        // The session's settings are saved as the program ends: a recent file, the toolbars' layout.
-        app->addToRecentFiles(dir.filePath(QStringLiteral("另一个.lmo")));
-        app->onAppExit();
-        app.reset();
-        fw::test::flushDeletes();
+        {
+            // The session's settings are saved as the program ends: a recent file, the toolbars' layout.
+            const Deadline deadline("the end on a profile that is no settings file");
+            app->addToRecentFiles(dir.filePath(QStringLiteral("另一个.lmo")));
+            app->onAppExit();
+            app.reset();
+            fw::test::flushDeletes();
+        }
         ClearSystemData();
 
         struct stat after {};
