@@ -384,8 +384,9 @@ public:
     // owner refuses the text.
     void EndEditing();
     void ShowEditChar(const std::string& text);
-    // The editor lost the focus to another window.
-    void EndEditOnFocusLoss();
+    // The editor lost the focus to another window. False when the owner refused the text:
+    // the editor stays open with it.
+    bool EndEditOnFocusLoss();
     // The editor's "..." button was released.
     void EditButtonClick();
     // The editor's style and its pick list, as the owner gave them for the cell.

@@ -192,15 +192,14 @@ bool GridControl::Char(const std::string& text) {
     return true;
 }
 
-void GridControl::EndEditOnFocusLoss() {
+bool GridControl::EndEditOnFocusLoss() {
     m_ClickCell = kNoCell;
     // A focus change caused by the owner while it stores an edit (a message box) does not
     // commit the same edit again.
-    if (m_bCommitting) return;
-    if (m_bEndEditOnFocusLoss) {
-        SetEditing(false);
-        RepaintCursorArea();
-    }
+    if (m_bCommitting || !m_bEndEditOnFocusLoss) return true;
+    const bool ended = SetEditing(false);
+    RepaintCursorArea();
+    return ended;
 }
 
 void GridControl::EditButtonClick() {
