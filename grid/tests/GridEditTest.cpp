@@ -209,6 +209,37 @@ TEST(GridEditTest, EndingAnEditBeforeTheRowsChangeCommitsItOrDropsARefusedText) 
     EXPECT_EQ(form.stored.size(), 2u);
 }
 
+// A click elsewhere (the tree, which shows another record on the same page) ends an edit the
+// owner refuses: the owner has said why, and the editor stays open with the text. The page
+// then ends the edit before it shows the other record's rows: the owner is not asked about
+// that text again, on a row that is now the other record's; a text changed since is.
+TEST(GridEditTest, ATextRefusedAsTheFocusLeftIsDroppedUnaskedBeforeTheRowsChange) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed since" : "as refused");
+        EditForm form;
+        auto* other = new QLineEdit(&form);
+        other->setGeometry(0, 230, 50, 10);
+        other->show();
+        form.refuse = true;
+        sendKey(form.grid, Qt::Key_8, QStringLiteral("8"));
+        other->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(form.stored.size(), 1u);
+        ASSERT_TRUE(form.editing());
+        if (changed) form.editor()->setText(QStringLiteral("89"));
+        form.refuse = false;
+        form.grid->EndEditing();
+        EXPECT_FALSE(form.editing());
+        if (changed) {
+            ASSERT_EQ(form.stored.size(), 2u);
+            EXPECT_EQ(form.stored[1].second, "89");
+        } else {
+            EXPECT_EQ(form.stored.size(), 1u);
+            EXPECT_EQ(form.texts.count({1, 1}), 0u);
+        }
+    }
+}
+
 TEST(GridEditTest, AnOwnerThatFailsToStoreAnEditDoesNotLoseTheEditor) {
     EditForm form;
     form.extra = [](NM_VGRID& nm) {
