@@ -14,7 +14,11 @@
 # the cell is never emptied. Every click waits until IBus has shown the composition (read on
 # the daemon's bus). lumo-dump then reads the saved budget: the towers but the fourth are
 # named 你好, the third keeps its 杆号, the fourth its name, and neither the pinyin nor 快捷
-# is anywhere. Alt+F X ends the program.
+# is anywhere. Left, and "nihao" is being composed on the fifth row's 杆号 when a click
+# opens 文件; Esc closes the menu and hands the keyboard to the menu bar, a second Esc hands
+# it back: "ceshi", Space and Enter type 测试 into the 杆塔名称 to its right, and Ctrl+S
+# saves. lumo-dump reads 你好 as the fifth tower's 杆号 and 测试 as its name. Alt+F X ends
+# the program.
 # Usage: ibus-test-session.sh input-method.sh path/to/lumo path/to/lumo-dump. Exits 77
 # (skipped) when xvfb-run or xdotool is missing, or when it runs without the input method.
 set -u
@@ -117,8 +121,23 @@ grep -q '"gh": "N8、N14、N20"' "$work/dump.txt" || fail "the third tower's 杆
 grep -q 'nihao\|kuaijie' "$work/dump.txt" && fail "the pinyin is in the saved budget"
 grep -q '快捷' "$work/dump.txt" && fail "the word dropped with Esc is in the saved budget"
 
+keys Left                                # row 5's 杆号
+compose nihao 你好
+click 20 11                              # 文件
+waitfor xdotool search --onlyvisible --pid "$pid" --name '^LUMO$' || fail "the 文件 menu did not open"
+keys Escape Escape                       # the menu, then the menu bar's hold on the keyboard
+keys Right
+compose ceshi 测试
+keys space Return
+before=$(saved_at)
+keys ctrl+s
+saved_after "$before"
+"$dump" --kind budget "$budget" >"$work/dump.txt" || fail "lumo-dump cannot read the budget saved again"
+grep -q '"gh": "你好"' "$work/dump.txt" || fail "你好 is not the fifth tower's 杆号"
+grep -q '"mc": "测试"' "$work/dump.txt" || fail "the keys after the menu bar let go reached nothing"
+
 x_quit "$frame"
-echo "input-method: 你好 typed through IBus onto selected cells, taken before a click, a save or a menu, 快捷 dropped with Esc for good, saved"
+echo "input-method: 你好 typed through IBus onto selected cells, taken before a click, a save or a menu, 快捷 dropped with Esc for good, the keyboard back after the menu bar, saved"
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$lumo" "$dump" "$work"
