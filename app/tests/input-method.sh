@@ -8,8 +8,10 @@
 # third row's 杆号 cell comes: the input method hands over 你好 to the second row first, and
 # the cell clicked is the current one. Right, and "nihao" is being composed on the third
 # row's 杆塔名称 when a click on the toolbar's 保存 saves: 你好 goes in first. Down, "kuaijie"
-# is composed on the fourth row and dropped with Esc; a click on 金具列表 in the tree and one
-# back on 杆塔列表 must not bring 快捷 back. A click on the fifth row's 杆塔名称, "nihao" is
+# is composed on the fourth row and dropped with Esc; a double click opens its editor with
+# J1-21 selected, "kuaijie" takes its place and is dropped with Esc, which gives J1-21 back; a
+# click on 金具列表 in the tree (which stores the editor's text) and one back on 杆塔列表 must
+# not bring 快捷 back nor lose J1-21. A click on the fifth row's 杆塔名称, "nihao" is
 # being composed when a click opens 文件 in the menu bar, and its 保存 saves: 你好 goes in,
 # the cell is never emptied. Every click waits until IBus has shown the composition (read on
 # the daemon's bus). lumo-dump then reads the saved budget: the towers but the fourth are
@@ -70,6 +72,7 @@ drop() {
     fail "IBus did not hide the composition on Esc"
 }
 click() { xdotool mousemove --window "$frame" "$1" "$2" click 1; sleep 0.25; }
+double_click() { xdotool mousemove --window "$frame" "$1" "$2" click --repeat 2 --delay 80 1; sleep 0.25; }
 saved_at() { stat -c %y "$budget"; }
 # Waits until the budget was written after it was at time $1.
 saved_after() { waitfor sh -c "[ \"\$(stat -c %y '$budget')\" != '$1' ]" || fail "the budget was not saved"; }
@@ -98,6 +101,9 @@ click 94 41                              # 保存 on the toolbar
 saved_after "$before"
 
 keys Down                                # row 4's 杆塔名称
+compose kuaijie 快捷
+drop
+double_click 527 247                     # its editor, J1-21 selected
 compose kuaijie 快捷
 drop
 click 110 197                            # 金具列表 in the tree
