@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -381,11 +382,13 @@ public:
     // Drops the edit without telling the owner.
     void CancelEdit();
     // Ends an open edit before the rows change under it: commits it, or drops it when the
-    // owner refuses the text.
+    // owner refuses the text. A text the owner has refused already is dropped without asking
+    // again: the rows may now be another record's.
     void EndEditing();
     void ShowEditChar(const std::string& text);
-    // The editor lost the focus to another window.
-    void EndEditOnFocusLoss();
+    // The editor lost the focus to another window. False when the owner refused the text:
+    // the editor stays open with it.
+    bool EndEditOnFocusLoss();
     // The editor's "..." button was released.
     void EditButtonClick();
     // The editor's style and its pick list, as the owner gave them for the cell.
@@ -551,6 +554,7 @@ private:
     std::vector<std::string> m_editList;
     std::string m_strEditOriginal;  // the text the editor was loaded with
     bool m_bEditPicked = false;     // an item was picked from the list since
+    std::optional<std::string> m_editRefused;  // the text the owner last refused in this edit
     bool m_bEditReadOnly = false;
     bool m_bCommitting = false;
     mutable std::vector<int> m_offsets;  // the left edge of every column before scrolling

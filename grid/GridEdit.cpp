@@ -145,7 +145,14 @@ CGridEdit::CGridEdit(CVirtualGridCtrl* grid) : QLineEdit(grid->viewport()), m_pG
         setCursorPosition(caret);
     });
     hide();
+    handKeyboardToGrid(true);
 }
+
+// The keyboard given back to the editor while it is hidden goes to its grid. The menu bar
+// takes the keyboard from the editor (Alt, F10, Esc out of a menu) and gives it back to it
+// when it lets go; the edit ended as the editor lost the keyboard, and a hidden editor
+// cannot take it: it would stay with the menu bar, where no key reaches anything.
+void CGridEdit::handKeyboardToGrid(bool hidden) { setFocusProxy(hidden ? m_pGrid : nullptr); }
 
 std::shared_ptr<GridControl> CGridEdit::core() const { return m_pGrid->sharedControl(); }
 
@@ -166,6 +173,7 @@ void CGridEdit::placeButton() {
 }
 
 void CGridEdit::place(const QRect& window, int leftMargin, int rightMargin, int alignment) {
+    handKeyboardToGrid(false);
     if (m_button) rightMargin = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
     setGeometry(window);
     setTextMargins(std::max(leftMargin, 0), 0, std::max(rightMargin, 0), 0);
@@ -187,6 +195,7 @@ void CGridEdit::hideEditor() {
     const bool hadFocus = hasFocus();
     m_bHiding = true;
     hide();
+    handKeyboardToGrid(true);
     if (hadFocus) m_pGrid->setFocus(Qt::OtherFocusReason);
     m_bHiding = false;
 }
@@ -334,7 +343,7 @@ void CGridEdit::focusOutEvent(QFocusEvent* event) {
     if (m_bHiding || !isVisible()) return;
     // The button and the list never take the focus: any other window ends the edit.
     CloseUp(false);
-    core()->EndEditOnFocusLoss();
+    if (!core()->EndEditOnFocusLoss()) m_pGrid->keepRefusedEdit(event->reason());
 }
 
 void CGridEdit::mousePressEvent(QMouseEvent* event) {

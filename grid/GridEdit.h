@@ -90,6 +90,8 @@ private:
     // taking the highlighted one.
     void toggleList();
     void placeButton();
+    // While hidden, the editor passes the keyboard it is given to its grid.
+    void handKeyboardToGrid(bool hidden);
 
     CVirtualGridCtrl* m_pGrid;
     QPointer<CGridButton> m_button;

@@ -44,6 +44,7 @@ void GridControl::loadEditor(GridCell cell) {
     // The contents: the cell's text, all of it selected.
     m_strEditOriginal = GetCellText(cell);
     m_bEditPicked = false;
+    m_editRefused.reset();
     if (!m_pView) return;
     m_pView->setEditorText(m_strEditOriginal);
     // The style and the pick list the owner gives the cell; a read-only grid edits nothing.
@@ -146,6 +147,7 @@ bool GridControl::CommitEditText() {
     m_bCommitting = false;
     if (!m_pView) return true;
     if (refused) {
+        m_editRefused = text;
         MakeCellVisible(m_EditCell, false);
         if (m_pView && hadFocus) m_pView->focusEditor();
         return false;
@@ -153,12 +155,21 @@ bool GridControl::CommitEditText() {
     // The owner may have rewritten the value (a formatted number): the editor shows it.
     m_strEditOriginal = nm.text;
     m_bEditPicked = false;
+    m_editRefused.reset();
     if (m_pView && nm.text != text) m_pView->setEditorText(nm.text);
     return true;
 }
 
 void GridControl::EndEditing() {
-    if (IsEditing() && !SetEditing(false)) CancelEdit();
+    if (!IsEditing()) return;
+    // Refused as the focus left (a click on the tree, which then shows another record on the
+    // same page): the person has been told, and the owner would now be asked about the same
+    // text on a row that may be another record's.
+    if (m_editRefused && m_pView && m_pView->editorText() == *m_editRefused) {
+        CancelEdit();
+        return;
+    }
+    if (!SetEditing(false)) CancelEdit();
 }
 
 void GridControl::CancelEdit() {
@@ -192,15 +203,14 @@ bool GridControl::Char(const std::string& text) {
     return true;
 }
 
-void GridControl::EndEditOnFocusLoss() {
+bool GridControl::EndEditOnFocusLoss() {
     m_ClickCell = kNoCell;
     // A focus change caused by the owner while it stores an edit (a message box) does not
     // commit the same edit again.
-    if (m_bCommitting) return;
-    if (m_bEndEditOnFocusLoss) {
-        SetEditing(false);
-        RepaintCursorArea();
-    }
+    if (m_bCommitting || !m_bEndEditOnFocusLoss) return true;
+    const bool ended = SetEditing(false);
+    RepaintCursorArea();
+    return ended;
 }
 
 void GridControl::EditButtonClick() {

@@ -420,8 +420,17 @@ void CVirtualGridCtrl::focusOutEvent(QFocusEvent* event) {
     // elsewhere, as it does when it has the focus itself.
     if (composingInEditor() && QApplication::focusWidget() != m_editor) {
         m_imInEditor = false;
-        keep()->EndEditOnFocusLoss();
+        if (!keep()->EndEditOnFocusLoss()) keepRefusedEdit(reason);
     }
+}
+
+void CVirtualGridCtrl::keepRefusedEdit(Qt::FocusReason lostTo) {
+    // The menu bar holds the keyboard only until Esc or one of its commands. A text refused
+    // as it took the keyboard keeps the keyboard in the editor, where the person corrects
+    // it: the refusal's message has ended the menu bar's hold, and the focus handed back to
+    // the menu bar would reach nothing.
+    if (lostTo == Qt::MenuBarFocusReason && m_editor && m_editor->isVisible())
+        m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 void CVirtualGridCtrl::leaveEvent(QEvent* event) {

@@ -119,6 +119,9 @@ public:
     // Commits an open editor's text (before a command runs or a document is closed);
     // false when the owner refused it and the editor stays open.
     bool commitPendingInput() override;
+    // The editor's text was refused as the focus went away for `lostTo`: where the keyboard
+    // belongs now (the editor's own focus-out and the grid's, during a composition).
+    void keepRefusedEdit(Qt::FocusReason lostTo);
 
     // The title tip window, once one was shown.
     TitleTipWnd* titleTip() const;

@@ -8,13 +8,19 @@
 # third row's 杆号 cell comes: the input method hands over 你好 to the second row first, and
 # the cell clicked is the current one. Right, and "nihao" is being composed on the third
 # row's 杆塔名称 when a click on the toolbar's 保存 saves: 你好 goes in first. Down, "kuaijie"
-# is composed on the fourth row and dropped with Esc; a click on 金具列表 in the tree and one
-# back on 杆塔列表 must not bring 快捷 back. A click on the fifth row's 杆塔名称, "nihao" is
+# is composed on the fourth row and dropped with Esc; a double click opens its editor with
+# J1-21 selected, "kuaijie" takes its place and is dropped with Esc, which gives J1-21 back; a
+# click on 金具列表 in the tree (which stores the editor's text) and one back on 杆塔列表 must
+# not bring 快捷 back nor lose J1-21. A click on the fifth row's 杆塔名称, "nihao" is
 # being composed when a click opens 文件 in the menu bar, and its 保存 saves: 你好 goes in,
 # the cell is never emptied. Every click waits until IBus has shown the composition (read on
 # the daemon's bus). lumo-dump then reads the saved budget: the towers but the fourth are
 # named 你好, the third keeps its 杆号, the fourth its name, and neither the pinyin nor 快捷
-# is anywhere. Alt+F X ends the program.
+# is anywhere. Left, and "nihao" is being composed on the fifth row's 杆号 when a click
+# opens 文件; Esc closes the menu and hands the keyboard to the menu bar, a second Esc hands
+# it back: "ceshi", Space and Enter type 测试 into the 杆塔名称 to its right, and Ctrl+S
+# saves. lumo-dump reads 你好 as the fifth tower's 杆号 and 测试 as its name. Alt+F X ends
+# the program.
 # Usage: ibus-test-session.sh input-method.sh path/to/lumo path/to/lumo-dump. Exits 77
 # (skipped) when xvfb-run or xdotool is missing, or when it runs without the input method.
 set -u
@@ -66,6 +72,7 @@ drop() {
     fail "IBus did not hide the composition on Esc"
 }
 click() { xdotool mousemove --window "$frame" "$1" "$2" click 1; sleep 0.25; }
+double_click() { xdotool mousemove --window "$frame" "$1" "$2" click --repeat 2 --delay 80 1; sleep 0.25; }
 saved_at() { stat -c %y "$budget"; }
 # Waits until the budget was written after it was at time $1.
 saved_after() { waitfor sh -c "[ \"\$(stat -c %y '$budget')\" != '$1' ]" || fail "the budget was not saved"; }
@@ -96,6 +103,9 @@ saved_after "$before"
 keys Down                                # row 4's 杆塔名称
 compose kuaijie 快捷
 drop
+double_click 527 247                     # its editor, J1-21 selected
+compose kuaijie 快捷
+drop
 click 110 197                            # 金具列表 in the tree
 click 110 177                            # 杆塔列表
 click 527 267                            # row 5's 杆塔名称
@@ -117,8 +127,23 @@ grep -q '"gh": "N8、N14、N20"' "$work/dump.txt" || fail "the third tower's 杆
 grep -q 'nihao\|kuaijie' "$work/dump.txt" && fail "the pinyin is in the saved budget"
 grep -q '快捷' "$work/dump.txt" && fail "the word dropped with Esc is in the saved budget"
 
+keys Left                                # row 5's 杆号
+compose nihao 你好
+click 20 11                              # 文件
+waitfor xdotool search --onlyvisible --pid "$pid" --name '^LUMO$' || fail "the 文件 menu did not open"
+keys Escape Escape                       # the menu, then the menu bar's hold on the keyboard
+keys Right
+compose ceshi 测试
+keys space Return
+before=$(saved_at)
+keys ctrl+s
+saved_after "$before"
+"$dump" --kind budget "$budget" >"$work/dump.txt" || fail "lumo-dump cannot read the budget saved again"
+grep -q '"gh": "你好"' "$work/dump.txt" || fail "你好 is not the fifth tower's 杆号"
+grep -q '"mc": "测试"' "$work/dump.txt" || fail "the keys after the menu bar let go reached nothing"
+
 x_quit "$frame"
-echo "input-method: 你好 typed through IBus onto selected cells, taken before a click, a save or a menu, 快捷 dropped with Esc for good, saved"
+echo "input-method: 你好 typed through IBus onto selected cells, taken before a click, a save or a menu, 快捷 dropped with Esc for good, the keyboard back after the menu bar, saved"
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$lumo" "$dump" "$work"

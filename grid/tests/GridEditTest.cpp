@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -35,6 +36,14 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint pos) {
 QPoint centre(CVirtualGridCtrl* grid, GridCell cell) {
     const GridRect r = grid->control().GetCellRect(cell);
     return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// A key pressed and let go on the widget that has the keyboard, as the keyboard sends it.
+void pressKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
 }
 
 // An editable grid whose owner keeps the texts and records what it is given.
@@ -198,6 +207,37 @@ TEST(GridEditTest, EndingAnEditBeforeTheRowsChangeCommitsItOrDropsARefusedText) 
     EXPECT_FALSE(form.editing());
     EXPECT_EQ(form.texts[(std::pair{1, 1})], "7");
     EXPECT_EQ(form.stored.size(), 2u);
+}
+
+// A click elsewhere (the tree, which shows another record on the same page) ends an edit the
+// owner refuses: the owner has said why, and the editor stays open with the text. The page
+// then ends the edit before it shows the other record's rows: the owner is not asked about
+// that text again, on a row that is now the other record's; a text changed since is.
+TEST(GridEditTest, ATextRefusedAsTheFocusLeftIsDroppedUnaskedBeforeTheRowsChange) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed since" : "as refused");
+        EditForm form;
+        auto* other = new QLineEdit(&form);
+        other->setGeometry(0, 230, 50, 10);
+        other->show();
+        form.refuse = true;
+        sendKey(form.grid, Qt::Key_8, QStringLiteral("8"));
+        other->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(form.stored.size(), 1u);
+        ASSERT_TRUE(form.editing());
+        if (changed) form.editor()->setText(QStringLiteral("89"));
+        form.refuse = false;
+        form.grid->EndEditing();
+        EXPECT_FALSE(form.editing());
+        if (changed) {
+            ASSERT_EQ(form.stored.size(), 2u);
+            EXPECT_EQ(form.stored[1].second, "89");
+        } else {
+            EXPECT_EQ(form.stored.size(), 1u);
+            EXPECT_EQ(form.texts.count({1, 1}), 0u);
+        }
+    }
 }
 
 TEST(GridEditTest, AnOwnerThatFailsToStoreAnEditDoesNotLoseTheEditor) {
@@ -490,6 +530,40 @@ TEST(GridEditTest, TheFocusLeavingTheEditorEndsTheEdit) {
     EXPECT_EQ(form.stored[0].second, "7");
     EXPECT_FALSE(form.editing());
     EXPECT_TRUE(other->hasFocus());
+}
+
+// Alt (or F10) hands the keyboard to the menu bar in the middle of an edit, and Esc hands
+// it back to the control that had it: the editor, which the edit ending as it lost the
+// keyboard has hidden. The keyboard must come back to the grid, where the arrows move on,
+// and never stay with the menu bar once it has let go. A text the owner refuses as the
+// menu bar takes the keyboard keeps it in the editor, where the person corrects it.
+TEST(GridEditTest, TheMenuBarGivesTheKeyboardBackToTheGridOrToARefusedEdit) {
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "taken");
+        EditForm form;
+        auto* bar = new QMenuBar(&form);
+        bar->addMenu(QStringLiteral("文件"))->addAction(QStringLiteral("保存"));
+        bar->setGeometry(0, 0, 100, 20);
+        bar->show();
+        form.refuse = refuse;
+        sendKey(form.grid, Qt::Key_7, QStringLiteral("7"));
+        ASSERT_TRUE(form.editing());
+        pressKey(Qt::Key_Alt, Qt::AltModifier);
+        ASSERT_EQ(form.stored.size(), 1u);
+        EXPECT_EQ(form.stored[0].second, "7");
+        if (refuse) {
+            ASSERT_TRUE(form.editing());
+            EXPECT_EQ(QApplication::focusWidget(), form.editor());
+            EXPECT_EQ(form.editor()->text(), QStringLiteral("7"));
+            continue;
+        }
+        EXPECT_FALSE(form.editing());
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+        pressKey(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), form.grid);
+        pressKey(Qt::Key_Down);
+        EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{1, 2}));
+    }
 }
 
 }  // namespace

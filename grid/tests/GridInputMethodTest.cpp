@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -37,6 +38,7 @@ using Stored = std::vector<std::pair<GridCell, std::string>>;
 struct TypingForm : RecordingForm {
     std::map<std::pair<int, int>, std::string> texts;
     Stored stored;
+    bool refuse = false;
     QLineEdit* other = new QLineEdit(this);
     fw::InputMethodReset dropsForGood;
 
@@ -47,7 +49,10 @@ struct TypingForm : RecordingForm {
             if (nm.hdr.code == VGN_GETDISPINFO && nm.mask == VGIF_TEXT) nm.text = texts.count(key) ? texts[key] : "旧";
             if (nm.hdr.code == VGN_SETEDITTEXT) {
                 stored.push_back({{nm.col, nm.row}, nm.text});
-                texts[key] = nm.text;
+                if (refuse)
+                    nm.refused = true;
+                else
+                    texts[key] = nm.text;
             }
         };
         resize(420, 270);
@@ -274,6 +279,31 @@ TEST(GridInputMethodTest, TheMenuBarTakingTheKeyboardLeavesTheCompositionOpen) {
     ASSERT_TRUE(form.editing());
     sendKey(form.editor(), Qt::Key_Return);
     EXPECT_EQ(form.stored, (Stored{{{1, 1}, "你好"}}));
+}
+
+// The word arrives just as the menu bar takes the keyboard (Alt), before the editor that
+// shows it has taken the keyboard from the grid: a word the owner refuses keeps the keyboard
+// in the editor, where the person corrects it, as a refused edit typed there does.
+TEST(GridInputMethodTest, AWordRefusedAsTheMenuBarTakesTheKeyboardKeepsItInTheEditor) {
+    TypingForm form;
+    form.refuse = true;
+    auto* bar = new QMenuBar(&form);
+    bar->addMenu(QStringLiteral("文件"))->addAction(QStringLiteral("保存"));
+    bar->setGeometry(0, 0, 100, 20);
+    bar->show();
+    FakeInputMethod ime;
+    ime.compose(QStringLiteral("ceshi"));
+    ime.commit(QStringLiteral("测试"));
+    ASSERT_EQ(QApplication::focusWidget(), form.grid);
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(form.grid, &alt);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(form.grid, &altUp);
+    QApplication::processEvents();
+    EXPECT_EQ(form.stored, (Stored{{{1, 1}, "测试"}}));
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("测试"));
+    EXPECT_EQ(QApplication::focusWidget(), form.editor());
 }
 
 TEST(GridInputMethodTest, TheFocusLeavingDuringACompositionCommitsWhatTheInputMethodCommitted) {
