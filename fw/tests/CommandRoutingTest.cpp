@@ -10,6 +10,7 @@
 #include "fw/CommandIds.h"
 #include "fw/CommandRouter.h"
 #include "fw/PendingInput.h"
+#include "fw/tests/ShowFocused.h"
 #include "fw/tests/Toys.h"
 
 namespace fw::test {
@@ -226,9 +227,7 @@ TEST_F(CommandRouting, TheFocusedControlOfTheActiveViewIsAskedBeforeTheView) {
         c->setFocusPolicy(Qt::StrongFocus);
         c->show();
     }
-    QApplication::setActiveWindow(frame.get());
-    inside->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(showFocused(*frame, inside));
     ASSERT_EQ(QApplication::focusWidget(), inside);
     EXPECT_EQ(takerOf(1), "control");
     EXPECT_EQ(takerOf(2), "document");  // what the control does not handle goes on
@@ -252,9 +251,7 @@ TEST_F(CommandRouting, InputPendingInTheFocusedControlIsStoredBeforeACommandAndB
     cell->document = document;
     cell->setFocusPolicy(Qt::StrongFocus);
     cell->show();
-    QApplication::setActiveWindow(frame.get());
-    cell->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(showFocused(*frame, cell));
     ASSERT_EQ(QApplication::focusWidget(), cell);
 
     cell->refuse = true;

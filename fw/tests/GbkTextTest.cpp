@@ -15,6 +15,7 @@
 
 #include "fw/GbkText.h"
 #include "fw/ScriptedUiService.h"
+#include "fw/tests/ShowFocused.h"
 
 namespace fw::test {
 namespace {
@@ -53,8 +54,7 @@ protected:
         layout->addWidget(combo);
         layout->addWidget(notes);
         keepGbkTextBelow(form);
-        form.show();
-        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(showFocused(form, line));
     }
     // The message is told once the box has its text back, after the event that brought the
     // text in.

@@ -17,6 +17,7 @@
 
 #include "fw/Application.h"
 #include "fw/tests/FakeInputMethod.h"
+#include "fw/tests/ShowFocused.h"
 
 namespace fw::test {
 namespace {
@@ -64,11 +65,7 @@ TEST(InputMethodReset, ACompositionDroppedInABoxDoesNotComeBack) {
             auto* other = new QLineEdit;
             layout->addWidget(box);
             layout->addWidget(other);
-            form.show();
-            form.activateWindow();
-            QApplication::setActiveWindow(&form);
-            box->setFocus();
-            QApplication::processEvents();
+            ASSERT_TRUE(showFocused(form, box));
             ASSERT_EQ(QGuiApplication::focusObject(), box);
             if (lines) static_cast<QPlainTextEdit*>(box)->moveCursor(QTextCursor::End);
             FakeInputMethod ime;
@@ -159,11 +156,7 @@ TEST(InputMethodReset, ACompositionDroppedOverSelectedTextGivesItBack) {
             auto* other = new QLineEdit;
             layout->addWidget(box);
             layout->addWidget(other);
-            form.show();
-            form.activateWindow();
-            QApplication::setActiveWindow(&form);
-            box->setFocus();
-            QApplication::processEvents();
+            ASSERT_TRUE(showFocused(form, box));
             b.select(box);
             const QString before = b.text(box);
             const QString selected = b.selected(box);
