@@ -958,13 +958,11 @@ TEST(DocumentLockTest, ALockWithNoRoomForAnotherHolderStaysAsItIs) {
 // right after another copy (on the server) joined leaves that copy in the lock; and once that
 // one has closed too, the budget opened through the share again is locked anew.
 TEST(DocumentLockTest, ALockReachedThroughAnSshfsShareKeepsEveryHolder) {
-    if (!SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    if (!SshfsShare::available()) GTEST_SKIP() << testing::kNoSshfs;
     TempFolder dir;
     const std::string served = dir.file("served"), at = dir.file("share");
-    std::filesystem::create_directory(served);
-    std::filesystem::create_directory(at);
     SshfsShare share(dir, served, at);
-    if (!share.mounted()) GTEST_SKIP() << "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+    if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
     const std::string onServer = served + "/线路.lmo", throughShare = at + "/线路.lmo";
     writeFile(onServer, "budget");
 

@@ -228,13 +228,11 @@ TEST(FileReadTest, AFailedReadIsToldInTheWordsOfAnOpening) {
 // A share whose connection drops while a file on it is read: the reader is told to open it
 // again once the connection is back, also when it was opened before the share dropped.
 TEST(FileReadTest, AShareThatDropsWhileAFileIsReadIsToldAsALostConnection) {
-    if (!testing::SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << testing::kNoSshfs;
     TempFolder dir;
     const std::string served = dir.file("served"), at = dir.file("share");
-    std::filesystem::create_directory(served);
-    std::filesystem::create_directory(at);
     testing::SshfsShare share(dir, served, at);
-    if (!share.mounted()) GTEST_SKIP() << "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+    if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
     writeFile(served + "/预算.lmo", std::string(1u << 20, 'b'));
     ReadableFile opened(at + "/预算.lmo", kMaxDocumentFileBytes);
     // A budget is loaded from a stream, as it is read.

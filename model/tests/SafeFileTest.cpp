@@ -1067,13 +1067,11 @@ TEST(SafeFileTest, TheMountTableTellsTheFoldersOnAnotherComputer) {
 // share gives it when its connection breaks under a read or write; of the local disk, a disk
 // error.
 TEST(SafeFileTest, AReadOrWriteErrorOfAShareIsItsLostConnection) {
-    if (!testing::SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << testing::kNoSshfs;
     TempFolder dir;
     const std::string served = dir.file("served"), at = dir.file("share");
-    std::filesystem::create_directory(served);
-    std::filesystem::create_directory(at);
     testing::SshfsShare share(dir, served, at);
-    if (!share.mounted()) GTEST_SKIP() << "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+    if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
     EXPECT_EQ(describeSaveError(EIO, at + "/预算"),
               "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹");
     EXPECT_EQ(describeSaveError(EIO, served), "磁盘读写错误");
@@ -1084,13 +1082,11 @@ TEST(SafeFileTest, AReadOrWriteErrorOfAShareIsItsLostConnection) {
 // The save says that the connection to the share was lost, not that the folder is missing, and
 // writes nothing under the mount point; the budget on the server stays as it was.
 TEST(SafeFileTest, AShareUnmountedUnderASaveIsItsLostConnection) {
-    if (!testing::SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << testing::kNoSshfs;
     TempFolder dir;
     const std::string served = dir.file("served"), at = dir.file("share"), path = at + "/预算.lmo";
-    std::filesystem::create_directory(served);
-    std::filesystem::create_directory(at);
     testing::SshfsShare share(dir, served, at);
-    if (!share.mounted()) GTEST_SKIP() << "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+    if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
     writeFile(served + "/预算.lmo", "old");
     std::string message;
     {
@@ -1117,7 +1113,7 @@ TEST(SafeFileTest, AShareUnmountedUnderASaveIsItsLostConnection) {
 // written whole keeps no copy.
 TEST(SafeFileTest, ASaveIntoABudgetOnAShareKilledAtItsStepsIsMadeGood) {
     if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the account the share is reached with";
-    if (!testing::SshfsShare::available()) GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << testing::kNoSshfs;
     TempFolder dir;
     const std::string served = dir.file("served"), at = dir.file("share");
     std::filesystem::create_directory(served);
@@ -1125,7 +1121,7 @@ TEST(SafeFileTest, ASaveIntoABudgetOnAShareKilledAtItsStepsIsMadeGood) {
     ::chmod(dir.path().c_str(), 0755);
     ::chmod(served.c_str(), 0777);
     testing::SshfsShare share(dir, served, at, std::to_string(kNobody));
-    if (!share.mounted()) GTEST_SKIP() << "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+    if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
     const std::string path = at + "/预算.lmo", old(1500 * 1024, 'o'), saved(1200 * 1024, 's');
     const struct {
         InPlaceStep step;

@@ -39,6 +39,10 @@ inline int run(std::vector<std::string> arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Why a test of a share is skipped.
+constexpr const char* kNoSshfs = "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+constexpr const char* kNoMount = "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
+
 // A folder of this computer mounted with sshfs, as a share of another computer is, with
 // sshfs's usual caching: what it has heard of a file's size and of the folder's entries is
 // kept for some 20 seconds. The other side is an SFTP server started for the mount alone, with
@@ -50,8 +54,9 @@ public:
     // Whether this machine has sshfs and an SFTP server.
     static bool available() { return std::filesystem::exists(kSftpServer) && run({"sshfs", "--version"}) == 0; }
 
-    // `serverUser`, where given, is the user (a number) the server runs as, as the account a
-    // person logs in with on the other computer: what the share writes is that user's.
+    // Mounts `served` at `at`, making either folder where it is missing. `serverUser`, where
+    // given, is the user (a number) the server runs as, as the account a person logs in with
+    // on the other computer: what the share writes is that user's.
     SshfsShare(const TempFolder& dir, const std::string& served, const std::string& at,
                const std::string& serverUser = {})
         : at_(at) {
@@ -59,6 +64,8 @@ public:
         const std::string as = serverUser.empty() ? std::string()
                                                   : "setpriv --reuid=" + serverUser + " --regid=" + serverUser +
                                                         " --clear-groups ";
+        std::filesystem::create_directories(served);
+        std::filesystem::create_directories(at);
         writeFile(server, "#!/bin/sh\nexec " + as + kSftpServer + "\n");
         std::filesystem::permissions(server, std::filesystem::perms::owner_all);
         mounted_ = run({"sshfs", "-o", "ssh_command=" + server, "localhost:" + served, at}) == 0;

@@ -877,13 +877,12 @@ protected:
     void SetUp() override {
         VordDocTest::SetUp();
         if (!testing::SshfsShare::available())
-            GTEST_SKIP() << "needs sshfs and an SFTP server (packages sshfs, openssh-sftp-server)";
+            GTEST_SKIP() << testing::kNoSshfs;
         fs::create_directory(served);
     }
 
     // The served folder mounted at the test folder's `point`.
     std::unique_ptr<testing::SshfsShare> mount(const std::string& point) {
-        fs::create_directories(files.file(point));
         return std::make_unique<testing::SshfsShare>(files, served, files.file(point));
     }
 
@@ -898,15 +897,13 @@ protected:
     const std::string served = files.file("served");
 };
 
-constexpr const char* kNoShare = "sshfs cannot mount a share here (no FUSE device, or no right to mount)";
-
 // Two users have a budget open through two mounts of one share; the second saves 2 seconds
 // after the first. sshfs still tells the second the size and time it heard before (for some
 // 20 seconds), yet its 保存 asks first. A change that keeps the file's size and time is seen by
 // its bytes. Asked, the person cancels: the other user's save stays.
 TEST_F(VordDocShareTest, ASaveThroughAnotherMountIsSeenBeforeTheNextSave) {
     const auto mine = mount("mine"), theirs = mount("theirs");
-    if (!mine->mounted() || !theirs->mounted()) GTEST_SKIP() << kNoShare;
+    if (!mine->mounted() || !theirs->mounted()) GTEST_SKIP() << testing::kNoMount;
     enum class Change { SavedThroughTheOtherMount, WrittenKeepingSizeAndTime };
     int n = 0;
     for (const Change change : {Change::SavedThroughTheOtherMount, Change::WrittenKeepingSizeAndTime}) {
@@ -950,7 +947,7 @@ TEST_F(VordDocShareTest, ASaveThroughAnotherMountIsSeenBeforeTheNextSave) {
 // not write that folder, who hears the same.
 TEST_F(VordDocShareTest, ASaveToAShareThatIsNotMountedOffersSaveAsAlone) {
     auto share = mount("share");
-    if (!share->mounted()) GTEST_SKIP() << kNoShare;
+    if (!share->mounted()) GTEST_SKIP() << testing::kNoMount;
     const std::string onServer = savedBudget("served/预算.lmo"), path = files.file("share/预算.lmo");
     const std::string old = readFile(onServer);
     auto doc = newDoc();
@@ -1015,7 +1012,7 @@ TEST_F(VordDocShareTest, ASaveAnywayAfterTheShareDroppedDuringTheQuestionWritesN
     for (const Meanwhile meanwhile : {Meanwhile::Changed, Meanwhile::Removed}) {
         SCOPED_TRACE(n);
         auto share = mount("share");
-        if (!share->mounted()) GTEST_SKIP() << kNoShare;
+        if (!share->mounted()) GTEST_SKIP() << testing::kNoMount;
         const std::string name = "预算" + std::to_string(++n) + ".lmo";
         const std::string onServer = savedBudget("served/" + name), path = files.file("share/" + name);
         DroppingPrompter asks;
@@ -1045,7 +1042,7 @@ TEST_F(VordDocShareTest, ASaveAnywayAfterTheShareDroppedDuringTheQuestionWritesN
 // still seen.
 TEST_F(VordDocShareTest, ASaveAfterTheShareIsMountedAgainAsksNothing) {
     auto share = mount("share");
-    if (!share->mounted()) GTEST_SKIP() << kNoShare;
+    if (!share->mounted()) GTEST_SKIP() << testing::kNoMount;
     const std::string onServer = savedBudget("served/预算.lmo"), path = files.file("share/预算.lmo");
     savedBudget("served/另一个.lmo");
     auto doc = newDoc();
@@ -1057,7 +1054,7 @@ TEST_F(VordDocShareTest, ASaveAfterTheShareIsMountedAgainAsksNothing) {
     share.reset();
     const auto meanwhile = mount("meanwhile");
     share = mount("share");
-    if (!share->mounted() || !meanwhile->mounted()) GTEST_SKIP() << kNoShare;
+    if (!share->mounted() || !meanwhile->mounted()) GTEST_SKIP() << testing::kNoMount;
     struct stat other {}, after {};
     ::stat(files.file("share/另一个.lmo").c_str(), &other);
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
@@ -1073,7 +1070,7 @@ TEST_F(VordDocShareTest, ASaveAfterTheShareIsMountedAgainAsksNothing) {
     share.reset();
     savedBudget("served/预算.lmo");
     share = mount("share");
-    if (!share->mounted()) GTEST_SKIP() << kNoShare;
+    if (!share->mounted()) GTEST_SKIP() << testing::kNoMount;
     doc->SetModifiedFlag();
     prompter.asked.clear();
     prompter.changedFileChoices = {ChangedFileChoice::Cancel};
@@ -1414,7 +1411,7 @@ TEST_F(VordDocTest, AutoSavesWhileAQuestionAboutTheDocumentIsUpButNotInItsSave) 
 // to save it elsewhere.
 TEST_F(VordDocShareTest, AutoSavesWhileTheQuestionOfAShareNotConnectedIsUp) {
     auto share = mount("share");
-    if (!share->mounted()) GTEST_SKIP() << kNoShare;
+    if (!share->mounted()) GTEST_SKIP() << testing::kNoMount;
     savedBudget("served/预算.lmo");
     TickingPrompter ticking;
     CVordDoc doc;
