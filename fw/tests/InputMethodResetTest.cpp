@@ -27,10 +27,15 @@ QString textOf(QWidget* box) {
     return static_cast<QPlainTextEdit*>(box)->toPlainText();
 }
 
-TEST(InputMethodReset, ACompositionDroppedInABoxDoesNotComeBack) {
+// The program's application, with a profile of its own.
+class InputMethodReset : public ::testing::Test {
+protected:
     QTemporaryDir dir;
-    Application app(QStringLiteral("LUMO"), 4,
-                    std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
+    Application app{QStringLiteral("LUMO"), 4,
+                    std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat)};
+};
+
+TEST_F(InputMethodReset, ACompositionDroppedInABoxDoesNotComeBack) {
     struct Case {
         const char* name;
         std::function<void(FakeInputMethod&)> type;
@@ -84,10 +89,7 @@ TEST(InputMethodReset, ACompositionDroppedInABoxDoesNotComeBack) {
 // selection's place as it begins, as a typed letter does. Dropped (Esc), it leaves the box
 // as it was, the text selected again; then the focus moves and the box is stored, so a
 // selection lost here would be a value lost. A word chosen replaces the selection.
-TEST(InputMethodReset, ACompositionDroppedOverSelectedTextGivesItBack) {
-    QTemporaryDir dir;
-    Application app(QStringLiteral("LUMO"), 4,
-                    std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
+TEST_F(InputMethodReset, ACompositionDroppedOverSelectedTextGivesItBack) {
     struct Box {
         const char* name;
         std::function<QWidget*()> make;             // showing 架线材料表
