@@ -18,42 +18,24 @@
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
 #include "fw/TabWorkspace.h"
-#include "line/LineViews.h"
 #include "line/XlInfoForm.h"
 #include "model/VordDoc.h"
-#include "project/ProjectViews.h"
 #include "propertygrid/PropertyGrid.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
-#include "shell/tests/ShellTestSupport.h"
+#include "app/tests/ShownSample.h"
 
 namespace lumo {
 namespace {
 
-class OpenEditor : public shell::test::SampleBudgetWindow {
+class OpenEditor : public test::ShownSample {
 protected:
     void SetUp() override {
-        openSample([] {
-            line::registerLineViews();
-            project::registerProjectViews();
-        });
+        test::ShownSample::SetUp();
         if (HasFatalFailure()) return;
         path = frame->budget()->pathName();
-        fw::MainFrameBase* main = app->frame();
-        main->resize(1280, 900);
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([main] { return main->isActiveWindow(); }));
         stored = QString::fromStdString(doc->m_gcInfo.dxxh);
         ASSERT_FALSE(stored.isEmpty());
-    }
-
-    static QWidget* focus() { return QApplication::focusWidget(); }
-    // A key as the person presses it, once the idle update has brought the shortcuts up to date.
-    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        app->frame()->updateCommandUi();
-        ASSERT_NE(focus(), nullptr) << "the focus is nowhere";
-        QTest::keyClick(focus(), Qt::Key(key), modifiers);
     }
 
     // The line information shown, and `caption`'s editor opened by a double click on its value
@@ -115,11 +97,8 @@ protected:
 // file they wrote; after the others, Esc (which drops a text still in an editor) and a save
 // that asks nothing of the windows show what the budget holds.
 TEST_F(OpenEditor, EveryCommandTakesTheTextLeftInThePropertyGridFirst) {
-    const QString second = sampleCopy(QStringLiteral("第二.lmo"));
-    ASSERT_FALSE(second.isEmpty());
-    app->openDocumentFile(second);
-    fw::DocumentWindow* other = app->frame()->activeDocumentWindow();
-    ASSERT_NE(other, frame);
+    fw::DocumentWindow* other = openSecond();
+    ASSERT_NE(other, nullptr);
     const QString copy = dir.filePath(QStringLiteral("副本.lmo"));
     auto toolbarButton = [&](int id) {
         QToolBar* bar = app->frame()->commandBars().toolBar(res::kStandardToolbarId);
@@ -233,11 +212,8 @@ TEST_F(OpenEditor, ClosingAsksWithTheTextLeftInThePropertyGrid) {
 // budget's tab and by Ctrl+F4 alike; the file stays as it was, the window stays open and in
 // front, and the editor keeps the text with the keyboard.
 TEST_F(OpenEditor, ATextTheFormRefusesStopsTheCommandAndStaysInTheEditor) {
-    const QString second = sampleCopy(QStringLiteral("第二.lmo"));
-    ASSERT_FALSE(second.isEmpty());
-    app->openDocumentFile(second);
-    fw::DocumentWindow* other = app->frame()->activeDocumentWindow();
-    ASSERT_NE(other, frame);
+    fw::DocumentWindow* other = openSecond();
+    ASSERT_NE(other, nullptr);
     shell::PropertyGrid* grid = typeInto("线路长度", QStringLiteral("米"));
     ASSERT_NE(grid, nullptr);
     const QString text = qobject_cast<QLineEdit*>(grid->editor()) ? qobject_cast<QLineEdit*>(grid->editor())->text() : QString();
