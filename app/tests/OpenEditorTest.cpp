@@ -3,7 +3,9 @@
 // reads, writes or leaves the budget, by its key, its toolbar button or its menu. Each command
 // takes the typed text first, as Enter does; lumo-dump reads the saved budget back. A text the
 // owner refuses stops the command, and the editor keeps it.
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -214,10 +216,10 @@ TEST_F(OpenEditor, ClosingAsksWithTheTextLeftInThePropertyGrid) {
 TEST_F(OpenEditor, ATextTheFormRefusesStopsTheCommandAndStaysInTheEditor) {
     fw::DocumentWindow* other = openSecond();
     ASSERT_NE(other, nullptr);
-    shell::PropertyGrid* grid = typeInto("线路长度", QStringLiteral("米"));
+    shell::PropertyGrid* grid = typeInto("线路长度(km)", QStringLiteral("km"));
     ASSERT_NE(grid, nullptr);
     const QString text = qobject_cast<QLineEdit*>(grid->editor()) ? qobject_cast<QLineEdit*>(grid->editor())->text() : QString();
-    ASSERT_TRUE(text.endsWith(QStringLiteral("米")));
+    ASSERT_TRUE(text.endsWith(QStringLiteral("km")));
     const QByteArray before = fileBytes(path);
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"Ctrl+S", [&] { press(Qt::Key_S, Qt::ControlModifier); }},

@@ -1,13 +1,12 @@
 // What the tests of the whole program by the keyboard share: the program started with a copy
-// of the shipped sample budget, every view registered, its main frame shown and active; keys
+// of the shipped sample budget, its windows and commands registered as the program has them, its main frame shown and active; keys
 // pressed as the person presses them.
 #pragma once
 
 #include <QApplication>
 #include <QTest>
 
-#include "line/LineViews.h"
-#include "project/ProjectViews.h"
+#include "app/ProgramParts.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace lumo::test {
@@ -15,10 +14,7 @@ namespace lumo::test {
 class ShownSample : public shell::test::SampleBudgetWindow {
 protected:
     void SetUp() override {
-        openSample([] {
-            line::registerLineViews();
-            project::registerProjectViews();
-        });
+        openSample([] { app::registerProgramParts(); });
         if (HasFatalFailure()) return;
         fw::MainFrameBase* main = app->frame();
         main->resize(1280, 900);
