@@ -319,6 +319,11 @@ bool PropertyGrid::storeEdit(bool reopenRefused) {
     // (and a message it shows is no leaving of the editor).
     closeEditor();
     const std::string typed = text.toStdString();
+    // A list whose value is none of its options shows no choice until one is made: nothing
+    // was chosen, and nothing is refused.
+    const std::vector<std::string>& options = item->options();
+    if (item->kind() == PropertyKind::List && std::find(options.begin(), options.end(), typed) == options.end())
+        return true;
     if (typed == item->value() || model_.editValue(*item, typed)) return true;
     // Refused, and the owner has said why: the text stays to be put right, where the owner
     // left the item to be edited.

@@ -189,6 +189,17 @@ TEST_F(PropertyGridTest, AListTakesAChoiceButNoTyping) {
     key(Qt::Key_Return);
     EXPECT_EQ(conductor.value(), "LGJ-999");
     EXPECT_EQ(changed.size(), 2u);
+
+    // A value that is none of the options shows no choice: a command finds nothing chosen
+    // and goes on, and the value stays.
+    circuits.setValue("ID=7,Can't found 回路数");
+    circuits.select();
+    key(Qt::Key_F2);
+    ASSERT_NE(comboEditor(), nullptr);
+    EXPECT_TRUE(fw::commitFocusedInput());
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(circuits.value(), "ID=7,Can't found 回路数");
+    EXPECT_EQ(changed.size(), 2u);
 }
 
 // The drop list is a window of its own: a window manager that activates it moves the
