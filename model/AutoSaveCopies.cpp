@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
@@ -203,15 +202,6 @@ bool deleteLeftCopy(const LeftCopy& copy, std::string& error) {
     removeStaleTemporaries(copy.path);
     removeStaleTemporaries(copyInfoPath(copy.path));
     return true;
-}
-
-std::string copyTimeText(std::int64_t secondsSince1970) {
-    const std::time_t when = static_cast<std::time_t>(secondsSince1970);
-    std::tm local{};
-    ::localtime_r(&when, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
 }
 
 }  // namespace lumo
