@@ -6,26 +6,11 @@
 set -u
 lumo=$1
 source "$(dirname "$0")/x-session.sh"
-x_session_start
+x_session "$@"
 
-cat > "$work/drive.sh" <<'DRIVE'
-#!/usr/bin/env bash
-set -u
-lumo=$1 work=$2
-source "$LUMO_X_SESSION"
-x_session_home "$work"
-
-fail() { echo "smoke: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
-# Waits up to 20 s for the command to succeed.
-title() { xdotool getwindowname "$frame" 2>/dev/null; }
-
-"$lumo" >"$work/lumo.log" 2>&1 &
-pid=$!
-frame=$(timeout 30 xdotool search --sync --onlyvisible --name '^LUMO2006电力造价$' | head -1)
-[ -n "$frame" ] || fail "the main frame did not show"
+x_start '^LUMO2006电力造价$' "$lumo"
 grep -q "can not open" "$work/lumo.log" && fail "system data missing"
 
-xdotool windowfocus --sync "$frame"
 xdotool key --clearmodifiers ctrl+n
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^新建文档$' | head -1)
 [ -n "$dialog" ] || fail "the new-budget dialog did not show"
@@ -35,6 +20,3 @@ waitfor sh -c "xdotool getwindowname $frame | grep -q ' - 电力造价文件1'" 
 
 x_quit "$frame"
 echo "smoke: started, opened a budget from the template and quit cleanly"
-DRIVE
-chmod +x "$work/drive.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$lumo" "$work"
