@@ -9,6 +9,7 @@
 #include "res/CommandIds.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FormatBar.h"
+#include "fw/tests/ShowFocused.h"
 
 namespace lumo {
 namespace {
@@ -121,10 +122,7 @@ TEST_F(FormatBarTest, IdleUpdateShowsTheSelectionsFormat) {
 TEST_F(FormatBarTest, IdleUpdateLeavesTypingAlone) {
     QWidget window;
     bar.setParent(&window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    bar.fontSizeBox().lineEdit()->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(fw::test::showFocused(window, bar.fontSizeBox().lineEdit()));
     EXPECT_TRUE(bar.fontSizeBox().lineEdit()->hasFocus());
     bar.fontSizeBox().setEditText("1");
     owner.answer.mask = CFM_SIZE;

@@ -7,6 +7,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/ScriptedUiService.h"
+#include "fw/tests/ShowFocused.h"
 #include "fw/tests/QtTestEnvironment.h"
 #include "grid/VirtualGridCtrl.h"
 #include "model/Archive.h"
@@ -125,10 +126,7 @@ TEST_F(GridLayoutDlgTest, OkAfterAColourChangeMarksTheBudgetModifiedAndTellsTheC
 TEST_F(GridLayoutDlgTest, ARefusedWidthKeepsTheEditorAndTheDialogOpen) {
     ui.answerDialog([](fw::DialogBase& d) {
         grid::CVirtualGridCtrl* grid = layoutDialog(d).layoutGrid();
-        d.show();
-        QApplication::setActiveWindow(&d);
-        grid->setFocus();
-        QApplication::processEvents();
+        EXPECT_TRUE(fw::test::showFocused(d, grid));
         grid->SetCurrentCell({kWidth, 2});
         EXPECT_TRUE(grid->control().Char("-8"));
         EXPECT_TRUE(grid->control().IsEditing());
