@@ -40,6 +40,7 @@
 #include "model/SaveChecks.h"
 #include "model/tests/OtherProcess.h"
 #include "model/tests/OtherUser.h"
+#include "model/tests/TempFolder.h"
 
 namespace fw::test {
 namespace {
@@ -598,8 +599,9 @@ TEST_F(DocumentTest, ClosingTheFrameAsksForEveryModifiedDocument) {
 // names are GBK bytes (which Qt cannot find) are two, one file reached by a link, a hard link
 // or "..", is one; names no file has yet are one only when they read the same.
 TEST(SameFile, TheDiskDecidesByTheNamesBytes) {
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString();
+    // Removed by the names' bytes, which Qt cannot do for names that are not UTF-8.
+    const lumo::testing::TempFolder dir;
+    const std::string folder = dir.path().string();
     const std::string gbkFolder = folder + "/\xb9\xa4\xb3\xcc";  // 工程
     std::filesystem::create_directory(gbkFolder);
     const std::string first = folder + "/b\xd6\xd0\xce\xc4.lmo", second = gbkFolder + "/a.lmo";  // b中文.lmo, 工程/a.lmo
@@ -631,8 +633,8 @@ TEST(SameFile, TheDiskDecidesByTheNamesBytes) {
 // inode number of the first of another. Two budgets of one name there are two files.
 TEST(SameFile, FilesOfTwoDisksThatHaveOneNumberAreTwo) {
     if (!lumo::testing::canPlayOtherUsers()) GTEST_SKIP() << "mounts two disks (tmpfs), which needs root";
-    QTemporaryDir dir;
-    const std::string one = dir.path().toStdString() + "/一", other = dir.path().toStdString() + "/二";
+    const lumo::testing::TempFolder dir;
+    const std::string one = dir.file("一"), other = dir.file("二");
     std::filesystem::create_directory(one);
     std::filesystem::create_directory(other);
     // In a child with mounts of its own, which go with it.
