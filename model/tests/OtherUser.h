@@ -25,12 +25,13 @@ inline bool becomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups) {
 }
 
 // While it lives, this process (every thread of it) is the user `uid` of the group `gid`, with
-// no other groups, for every right to a file: its effective ids, which a process that runs as
-// root takes back as it goes. For a test that must play another user in the test's own process
-// (one with windows, which a child cannot go on with); ok() is false where it may not.
+// no other groups, for every right to a file: it changes the effective ids of a process that
+// runs as root, and gives root's back as it goes. For a test that must play another user in
+// the test's own process (one with windows, which a child cannot go on with); ok() is false
+// where it may not.
 class ActingAs {
 public:
-    ActingAs(uid_t uid, gid_t gid) : root_(::geteuid() == 0) {
+    ActingAs(uid_t uid, gid_t gid) : root_(::geteuid() == 0), gid_(::getegid()) {
         if (!root_) return;
         const int count = ::getgroups(0, nullptr);
         groups_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
@@ -41,7 +42,7 @@ public:
     ~ActingAs() {
         // Root again: the saved user id is still root's.
         if (root_ && (::setresuid(static_cast<uid_t>(-1), 0, static_cast<uid_t>(-1)) != 0 ||
-            ::setresgid(static_cast<gid_t>(-1), 0, static_cast<gid_t>(-1)) != 0 ||
+            ::setresgid(static_cast<gid_t>(-1), gid_, static_cast<gid_t>(-1)) != 0 ||
             ::setgroups(groups_.size(), groups_.data()) != 0))
             ::_exit(4);  // what follows would run as another user
     }
@@ -52,7 +53,8 @@ public:
 
 private:
     bool root_;
-    std::vector<gid_t> groups_;
+    gid_t gid_;  // root's group
+    std::vector<gid_t> groups_;  // and its other groups
     bool ok_ = false;
 };
 
