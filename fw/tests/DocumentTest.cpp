@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,8 @@
 #include "model/ProgramFolder.h"
 #include "model/SaveChecks.h"
 #include "model/tests/OtherProcess.h"
+#include "model/tests/OtherUser.h"
+#include "model/tests/TempFolder.h"
 
 namespace fw::test {
 namespace {
@@ -595,8 +599,9 @@ TEST_F(DocumentTest, ClosingTheFrameAsksForEveryModifiedDocument) {
 // names are GBK bytes (which Qt cannot find) are two, one file reached by a link, a hard link
 // or "..", is one; names no file has yet are one only when they read the same.
 TEST(SameFile, TheDiskDecidesByTheNamesBytes) {
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString();
+    // Removed by the names' bytes, which Qt cannot do for names that are not UTF-8.
+    const lumo::testing::TempFolder dir;
+    const std::string folder = dir.path().string();
     const std::string gbkFolder = folder + "/\xb9\xa4\xb3\xcc";  // 工程
     std::filesystem::create_directory(gbkFolder);
     const std::string first = folder + "/b\xd6\xd0\xce\xc4.lmo", second = gbkFolder + "/a.lmo";  // b中文.lmo, 工程/a.lmo
@@ -622,6 +627,37 @@ TEST(SameFile, TheDiskDecidesByTheNamesBytes) {
         EXPECT_EQ(isSameFile(fileNameFromBytes(c.a), fileNameFromBytes(c.b)), c.same);
         EXPECT_EQ(isSameFile(fileNameFromBytes(c.b), fileNameFromBytes(c.a)), c.same);
     }
+}
+
+// Each disk numbers its files from the same start: the first file of one fresh tmpfs has the
+// inode number of the first of another. Two budgets of one name there are two files.
+TEST(SameFile, FilesOfTwoDisksThatHaveOneNumberAreTwo) {
+    if (!lumo::testing::canPlayOtherUsers()) GTEST_SKIP() << "mounts two disks (tmpfs), which needs root";
+    const lumo::testing::TempFolder dir;
+    const std::string one = dir.file("一"), other = dir.file("二");
+    std::filesystem::create_directory(one);
+    std::filesystem::create_directory(other);
+    // In a child with mounts of its own, which go with it.
+    const std::optional<std::string> said = lumo::testing::runAsUser(0, 0, {0}, [&]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return "no mounts of its own";
+        std::string numbers;
+        for (const std::string& folder : {one, other}) {
+            if (::mount("lumo-test", folder.c_str(), "tmpfs", 0, "size=1m") != 0) return "no tmpfs at " + folder;
+            std::ofstream(folder + "/线路.lmo") << "budget";
+            struct stat st {};
+            if (::stat((folder + "/线路.lmo").c_str(), &st) != 0) return "no budget in " + folder;
+            numbers += std::to_string(st.st_ino) + " ";
+        }
+        const QString first = QString::fromStdString(one + "/线路.lmo"), second = QString::fromStdString(other + "/线路.lmo");
+        return numbers + (isSameFile(first, second) ? "one " : "two ") + (isSameFile(second, first) ? "one" : "two");
+    });
+    ASSERT_TRUE(said) << "the child did not end well";
+    const auto numbers = QString::fromStdString(*said).split(QLatin1Char(' '));
+    ASSERT_EQ(numbers.size(), 4) << *said;
+    ASSERT_EQ(numbers[0], numbers[1]) << "the two disks' first files have different numbers: " << *said;
+    EXPECT_EQ(numbers[2], QStringLiteral("two"));
+    EXPECT_EQ(numbers[3], QStringLiteral("two"));
 }
 
 TEST(RecentFiles, TheNewestComeFirstWithoutDoubles) {

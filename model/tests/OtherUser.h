@@ -24,6 +24,40 @@ inline bool becomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups) {
            ::setresuid(uid, uid, uid) == 0;
 }
 
+// While it lives, this process (every thread of it) is the user `uid` of the group `gid`, with
+// no other groups, for every right to a file: it changes the effective ids of a process that
+// runs as root, and gives root's back as it goes. For a test that must play another user in
+// the test's own process (one with windows, which a child cannot go on with); ok() is false
+// where it may not.
+class ActingAs {
+public:
+    ActingAs(uid_t uid, gid_t gid) : root_(::geteuid() == 0), gid_(::getegid()) {
+        if (!root_) return;
+        const int count = ::getgroups(0, nullptr);
+        groups_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+        ok_ = count >= 0 && ::getgroups(count, groups_.data()) == count && ::setgroups(0, nullptr) == 0 &&
+              ::setresgid(static_cast<gid_t>(-1), gid, static_cast<gid_t>(-1)) == 0 &&
+              ::setresuid(static_cast<uid_t>(-1), uid, static_cast<uid_t>(-1)) == 0;
+    }
+    ~ActingAs() {
+        // Root again: the saved user id is still root's.
+        if (root_ && (::setresuid(static_cast<uid_t>(-1), 0, static_cast<uid_t>(-1)) != 0 ||
+            ::setresgid(static_cast<gid_t>(-1), gid_, static_cast<gid_t>(-1)) != 0 ||
+            ::setgroups(groups_.size(), groups_.data()) != 0))
+            ::_exit(4);  // what follows would run as another user
+    }
+    ActingAs(const ActingAs&) = delete;
+    ActingAs& operator=(const ActingAs&) = delete;
+
+    bool ok() const { return ok_; }
+
+private:
+    bool root_;
+    gid_t gid_;  // root's group
+    std::vector<gid_t> groups_;  // and its other groups
+    bool ok_ = false;
+};
+
 // In a child process: hands `said` to the parent through the pipe `to`; the child ends (2)
 // where it cannot.
 inline void tellParent(int to, const std::string& said) {
