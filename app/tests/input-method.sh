@@ -82,7 +82,7 @@ saved_after() { waitfor sh -c "[ \"\$(stat -c %y '$budget')\" != '$1' ]" || fail
 
 "$lumo" "$budget" >"$work/lumo.log" 2>&1 &
 pid=$!
-frame=$(timeout 30 xdotool search --sync --onlyvisible --name '^LUMO2006电力造价 - 样例.lmo$' | head -1)
+frame=$(x_find 30 '^LUMO2006电力造价 - 样例.lmo$')
 [ -n "$frame" ] || fail "the budget did not open"
 xdotool windowfocus --sync "$frame"
 sleep 0.5
