@@ -42,7 +42,7 @@ compare() {
   fi
   [ "$(cat "$work/C.UTF-8.status")" = "$(cat "$work/$locale.status")" ] ||
     fail "$what: ended with $(cat "$work/$locale.status") under $locale, $(cat "$work/C.UTF-8.status") under UTF-8"
-  LC_ALL=C grep -q $'\xe7\x94\xa8\|\xe6\x96\x87\|\xe6\x95\xb0' "$work/C.UTF-8.$stream" ||
+  LC_ALL=C grep -q $'\xe7\x94\xa8\|\xe6\x96\x87\|\xe6\x95\xb0\|\xe9\x80\x89' "$work/C.UTF-8.$stream" ||
     fail "$what: no Chinese in its $stream: $(cat "$work/C.UTF-8.$stream")"
   iconv -f UTF-8 -t GB18030 "$work/C.UTF-8.$stream" >"$work/expected" || fail "$what: iconv failed"
   cmp -s "$work/expected" "$work/$locale.$stream" ||
@@ -54,6 +54,17 @@ compare "lumo --bogus" err "$lumo" --bogus
 compare "lumo without a display" err-last "$lumo" 甲.lmo
 compare "lumo-dump of a missing file" err "$dump" "$work/no-such-file.objects"
 compare "lumo-dump of a damaged file" err "$dump" --kind objects "$fixtures/truncated.objects"
+compare "lumo-dump --bogus" err "$dump" --bogus
+
+# A name typed in GB18030 whose bytes read as UTF-8 too (缺失 is "ȱʧ") comes back as it was
+# typed: the program's words in GB18030 around the bytes given, from lumo-dump and from lumo's
+# line for the message box it cannot show offscreen.
+gb() { printf '%s' "$1" | iconv -f UTF-8 -t GB18030; }
+name=$'\xc8\xb1\xca\xa7.lmo'
+run "$locale" "$dump" "$name"
+{ printf 'lumo-dump: '; gb 无法打开文件; printf '%s' "$name"; gb ：文件不存在; echo; } >"$work/expected"
+cmp -s "$work/expected" "$work/$locale.err" ||
+  fail "lumo-dump of a name typed in GB18030 said: $(od -c "$work/$locale.err" | head -5)"
 
 # The JSON is a file format, UTF-8 whatever the terminal.
 run C.UTF-8 "$dump" "$fixtures/gridsets.objects"
