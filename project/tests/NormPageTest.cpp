@@ -136,11 +136,15 @@ TEST_F(NormPage, ASpreadsheetsBlockPastedOnTheNamesWritesItsRowsAndNothingBelow)
     XmPropertyView* view = show(itemWithNorms(4));
     ASSERT_NE(view, nullptr);
     grid::CVirtualGridCtrl* grid = view->normPage().grid();
-    int name = -1;
-    for (int c = 0; c < grid->GetColumns()->GetCount(); ++c)
-        if (grid->GetColumn(c)->GetCaption() == "定额名称") name = c;
+    // A column by the caption of its own header section.
+    const auto column = [grid](const std::string& caption) {
+        for (const grid::CGridHeaderSection* section : grid->GetHeader()->AllSections())
+            if (section->IsLeaf() && section->GetCaption() == caption) return section->GetColumnIndex();
+        return -1;
+    };
+    const int name = column("定额名称");
     ASSERT_GE(name, 0);
-    ASSERT_EQ(grid->GetColumn(name + 1)->GetCaption(), "单位");
+    ASSERT_EQ(column("单位"), name + 1);
     const xm* item = doc->m_pCurXm;
     std::vector<std::pair<std::string, std::string>> rows;
     for (int r = 0; r < 4; ++r) rows.emplace_back(item->Ade.at(r)->demc, item->Ade.at(r)->dw);
