@@ -16,7 +16,7 @@ namespace {
 // position just past its closing quote, or none when the quotes do not close as a quoted
 // cell's do or what they hold needed no quotes. A spreadsheet quotes a cell only for a tab,
 // a line break or a quote in it; some write a cell that begins and ends with a quote as it
-// stands (`"HRB400"` from a range copied in LibreOffice Calc), and that is its text. The scan
+// stands (`"HRB400"` in a block copied as plain text), and that is its text. The scan
 // stops at the first quote that is not doubled, so that a later field that begins with a
 // quote never scans again what an earlier one passed: reading stays linear in the text,
 // whatever its quotes.

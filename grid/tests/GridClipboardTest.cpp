@@ -23,7 +23,7 @@ TEST(GridClipboardTest, PastedTextIsSplitIntoLinesAndFields) {
         {"a\t\tb", {{"a", "", "b"}}},
         {"x", {{"x"}}},
         {std::string("a\tb\0c\td", 7), {{"a", "b"}}},
-        // What LibreOffice Calc puts on the clipboard as plain text for a block: no cell
+        // What a spreadsheet program puts on the clipboard as plain text for a block: no cell
         // quoted, a cell's line break made a blank.
         {"钢筋\"HRB400\"基础\tm3\n含\"引号\"名称\tm3\n两行 名称\tkg\n\"引号开头\t\"全引号\"\nab\t结尾\"\n 前空格\t\n\t\n",
          {{"钢筋\"HRB400\"基础", "m3"}, {"含\"引号\"名称", "m3"}, {"两行 名称", "kg"},
