@@ -110,8 +110,11 @@ TEST(GridClipboardTest, ASelectionIsCopiedAsTabsAndLineFeeds) {
     Sheet other;
     other.grid.GetColumn(1)->SetWantReturns(true);
     other.grid.PasteText({0, 0}, s.grid.CreateCopyText());
-    for (const auto& [cell, text] : s.texts)
-        if (cell.first < 3 && cell.second < 2) EXPECT_EQ(other.texts[cell], text);
+    for (const auto& [cell, text] : s.texts) {
+        if (cell.first < 3 && cell.second < 2) {
+            EXPECT_EQ(other.texts[cell], text);
+        }
+    }
     s.grid.GetColumn(1)->SetVisible(false);
     s.texts[{0, 1}] = "t10";
     s.texts[{1, 0}] = "t01";
