@@ -373,9 +373,10 @@ std::string unwritableLockNotice(const std::string& document, int error) {
     std::error_code ec;
     const bool folderRefuses =
         (error == EACCES || error == EPERM) && !fs::exists(fs::symlink_status(lockFileOf(document), ec));
+    // A reason of more than one sentence (a lost connection) brings its own full stop.
+    const std::string reason = folderRefuses ? std::string("文件所在的文件夹不允许新建文件") : describeSystemError(error);
     return "LUMO不能在“" + nameOf(document) + "”的锁文件[" + shownFileName(lockFileOf(document)) + "]中记下您：" +
-           (folderRefuses ? std::string("文件所在的文件夹不允许新建文件") : describeSystemError(error)) +
-           "。\n另一个LUMO打开这个预算时不会知道您已经打开了它。";
+           reason + (reason.ends_with("。") ? "" : "。") + "\n另一个LUMO打开这个预算时不会知道您已经打开了它。";
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

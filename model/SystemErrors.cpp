@@ -34,7 +34,7 @@ bool lostConnection(int error) {
 
 // What a save and an opening say of a lost connection.
 constexpr const char* kLostConnectionSaving =
-    "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹";
+    "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹。";
 constexpr const char* kLostConnectionOpening = "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再打开";
 
 }  // namespace

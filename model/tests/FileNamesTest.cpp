@@ -83,7 +83,8 @@ TEST(FileNamesTest, TheNamesAFileDialogCannotListAreFoundAndExplained) {
 
     const std::string notice = namesNotUtf8Notice(folder.path().string(), names);
     for (const std::string& part : {folder.path().string(), std::string("2个名字不是UTF-8编码"), std::string("\n    深圳.lmo"),
-                                    std::string("convmv -f gbk -t utf8 -r --notest '" + folder.path().string() + "'")})
+                                    std::string("convmv -f gbk -t utf8 -r --notest '" + folder.path().string() + "'"),
+                                    std::string("\n    lumo 文件名")})  // a command on a line of its own, never broken
         EXPECT_NE(notice.find(part), std::string::npos) << part << "\nin\n" << notice;
 }
 
