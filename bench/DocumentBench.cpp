@@ -377,7 +377,8 @@ void plainReadInBlocks(benchmark::State& state, const Budget* b) {
     for (auto _ : state) {
         const int fd = ::open(b->path.c_str(), O_RDONLY | O_CLOEXEC);
         std::size_t read = 0;
-        for (ssize_t n = 0; fd >= 0 && (n = ::read(fd, block.data(), block.size())) > 0;) read += static_cast<std::size_t>(n);
+        for (ssize_t n = 0; fd >= 0 && (n = ::read(fd, block.data(), block.size())) > 0;)
+            read += static_cast<std::size_t>(n);
         if (fd >= 0) ::close(fd);
         if (read != b->bytes.size()) {
             state.SkipWithError("read");
@@ -477,7 +478,8 @@ std::unique_ptr<Share>& theShare() {
     static std::unique_ptr<Share> share = []() -> std::unique_ptr<Share> {
         if (!lumo::testing::SshfsShare::available()) return nullptr;
         auto s = std::make_unique<Share>();
-        s->mount = std::make_unique<lumo::testing::SshfsShare>(s->files, s->files.file("served"), s->files.file("share"));
+        s->mount =
+            std::make_unique<lumo::testing::SshfsShare>(s->files, s->files.file("served"), s->files.file("share"));
         if (!s->mount->mounted()) return nullptr;
         s->served = s->files.file("served/realistic.lmo");
         s->budget = {s->files.file("share/realistic.lmo"), realistic().bytes};

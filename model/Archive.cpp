@@ -132,7 +132,8 @@ Archive Archive::forLoadingFile(std::FILE* file, Sink read) {
         std::size_t n;
         while ((n = std::fread(block, 1, sizeof block, file)) > 0) ar.buffer_.insert(ar.buffer_.end(), block, block + n);
         if (std::ferror(file)) throw FileError("无法读取文件。");
-        if (ar.fileRead_) ar.fileRead_(std::string_view(reinterpret_cast<const char*>(ar.buffer_.data()), ar.buffer_.size()));
+        if (ar.fileRead_)
+            ar.fileRead_(std::string_view(reinterpret_cast<const char*>(ar.buffer_.data()), ar.buffer_.size()));
     }
     ar.cur_ = ar.buffer_.data();
     ar.end_ = ar.cur_ + ar.buffer_.size();

@@ -7,9 +7,10 @@
 // that another user's save through another mount goes unseen; and a share mounted again
 // numbers its device (and sshfs its files) anew, though the file is the same. On a share the
 // file is therefore looked at through a fresh opening, which makes the system ask the server,
-// and by what a mounting keeps: its size, its time and, where those agree but cannot tell (a
-// time within seconds of a save), its bytes (their digest) against those read or written. A share that is no longer mounted leaves its mount
-// point as a folder of the local disk: that is told apart from a file that went.
+// and by what a mounting keeps: its size, its time and, where those agree but the time cannot
+// tell a later write (SeenFile::timeTells), its bytes (their digest) against those read or
+// written. A share that is no longer mounted leaves its mount point as a folder of the local
+// disk: that is told apart from a file that went.
 #pragma once
 
 #include <cstdint>
