@@ -1,6 +1,7 @@
 #include "model/SaveChecks.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
@@ -13,7 +14,6 @@
 
 #include "model/FileDescriptor.h"
 #include "model/FileNames.h"
-#include "model/FileRead.h"
 #include "model/MountTable.h"
 
 namespace lumo {
@@ -83,9 +83,16 @@ SeenFile seeFolderOf(const std::string& path) {
     return seen;
 }
 
+// How long before this computer's clock a share's file must have been written for its time to
+// tell every later write. A share keeps whole seconds (sshfs) or even two (a FAT disk shared),
+// so a write within the same seconds as the one before keeps the time; and the clock of the
+// computer that serves the share, which gives the time, may run behind this one's. Ten minutes
+// is far beyond the difference between two clocks that keep the time at all.
+constexpr std::int64_t kTimeTellsAfterSeconds = 600;
+
 // The file at `path` as the check before a save compares it later. On a share it is seen past
-// the share's caches, with the digest of its bytes: `written`, those a save just wrote, or else
-// those read now.
+// the share's caches; `written` is the digest of the bytes a save just wrote (the caller adds
+// that of the bytes an opening reads).
 SeenFile seeFile(const std::string& path, const std::string* written) {
     SeenFile seen = seeFolderOf(path);
     int error = 0;
@@ -93,15 +100,18 @@ SeenFile seeFile(const std::string& path, const std::string* written) {
         seen.identity = identifyFile(path, error);
         return seen;
     }
+    const std::int64_t now = ::time(nullptr);
     FileIdentity identity;
     bool regular = false;
     const Descriptor file(openAfresh(path, identity, regular));
     if (file.fd >= 0) seen.identity = identity;
     if (written)
+        // Another user's save within the seconds of this one keeps its time: only the bytes tell.
         seen.digest = *written;
-    // What is larger than any budget is not read as one either.
-    else if (file.fd >= 0 && regular && static_cast<std::uint64_t>(identity.size) <= kMaxDocumentFileBytes)
-        seen.digest = digestOf(file.fd).value_or(std::string());
+    else
+        // Any write from now on gives the file a time of now, which one written that long ago
+        // cannot have kept.
+        seen.timeTells = file.fd >= 0 && identity.modifiedSeconds + kTimeTellsAfterSeconds < now;
     return seen;
 }
 
@@ -151,8 +161,8 @@ FileSince compareWithSeen(const SeenFile& seen) {
         return *now == *seen.identity ? FileSince::Same : FileSince::Changed;
     }
     // The device and the file's number are not compared: a share mounted again numbers them
-    // anew. The size and the time are the server's; the bytes decide where those agree (sshfs
-    // keeps whole seconds only).
+    // anew. The size and the time are the server's; where those agree, the bytes decide, unless
+    // the time alone tells (SeenFile::timeTells).
     FileIdentity now;
     bool regular = false;
     const Descriptor file(openAfresh(seen.path, now, regular));
@@ -160,7 +170,7 @@ FileSince compareWithSeen(const SeenFile& seen) {
     if (!regular || now.size != seen.identity->size || now.modifiedSeconds != seen.identity->modifiedSeconds ||
         now.modifiedNanoseconds != seen.identity->modifiedNanoseconds)
         return FileSince::Changed;
-    if (seen.digest.empty()) return FileSince::Same;
+    if (seen.digest.empty() || seen.timeTells) return FileSince::Same;
     const std::optional<std::string> digest = digestOf(file.fd);
     if (!digest) return FileSince::Untold;
     return *digest == seen.digest ? FileSince::Same : FileSince::Changed;
