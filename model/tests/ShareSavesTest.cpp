@@ -38,9 +38,9 @@ constexpr uid_t kDaemon = 1;  // daemon, and its group
 // What a save says of a share whose connection was lost.
 constexpr const char* kLost = "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹";
 
-// Budgets on a share that `served` is on the server: mounted for every user of this computer,
-// as the system mounts a share, at a point that `owner` owns (the user may write the mount point
-// itself once it is bare: only the program keeps the budget off it).
+// Budgets on a share: `served` is its folder on the server, mounted for every user of this
+// computer, as the system mounts a share, at a point the user of the test owns (who may write
+// the mount point itself once it is bare: only the program keeps the budget off it).
 class DroppedShareTest : public ::testing::Test {
 protected:
     void SetUp() override {
