@@ -15,6 +15,7 @@
 #include "model/FileDescriptor.h"
 #include "model/FileNames.h"
 #include "model/MountTable.h"
+#include "model/SystemErrors.h"
 
 namespace lumo {
 
@@ -71,6 +72,15 @@ std::optional<std::string> digestOf(int fd) {
 }
 
 bool isGone(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// Why the file on a share `seen` could not be looked at, for `error`. A share whose server
+// stalled and then went away fails what waited for it (EIO where sshfs ended, ECONNABORTED
+// where it was killed), perhaps after its mount point was left as a local folder meanwhile:
+// there is no share to save to, and the save never goes on as if all were well.
+FileSince unreachable(const SeenFile& seen, int error) {
+    if (error == EIO || lostConnection(error, seen.folder) || shareIsGone(seen)) return FileSince::ShareGone;
+    return isGone(error) ? FileSince::Gone : FileSince::Untold;
+}
 
 // Where `seen` is, and whether on a share; the file itself is looked at by the caller.
 SeenFile seeFolderOf(const std::string& path) {
@@ -166,19 +176,19 @@ FileSince compareWithSeen(const SeenFile& seen) {
     FileIdentity now;
     bool regular = false;
     const Descriptor file(openAfresh(seen.path, now, regular));
-    if (file.fd < 0) return isGone(errno) ? FileSince::Gone : FileSince::Untold;
+    if (file.fd < 0) return unreachable(seen, errno);
     if (!regular || now.size != seen.identity->size || now.modifiedSeconds != seen.identity->modifiedSeconds ||
         now.modifiedNanoseconds != seen.identity->modifiedNanoseconds)
         return FileSince::Changed;
     if (seen.digest.empty() || seen.timeTells) return FileSince::Same;
     const std::optional<std::string> digest = digestOf(file.fd);
-    if (!digest) return FileSince::Untold;
+    if (!digest) return unreachable(seen, errno);
     return *digest == seen.digest ? FileSince::Same : FileSince::Changed;
 }
 
 std::string saveInPlaceRefusal(const std::string& path) {
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return {};
-    const int error = errno;
+    const int error = fileWriteError(path, fileIsOnShare(path));
+    if (error == 0) return {};
     if (error != EACCES && error != EPERM && error != EROFS) return {};
     const std::string file = "文件[" + shownFileName(path) + "]";
     struct statvfs disk {};

@@ -70,8 +70,9 @@ enum class FileSince {
     Same,       // the file seen, or nothing to compare it with
     Changed,    // replaced or written since
     Gone,       // no file of that name
-    ShareGone,  // the share it was on is not mounted: its mount point is a local folder now
-    Untold,     // it cannot be looked at (a share out of reach): the save says why
+    ShareGone,  // the share it was on is not mounted (its mount point is a local folder now), or
+                // its connection was lost while it was looked at
+    Untold,     // it cannot be looked at for another reason: the save says why
 };
 
 // What became of the file `seen` since.
@@ -83,7 +84,8 @@ bool shareIsGone(const SeenFile& seen);
 
 // Why 保存 cannot write the file at `path` where it is, in one sentence for the person before
 // it saves under another name: a read-only disk or mount, the file's immutable flag, or its
-// rights. Empty when the file may be written, or is not there.
+// rights (on a share, as its server answers an opening for writing). Empty when the file may
+// be written, or is not there.
 std::string saveInPlaceRefusal(const std::string& path);
 
 }  // namespace lumo

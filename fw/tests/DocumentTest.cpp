@@ -34,12 +34,14 @@
 #include "fw/FileNames.h"
 #include "fw/RecentFileList.h"
 #include "fw/TabWorkspace.h"
+#include "fw/UiPrompter.h"
 #include "fw/tests/Toys.h"
 #include "model/DocumentLock.h"
 #include "model/ProgramFolder.h"
 #include "model/SaveChecks.h"
 #include "model/tests/OtherProcess.h"
 #include "model/tests/OtherUser.h"
+#include "model/tests/SshfsShare.h"
 #include "model/tests/TempFolder.h"
 
 namespace fw::test {
@@ -403,6 +405,60 @@ TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName
     EXPECT_EQ(startOf(inGbk), documents);
     EXPECT_EQ(entries(), before);
     std::filesystem::remove(gbk);
+}
+
+// A share that dropped leaves its mount point as a folder of the local disk, where a file saved
+// would be hidden once the share is back: no file dialog starts there, though it is the folder
+// of the budget in front, the folder last used for PDF and Excel files, or a default folder set
+// for a kind of file. 另存为 of the budget (from the menu, or as the question about the share
+// offers it) and the exports start in the documents folder, and nothing is made under the mount
+// point.
+TEST_F(DocumentTest, NoFileDialogStartsWhereAShareDropped) {
+    if (!lumo::testing::SshfsShare::available()) GTEST_SKIP() << lumo::testing::kNoSshfs;
+    lumo::testing::TempFolder dir;
+    const std::string served = dir.file("served"), at = dir.file("share");
+    lumo::testing::SshfsShare share(dir, served, at);
+    if (!share.mounted()) GTEST_SKIP() << lumo::testing::kNoMount;
+    lumo::testing::writeFile(served + "/线路.lmo", "budget");
+    const QString point = QString::fromStdString(at);
+    DocumentBase* d = app().openDocumentFile(point + QStringLiteral("/线路.lmo"));
+    ASSERT_NE(d, nullptr) << ui.messages().join(QStringLiteral(" | ")).toStdString();
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+    FileRequest pdf;
+    pdf.filter = QStringLiteral("PDF文件 (*.pdf)|*.pdf||");
+    pdf.defaultSuffix = QStringLiteral("pdf");
+    pdf.proposedName = QStringLiteral("总预算表");
+    FileRequest xlsx = pdf;
+    xlsx.filter = QStringLiteral("Excel文件 (*.xlsx)|*.xlsx||");
+    xlsx.defaultSuffix = QStringLiteral("xlsx");
+    FileRequest materials;
+    materials.filter = QStringLiteral("装置性材料表 (*.zcb)|*.zcb||");
+    materials.initialPath = point + QStringLiteral("/装材");
+    const auto startOf = [&](const FileRequest& request) {
+        QString chosen;
+        fw::ui().saveFileName(request, chosen);
+        return ui.shown.back().startPath;
+    };
+    // Exported onto the share while it is there, the next export starts there.
+    for (const FileRequest* exported : {&pdf, &xlsx}) {
+        ui.answerFile(point + QStringLiteral("/总预算表.") + exported->defaultSuffix);
+        startOf(*exported);
+        EXPECT_EQ(startOf(*exported), point + QStringLiteral("/总预算表"));
+    }
+    ASSERT_TRUE(share.unmountLazily());
+
+    EXPECT_EQ(startOf(pdf), QDir(documents).filePath(QStringLiteral("总预算表")));
+    EXPECT_EQ(startOf(xlsx), QDir(documents).filePath(QStringLiteral("总预算表")));
+    EXPECT_EQ(startOf(materials), documents);
+    ui.answerFile(QString());
+    EXPECT_FALSE(d->doSave(QString(), true));
+    EXPECT_EQ(ui.shown.back().startPath, QDir(documents).filePath(QStringLiteral("线路.lmo")));
+    UiPrompter asked;
+    asked.setDocumentFilter(QStringLiteral("LUMO电力造价文件 (*.lmo)|*.lmo||"), QStringLiteral("lmo"));
+    EXPECT_EQ(asked.askSaveFileName("线路.lmo", true), std::nullopt);
+    EXPECT_EQ(ui.shown.back().startPath, QDir(documents).filePath(QStringLiteral("线路.lmo")));
+    EXPECT_EQ(lumo::testing::TempFolder::entriesOf(at), std::vector<std::string>{});
 }
 
 // An open document keeps a lock beside its file (model/DocumentLock.h). Another copy of the

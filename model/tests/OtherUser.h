@@ -82,9 +82,12 @@ inline std::string readToEnd(int from) {
 
 // Runs `work` as the user `uid` with the group `gid` and the other groups `groups`, in a
 // child process, and returns what `work` returned (an exception's text when it threw). None
-// when the child could not be started or could not become that user.
+// when the child could not be started or could not become that user. This process meanwhile
+// does `meanwhile` (where given), after the child has started: a thread started for it before
+// would be forked in the middle of what it does.
 inline std::optional<std::string> runAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
-                                            const std::function<std::string()>& work) {
+                                            const std::function<std::string()>& work,
+                                            const std::function<void()>& meanwhile = {}) {
     int channel[2];
     if (::pipe(channel) != 0) return std::nullopt;
     const pid_t pid = ::fork();
@@ -101,6 +104,7 @@ inline std::optional<std::string> runAsUser(uid_t uid, gid_t gid, const std::vec
         ::_exit(0);
     }
     ::close(channel[1]);
+    if (pid > 0 && meanwhile) meanwhile();
     const std::string said = pid > 0 ? readToEnd(channel[0]) : std::string();
     ::close(channel[0]);
     int status = 0;
