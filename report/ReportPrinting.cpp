@@ -24,8 +24,6 @@
 #include <utility>
 #include <vector>
 
-#include <cups/cups.h>
-
 #include "fw/Application.h"
 #include "fw/CommandIds.h"
 #include "fw/ModalStep.h"
@@ -34,6 +32,7 @@
 #include "model/Numbers.h"
 #include "model/SafeFile.h"
 #include "model/SystemErrors.h"
+#include "report/CupsLibrary.h"
 #include "report/PageSetupDlg.h"
 #include "report/PrintPlan.h"
 #include "report/QtReportCanvas.h"
@@ -104,12 +103,12 @@ public:
         // The printer is the queue's again, for the jobs that follow on it.
         if (queue_) printer.setOutputFileName(QString());
         bool done = false;
-        std::string reason;
+        std::string reason, told;  // told: a message of the queue's own, with what to do
         QByteArray pdf;
         if (readScratch(scratch, pdf, reason)) {
             rewriteTextLayerInPlace(pdf);
             if (queue_) {
-                done = writeScratch(scratch, pdf, reason) && sendToQueue(printer, scratch, reason);
+                done = writeScratch(scratch, pdf, reason) && sendToQueue(printer, scratch, told);
             } else {
                 try {
                     lumo::writeFileSafely(target_, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
@@ -120,8 +119,9 @@ public:
             }
         }
         if (!done)
-            message = queue_ ? fromStd("打印任务没有送到打印机：" + reason + "\n请检查打印机后重新打印。")
-                             : fromStd("PDF文件没有写出：" + reason + "\n请换一个文件夹或文件名后重新打印。");
+            message = !told.empty() ? fromStd(told)
+                      : queue_      ? fromStd(jobNotSentMessage(reason))
+                                    : fromStd("PDF文件没有写出：" + reason + "\n请换一个文件夹或文件名后重新打印。");
         removeFolder();
         return done;
     }
@@ -169,14 +169,14 @@ private:
 
     // Hands the job to CUPS with the options Qt's CUPS engine gives a job it sends itself:
     // the paper, the copies and their collating, the sides, the orientation, and the options
-    // Qt's print dialog set on the printer's engine (the pages of 页码范围, 奇偶页, pages
-    // per sheet, the printer's own options from 属性).
-    static bool sendToQueue(QPrinter& printer, const std::string& file, std::string& reason) {
-        std::vector<std::pair<QByteArray, QByteArray>> options;
+    // Qt's print dialog set on the printer's engine (the pages of 页码范围, 奇偶页, pages per
+    // sheet, the printer's own options from 属性: colour mode, paper source).
+    static bool sendToQueue(QPrinter& printer, const std::string& file, std::string& message) {
+        CupsLibrary::Options options;
         const QPageLayout layout = printer.pageLayout();
-        options.emplace_back("media", layout.pageSize().key().toLocal8Bit());
+        options.emplace_back("media", layout.pageSize().key().toStdString());
         const int copies = printer.copyCount();
-        if (copies > 1) options.emplace_back("copies", QByteArray::number(copies));
+        if (copies > 1) options.emplace_back("copies", std::to_string(copies));
         if (copies > 1 && printer.collateCopies()) options.emplace_back("Collate", "True");
         switch (printer.duplex()) {
         case QPrinter::DuplexNone: options.emplace_back("sides", "one-sided"); break;
@@ -192,16 +192,12 @@ private:
         // turn; Qt has no other way to read them.
         constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
         const QStringList set = printer.printEngine()->property(kCupsOptions).toStringList();
-        for (qsizetype i = 0; i + 1 < set.size(); i += 2) options.emplace_back(set[i].toLocal8Bit(), set[i + 1].toLocal8Bit());
-        std::vector<cups_option_t> cups;
-        for (auto& [name, value] : options) cups.push_back(cups_option_t{name.data(), value.data()});
+        for (qsizetype i = 0; i + 1 < set.size(); i += 2)
+            options.emplace_back(set[i].toLocal8Bit().toStdString(), set[i + 1].toLocal8Bit().toStdString());
         // A printer's instance ("queue/instance") prints on its queue.
         const QByteArray queue = printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
-        if (cupsPrintFile(queue.constData(), file.c_str(), printer.docName().toLocal8Bit().constData(),
-                          static_cast<int>(cups.size()), cups.data()) > 0)
-            return true;
-        reason = cupsLastErrorString();
-        return false;
+        return CupsLibrary::shared().printFile(queue.toStdString(), file, printer.docName().toLocal8Bit().toStdString(),
+                                               options, message);
     }
 
     void removeFolder() {
