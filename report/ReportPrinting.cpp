@@ -84,6 +84,7 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "lumo-print-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return false;
         folder_ = pattern;
+        printer_ = &printer;
         if (toFile) {
             target_ = printer.outputFileName().toStdString();
             printer.setOutputFileName(QString::fromStdString(folder_ + "/print.pdf"));
@@ -100,8 +101,7 @@ public:
     bool commit(QPrinter& printer, QString& message) {
         if (folder_.empty()) return true;
         const std::string scratch = printer.outputFileName().toStdString();
-        // The printer is the queue's again, for the jobs that follow on it.
-        if (queue_) printer.setOutputFileName(QString());
+        restorePrinter();
         bool done = false;
         std::string reason, told;  // told: a message of the queue's own, with what to do
         QByteArray pdf;
@@ -170,7 +170,8 @@ private:
     // Hands the job to CUPS with the options Qt's CUPS engine gives a job it sends itself:
     // the paper, the copies and their collating, the sides, the orientation, and the options
     // Qt's print dialog set on the printer's engine (the pages of 页码范围, 奇偶页, pages per
-    // sheet, the printer's own options from 属性: colour mode, paper source).
+    // sheet, the printer's own options from 属性: colour mode, paper source). A run's printer
+    // carries them to each of its jobs alike.
     static bool sendToQueue(QPrinter& printer, const std::string& file, std::string& message) {
         CupsLibrary::Options options;
         const QPageLayout layout = printer.pageLayout();
@@ -200,13 +201,24 @@ private:
                                                options, message);
     }
 
+    // The printer is the queue's, or the file's, again, for the jobs that follow on it (a run
+    // prints on the printer the print dialog chose), also after a job that was cancelled or
+    // failed.
+    void restorePrinter() {
+        if (printer_ && !printer_->paintingActive())
+            printer_->setOutputFileName(queue_ ? QString() : QString::fromStdString(target_));
+        printer_ = nullptr;
+    }
+
     void removeFolder() {
+        restorePrinter();
         std::error_code ec;
         if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
         folder_.clear();
         queue_ = false;
     }
 
+    QPrinter* printer_ = nullptr;  // pointed at the scratch file
     std::string folder_;
     std::string target_;  // the PDF file's place
     bool queue_ = false;  // a job for a print queue
@@ -398,7 +410,8 @@ bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& opt
 // whole job (the media the job asks for), so there a report on another paper or lying the
 // other way than the one before starts a job of its own.
 struct QtPrinterHost::Run {
-    std::unique_ptr<QPrinter> printer;
+    QPrinter* printer = nullptr;     // the printer chosen, or the run's own
+    std::unique_ptr<QPrinter> own;
     PdfScratch job;  // the job under way: a file is put in place when the run ends well, a queue's
                      // job sent when it ends
     QString destination;
@@ -445,9 +458,16 @@ bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
     if (run_) {
         if (run_->failed) return false;
         if (!run_->printer) {
-            run_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            if (holdsChosen()) {
+                run_->printer = chosen_.get();
+            } else {
+                run_->own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                routePrinter(*run_->own, outputFile, chosenPrinter, report.pageSettings().printerName);
+                run_->printer = run_->own.get();
+            }
+            // The run prints each copy itself, one after another.
+            run_->printer->setCopyCount(1);
             preparePrinter(*run_->printer, size);
-            routePrinter(*run_->printer, outputFile, chosenPrinter, report.pageSettings().printerName);
             run_->printer->setDocName(options.documentName);
             run_->destination = destinationOf(*run_->printer);
         } else {
@@ -520,10 +540,20 @@ std::string QtPrinterHost::printerLabel(const PageSettings& settings) const {
     return settings.printerName;
 }
 
-bool QtPrinterHost::choosePrinter(PageSettings& settings) {
-    QPrinter printer(QPrinter::HighResolution);
-    routePrinter(printer, outputFile, chosenPrinter, settings.printerName);
-    if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Print, parent_)) return false;
+bool QtPrinterHost::holdsChosen() const {
+    return chosen_ && destinationOf(*chosen_) == (outputFile.isEmpty() ? chosenPrinter : outputFile);
+}
+
+bool QtPrinterHost::choosePrinter(PageSettings& settings, PrinterSettings& copies) {
+    // The dialog opens on what was chosen last, while it is still where the prints go.
+    if (!holdsChosen()) {
+        chosen_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        routePrinter(*chosen_, outputFile, chosenPrinter, settings.printerName);
+    }
+    QPrinter& printer = *chosen_;
+    printer.setCopyCount(std::max(1, copies.copies));
+    if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::WholeReports, parent_)) return false;
+    copies.copies = printer.copyCount();
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         outputFile = printer.outputFileName();
         chosenPrinter.clear();
