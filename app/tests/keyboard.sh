@@ -19,7 +19,7 @@ x_start '^LUMO2006电力造价$' "$lumo"
 
 # A new budget from the shipped template.
 keys ctrl+n
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^新建文档$' | head -1)
+dialog=$(x_find 20 '^新建文档$')
 [ -n "$dialog" ] || fail "the new-budget dialog did not show"
 xdotool windowfocus --sync "$dialog"
 keys Return
@@ -49,7 +49,7 @@ keys Return
 
 # Saved under a typed name, then closed.
 keys ctrl+s
-saveas=$(timeout 20 xdotool search --sync --onlyvisible --name '^另存为$' | head -1)
+saveas=$(x_find 20 '^另存为$')
 [ -n "$saveas" ] || fail "the save dialog did not show"
 xdotool windowfocus --sync "$saveas"
 keys ctrl+a

@@ -17,6 +17,10 @@
 # keys KEY...: the keys one after another, with time for the program (and an input method) to
 #   take each; fail when the program has ended meanwhile.
 # waitfor COMMAND...: true once COMMAND succeeds, tried every 0.1 s for 20 s.
+# x_find SECONDS NAME: prints the first visible window whose name matches the pattern NAME,
+#   looked for every 0.1 s for up to SECONDS; false when none shows. A search that meets a
+#   window closing under it (the welcome picture, a tip) ends with an X error, so each look
+#   is a search of its own rather than one xdotool --sync that such an error ends for good.
 # x_quit FRAME: 文件 → 退出 by the keys (Alt+F, X) in the main window FRAME, then waits for
 #   the program $pid to end; fail when it does not end, or ends with a status other than 0
 #   (in the sanitized build a leak ends it with another status).
@@ -52,7 +56,7 @@ x_start() {
   shift
   "$@" >"$work/lumo.log" 2>&1 &
   pid=$!
-  frame=$(timeout 30 xdotool search --sync --onlyvisible --name "$name" | head -1)
+  frame=$(x_find 30 "$name")
   [ -n "$frame" ] || fail "no window titled $name showed"
   xdotool windowfocus --sync "$frame"
 }
@@ -67,6 +71,16 @@ keys() {
 waitfor() {
   for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
+}
+
+x_find() {
+  local end=$((SECONDS + $1)) id
+  while :; do
+    id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
 }
 
 x_quit() {
