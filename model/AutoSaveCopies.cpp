@@ -33,13 +33,6 @@ constexpr std::string_view kStarted = "started ";
 constexpr std::string_view kName = "工程名称=";
 constexpr std::string_view kFile = "文件=";
 
-std::string oneLine(std::string_view text) {
-    std::string line(text);
-    for (char& c : line)
-        if (c == '\n' || c == '\r') c = ' ';
-    return line;
-}
-
 // The information file of `copy`, as far as one may reach; empty when there is none. Never
 // read through a link, from a pipe or a device: it is a small file of this program's own.
 bool readInfoFile(const std::string& copy, std::string& text) {
