@@ -15,6 +15,7 @@
 #include "model/DocumentNames.h"
 #include "model/FileNames.h"
 #include "model/FileRead.h"
+#include "model/InterruptedSave.h"
 #include "model/Json.h"
 #include "model/Numbers.h"
 #include "model/Password.h"

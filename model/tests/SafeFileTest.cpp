@@ -18,6 +18,7 @@
 #include "model/AccessList.h"
 #include "model/Archive.h"
 #include "model/DocumentLock.h"
+#include "model/InterruptedSave.h"
 #include "model/ProcessOwner.h"
 #include "model/MountTable.h"
 #include "model/SafeFile.h"
