@@ -145,6 +145,19 @@ ssize_t readAt(int fd, char* buffer, std::size_t size, off_t at) {
     return static_cast<ssize_t>(got);
 }
 
+// Whether the file open at `file` was changed at or after the copy open at `copy` was last
+// written. A save writes its copy whole before it empties the file: a file changed before is
+// one the save had not begun to write. (Told within a tick of the file system's clock, it
+// counts as changed after: a file the save had emptied must be made good.) The times are
+// asked for afresh, past what a share may keep of them.
+bool changedSinceWritten(int file, int copy) {
+    struct statx a {}, b {};
+    if (::statx(file, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_CTIME, &a) != 0 ||
+        ::statx(copy, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_MTIME, &b) != 0)
+        return true;  // as the bytes alone tell
+    return std::pair(a.stx_ctime.tv_sec, a.stx_ctime.tv_nsec) >= std::pair(b.stx_mtime.tv_sec, b.stx_mtime.tv_nsec);
+}
+
 Written howWritten(const fs::path& file, const fs::path& copy) {
     Descriptor b(openRegular(copy));
     if (b.fd < 0) return Written::Unreadable;
@@ -163,8 +176,10 @@ Written howWritten(const fs::path& file, const fs::path& copy) {
         if (!std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(common), y.begin())) return Written::Not;
         // One of them ends here. A copy that ends first is followed in the file by what the
         // file held past it before: a save of an older program wrote over the file and was cut
-        // short before it cut the file to length.
-        if (m != n) return m < n || at + n > 0 ? Written::InPart : Written::Not;
+        // short before it cut the file to length. Either way, only a file changed since the
+        // copy was written was written by its save: an old file may by chance be the first
+        // part of a new copy (or the copy the first part of it).
+        if (m != n) return (m < n || at + n > 0) && changedSinceWritten(a.fd, b.fd) ? Written::InPart : Written::Not;
         if (m == 0) return Written::Whole;
         at += m;
     }
@@ -185,11 +200,14 @@ InterruptedSave findInterruptedSave(const std::string& path) {
     const auto later = [](const timespec& a, const timespec& b) {
         return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
     };
-    for (const auto& [copy, writer] : completeCopiesOf(folder, target.filename().string())) {
+    const auto copies = completeCopiesOf(folder, target.filename().string());
+    // While a save that may still run writes the file, what it holds says nothing of the
+    // others: nothing is judged or touched until it has ended.
+    if (std::any_of(copies.begin(), copies.end(), [&](const auto& copy) { return running.mayRun(copy.second); }))
+        return {};
+    for (const auto& [copy, writer] : copies) {
         struct stat st {};
         if (::lstat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        // A save that may still run is left to finish: its copy is neither judged nor touched.
-        if (running.mayRun(writer)) continue;
         Found* kind = nullptr;
         switch (howWritten(target, copy)) {
         case Written::Whole: {  // the save wrote the file whole
@@ -225,27 +243,32 @@ bool saveIntoFileMayRun(const std::string& path) {
     return std::any_of(copies.begin(), copies.end(), [&](const auto& copy) { return running.mayRun(copy.second); });
 }
 
-void restoreInterruptedSave(const std::string& name, const std::string& copy) {
+bool restoreInterruptedSave(const std::string& name, const std::string& copy) {
     const std::string path = fileSavedAs(name).string();
     const std::string folder = fs::path(path).parent_path().string();
     const auto failed = [&](const std::string& reason) {
         throw FileError("恢复文件[" + shownFileName(name) + "]时发生错误: " + reason);
     };
+    Descriptor out(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const bool gone = out.fd < 0 && errno == ENOENT;
+    if (out.fd < 0 && !gone) failed(describeSaveError(errno, folder));
+    struct stat st {};
+    if (!gone && ::fstat(out.fd, &st) != 0) failed(describeSaveError(errno, folder));
+    if (!gone && !S_ISREG(st.st_mode)) failed("目标不是普通文件");
+    if (!gone && !waitForTurn(out.fd)) failed(kAnotherWriter);
+    // A save may have written the file, whole, since it was judged, and removed the copy or
+    // not: what this writes must still be what makes it good.
+    const InterruptedSave now = findInterruptedSave(name);
+    if (!now.fileWritten || now.copy != copy) return false;
     Descriptor in(openRegular(copy));
     if (in.fd < 0) failed(describeReadError(errno));
-    Descriptor out(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (out.fd < 0 && errno == ENOENT) {
+    if (gone) {
         // The file is gone: the copy takes its place whole.
         if (::rename(copy.c_str(), path.c_str()) != 0) failed(describeSaveError(errno, folder));
         syncFolder(folder);
         removeCompleteCopiesOf(path);
-        return;
+        return true;
     }
-    if (out.fd < 0) failed(describeSaveError(errno, folder));
-    struct stat st {};
-    if (::fstat(out.fd, &st) != 0) failed(describeSaveError(errno, folder));
-    if (!S_ISREG(st.st_mode)) failed("目标不是普通文件");
-    if (!waitForTurn(out.fd)) failed(kAnotherWriter);
     bool changed = false;
     int error = copyIntoFile(in.fd, out.fd, changed);
     if (out.close() != 0 && error == 0) error = errno;
@@ -253,6 +276,7 @@ void restoreInterruptedSave(const std::string& name, const std::string& copy) {
     ::unlink(copy.c_str());
     syncFolder(folder);
     removeCompleteCopiesOf(path);
+    return true;
 }
 
 }  // namespace lumo

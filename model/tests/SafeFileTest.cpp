@@ -1004,6 +1004,91 @@ TEST(SafeFileTest, ACopySwappedBeforeItIsOpenedIsNeverWrittenIntoTheBudget) {
     EXPECT_EQ(readFile(path), "the budget as it was");
 }
 
+// Waits until the file system's clock has passed the last change of `path`, so that a file
+// written afterwards is told from it by its time.
+void untilTheClockPasses(const TempFolder& dir, const std::string& path) {
+    struct stat changed {}, probe {};
+    ASSERT_EQ(::stat(path.c_str(), &changed), 0);
+    do {
+        ::usleep(1000);
+        writeFile(dir.file("clock"), "");
+        ASSERT_EQ(::stat(dir.file("clock").c_str(), &probe), 0);
+    } while (std::pair(probe.st_mtim.tv_sec, probe.st_mtim.tv_nsec) <=
+             std::pair(changed.st_ctim.tv_sec, changed.st_ctim.tv_nsec));
+    std::filesystem::remove(dir.file("clock"));
+}
+
+// A save into the budget whose new bytes begin with all of the old budget's. Killed after its
+// copy took its kept name, it left the budget untouched, though the first part of the copy:
+// the budget stays as it was, and the copy is one of a save that had not begun to write. Killed
+// after it emptied the budget, the budget is made good with the copy.
+TEST(SafeFileTest, AnUntouchedBudgetThatBeginsTheCopyIsNotTakenForOneWrittenInPart) {
+    const std::string old = "the budget", saved = "the budget, with the towers added since";
+    const struct {
+        InPlaceStep step;
+        bool written;  // the save had begun to write the budget
+    } kills[] = {{InPlaceStep::CopyKept, false}, {InPlaceStep::FileEmptied, true}};
+    for (const auto& k : kills) {
+        SCOPED_TRACE(static_cast<int>(k.step));
+        TempFolder dir;
+        const std::string path = dir.file("预算.lmo");
+        writeFile(path, old);
+        ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+        untilTheClockPasses(dir, path);
+        {
+            testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, saved, k.step);
+            ASSERT_TRUE(cut.stopped());
+            cut.kill();
+        }
+        ASSERT_EQ(keptCopies(dir).size(), 1u) << ::testing::PrintToString(dir.entries());
+        const InterruptedSave found = findInterruptedSave(path);
+        EXPECT_EQ(found.copy, keptCopies(dir)[0]);
+        EXPECT_EQ(found.fileWritten, k.written);
+        EXPECT_FALSE(found.savedSince);
+        if (found.fileWritten) {
+            EXPECT_TRUE(restoreInterruptedSave(path, found.copy));
+        }
+        EXPECT_EQ(readFile(path), k.written ? saved : old);
+    }
+}
+
+// A save into the budget (nobody's) cut short after it emptied the budget is found, and
+// before it is made good another save into the budget (daemon's) writes it whole: where that
+// save removed the copy, and where it could not (a folder where only a file's owner may remove
+// it). Making good then writes nothing over that save, and says nothing of a copy that went;
+// the budget is judged again as it stands.
+TEST(SafeFileTest, AnInterruptedSaveIsNotMadeGoodOverASaveThatRanSinceItWasFound) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    for (const bool copyStays : {false, true}) {
+        SCOPED_TRACE(copyStays ? "the later save could not remove the copy" : "the later save removed the copy");
+        TempFolder dir;
+        const std::string path = budgetSavedIntoByItsOwner(dir, "the budget as it was");
+        if (copyStays) ::chmod(dir.path().c_str(), 01777);
+        {
+            testing::StoppedSave cut(kNobody, kNogroup, {kNogroup}, path, "the save cut short", InPlaceStep::FileEmptied);
+            ASSERT_TRUE(cut.stopped());
+            cut.kill();
+        }
+        const InterruptedSave found = findInterruptedSave(path);
+        ASSERT_TRUE(found.fileWritten);
+        EXPECT_EQ(saveAs({"a member of its group", kDaemon, kDaemon, {kDaemon}}, path, "saved since"), "");
+
+        std::string madeGood;
+        try {
+            madeGood = restoreInterruptedSave(path, found.copy) ? "written" : "nothing written";
+        } catch (const FileError& e) {
+            madeGood = e.what();
+        }
+        EXPECT_EQ(madeGood, "nothing written");
+        EXPECT_EQ(readFile(path), "saved since");
+        EXPECT_EQ(keptCopies(dir), copyStays ? std::vector<std::string>{found.copy} : std::vector<std::string>{});
+        const InterruptedSave now = findInterruptedSave(path);
+        EXPECT_EQ(now.copy, copyStays ? found.copy : "");
+        EXPECT_FALSE(now.fileWritten);
+        EXPECT_EQ(now.savedSince, copyStays);
+    }
+}
+
 // Enough bytes that a writer asks for a flush on the way.
 constexpr std::size_t kFlushTestBytes = 5 * 1024 * 1024;
 

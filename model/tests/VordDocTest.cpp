@@ -1302,6 +1302,59 @@ TEST_F(VordDocTest, ABudgetAnotherSaveIsWritingIntoIsNotCalledDamaged) {
         << prompter.shown[0].text;
 }
 
+// Two saves into the budget (nobody's: daemon's and bin's each write into it): daemon's is
+// killed after its copy took its kept name (the budget as it was, the copy beside it), bin's
+// is held after it emptied the budget; or, the other way round, bin's is held first, and
+// daemon's, waiting for its turn, is refused. The opening while bin's save writes judges no
+// copy and writes nothing: it says that a save is writing the file. Once bin's save is done,
+// the budget opens as bin saved it, nothing is said, and no copy is left.
+TEST_F(VordDocTest, AnOpeningNeverRestoresOverASaveThatHasFinished) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    ::chmod(files.path().c_str(), 0777);
+    CVordDoc cut, later;
+    testing::fillSampleBudget(cut, {20, 3});
+    testing::fillSampleBudget(later, {30, 3});
+    cut.m_docInfo.gcmc = "被中断的保存";
+    later.m_docInfo.gcmc = "后来的保存";
+    const std::string path = files.file("共享预算.lmo"), saved = later.StoreBytes();
+    for (const bool killedFirst : {true, false}) {
+        SCOPED_TRACE(killedFirst ? "killed, then held" : "held, then refused");
+        writeFileSafely(path, readFile(savedBudget("旧预算.lmo")));
+        fs::remove(files.file("旧预算.lmo"));
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+        const auto daemonsSave = [&] {
+            return std::make_unique<testing::StoppedSave>(1, 1, std::vector<gid_t>{1, 65534}, path, cut.StoreBytes(),
+                                                          InPlaceStep::CopyKept);
+        };
+        if (killedFirst) {
+            const auto killed = daemonsSave();
+            ASSERT_TRUE(killed->stopped());
+        }
+        testing::StoppedSave held(2, 2, {2, 65534}, path, saved, InPlaceStep::FileEmptied);
+        ASSERT_TRUE(held.stopped());
+        if (!killedFirst) {
+            EXPECT_FALSE(daemonsSave()->stopped());  // refused its turn
+        }
+        const std::vector<std::string> beside = files.entries();
+
+        prompter.shown.clear();
+        EXPECT_FALSE(newDoc()->OnOpenDocument(path));
+        EXPECT_EQ(messages(), std::vector<std::string>{"无法打开文件[" + path + "]!\n另一次保存正在写入这个文件。请稍后再试。"});
+        EXPECT_EQ(fs::file_size(path), 0u);
+        EXPECT_EQ(files.entries(), beside);
+
+        EXPECT_EQ(held.finish(), "");
+        prompter.shown.clear();
+        auto doc = newDoc();
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        EXPECT_EQ(doc->m_docInfo.gcmc, "后来的保存");
+        EXPECT_EQ(messages(), std::vector<std::string>());
+        EXPECT_TRUE(readFile(path) == saved);
+        EXPECT_EQ(files.entries(), std::vector<std::string>{"共享预算.lmo"});
+    }
+}
+
 // ---------------------------------------------------------------- auto-save
 
 TEST_F(VordDocTest, AutoSaveWritesTheModifiedDocumentOncePerSixtyTicks) {
