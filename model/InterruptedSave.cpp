@@ -17,6 +17,7 @@
 #include "model/FileNames.h"
 #include "model/ProcessOwner.h"
 #include "model/SafeFileParts.h"
+#include "model/SaveTurn.h"
 #include "model/SystemErrors.h"
 
 namespace lumo {
@@ -32,6 +33,8 @@ namespace fs = std::filesystem;
 // only whole version of the file.
 constexpr std::string_view kCompleteMark = "~complete-";
 
+}  // namespace
+
 std::string leafDigits(std::string_view leaf) {
     std::uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
     for (unsigned char c : leaf) {
@@ -43,8 +46,6 @@ std::string leafDigits(std::string_view leaf) {
     for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = digits[hash & 15];
     return text;
 }
-
-}  // namespace
 
 std::string completeCopyName(const std::string& temporary, const std::string& leaf) {
     return temporary + std::string(kCompleteMark) + leafDigits(leaf);
@@ -255,7 +256,8 @@ bool restoreInterruptedSave(const std::string& name, const std::string& copy) {
     struct stat st {};
     if (!gone && ::fstat(out.fd, &st) != 0) failed(describeSaveError(errno, folder));
     if (!gone && !S_ISREG(st.st_mode)) failed("目标不是普通文件");
-    if (!gone && !waitForTurn(out.fd)) failed(kAnotherWriter);
+    const SaveTurn turn(path, out.fd);
+    if (!turn.taken()) failed(turn.refusal());
     // A save may have written the file, whole, since it was judged, and removed the copy or
     // not: what this writes must still be what makes it good.
     const InterruptedSave now = findInterruptedSave(name);

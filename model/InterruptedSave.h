@@ -34,7 +34,8 @@ bool saveIntoFileMayRun(const std::string& path);
 // Writes the complete copy `copy` into the file at `path`, as the interrupted save would have,
 // keeping the copy until the file is written and synced, and then removes it and the copies
 // other interrupted saves left; where the file is gone, the copy takes its name. It takes the
-// turn to write the file first, as a save does, and judges the file again then: where a save has run since `copy` was found, and it is no longer the copy that makes
+// turn to write the file first, as a save does (model/SaveTurn.h), and judges the file again
+// then: where a save has run since `copy` was found, and it is no longer the copy that makes
 // the file good, nothing is written and it returns false. Throws FileError, with the reason,
 // when it cannot (another writer has the turn); the copy then stays.
 bool restoreInterruptedSave(const std::string& path, const std::string& copy);

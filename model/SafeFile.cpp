@@ -29,6 +29,7 @@
 #include "model/Numbers.h"
 #include "model/ProcessOwner.h"
 #include "model/SafeFileParts.h"
+#include "model/SaveTurn.h"
 #include "model/SystemErrors.h"
 #include "model/Text.h"
 #include "model/UniqueFile.h"
@@ -599,7 +600,8 @@ void SafeFileWriter::commitInPlace() {
     struct stat target {};
     if (::fstat(out.fd, &target) != 0) fail(errno);
     if (!S_ISREG(target.st_mode)) fail("目标不是普通文件。请另选一个文件名。");
-    if (!waitForTurn(out.fd)) fail(kAnotherWriter);
+    const SaveTurn turn(target_, out.fd);
+    if (!turn.taken()) fail(turn.refusal());
     reached(InPlaceStep::CopySynced);
 
     const std::string temporary = temp_;
@@ -662,6 +664,7 @@ void removeStaleTemporaries(const std::string& path) {
     if (target.filename().empty()) return;
     const fs::path folder = target.parent_path();
     removeStaleTemporariesOf(folder.empty() ? fs::path(".") : folder, target.filename().string());
+    removeStaleSaveTurn(path);
 }
 
 std::optional<FileIdentity> identifyFile(const std::string& path, int& error) {

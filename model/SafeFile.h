@@ -42,8 +42,9 @@
 //
 // A save that is still running (its writer a process of this computer that has not ended, or
 // one of another computer that the budget's lock names) is left alone: its copy is neither
-// judged nor removed, by an opening or by another save. Two saves into the file take turns
-// (flock): the second waits a second and is then refused, the file as the first leaves it. A
+// judged nor removed, by an opening or by another save. Two saves into the file take turns,
+// on one computer or on several that share its folder (model/SaveTurn.h): the second waits a
+// second and is then refused, told who writes, the file as the first leaves it. A
 // save whose file another save replaced meanwhile (by a rename), or someone moved or removed,
 // wrote into a file that no longer has the name: it says so and keeps its copy.
 #pragma once
@@ -123,8 +124,9 @@ private:
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access = FileAccess::Usual);
 
 // Removes the temporary files that saves of `path` by processes that have ended left beside
-// it. The temporary file of a save still running, of any process, stays, and so does one of
-// another computer's process, which nothing here can see.
+// it, and the mark of a turn to write into it that is stale (model/SaveTurn.h). The temporary
+// file of a save still running, of any process, stays, and so does one of another computer's
+// process, which nothing here can see.
 void removeStaleTemporaries(const std::string& path);
 
 // What tells a file from another, and one version of it from the next: the file itself (its

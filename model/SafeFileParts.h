@@ -15,6 +15,9 @@ namespace lumo {
 std::string tempNamePart(const std::string& leaf);
 // The computer's name as the names of temporary files carry it.
 std::string tempHostPart(std::string host);
+// The 16 hexadecimal digits that tell the file `leaf` from others whose names begin alike, in
+// the names of the files kept beside it whose names carry only the first part of a long one.
+std::string leafDigits(std::string_view leaf);
 // The file and the writer a temporary file names; false for a name of another form (an
 // older temporary file, which says nothing of its writer and is left alone).
 bool parseTempName(std::string_view leaf, std::string& file, ProcessOwner& writer);
@@ -27,7 +30,7 @@ std::filesystem::path fileSavedAs(const std::string& path);
 void syncFolder(const std::filesystem::path& folder);
 
 // Two saves that wrote into a file at once would leave each other's bytes in it: each holds
-// it alone while it writes (waitForTurn), and a save that finds another still writing is
+// it alone while it writes (model/SaveTurn.h), and a save that finds another still writing is
 // refused with this.
 constexpr const char* kAnotherWriter = "另一次保存正在写入这个文件。请稍后再试。";
 

@@ -22,6 +22,7 @@
 #include "model/ProcessOwner.h"
 #include "model/MountTable.h"
 #include "model/SafeFile.h"
+#include "model/SaveTurn.h"
 #include "model/SystemErrors.h"
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
@@ -819,7 +820,8 @@ std::string budgetSavedIntoByItsOwner(const TempFolder& dir, const std::string& 
 // remove it. That save renames a new budget over the name: the running save then writes into
 // a file nobody sees, and says so when it ends, keeping its copy, of which the next opening
 // tells that the budget was saved again since. Another save into the budget while it writes
-// (daemon's) waits a moment for it, and is refused, the budget as it was.
+// (daemon's) waits a moment for it, and is refused, told whose save writes, the budget as it
+// was.
 TEST(SafeFileTest, ASaveStillRunningOnThisComputerIsLeftToFinish) {
     if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
     TempFolder dir;
@@ -832,8 +834,11 @@ TEST(SafeFileTest, ASaveStillRunningOnThisComputerIsLeftToFinish) {
     ASSERT_EQ(std::filesystem::file_size(path), 1u << 20);
 
     EXPECT_EQ(findInterruptedSave(path).copy, "");
+    const std::string writer = testing::markedWriter(path);
+    EXPECT_NE(writer.find("（进程 " + std::to_string(running.pid()) + "）"), std::string::npos) << writer;
     EXPECT_EQ(saveAs({"a member of its group", kDaemon, kDaemon, {kDaemon}}, path, "saved by daemon"),
-              "保存文件[" + path + "]时发生错误: 另一次保存正在写入这个文件。请稍后再试。\n原来的文件没有被改动。");
+              "保存文件[" + path + "]时发生错误: 另一次保存正在写入这个文件：" + writer +
+                  "。请稍后再试。\n原来的文件没有被改动。");
     EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
     writeFileSafely(path, "saved by root meanwhile");
     EXPECT_EQ(keptCopies(dir), std::vector<std::string>{copy});
@@ -1234,6 +1239,133 @@ TEST(SafeFileTest, ASaveIntoABudgetOnAShareKilledAtItsStepsIsMadeGood) {
         EXPECT_EQ(ownerOf(served + "/预算.lmo"), (Owner{kDaemon, kDaemon, 0666}));
         for (const std::string& name : TempFolder::entriesOf(served))
             if (name != "预算.lmo") std::filesystem::remove(served + "/" + name);
+    }
+}
+
+// Two computers save into one budget (root's, which neither may give a new file: each writes
+// into it) through two mounts of its share, as daemon and as bin. bin's save while daemon's
+// writes is refused and told whose save writes, the budget as daemon's save leaves it; bin's
+// turn comes once daemon's save is done. Making good a save cut short, through bin's mount,
+// waits for the turn too. A turn whose writer has gone stops no save: a save killed on this
+// computer, one of another computer that the budget's lock no longer names or that took the
+// turn more than ten minutes ago, one that names nobody and was taken more than a minute ago.
+TEST(SafeFileTest, TwoComputersWritingIntoOneBudgetTakeTurns) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the accounts the share is reached with";
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << testing::kNoSshfs;
+    TempFolder dir;
+    const std::string served = dir.file("served");
+    std::filesystem::create_directory(served);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(served.c_str(), 0777);
+    testing::SshfsShare daemonsMount(dir, served, dir.file("daemon"), std::to_string(kDaemon));
+    testing::SshfsShare binsMount(dir, served, dir.file("bin"), "2");
+    if (!daemonsMount.mounted() || !binsMount.mounted()) GTEST_SKIP() << testing::kNoMount;
+    const std::string onServer = served + "/预算.lmo", theirs = dir.file("daemon/预算.lmo"), mine = dir.file("bin/预算.lmo");
+    const std::string old = "the budget as it was", first(3 << 20, 't'), second(2 << 20, 'm');  // written in parts
+    const auto budget = [&] {
+        for (const std::string& name : TempFolder::entriesOf(served)) std::filesystem::remove(served + "/" + name);
+        writeFile(onServer, old);
+        ASSERT_EQ(::chmod(onServer.c_str(), 0666), 0);
+    };
+    const auto saveMine = [&](const std::string& bytes) {
+        try {
+            writeFileSafely(mine, bytes);
+            return std::string();
+        } catch (const FileError& e) {
+            return std::string(e.what());
+        }
+    };
+    const std::string refused = "保存文件[" + mine + "]时发生错误: ";
+    const std::string unchanged = "。请稍后再试。\n原来的文件没有被改动。";
+
+    budget();
+    {
+        testing::StoppedSave held(::geteuid(), ::getegid(), {::getegid()}, theirs, first, InPlaceStep::PartWritten);
+        ASSERT_TRUE(held.stopped());
+        const std::string writer = testing::markedWriter(theirs);
+        EXPECT_NE(writer.find("（进程 " + std::to_string(held.pid()) + "）"), std::string::npos) << writer;
+        EXPECT_EQ(saveMine(second), refused + "另一次保存正在写入这个文件：" + writer + unchanged);
+        EXPECT_EQ(held.finish(), "");
+        EXPECT_TRUE(readFile(onServer) == first);
+        EXPECT_EQ(saveMine(second), "");
+        EXPECT_TRUE(readFile(onServer) == second);
+        EXPECT_EQ(TempFolder::entriesOf(served), std::vector<std::string>{"预算.lmo"});
+    }
+    {
+        {
+            testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, mine, "the save cut short",
+                                     InPlaceStep::FileEmptied);
+            ASSERT_TRUE(cut.stopped());
+            cut.kill();
+        }
+        const InterruptedSave found = findInterruptedSave(mine);
+        ASSERT_TRUE(found.fileWritten);
+        testing::StoppedSave held(::geteuid(), ::getegid(), {::getegid()}, theirs, first, InPlaceStep::CopySynced);
+        ASSERT_TRUE(held.stopped());
+        std::string said;
+        try {
+            restoreInterruptedSave(mine, found.copy);
+        } catch (const FileError& e) {
+            said = e.what();
+        }
+        EXPECT_EQ(said, "恢复文件[" + mine + "]时发生错误: 另一次保存正在写入这个文件：" + testing::markedWriter(theirs) +
+                            "。请稍后再试。");
+        EXPECT_EQ(readFile(onServer), "");
+        EXPECT_EQ(held.finish(), "");
+        EXPECT_TRUE(readFile(onServer) == first);
+        EXPECT_EQ(TempFolder::entriesOf(served), std::vector<std::string>{"预算.lmo"});
+    }
+
+    const std::string mark = saveTurnMarkOf(onServer);
+    const std::string elsewhere = "LUMO\nestimator\n另一台电脑\n4242\n2024-05-01 09:30\nstarted 777\n";
+    const auto markTaken = [&](const std::string& lines, time_t secondsAgo) {
+        writeFile(mark, lines);
+        const timespec when{::time(nullptr) - secondsAgo, 0}, times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, mark.c_str(), times, 0), 0);
+    };
+    enum class Left { KilledSave, NamedByTheLock, NoLongerNamed, NamedTenMinutesAgo, NobodyNow, NobodyAMinuteAgo };
+    const struct {
+        const char* what;
+        Left left;
+        const char* stops;  // what bin's save is told; none: it saves
+    } turns[] = {
+        {"a save killed while it wrote", Left::KilledSave, nullptr},
+        {"another computer's save that the lock names", Left::NamedByTheLock,
+         "另一次保存正在写入这个文件：用户 estimator，计算机 另一台电脑（进程 4242），自 2024-05-01 09:30 起"},
+        {"another computer's save that the lock no longer names", Left::NoLongerNamed, nullptr},
+        {"another computer's save that took the turn eleven minutes ago", Left::NamedTenMinutesAgo, nullptr},
+        {"a turn that names nobody, taken just now", Left::NobodyNow, "另一次保存正在写入这个文件"},
+        {"a turn that names nobody, taken two minutes ago", Left::NobodyAMinuteAgo, nullptr},
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.what);
+        budget();
+        switch (t.left) {
+        case Left::KilledSave: {
+            testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, theirs, first, InPlaceStep::PartWritten);
+            ASSERT_TRUE(cut.stopped());
+            cut.kill();
+            break;
+        }
+        case Left::NamedByTheLock:
+        case Left::NamedTenMinutesAgo:
+            writeFile(lockFileOf(onServer), elsewhere);
+            markTaken(elsewhere, t.left == Left::NamedByTheLock ? 0 : 11 * 60);
+            break;
+        case Left::NoLongerNamed: markTaken(elsewhere, 0); break;
+        case Left::NobodyNow: markTaken("", 0); break;
+        case Left::NobodyAMinuteAgo: markTaken("", 2 * 60); break;
+        }
+        ASSERT_TRUE(std::filesystem::exists(mark));
+        const std::string said = saveMine(second);
+        if (t.stops) {
+            EXPECT_EQ(said, refused + t.stops + unchanged);
+            EXPECT_EQ(readFile(onServer), old);
+        } else {
+            EXPECT_EQ(said, "");
+            EXPECT_TRUE(readFile(onServer) == second);
+            EXPECT_FALSE(std::filesystem::exists(mark));
+        }
     }
 }
 

@@ -1079,6 +1079,57 @@ TEST_F(VordDocShareTest, ASaveAfterTheShareIsMountedAgainAsksNothing) {
     EXPECT_EQ(saveQuestions()[0].rfind("changedFile:文件已被改动:", 0), 0u) << saveQuestions()[0];
 }
 
+// Two computers save into one budget (root's, which neither may give a new file: each writes
+// into it) through two mounts of its share, daemon's and bin's. bin has the budget open when
+// daemon's save begins to write. bin's 保存 meanwhile (asked first, as the budget changed, and
+// told to save anyway) is refused, told whose save writes: the budget is as daemon's save
+// leaves it, and bin's budget stays unsaved, with what bin typed. Once daemon's save is done,
+// bin's next 保存 asks again and then writes the budget whole.
+TEST_F(VordDocShareTest, TwoComputersSavingIntoOneBudgetTakeTurns) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the accounts the share is reached with";
+    ::chmod(files.path().c_str(), 0755);
+    ::chmod(served.c_str(), 0777);
+    testing::SshfsShare theirs(files, served, files.file("theirs"), "1"), mine(files, served, files.file("mine"), "2");
+    if (!theirs.mounted() || !mine.mounted()) GTEST_SKIP() << testing::kNoMount;
+    const std::string onServer = savedBudget("served/预算.lmo"), theirPath = files.file("theirs/预算.lmo");
+    const std::string path = files.file("mine/预算.lmo");
+    ASSERT_EQ(::chmod(onServer.c_str(), 0666), 0);
+    CVordDoc other;
+    testing::fillSampleBudget(other, {5000, 3});
+    other.m_docInfo.gcmc = "另一台电脑的保存";
+    const std::string theirBytes = other.StoreBytes();
+    ASSERT_GT(theirBytes.size(), 1u << 20);  // longer than a part of the write
+    auto doc = newDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    doc->m_docInfo.gcmc = "这里的修改";
+    doc->SetModifiedFlag();
+
+    testing::StoppedSave theirSave(::geteuid(), ::getegid(), {::getegid()}, theirPath, theirBytes,
+                                   InPlaceStep::PartWritten);
+    ASSERT_TRUE(theirSave.stopped());
+    const std::string writer = testing::markedWriter(theirPath);
+    EXPECT_NE(writer, "");
+    prompter.asked.clear();
+    prompter.changedFileChoices = {ChangedFileChoice::SaveAnyway};
+    EXPECT_FALSE(doc->DoFileSave());
+    ASSERT_EQ(saveQuestions().size(), 1u);
+    EXPECT_EQ(saveQuestions()[0].rfind("changedFile:文件已被改动:", 0), 0u) << saveQuestions()[0];
+    EXPECT_EQ(messages(), std::vector<std::string>{"保存文件[" + path + "]时发生错误: 另一次保存正在写入这个文件：" +
+                                                   writer + "。请稍后再试。\n原来的文件没有被改动。"});
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->m_docInfo.gcmc, "这里的修改");
+
+    EXPECT_EQ(theirSave.finish(), "");
+    EXPECT_TRUE(readFile(onServer) == theirBytes);
+    prompter.asked.clear();
+    prompter.changedFileChoices = {ChangedFileChoice::SaveAnyway};
+    EXPECT_TRUE(doc->DoFileSave());
+    ASSERT_EQ(saveQuestions().size(), 1u);
+    EXPECT_EQ(saveQuestions()[0].rfind("changedFile:文件已被改动:", 0), 0u) << saveQuestions()[0];
+    EXPECT_EQ(readFile(onServer), doc->StoreBytes());
+    EXPECT_EQ(TempFolder::entriesOf(served), std::vector<std::string>{"预算.lmo"});
+}
+
 // A user who cannot give the new file the budget's owner (daemon saving nobody's budget, as
 // a member of its group) saves into the budget itself, from a complete copy kept until the
 // budget is written. Interrupted there (the disk full half way), the save says so and keeps
