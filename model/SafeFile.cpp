@@ -349,7 +349,7 @@ int copyIntoFile(int in, int out, bool& changed) {
         reached(InPlaceStep::PartWritten);
     }
     reached(InPlaceStep::FileWritten);
-    return ::fsync(out) == 0 ? 0 : errno;
+    return g_fileFlush.load()(out);
 }
 
 // Flushes the file to the disk on a thread of its own when asked: the part written so far

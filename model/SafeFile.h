@@ -144,8 +144,9 @@ struct FileIdentity {
 // the reason, when it cannot be looked at.
 std::optional<FileIdentity> identifyFile(const std::string& path, int& error);
 
-// How a writer flushes what it has written so far to the disk (fdatasync): 0, or the error
-// of the system call. A test puts in one that fails, to see the save fail with it; nullptr
+// How a writer flushes what it has written so far to the disk (fdatasync), and a save into the
+// file itself the file it has written: 0, or the error of the system call. A test puts in one
+// that fails, to see the save fail with it; nullptr
 // puts the system's back. Set while no file is being written.
 using FileFlush = int (*)(int fd);
 void setFileFlushForTesting(FileFlush flush);

@@ -1094,6 +1094,48 @@ TEST(SafeFileTest, AnInterruptedSaveIsNotMadeGoodOverASaveThatRanSinceItWasFound
     }
 }
 
+// The final sync of what a save wrote into the budget itself fails (a disk, or a share, that
+// could not take it): the save fails and says so, and keeps its complete copy. So does the
+// making good of a save cut short, which writes the same way.
+TEST(SafeFileTest, AFailedSyncOfTheBudgetWrittenIntoFailsAndKeepsTheCopy) {
+    TempFolder dir;
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, "the budget as it was");
+    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    {
+        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, "the save cut short",
+                                 InPlaceStep::FileEmptied);
+        ASSERT_TRUE(cut.stopped());
+        cut.kill();
+    }
+    const InterruptedSave found = findInterruptedSave(path);
+    ASSERT_TRUE(found.fileWritten);
+
+    setFileFlushForTesting([](int) { return EIO; });
+    std::string restoring, saving;
+    try {
+        restoreInterruptedSave(path, found.copy);
+    } catch (const FileError& e) {
+        restoring = e.what();
+    }
+    const std::vector<std::string> copiesAfterRestoring = keptCopies(dir);
+    try {
+        writeFileSafely(path, "the budget as saved");
+    } catch (const FileError& e) {
+        saving = e.what();
+    }
+    setFileFlushForTesting(nullptr);
+
+    EXPECT_EQ(restoring, "恢复文件[" + path + "]时发生错误: 磁盘读写错误");
+    EXPECT_EQ(copiesAfterRestoring, std::vector<std::string>{found.copy});
+    std::vector<std::string> copies = keptCopies(dir);
+    std::erase(copies, found.copy);
+    ASSERT_EQ(copies.size(), 1u) << ::testing::PrintToString(dir.entries());
+    EXPECT_EQ(saving, "保存文件[" + path + "]时发生错误: 磁盘读写错误\n文件只写入了一部分。要保存的完整文件保留在[" +
+                          copies[0] + "]中，再保存一次或者下次打开这个文件时会用到它。");
+    EXPECT_EQ(readFile(copies[0]), "the budget as saved");
+}
+
 // Enough bytes that a writer asks for a flush on the way.
 constexpr std::size_t kFlushTestBytes = 5 * 1024 * 1024;
 
