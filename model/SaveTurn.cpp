@@ -13,6 +13,7 @@
 #include "model/FileDescriptor.h"
 #include "model/ProcessOwner.h"
 #include "model/SafeFileParts.h"
+#include "model/SystemErrors.h"
 #include "model/UniqueFile.h"
 
 namespace lumo {
@@ -31,6 +32,7 @@ struct Mark {
     std::vector<LockHolder> writer;  // the writer it names; none when it names nobody
     bool madeKnown = false;
     timespec made{};  // when it was last written
+    int error = 0;    // why it could not be looked at (a share that dropped)
 
     bool operator==(const Mark& other) const {
         const auto same = [](const LockHolder& a, const LockHolder& b) {
@@ -54,6 +56,7 @@ Mark readMark(const std::string& name) {
         struct stat st {};
         if (::lstat(name.c_str(), &st) != 0) {
             mark.there = errno != ENOENT;
+            if (mark.there) mark.error = errno;
             return mark;
         }
         mark = {true, {}, true, st.st_mtim};
@@ -139,6 +142,10 @@ SaveTurn::SaveTurn(const std::string& file, int fd) : mark_(saveTurnMarkOf(file)
     bool markable = true;  // the folder takes the mark
     for (int attempt = 0; attempt < 100 && !marked_ && markable; ++attempt) {
         const Mark mark = readMark(mark_);
+        if (mark.error != 0) {
+            refusal_ = describeSaveError(mark.error, fs::path(mark_).parent_path().string());
+            return;
+        }
         if (!mark.there) {
             const int made = ::open(mark_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
             if (made >= 0) {

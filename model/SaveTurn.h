@@ -37,7 +37,8 @@ public:
 
     bool taken() const { return taken_; }
     // Why it was not taken, naming the writer who has it where the mark says, and what to do:
-    // "另一次保存正在写入这个文件：用户 …，计算机 …（进程 …），自 … 起。请稍后再试。"
+    // "另一次保存正在写入这个文件：用户 …，计算机 …（进程 …），自 … 起。请稍后再试。"; or why
+    // the mark could not be looked at (a share that dropped), as a save says it.
     const std::string& refusal() const { return refusal_; }
 
 private:

@@ -1411,6 +1411,22 @@ TEST(SafeFileTest, TwoComputersWritingIntoOneBudgetTakeTurns) {
     }
 }
 
+// The share drops while a save waits for its turn to write into the budget: the mark of the
+// turn cannot be looked at, and the save says that the connection was lost, not that another
+// save is writing.
+TEST(SafeFileTest, ATurnOnAShareThatDroppedSaysTheConnectionWasLost) {
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << testing::kNoSshfs;
+    TempFolder dir;
+    const std::string served = dir.file("served"), at = dir.file("share");
+    testing::SshfsShare share(dir, served, at);
+    if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
+    writeFile(served + "/预算.lmo", "the budget");
+    ASSERT_TRUE(share.drop());
+    const SaveTurn turn(at + "/预算.lmo", -1);
+    EXPECT_FALSE(turn.taken());
+    EXPECT_EQ(turn.refusal(), "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹");
+}
+
 // Where the system cannot tell whether the file is there (a share out of reach, a folder that
 // may not be looked into), the save fails and says that whatever is there was not changed.
 TEST(SafeFileTest, WhatCannotBeLookedAtIsSaidToBeUnchanged) {
