@@ -39,17 +39,19 @@
 #include "fw/FileNames.h"
 #include "fw/FontDialog.h"
 #include "model/FileNames.h"
+#include "model/LocaleText.h"
 
 namespace fw {
 
 namespace {
 
 // Nobody can answer a window on the offscreen platform (the test runs and headless
-// tools): the question is written to the error stream and answered with Cancel instead
-// of waiting for ever.
+// tools): the question is written to the error stream, in the terminal's encoding as the
+// program's other messages, and answered with Cancel instead of waiting for ever.
 bool headless(const char* what, const QString& text) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) return false;
-    std::fprintf(stderr, "lumo: %s not shown on the offscreen platform: %s\n", what, qPrintable(text));
+    std::fprintf(stderr, "lumo: %s not shown on the offscreen platform: %s\n", what,
+                 lumo::inLocaleEncoding(text.toStdString()).c_str());
     return true;
 }
 
@@ -173,6 +175,21 @@ private:
     QPageSize paper_;
     QString file_;
     std::optional<QPageLayout> accepted_;
+};
+
+// A run of whole reports offers no page range: Qt's print dialog shows its range (with its
+// odd and even pages) even when told not to, as it shows. It is hidden each time the dialog
+// shows; the run numbers its odd and even pages itself.
+class WithoutPageRange : public QObject {
+public:
+    explicit WithoutPageRange(QDialog& dialog) { dialog.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* range = object->findChild<QWidget*>(QStringLiteral("gbPrintRange"))) range->hide();
+        return false;
+    }
 };
 
 // The file dialog. In a save, Qt's dialog reads a name with double quotes as a list of names
@@ -403,7 +420,13 @@ bool QtUiService::doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget
     }
     const QPageLayout opened = printer.pageLayout();
     PrintDialogStart start(printer);
+    if (kind == PrinterDialog::WholeReports) printer.setPrintRange(QPrinter::AllPages);
     QPrintDialog dialog(&printer, parent);
+    std::optional<WithoutPageRange> wholeReports;
+    if (kind == PrinterDialog::WholeReports) {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        wholeReports.emplace(dialog);
+    }
     start.watch(dialog);
     refuseOutputFileThatIsNoFile(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
