@@ -35,18 +35,6 @@ constexpr std::string_view kCompleteMark = "~complete-";
 
 }  // namespace
 
-std::string leafDigits(std::string_view leaf) {
-    std::uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
-    for (unsigned char c : leaf) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string text(16, '0');
-    for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = digits[hash & 15];
-    return text;
-}
-
 std::string completeCopyName(const std::string& temporary, const std::string& leaf) {
     return temporary + std::string(kCompleteMark) + leafDigits(leaf);
 }

@@ -83,6 +83,18 @@ std::string tempHostPart(std::string host) {
     return host.substr(0, 64);
 }
 
+std::string leafDigits(std::string_view leaf) {
+    std::uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+    for (unsigned char c : leaf) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = digits[hash & 15];
+    return text;
+}
+
 // The file and the writer a temporary file names; false for a name of another form (an
 // older temporary file, which says nothing of its writer and is left alone).
 bool parseTempName(std::string_view leaf, std::string& file, ProcessOwner& writer) {

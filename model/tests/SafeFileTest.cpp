@@ -1288,9 +1288,10 @@ TEST(SafeFileTest, ASaveIntoABudgetOnAShareKilledAtItsStepsIsMadeGood) {
 // into it) through two mounts of its share, as daemon and as bin. bin's save while daemon's
 // writes is refused and told whose save writes, the budget as daemon's save leaves it; bin's
 // turn comes once daemon's save is done. Making good a save cut short, through bin's mount,
-// waits for the turn too. A turn whose writer has gone stops no save: a save killed on this
-// computer, one of another computer that the budget's lock no longer names or that took the
-// turn more than ten minutes ago, one that names nobody and was taken more than a minute ago.
+// waits for the turn too. A turn whose writer has gone stops no save, and the sweep of an
+// opening removes it: a save killed on this computer, one of another computer that the
+// budget's lock no longer names or that took the turn more than ten minutes ago, one that names
+// nobody and was taken more than a minute ago.
 TEST(SafeFileTest, TwoComputersWritingIntoOneBudgetTakeTurns) {
     if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the accounts the share is reached with";
     if (!testing::SshfsShare::available()) GTEST_SKIP() << testing::kNoSshfs;
@@ -1379,10 +1380,9 @@ TEST(SafeFileTest, TwoComputersWritingIntoOneBudgetTakeTurns) {
         {"a turn that names nobody, taken just now", Left::NobodyNow, "另一次保存正在写入这个文件"},
         {"a turn that names nobody, taken two minutes ago", Left::NobodyAMinuteAgo, nullptr},
     };
-    for (const auto& t : turns) {
-        SCOPED_TRACE(t.what);
+    const auto leave = [&](Left left) {
         budget();
-        switch (t.left) {
+        switch (left) {
         case Left::KilledSave: {
             testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, theirs, first, InPlaceStep::PartWritten);
             ASSERT_TRUE(cut.stopped());
@@ -1392,13 +1392,23 @@ TEST(SafeFileTest, TwoComputersWritingIntoOneBudgetTakeTurns) {
         case Left::NamedByTheLock:
         case Left::NamedTenMinutesAgo:
             writeFile(lockFileOf(onServer), elsewhere);
-            markTaken(elsewhere, t.left == Left::NamedByTheLock ? 0 : 11 * 60);
+            markTaken(elsewhere, left == Left::NamedByTheLock ? 0 : 11 * 60);
             break;
         case Left::NoLongerNamed: markTaken(elsewhere, 0); break;
         case Left::NobodyNow: markTaken("", 0); break;
         case Left::NobodyAMinuteAgo: markTaken("", 2 * 60); break;
         }
         ASSERT_TRUE(std::filesystem::exists(mark));
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.what);
+        // An opening's sweep (through bin's mount) removes a stale turn, and leaves one whose
+        // writer may still run.
+        leave(t.left);
+        removeStaleTemporaries(mine);
+        EXPECT_EQ(std::filesystem::exists(mark), t.stops != nullptr);
+
+        leave(t.left);
         const std::string said = saveMine(second);
         if (t.stops) {
             EXPECT_EQ(said, refused + t.stops + unchanged);
@@ -1424,7 +1434,7 @@ TEST(SafeFileTest, ATurnOnAShareThatDroppedSaysTheConnectionWasLost) {
     ASSERT_TRUE(share.drop());
     const SaveTurn turn(at + "/预算.lmo", -1);
     EXPECT_FALSE(turn.taken());
-    EXPECT_EQ(turn.refusal(), "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹");
+    EXPECT_EQ(turn.refusal(), "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹。");
 }
 
 // Where the system cannot tell whether the file is there (a share out of reach, a folder that
