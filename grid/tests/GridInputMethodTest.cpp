@@ -39,6 +39,7 @@ struct TypingForm : RecordingForm {
     std::map<std::pair<int, int>, std::string> texts;
     Stored stored;
     bool refuse = false;
+    std::function<void()> refused;  // the owner's message, once it refused
     QLineEdit* other = new QLineEdit(this);
     fw::InputMethodReset dropsForGood;
 
@@ -53,6 +54,7 @@ struct TypingForm : RecordingForm {
                     nm.refused = true;
                 else
                     texts[key] = nm.text;
+                if (refuse && refused) refused();
             }
         };
         resize(420, 270);
@@ -299,6 +301,31 @@ TEST(GridInputMethodTest, AWordRefusedAsTheMenuBarTakesTheKeyboardKeepsItInTheEd
     QApplication::sendEvent(form.grid, &alt);
     QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
     QApplication::sendEvent(form.grid, &altUp);
+    QApplication::processEvents();
+    EXPECT_EQ(form.stored, (Stored{{{1, 1}, "测试"}}));
+    ASSERT_TRUE(form.editing());
+    EXPECT_EQ(form.editor()->text(), QStringLiteral("测试"));
+    EXPECT_EQ(QApplication::focusWidget(), form.editor());
+}
+
+// The word committed, shown in the editor while the grid keeps the keyboard, then the 编辑
+// menu opened by its key (Alt+E): the edit stays open while Qt opens the menu, and the word
+// is refused only as the menu bar takes the keyboard. Refused while Qt opened the menu, its
+// message box closed the menu and Qt went on with it gone, and ended the program.
+TEST(GridInputMethodTest, AWordRefusedAsAMenuOpensByItsKeyIsToldOnceTheMenuIsOpen) {
+    TypingForm form;
+    form.refuse = true;
+    auto* bar = new QMenuBar(&form);
+    bar->addMenu(QStringLiteral("编辑(&E)"))->addAction(QStringLiteral("复制"));
+    bar->setGeometry(0, 0, 100, 20);
+    bar->show();
+    form.refused = [&form] { showModalMessage(form); };
+    FakeInputMethod ime;
+    ime.compose(QStringLiteral("ceshi"));
+    ime.commit(QStringLiteral("测试"));
+    ASSERT_EQ(QApplication::focusWidget(), form.grid);
+    QKeyEvent altE(QEvent::KeyPress, Qt::Key_E, Qt::AltModifier, QStringLiteral("e"));
+    QApplication::sendEvent(form.grid, &altE);
     QApplication::processEvents();
     EXPECT_EQ(form.stored, (Stored{{{1, 1}, "测试"}}));
     ASSERT_TRUE(form.editing());
