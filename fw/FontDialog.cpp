@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -162,19 +163,24 @@ constexpr PrintedStyle kChineseStyles[] = {
     {"Regular", false, false}, {"Bold", true, false}, {"Italic", false, true}, {"Bold Italic", true, true}};
 
 // The dialog speaks Chinese, and so do the styles it lists: the four every family may have
-// show under their Chinese names, in any family. The list keeps the names the fonts give,
-// by which Qt and faceOf find the faces, so what is chosen does not change with the name
-// shown; a style of another name (Book, Demi, Light) shows as its font names it.
-struct StyleCaption {
-    const char* name;
-    const char* caption;
-};
-constexpr StyleCaption kStyleCaptions[] = {
-    {"Regular", "常规"}, {"Bold", "粗体"}, {"Italic", "斜体"}, {"Bold Italic", "粗斜体"}};
-
+// show under their Chinese names, in any family, whether the font names them (Regular,
+// Bold Italic) or Qt does, for a family that names none (Sans Serif), in its own words
+// ("标准 (Normal)" in Qt's Chinese, "Normal" without it). The list keeps the names it was
+// given, by which Qt and faceOf find the faces, so what is chosen does not change with the
+// name shown; a style of another name (Book, Demi, Light) shows as it is named.
 QString styleCaption(const QString& style) {
-    for (const StyleCaption& c : kStyleCaptions)
-        if (style == QLatin1String(c.name)) return QString::fromUtf8(c.caption);
+    const auto qt = [](const char* word) { return QCoreApplication::translate("QFontDatabase", word); };
+    const struct {
+        QStringList names;
+        const char* caption;
+    } captions[] = {
+        {{QStringLiteral("Regular"), QStringLiteral("Normal"), qt("Normal")}, "常规"},
+        {{QStringLiteral("Bold"), qt("Bold")}, "粗体"},
+        {{QStringLiteral("Italic"), qt("Italic")}, "斜体"},
+        {{QStringLiteral("Bold Italic"), qt("Bold") + QLatin1Char(' ') + qt("Italic")}, "粗斜体"},
+    };
+    for (const auto& c : captions)
+        if (c.names.contains(style)) return QString::fromUtf8(c.caption);
     return style;
 }
 

@@ -21,6 +21,7 @@
 
 #include "fw/FontDialog.h"
 #include "fw/Printing.h"
+#include "fw/QtChineseTexts.h"
 #include "fw/ScriptedUiService.h"
 #include "fw/UiService.h"
 #include "fw/tests/QtTestEnvironment.h"
@@ -343,8 +344,9 @@ TEST(FontDialog, TheChineseFamiliesTheProgramPrintsArePickedByClickOrByTyping) {
 }
 
 // Every family lists its styles in Chinese, as the rest of the dialog speaks it: the
-// Chinese families the program prints and the installed families alike. Each style picked
-// stores the face it stood for when it was listed in English: its weight and its slant.
+// Chinese families the program prints, the installed families, and a family whose faces
+// Qt names itself, in its own Chinese as the program runs it ("标准 (Normal)"). Each style
+// picked stores the face it stood for when it was listed in English: its weight and slant.
 TEST(FontDialog, EveryFamilyListsItsStylesInChineseAndEachStoresItsFace) {
     struct Face {
         const char* caption;
@@ -354,18 +356,23 @@ TEST(FontDialog, EveryFamilyListsItsStylesInChineseAndEachStoresItsFace) {
     const struct {
         const char* family;
         std::vector<Face> faces;
+        const char* other;  // a style of another name the family lists too
     } cases[] = {
-        {"宋体", four},
-        {"新宋体", four},
-        {"仿宋", four},
-        {"楷体", four},
-        {"黑体", four},
-        {"Nimbus Sans [urw]", four},               // installed: Regular, Bold, Italic, Bold Italic
-        {"Noto Sans CJK SC", {four[0], four[1]}},  // installed: Regular and Bold
+        {"宋体", four, nullptr},
+        {"新宋体", four, nullptr},
+        {"仿宋", four, nullptr},
+        {"楷体", four, nullptr},
+        {"黑体", four, nullptr},
+        {"Nimbus Sans [urw]", four, nullptr},               // installed: Regular, Bold, Italic, Bold Italic
+        {"Noto Sans CJK SC", {four[0], four[1]}, nullptr},  // installed: Regular and Bold
+        {"Sans Serif", {four[0], four[2]}, "伪斜体 (Oblique)"},  // Qt's: Normal, Italic, Oblique
     };
+    const QtChineseTexts qtTexts;
+    ASSERT_TRUE(qtTexts.loaded()) << "Qt's translations (qt6-translations-l10n) are missing";
     for (const auto& c : cases) {
         QStringList captions;
         for (const Face& face : c.faces) captions << QString::fromUtf8(face.caption);
+        if (c.other) captions << QString::fromUtf8(c.other);
         captions.sort();
         for (const Face& face : c.faces) {
             SCOPED_TRACE(std::string(c.family) + ", " + face.caption);
