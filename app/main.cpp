@@ -57,6 +57,8 @@ void startingMessages(QtMsgType type, const QMessageLogContext& context, const Q
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A budget named here is told of in a terminal as it was typed, whatever its bytes.
+    lumo::setCommandLineNames(argumentsOf(argc, argv));
     // Qt's own options (-platform, -style, ...) are still in the line here and are passed
     // over: the usage, the version and an option neither knows are answered before Qt starts,
     // which it cannot without a display.

@@ -15,6 +15,15 @@
 // times the file size while it is loaded or saved. The
 // realistic budget is also calculated once, and its failures printed (none expected:
 // calc_bench times its calculation).
+// The realistic budget on a share: where sshfs and an SFTP server are installed, the bench
+// mounts a folder of this computer with sshfs (as model/tests/SshfsShare.h does; root, or a
+// user who may mount with FUSE) and measures there an opening as the program's
+// ("open/share"), 保存 after a save there ("file_save/share", whose check reads the budget
+// again) and after an opening an hour after the budget's last save ("file_save_opened/share",
+// whose check reads nothing), beside a plain read through the mount ("plain_read/share") and
+// 保存 on a local folder ("file_save/local"). Goals: an opening at most 1.2 times the plain
+// read through the mount, a 保存 at most 1.2 times the local 保存 plus that read. Only these:
+//   build/bench/bin/document_bench --benchmark_filter='open/share|plain_read/share|file_save'
 // The GBK conversions are timed on every text of the realistic budget, as the load converts
 // them (GBK to a string of UTF-8) and as the save does (UTF-8 into the archive's block), beside
 // the conversions as they were before they were rewritten (bench/PreviousGbk.cpp); goal: at
@@ -41,8 +50,10 @@
 #include <string>
 #include <chrono>
 #include <vector>
+#include <ctime>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +68,8 @@
 #include "model/Text.h"
 #include "model/VordDoc.h"
 #include "model/tests/SampleBudget.h"
+#include "model/tests/SshfsShare.h"
+#include "model/tests/TempFolder.h"
 
 namespace {
 
@@ -265,11 +278,18 @@ bool conversionsAgree() {
 
 // ---- the runs
 
-void loadBudget(benchmark::State& state, const Budget* b) {
-    // The budget loaded is closed outside the timed part: closing is measured on its own.
+// The budget loaded, or with `asOpening` opened as the program opens it (the file looked at,
+// an interrupted save looked for, the budget read and taken over: OnOpenDocument, without a
+// window). It is closed outside the timed part: closing is measured on its own.
+void loadBudget(benchmark::State& state, const Budget* b, bool asOpening) {
     for (auto _ : state) {
         auto doc = std::make_unique<lumo::CVordDoc>();
-        doc->LoadFile(b->path);
+        if (!asOpening) {
+            doc->LoadFile(b->path);
+        } else if (!doc->OnOpenDocument(b->path)) {
+            state.SkipWithError("the opening failed");
+            break;
+        }
         benchmark::DoNotOptimize(doc->ZXMArray.size());
         state.PauseTiming();
         doc.reset();
@@ -349,6 +369,26 @@ void plainRead(benchmark::State& state, const Budget* b) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
 }
 
+// The reference read through a share: the same bytes read as dd reads a file, in blocks of
+// 1 MB into one buffer, to its end: the transfer alone, the fastest plain read through sshfs
+// (one read of the whole size into a buffer of its size goes slower there).
+void plainReadInBlocks(benchmark::State& state, const Budget* b) {
+    std::vector<char> block(1024 * 1024);
+    for (auto _ : state) {
+        const int fd = ::open(b->path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t read = 0;
+        for (ssize_t n = 0; fd >= 0 && (n = ::read(fd, block.data(), block.size())) > 0;)
+            read += static_cast<std::size_t>(n);
+        if (fd >= 0) ::close(fd);
+        if (read != b->bytes.size()) {
+            state.SkipWithError("read");
+            break;
+        }
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
+}
+
 // The file read by its name as every reader of a file the person names reads it
 // (model/FileRead.h): the same bytes into one string of the file's size, beside plain_read.
 void readByName(benchmark::State& state, const Budget* b) {
@@ -422,6 +462,136 @@ void plainWrite(benchmark::State& state, const Budget* b) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
 }
 
+// ---- the budget on a share
+
+// The realistic budget in a folder of this computer mounted with sshfs, as the share of another
+// computer is (model/tests/SshfsShare.h): every byte goes through sshfs and an SFTP server, as
+// over a network, without a network's delay. None where sshfs cannot mount here.
+struct Share {
+    lumo::testing::TempFolder files;
+    std::unique_ptr<lumo::testing::SshfsShare> mount;  // goes before the folder
+    std::string served;                                // the budget in the served folder
+    Budget budget;                                     // the same through the mount
+};
+
+std::unique_ptr<Share>& theShare() {
+    static std::unique_ptr<Share> share = []() -> std::unique_ptr<Share> {
+        if (!lumo::testing::SshfsShare::available()) return nullptr;
+        auto s = std::make_unique<Share>();
+        s->mount =
+            std::make_unique<lumo::testing::SshfsShare>(s->files, s->files.file("served"), s->files.file("share"));
+        if (!s->mount->mounted()) return nullptr;
+        s->served = s->files.file("served/realistic.lmo");
+        s->budget = {s->files.file("share/realistic.lmo"), realistic().bytes};
+        std::ofstream(s->served, std::ios::binary) << s->budget.bytes;
+        return s;
+    }();
+    return share;
+}
+
+// The person's answers to 保存: 仍然保存 where it asks whether to save over a file changed since
+// it was opened or saved (counted and printed: nobody else writes the budget here, so a
+// question is a false alarm), and what messages it shows, counted too.
+struct BenchPrompter : lumo::Prompter {
+    int questions = 0, messages = 0;
+    void message(std::string_view, std::string_view) override { ++messages; }
+    lumo::ChangedFileChoice askSaveOverChangedFile(std::string_view, std::string_view) override {
+        ++questions;
+        return lumo::ChangedFileChoice::SaveAnyway;
+    }
+};
+BenchPrompter g_person;
+
+// The realistic budget again, in the local folder, for a 保存 there.
+const Budget& localCopy() {
+    static const Budget b = [] {
+        const Budget copy{(fs::path(folder()) / "local.lmo").string(), realistic().bytes};
+        std::ofstream(copy.path, std::ios::binary) << copy.bytes;
+        return copy;
+    }();
+    return b;
+}
+
+// 保存 of a budget opened once and saved over again and again: the check that the file is still
+// the one saved last, the save, and the look at the file saved. Every run but the first
+// follows a save of this program, the case in which the check on a share reads the budget.
+void fileSave(benchmark::State& state, const Budget* b) {
+    lumo::CVordDoc doc;
+    doc.setPrompter(&g_person);
+    if (!doc.OnOpenDocument(b->path)) {
+        state.SkipWithError("the opening failed");
+        return;
+    }
+    for (auto _ : state) {
+        doc.SetModifiedFlag();
+        if (!doc.DoFileSave()) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+        state.PauseTiming();
+        lumo::SafeFileWriter::waitForReplacedFiles();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b->bytes.size()));
+}
+
+// 保存 of a budget on the share that was opened an hour after its last save (opened outside the
+// time for each run), where its size and time tell whether anyone wrote it since.
+void fileSaveAfterOpening(benchmark::State& state, const Share* s) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const timespec hourAgo[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+        auto doc = std::make_unique<lumo::CVordDoc>();
+        doc->setPrompter(&g_person);
+        if (::utimensat(AT_FDCWD, s->served.c_str(), hourAgo, 0) != 0 || !doc->OnOpenDocument(s->budget.path)) {
+            state.SkipWithError("the opening failed");
+            break;
+        }
+        state.ResumeTiming();
+        doc->SetModifiedFlag();
+        if (!doc->DoFileSave()) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+        state.PauseTiming();
+        lumo::SafeFileWriter::waitForReplacedFiles();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(s->budget.bytes.size()));
+}
+
+// The goals on a share beside their references, all measured in the same run.
+void printShare(const lumo::bench::Collector& collector) {
+    if (!theShare()) {
+        std::printf("\nOn a share: not measured (%s, or %s)\n", lumo::testing::kNoSshfs, lumo::testing::kNoMount);
+        return;
+    }
+    using lumo::bench::formatSpread;
+    using lumo::bench::Spread;
+    const Spread read = collector.real("plain_read/share"), localSave = collector.real("file_save/local");
+    std::printf("\nThe realistic budget on a share (an sshfs mount of this computer), seconds of wall clock:\n");
+    std::printf("  plain read through the mount: %s\n", formatSpread(read, 1, "s", 3).c_str());
+    std::printf("  保存 on a local folder: %s\n", formatSpread(localSave, 1, "s", 3).c_str());
+    // Each run beside its goal: at most 1.2 times its reference.
+    auto row = [&](const char* what, const char* run, double reference, const char* referenceName) {
+        const Spread t = collector.real(run);
+        std::printf("  %s: %s", what, formatSpread(t, 1, "s", 3).c_str());
+        if (t.valid() && reference > 0)
+            std::printf("   / %s: %.2f x   goal <= 1.2: %s", referenceName, t.median / reference,
+                        t.median <= 1.2 * reference ? "met" : "NOT MET");
+        std::printf("\n");
+    };
+    const double plainRead = read.valid() ? read.median : -1;
+    const double savePlusRead = read.valid() && localSave.valid() ? read.median + localSave.median : -1;
+    row("opening", "open/share", plainRead, "plain read");
+    row("保存 after a save there", "file_save/share", savePlusRead, "(local 保存 + plain read)");
+    row("保存 after an opening an hour after the last save", "file_save_opened/share", savePlusRead,
+        "(local 保存 + plain read)");
+    std::printf("  questions whether to save over a file changed since (nobody changed it): %d; messages: %d\n",
+                g_person.questions, g_person.messages);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -448,7 +618,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, const Budget*> budgets[] = {{"realistic", &realistic()}, {"plain", &plain()}};
     for (const auto& [name, b] : budgets) {
         const std::string n = name;
-        benchmark::RegisterBenchmark(("load/" + n).c_str(), loadBudget, b)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("load/" + n).c_str(), loadBudget, b, false)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("load_fresh/" + n).c_str(), loadFresh, b)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
@@ -460,6 +630,17 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("read_by_name/" + n).c_str(), readByName, b)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("plain_write/" + n).c_str(), plainWrite, b)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("synced_write/" + n).c_str(), plainWriteSynced, b)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("file_save/local", fileSave, &localCopy())->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (const Share* share = theShare().get()) {
+        benchmark::RegisterBenchmark("open/share", loadBudget, &share->budget, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("plain_read/share", plainReadInBlocks, &share->budget)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("file_save/share", fileSave, &share->budget)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("file_save_opened/share", fileSaveAfterOpening, share)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     lumo::bench::Arguments args(argc, argv, 5);
     benchmark::Initialize(&args.argc(), args.argv());
@@ -557,6 +738,8 @@ int main(int argc, char** argv) {
             std::printf("  peak memory: not measured (/proc/self/clear_refs cannot be written)\n");
         }
     }
+    printShare(collector);
+    theShare().reset();
     std::error_code ec;
     fs::remove_all(folder(), ec);
     return 0;

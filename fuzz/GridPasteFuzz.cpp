@@ -1,10 +1,12 @@
 // Arbitrary bytes pasted into a grid: the text splits into lines and fields that hold no
-// separators, and pasting it never makes the grid ask its owner about a cell outside its
-// rows and columns, whatever the text.
+// carriage return (tabs and line feeds only where a quoted cell held them), the fields
+// written back as the grid copies them read back the same, and pasting the text never makes
+// the grid ask its owner about a cell outside its rows and columns, whatever the text.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/FuzzerOptions.h"
 #include "grid/GridClipboard.h"
@@ -48,9 +50,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    for (const auto& line : SplitClipboardText(text))
-        for (const std::string& field : line)
-            if (field.find_first_of(std::string_view("\t\n\r\0", 4)) != std::string::npos) std::abort();
+    const std::vector<std::vector<std::string>> lines = SplitClipboardText(text);
+    std::string written;
+    for (const auto& line : lines) {
+        for (std::size_t f = 0; f < line.size(); ++f) {
+            if (line[f].find_first_of(std::string_view("\r\0", 2)) != std::string::npos) std::abort();
+            if (f > 0) written += '\t';
+            written += clipboardField(line[f]);
+        }
+        written += '\n';  // every line ended, as spreadsheets end them
+    }
+    if (SplitClipboardText(written) != lines) std::abort();
 
     View view;
     GridControl grid(&view);
@@ -60,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grid.GetColumn(2)->SetCheckKind(VGCK_CHECKBOX);
     grid.GetColumn(2)->SetReadOnly(true);
     grid.GetColumn(3)->SetCheckKind(VGCK_CHECKBOX);
+    grid.GetColumn(4)->SetWantReturns(true);
     grid.SetCheckBoxes(true);
     grid.SetAllowEdit(true);
     grid.SetRowCount(6);

@@ -10,7 +10,11 @@
 
 #include <cassert>
 #include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "fw/CommandIds.h"
 #include "fw/FileNames.h"
@@ -23,42 +27,102 @@
 #include "model/FileRead.h"
 #include "model/Numbers.h"
 #include "model/SettingsFile.h"
+#include "model/SystemErrors.h"
 
 namespace fw {
 
 namespace {
 Application* g_instance = nullptr;
 
+// QSettings takes the lock "<profile>.lock" whenever it writes the profile. It reads what
+// stands there to see whether its holder is gone, and removes a lock it takes for stale by
+// opening it for writing: a FIFO there is waited on for ever, a folder or a link that leads
+// nowhere is never taken for gone, a lock it may not read or write (another user's, as a run
+// with root's rights leaves one) is never removed, and one of gigabytes is read whole at each
+// try. Any of them hangs the program at its first change of a setting (the recent-file list,
+// as a budget opens) or at its end. Its own locks hold a few short lines.
+constexpr off_t kMaxProfileLockBytes = 64 << 10;
+
+// " (它属于用户root)" for a file of another user, whose rights are then the likely reason;
+// empty for this user's own.
+QString ownerNote(const struct stat& st) {
+    if (st.st_uid == ::geteuid()) return {};
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    const QString user = ::getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+                                 found->pw_name && *found->pw_name
+                             ? QString::fromLocal8Bit(found->pw_name)
+                             : QStringLiteral("编号%1").arg(QString::fromStdString(lumo::formatInt(st.st_uid)));
+    return QStringLiteral("（它属于用户%1）").arg(user);
+}
+
+// Why this user may not read (`read`) or write (`write`) the file or folder at `bytes`, whose
+// status is `st`; empty when it may. Asked with the rights that decide the opens of QSettings
+// and its lock: the effective user's, the access list included.
+QString whyNotAllowed(const std::string& bytes, const struct stat& st, bool read, bool write) {
+    const int writeRights = S_ISDIR(st.st_mode) ? W_OK | X_OK : W_OK;  // a new file in a folder
+    for (const int right : {read ? R_OK : 0, write ? writeRights : 0}) {
+        if (right == 0 || ::faccessat(AT_FDCWD, bytes.c_str(), right, AT_EACCESS) == 0) continue;
+        const int error = errno;
+        const std::string reason = right == R_OK ? lumo::describeReadError(error) : lumo::describeSystemError(error);
+        return (right == R_OK ? QStringLiteral("无法读取：") : QStringLiteral("无法写入：")) + QString::fromStdString(reason) +
+               (error == EACCES || error == EPERM ? ownerNote(st) : QString());
+    }
+    return {};
+}
+
 // Why the profile at `path` is not read; empty when it is a regular file within the bound of
-// a settings file, or when there is none yet (the first save makes it). Qt's own reader
-// would open a FIFO and wait for ever, and read a file of gigabytes whole.
+// a settings file that this user may read and write, with its folder and its lock, or when
+// there is none yet (the first save makes it). Qt's own reader would open a FIFO and wait for
+// ever, and read a file of gigabytes whole; what it cannot write is lost without a word.
 QString whyProfileIsNotRead(const QString& path) {
     const std::string bytes = fileNameBytes(path);
-    // QSettings takes the lock "<profile>.lock" whenever it writes the profile, and reads what
-    // stands there to see whether its holder is gone: a FIFO there is waited on for ever, and a
-    // folder or a link that leads nowhere is never taken for gone. Any of them would hang the
-    // program at its first change of a setting (the recent-file list, as a budget opens) or at
-    // its end. QSettings itself only ever makes a regular file there.
-    const QString lock = path + QStringLiteral(".lock");
+    const QString notRead = QStringLiteral("\nLUMO这次以自带的默认设置启动，不读取也不改写配置文件。");
     struct stat st {};
-    if (::lstat(fileNameBytes(lock).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return QStringLiteral("LUMO的配置文件[%1]旁边的锁文件[%2]不是普通文件（是管道、设备、文件夹或符号链接）。\n"
-                              "LUMO这次以自带的默认设置启动，不读取也不改写配置文件。请删除这个锁文件或给它改名，"
-                              "下次启动时LUMO会照常读取配置文件。")
-            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(lock));
+    // QSettings writes the profile as a new file in its folder that then takes its name, and
+    // its lock beside it.
+    const QString folder = QFileInfo(path).absolutePath();
+    const std::string folderBytes = fileNameBytes(folder);
+    if (::stat(folderBytes.c_str(), &st) != 0) return {};
+    if (S_ISDIR(st.st_mode)) {
+        if (const QString why = whyNotAllowed(folderBytes, st, false, true); !why.isEmpty())
+            return QStringLiteral("LUMO的配置文件[%1]所在的文件夹[%2]%3。")
+                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder), why) +
+                   notRead + QStringLiteral("请让系统管理员给您这个文件夹的写入权限，下次启动时LUMO会照常读取配置文件。");
+    }
+    const QString lock = path + QStringLiteral(".lock");
+    const std::string lockBytes = fileNameBytes(lock);
+    if (::lstat(lockBytes.c_str(), &st) == 0) {
+        QString why;
+        if (!S_ISREG(st.st_mode))
+            why = QStringLiteral("不是普通文件（是管道、设备、文件夹或符号链接）");
+        else if (st.st_size > kMaxProfileLockBytes)
+            why = QStringLiteral("太大（超过%1 KB），不是配置文件的锁")
+                      .arg(QString::fromStdString(lumo::formatInt(kMaxProfileLockBytes >> 10)));
+        else
+            why = whyNotAllowed(lockBytes, st, true, true);
+        if (!why.isEmpty())
+            return QStringLiteral("LUMO的配置文件[%1]旁边的锁文件[%2]%3。")
+                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(lock), why) +
+                   notRead + QStringLiteral("请删除这个锁文件或给它改名，下次启动时LUMO会照常读取配置文件。");
+    }
     if (::lstat(bytes.c_str(), &st) != 0 && errno == ENOENT) return {};
     QString why;
     try {
         const lumo::ReadableFile profile(bytes, lumo::kMaxSettingsFileBytes);
-        return {};
+        if (::stat(bytes.c_str(), &st) == 0) why = whyNotAllowed(bytes, st, false, true);
     } catch (const lumo::FileRefused& e) {
         const auto megabytes = static_cast<long long>(lumo::kMaxSettingsFileBytes >> 20);
         why = e.tooLarge() ? QStringLiteral("太大（超过%1 MB），不是LUMO的配置文件")
                                  .arg(QString::fromStdString(lumo::formatInt(megabytes)))
                            : QStringLiteral("不是普通文件（是管道、设备或文件夹）");
     } catch (const lumo::FileError& e) {
-        why = QStringLiteral("无法读取：%1").arg(QString::fromStdString(e.what()));
+        // One this user may not read says whose it is.
+        if (::stat(bytes.c_str(), &st) == 0) why = whyNotAllowed(bytes, st, true, false);
+        if (why.isEmpty()) why = QStringLiteral("无法读取：%1").arg(QString::fromStdString(e.what()));
     }
+    if (why.isEmpty()) return {};
     return QStringLiteral("LUMO的配置文件[%1]%2。\nLUMO这次以自带的默认设置启动，不读取也不改写这个文件。"
                           "请删除这个文件或给它改名，下次启动时LUMO会重新建立配置文件。")
         .arg(QDir::toNativeSeparators(path), why);

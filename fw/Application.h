@@ -34,9 +34,12 @@ public:
     // once.
     //
     // The profile is read as every other file is: only a regular file within the bound of a
-    // settings file. Anything else in its place (a FIFO, a device, a folder, a file of
-    // gigabytes) is neither read nor written: the program runs with its shipped defaults,
-    // kept for the session in a file of its own, and profileRefusal() says why.
+    // settings file, and only one this user may also write, in a folder it may write in.
+    // Anything else in its place (a FIFO, a device, a folder, a file of gigabytes, another
+    // user's file), or a lock beside it that QSettings could not judge or remove (anything but
+    // a small regular file this user may read and write), means that the profile is neither
+    // read nor written: the program runs with its shipped defaults, kept for the session in a
+    // file of its own, and profileRefusal() says why.
     explicit Application(const QString& registryKey = QStringLiteral("LUMO"), int recentFileCount = 4);
     Application(const QString& registryKey, int recentFileCount, std::unique_ptr<QSettings> settings);
     ~Application() override;

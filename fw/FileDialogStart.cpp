@@ -18,6 +18,7 @@
 #include "fw/UiService.h"
 #include "model/DocumentNames.h"
 #include "model/FileNames.h"
+#include "model/MountTable.h"
 #include "model/ProgramFolder.h"
 
 namespace fw {
@@ -46,10 +47,15 @@ bool isFolder(const QString& folder) {
     return ::stat(fileNameBytes(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Whether `folder` lies where a share was mounted and dropped: a folder of the local disk
+// now, where what is saved would be hidden once the share is back.
+bool isWhereAShareDropped(const QString& folder) { return lumo::isUnderDroppedShare(fileNameBytes(folder)); }
+
 // The folder as the dialog gets it when it may start there; empty when not. One that no file
 // dialog can show (not UTF-8 throughout) is passed over when `showable`.
 QString usable(const QString& folder, bool showable) {
-    if (folder.isEmpty() || !isFolder(folder) || isInProgramFolder(folder)) return QString();
+    if (folder.isEmpty() || isWhereAShareDropped(folder) || !isFolder(folder) || isInProgramFolder(folder))
+        return QString();
     if (showable && !lumo::isUtf8Name(fileNameBytes(folder))) return QString();
     return QFileInfo(folder).absoluteFilePath();
 }
@@ -108,7 +114,8 @@ namespace {
 // folder, which the system data name when the person named none, and never one named
 // relative to wherever the program was started from.
 QString namedFolder(const QString& folder, bool showable) {
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || isInProgramFolder(folder)) return QString();
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || isInProgramFolder(folder) || isWhereAShareDropped(folder))
+        return QString();
     // A name that is not UTF-8 throughout is one that is there (a budget's folder), never one
     // to make: Qt would make another name.
     if (!isFolder(folder) && lumo::isUtf8Name(fileNameBytes(folder))) QDir().mkpath(folder);

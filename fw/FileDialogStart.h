@@ -6,7 +6,8 @@
 // when it is not there yet), else in the folder of the budget in front, else in the user's
 // documents folder. It never
 // starts in the program's own folder, which an installed program may not write and which
-// holds nothing of the user's. The proposed name is the record's own name, made a plain file
+// holds nothing of the user's, nor where a share was mounted that has dropped since (its mount
+// point is a folder of the local disk then, model/MountTable.h). The proposed name is the record's own name, made a plain file
 // name (model/DocumentNames.h fileNameOf).
 #pragma once
 

@@ -39,17 +39,19 @@
 #include "fw/FileNames.h"
 #include "fw/FontDialog.h"
 #include "model/FileNames.h"
+#include "model/LocaleText.h"
 
 namespace fw {
 
 namespace {
 
 // Nobody can answer a window on the offscreen platform (the test runs and headless
-// tools): the question is written to the error stream and answered with Cancel instead
-// of waiting for ever.
+// tools): the question is written to the error stream, in the terminal's encoding as the
+// program's other messages, and answered with Cancel instead of waiting for ever.
 bool headless(const char* what, const QString& text) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) return false;
-    std::fprintf(stderr, "lumo: %s not shown on the offscreen platform: %s\n", what, qPrintable(text));
+    std::fprintf(stderr, "lumo: %s not shown on the offscreen platform: %s\n", what,
+                 lumo::inLocaleEncoding(text.toStdString()).c_str());
     return true;
 }
 

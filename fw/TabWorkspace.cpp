@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include "fw/CommandIds.h"
+#include "fw/PendingInput.h"
 #include "fw/TabDragActivation.h"
 
 namespace fw {
@@ -85,6 +87,7 @@ QMdiArea* TabWorkspace::makeArea() {
     if (auto* tabs = area->findChild<QTabBar*>()) {
         // A drag held over a budget's tab brings that budget forward to take the drop.
         new TabDragActivation(tabs);
+        tabs->installEventFilter(this);
         // A click on a tab makes its group the active one, also on the tab the group shows
         // already, for which the area reports nothing.
         connect(tabs, &QTabBar::tabBarClicked, this, [this, area](int index) {
@@ -94,6 +97,16 @@ QMdiArea* TabWorkspace::makeArea() {
     }
     connect(area, &QMdiArea::subWindowActivated, this, [this, area](QMdiSubWindow* sub) { areaActivated(area, sub); });
     return area;
+}
+
+bool TabWorkspace::eventFilter(QObject* watched, QEvent* event) {
+    // A click on a tab brings another window forward. The tab bar takes no focus, so the input
+    // a control of the window in front holds pending (a cell or property being edited) is
+    // stored first, as before a command; a value its owner refuses keeps that window in front.
+    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QTabBar*>(watched) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !commitFocusedInput())
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 QMdiArea* TabWorkspace::areaOf(QMdiSubWindow* window) const {

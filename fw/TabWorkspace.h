@@ -51,6 +51,9 @@ signals:
     // Another window became the active one (nullptr once the last has gone).
     void subWindowActivated(QMdiSubWindow* window);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QMdiArea* makeArea();
     QMdiArea* areaOf(QMdiSubWindow* window) const;

@@ -2,6 +2,7 @@
 #include "grid/GridClipboard.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "grid/GridControl.h"
 #include "model/Numbers.h"
@@ -9,29 +10,83 @@
 
 namespace lumo::grid {
 
+namespace {
+
+// The quoted cell that begins at `open` (a double quote): its text into `field` and the
+// position just past its closing quote, or none when the quotes do not close as a quoted
+// cell's do or what they hold needed no quotes. A spreadsheet quotes a cell only for a tab,
+// a line break or a quote in it; some write a cell that begins and ends with a quote as it
+// stands (`"HRB400"` in a block copied as plain text), and that is its text. The scan
+// stops at the first quote that is not doubled, so that a later field that begins with a
+// quote never scans again what an earlier one passed: reading stays linear in the text,
+// whatever its quotes.
+std::optional<std::size_t> quotedCell(std::string_view text, std::size_t open, std::string& field) {
+    std::size_t from = open + 1;
+    for (;;) {
+        const std::size_t quote = text.find('"', from);
+        if (quote == std::string_view::npos) return std::nullopt;
+        if (quote + 1 < text.size() && text[quote + 1] == '"') {
+            from = quote + 2;
+            continue;
+        }
+        const std::size_t after = quote + 1;
+        if (after < text.size() && text[after] != '\t' && text[after] != '\n') return std::nullopt;
+        if (text.substr(open + 1, quote - open - 1).find_first_of("\t\n\"") == std::string_view::npos)
+            return std::nullopt;
+        field.clear();
+        for (std::size_t i = open + 1; i < quote; ++i) {
+            field += text[i];
+            if (text[i] == '"') ++i;  // the second of a doubled quote
+        }
+        return after;
+    }
+}
+
+}  // namespace
+
 std::vector<std::vector<std::string>> SplitClipboardText(std::string_view text) {
     text = text.substr(0, text.find('\0'));
-    std::vector<std::vector<std::string>> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string line;
-        for (char c : text.substr(start, end - start))
-            if (c != '\r') line += c;
-        std::vector<std::string> fields;
-        std::size_t from = 0;
-        while (true) {
-            const std::size_t tab = line.find('\t', from);
-            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-            if (tab == std::string::npos) break;
-            from = tab + 1;
+    // No cell holds a carriage return: lines ended with CR LF read as lines ended with LF,
+    // inside a quoted cell too.
+    std::string plain;
+    plain.reserve(text.size());
+    for (char c : text)
+        if (c != '\r') plain += c;
+    const std::string_view all = plain;
+    std::vector<std::vector<std::string>> lines(1);
+    std::size_t at = 0;
+    for (;;) {
+        std::string field;
+        std::optional<std::size_t> end;
+        if (at < all.size() && all[at] == '"') end = quotedCell(all, at, field);
+        if (!end) {
+            end = std::min(all.find_first_of("\t\n", at), all.size());
+            field.assign(all.substr(at, *end - at));
         }
-        lines.push_back(std::move(fields));
-        start = end + 1;
+        lines.back().push_back(std::move(field));
+        if (*end >= all.size()) break;
+        at = *end + 1;
+        if (all[*end] == '\n') {
+            if (at == all.size()) break;  // the line end that ends the text
+            lines.emplace_back();
+        }
     }
-    if (lines.size() > 1 && lines.back().size() == 1 && lines.back()[0].empty()) lines.pop_back();
     return lines;
+}
+
+std::string clipboardField(std::string_view text) {
+    if (text.find_first_of("\t\n\r") == std::string_view::npos && !text.starts_with('"')) return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"') quoted += '"';
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string lineBreakRefusal(const std::string& text) {
+    return "“" + text.substr(0, text.find('\n')) + "…”中有换行，这一栏只能放一行文字。请去掉换行后再粘贴。";
 }
 
 namespace {
@@ -78,12 +133,12 @@ std::string GridControl::CreateCopyText() {
                 out += isChecked(GetCheckState(cell)) ? '1' : '0';
                 if (!IsCellReadOnly(cell)) {
                     out += '\t';
-                    out += GetCellText(cell);
+                    out += clipboardField(GetCellText(cell));
                 }
             } else {
                 // The text as it stands, blanks and all; an empty cell is an empty field (the
                 // tabs keep its place), so that a spreadsheet gets no blank for it.
-                out += GetCellText(cell);
+                out += clipboardField(GetCellText(cell));
             }
         }
     }
@@ -133,6 +188,12 @@ bool GridControl::storePastedText(GridCell cell, const std::string& text) {
     if (!m_pView) return false;
     if (const std::string refusal = lumo::outsideGbkRefusal(text); !refusal.empty()) {
         m_pView->showMessage(refusal);
+        return false;
+    }
+    // A spreadsheet's cell may hold lines; a cell of the grid holds one unless its column
+    // shows line breaks. Joined or cut, the text would not be the one copied.
+    if (text.find('\n') != std::string::npos && !m_columns.GetItem(cell.col)->GetWantReturns()) {
+        m_pView->showMessage(lineBreakRefusal(text));
         return false;
     }
     NM_VGRID nm;

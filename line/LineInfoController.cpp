@@ -260,6 +260,7 @@ LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text,
     if (const std::string why = outsideGbkRefusal(text); !why.empty()) {
         questions_.showMessage(why, kEditMessageTitle);
         change.refresh.push_back(itemId);
+        change.refused = true;
         return change;
     }
     doc_.SetModifiedFlag();  // every value change of a known item, whatever becomes of it
@@ -275,6 +276,7 @@ LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text,
     auto refuse = [&](const std::string& why, std::string_view title) {
         questions_.showMessage(why, title);
         change.refresh.push_back(itemId);  // the item shows the value it kept
+        change.refused = true;
     };
     auto askSetGroundWire = [&] { return questions_.askOkCancel(kSetGroundWireLength, "确认"); };
 
@@ -339,10 +341,10 @@ LineInfoChange LineInfoController::storeValue(int itemId, std::string_view text,
             break;
         case Rule::GroundWireLength:
             if (gc.dixgs == 0) {
-                questions_.showMessage(kNoGroundWire, "");
+                refuse(kNoGroundWire, "");
                 gc.dixcd = 0;
             } else if (v > gc.xlcd) {
-                questions_.showMessage(kGroundWireTooLong, "");
+                refuse(kGroundWireTooLong, "");
             } else {
                 gc.dixcd = v;
             }

@@ -69,10 +69,12 @@ struct LineInfoValue {
     bool checked = false;
 };
 
-// What the form does after a store: show these items' values again, then select one.
+// What the form does after a store: show these items' values again, then select one. A
+// refused value (the person has been told why) leaves the item to be put right.
 struct LineInfoChange {
     std::vector<int> refresh;
     int select = -1;
+    bool refused = false;
 };
 
 class LineInfoController {

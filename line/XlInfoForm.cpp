@@ -74,6 +74,7 @@ void XlInfoForm::valueChangedByUser(shell::PropertyGridItem& item) {
     const LineInfoChange change = controller_->store(item.id(), item.value(), box && box->GetCheck() != 0);
     for (int id : change.refresh) RefreshItem(id, false);
     if (change.select >= 0) RefreshItem(change.select, true);
+    if (change.refused) grid_->model().refuseEdit();
     takeModified(*this);
 }
 

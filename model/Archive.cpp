@@ -116,8 +116,9 @@ Archive Archive::forLoading(std::string_view bytes) {
 
 FileReadFailure::FileReadFailure(int error) : FileError(describeReadError(error)), error_(error) {}
 
-Archive Archive::forLoadingFile(std::FILE* file) {
+Archive Archive::forLoadingFile(std::FILE* file, Sink read) {
     Archive ar(Mode::Loading);
+    ar.fileRead_ = std::move(read);
     struct stat st {};
     long pos = std::ftell(file);
     if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && pos >= 0) {
@@ -131,6 +132,8 @@ Archive Archive::forLoadingFile(std::FILE* file) {
         std::size_t n;
         while ((n = std::fread(block, 1, sizeof block, file)) > 0) ar.buffer_.insert(ar.buffer_.end(), block, block + n);
         if (std::ferror(file)) throw FileError("无法读取文件。");
+        if (ar.fileRead_)
+            ar.fileRead_(std::string_view(reinterpret_cast<const char*>(ar.buffer_.data()), ar.buffer_.size()));
     }
     ar.cur_ = ar.buffer_.data();
     ar.end_ = ar.cur_ + ar.buffer_.size();
@@ -174,6 +177,7 @@ bool Archive::refill(std::size_t n) {
     }
     std::size_t got = toRead ? std::fread(buffer_.data() + have, 1, toRead, file_) : 0;
     if (got != toRead && std::ferror(file_)) throw FileReadFailure(errno);
+    if (got && fileRead_) fileRead_(std::string_view(reinterpret_cast<const char*>(buffer_.data() + have), got));
     if (got != toRead) {
         // The file shrank under us: what is there is all there is.
         fileLeft_ = 0;

@@ -92,8 +92,9 @@ public:
     // A loading archive over bytes that the caller keeps alive while it reads.
     static Archive forLoading(std::string_view bytes);
     // A loading archive that reads an open file from its current position to its end, in
-    // blocks. The caller keeps the file open and closes it.
-    static Archive forLoadingFile(std::FILE* file);
+    // blocks, handing every block it reads to `read` where one is given (in the order of the
+    // file, each byte once). The caller keeps the file open and closes it.
+    static Archive forLoadingFile(std::FILE* file, Sink read = {});
     // A describing archive: stored fields are written to `json` by name.
     static Archive forDescribing(JsonWriter& json);
 
@@ -255,6 +256,7 @@ private:
     const unsigned char* cur_ = nullptr;
     const unsigned char* end_ = nullptr;
     std::FILE* file_ = nullptr;
+    Sink fileRead_;                  // is handed the bytes read from file_
     std::uint64_t fileLeft_ = 0;     // bytes of the file not yet in the buffer
     std::vector<unsigned char> buffer_;
     // Classes and objects read so far share the indices from 1; only a class may be referred

@@ -17,6 +17,7 @@
 #include "model/AccessList.h"
 #include "model/FileDescriptor.h"
 #include "model/FileNames.h"
+#include "model/MountTable.h"
 #include "model/Numbers.h"
 #include "model/SystemErrors.h"
 #include "model/Text.h"
@@ -164,12 +165,13 @@ std::string lockBeside(const std::string& file) {
 
 // Whether this process may save over the budget at `file`: the safe writer never replaces a
 // file nobody may write. A file it may write in a folder that takes no new file counts: the
-// person is to hear that the lock (and a save) cannot be made there.
+// person is to hear that the lock (and a save) cannot be made there. (On a share, the server
+// alone knows whether the file may be written.)
 bool maySave(const std::string& file) {
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-        return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+        return fileWriteError(file, isNetworkFolder(fs::path(file).parent_path().string())) == 0;
     }
     const fs::path folder = fs::path(file).parent_path();
     return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
@@ -299,6 +301,8 @@ LockWrite unopened(const std::string& lockFile, int error) {
 // second or two, until it is seen to have gone.
 LockWrite changeLock(const std::string& lockFile, const std::string& budget, bool create, const LockChange& change) {
     constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    // Made under the mount point of a share that dropped, the lock would land on the local disk.
+    if (create && isUnderDroppedShare(fs::path(lockFile).parent_path().string())) return {LockWrite::failed, ECONNABORTED};
     for (int attempt = 0; attempt < 200; ++attempt) {
         int fd = create ? ::open(lockFile.c_str(), kFlags | O_CREAT | O_EXCL, 0644) : -1;
         const bool made = fd >= 0;
@@ -373,9 +377,10 @@ std::string unwritableLockNotice(const std::string& document, int error) {
     std::error_code ec;
     const bool folderRefuses =
         (error == EACCES || error == EPERM) && !fs::exists(fs::symlink_status(lockFileOf(document), ec));
+    // A reason of more than one sentence (a lost connection) brings its own full stop.
+    const std::string reason = folderRefuses ? std::string("文件所在的文件夹不允许新建文件") : describeSystemError(error);
     return "LUMO不能在“" + nameOf(document) + "”的锁文件[" + shownFileName(lockFileOf(document)) + "]中记下您：" +
-           (folderRefuses ? std::string("文件所在的文件夹不允许新建文件") : describeSystemError(error)) +
-           "。\n另一个LUMO打开这个预算时不会知道您已经打开了它。";
+           reason + (reason.ends_with("。") ? "" : "。") + "\n另一个LUMO打开这个预算时不会知道您已经打开了它。";
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -95,7 +95,8 @@ public:
     // told (notice()): the lock is no lock file of this program's (a symbolic link, a pipe, a
     // device or a folder in its place, or a file longer than any lock that names nobody still
     // holding the budget) and stays as it is, or it cannot be written (another user's lock
-    // this one may not write, a folder that takes no new file, a name too long for a file).
+    // this one may not write, a folder that takes no new file, a name too long for a file, the
+    // mount point of a share that dropped, model/MountTable.h).
     // A full lock that names another process still holding the budget is not told of here:
     // whoever opens the budget is asked about that process first, and told then that the lock
     // is full (lockIsFull).

@@ -134,7 +134,7 @@ std::string namesNotUtf8Notice(const std::string& folder, const std::vector<std:
                        "个名字不是UTF-8编码的文件或文件夹（多半来自Windows的压缩包或磁盘），这个对话框无法列出它们：";
     for (const std::string& name : names) text += "\n    " + printableText(name);
     text += "\n请先把它们改成UTF-8编码的名字，例如在终端中执行：\n    convmv -f gbk -t utf8 -r --notest '" +
-            shownFileName(folder) + "'\n（convmv在软件包convmv中）。这样的预算也可以在命令行中打开：lumo 文件名";
+            shownFileName(folder) + "'\n（convmv在软件包convmv中）。这样的预算也可以在命令行中打开：\n    lumo 文件名";
     return text;
 }
 

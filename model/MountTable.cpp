@@ -1,11 +1,16 @@
 #include "model/MountTable.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace lumo {
@@ -42,19 +47,24 @@ std::string unescapeMountPoint(std::string_view text) {
     return out;
 }
 
-}  // namespace
+struct Mount {
+    fs::path point;
+    std::string type;  // as the table names it: "ext4", "fuse.sshfs"
+};
 
-// The kind of the mount whose point is the longest start of the folder's path tells.
-bool isNetworkFolder(const std::string& folder, const std::string& mountInfo) {
-    std::error_code ec;
-    const fs::path path = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), ec).lexically_normal();
-    if (ec) return false;
-    std::ifstream table;
-    std::istringstream given(mountInfo);
-    if (mountInfo.empty()) table.open("/proc/self/mountinfo");
-    std::istream& mounts = mountInfo.empty() ? static_cast<std::istream&>(table) : given;
-    std::string line, type;
-    std::size_t longest = 0;
+// Whether `path` is `point` or lies under it, part by part ("/mnt/shared" is not under "/mnt/share").
+bool isWithin(const fs::path& path, const fs::path& point) {
+    auto p = point.begin();
+    for (auto f = path.begin(); p != point.end() && f != path.end() && *p == *f; ++p, ++f) {
+    }
+    return p == point.end();
+}
+
+// The mount in force at `path` (absolute, normal): the one whose point is the longest start of
+// it, the later of two at one point (mounted over the first). None where the table lists none.
+std::optional<Mount> mountAt(const fs::path& path, std::istream& mounts) {
+    std::optional<Mount> found;
+    std::string line;
     while (std::getline(mounts, line)) {
         // "<id> <parent> <major:minor> <root> <mount point> <options> [fields] - <type> <source> <options>"
         std::vector<std::string_view> fields;
@@ -69,17 +79,77 @@ bool isNetworkFolder(const std::string& folder, const std::string& mountInfo) {
         const auto dash = std::find(fields.begin() + 6, fields.end(), std::string_view("-"));
         if (dash == fields.end() || dash + 1 == fields.end()) continue;
         const fs::path point(unescapeMountPoint(fields[4]));
-        auto p = point.begin();
-        for (auto f = path.begin(); p != point.end() && f != path.end() && *p == *f; ++p, ++f) {
-        }
-        const bool inside = p == point.end();
-        const std::size_t length = point.native().size();
-        if (inside && length >= longest) {
-            longest = length;
-            type = std::string(dash[1]);
-        }
+        if (isWithin(path, point) && (!found || point.native().size() >= found->point.native().size()))
+            found = Mount{point, std::string(dash[1])};
     }
-    return isNetworkFileSystem(type);
+    return found;
+}
+
+std::optional<Mount> mountAt(const fs::path& path, const std::string& mountInfo) {
+    if (!mountInfo.empty()) {
+        std::istringstream given(mountInfo);
+        return mountAt(path, given);
+    }
+    std::ifstream table("/proc/self/mountinfo");
+    return mountAt(path, table);
+}
+
+// The mount points of the shares this process has met, for isUnderDroppedShare.
+std::mutex g_sharesMet;
+std::vector<fs::path> g_shares;
+
+void rememberShare(const fs::path& point) {
+    std::lock_guard lock(g_sharesMet);
+    if (std::find(g_shares.begin(), g_shares.end(), point) == g_shares.end()) g_shares.push_back(point);
+}
+
+std::vector<fs::path> sharesMet() {
+    std::lock_guard lock(g_sharesMet);
+    return g_shares;
+}
+
+fs::path absoluteFolder(const std::string& folder) {
+    std::error_code ec;
+    return fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), ec).lexically_normal();
+}
+
+}  // namespace
+
+bool isNetworkFolder(const std::string& folder, const std::string& mountInfo) {
+    const fs::path path = absoluteFolder(folder);
+    if (path.empty()) return false;
+    const std::optional<Mount> mount = mountAt(path, mountInfo);
+    if (!mount || !isNetworkFileSystem(mount->type)) return false;
+    rememberShare(mount->point);
+    return true;
+}
+
+bool isUnderDroppedShare(const std::string& folder, const std::string& mountInfo) {
+    const std::vector<fs::path> shares = sharesMet();
+    if (shares.empty()) return false;
+    const auto dropped = [&shares, &mountInfo](const fs::path& path) {
+        for (const fs::path& point : shares) {
+            if (!isWithin(path, point)) continue;
+            // An automounter's point (autofs) mounts the share again as soon as it is entered.
+            const std::optional<Mount> now = mountAt(point, mountInfo);
+            if (now && !isNetworkFileSystem(now->type) && now->type != "autofs") return true;
+        }
+        return false;
+    };
+    // By the name first; then by where its links lead.
+    const fs::path named = absoluteFolder(folder);
+    if (dropped(named)) return true;
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(named, ec);
+    return !ec && real != named && dropped(real);
+}
+
+int fileWriteError(const std::string& path, bool onShare) {
+    if (!onShare) return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
 }
 
 }  // namespace lumo

@@ -555,6 +555,13 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     const fs::path target = access == FileAccess::Usual ? fileSavedAs(path) : fs::path(path);
     if (target.filename().empty()) fail(EISDIR);
     target_ = target.string();
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    // Under the mount point of a share that dropped, a new file would land on the local disk,
+    // hidden there once the share is mounted again: whatever led here (保存, 另存为, an export),
+    // nothing is written.
+    if (isUnderDroppedShare(folder.string())) fail(ECONNABORTED);
+    onShare_ = isNetworkFolder(folder.string());
 
     struct stat st {};
     bool keepMode = false;
@@ -580,15 +587,12 @@ SafeFileWriter::SafeFileWriter(const std::string& path, FileAccess access) : pat
     }
     if (replacing_ && S_ISREG(replaced.st_mode)) {
         if ((replaced.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) failReadOnly();
-        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-            if (errno == EACCES || errno == EPERM) failReadOnly();
-            if (errno == EROFS) fail(EROFS);
-        }
+        // (A share's server alone knows whether it may be written.)
+        const int refused = fileWriteError(target_, onShare_);
+        if (refused == EACCES || refused == EPERM) failReadOnly();
+        if (refused == EROFS) fail(EROFS);
     }
 
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    onShare_ = isNetworkFolder(folder.string());
     const std::string leaf = target.filename().string();
     removeStaleTemporariesOf(folder, leaf);
     std::string name;

@@ -71,6 +71,10 @@ enum class FileAccess {
 // the last part. The caller's thread does the writing itself: the bytes it has just made are
 // copied to the system from where they are, and it never waits for the disk but at the
 // commit. A failed flush is thrown by the write that next asks for one, or by the commit.
+//
+// A folder under the mount point of a share that dropped (isUnderDroppedShare,
+// model/MountTable.h) is the local disk's now: nothing is written there, and the writer throws
+// as for the lost connection, whichever command asked for the file.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const std::string& path, FileAccess access = FileAccess::Usual);

@@ -1,6 +1,7 @@
 #include "model/SaveChecks.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
@@ -13,8 +14,8 @@
 
 #include "model/FileDescriptor.h"
 #include "model/FileNames.h"
-#include "model/FileRead.h"
 #include "model/MountTable.h"
+#include "model/SystemErrors.h"
 
 namespace lumo {
 
@@ -72,6 +73,15 @@ std::optional<std::string> digestOf(int fd) {
 
 bool isGone(int error) { return error == ENOENT || error == ENOTDIR; }
 
+// Why the file on a share `seen` could not be looked at, for `error`. A share whose server
+// stalled and then went away fails what waited for it (EIO where sshfs ended, ECONNABORTED
+// where it was killed), perhaps after its mount point was left as a local folder meanwhile:
+// there is no share to save to, and the save never goes on as if all were well.
+FileSince unreachable(const SeenFile& seen, int error) {
+    if (error == EIO || lostConnection(error, seen.folder) || shareIsGone(seen)) return FileSince::ShareGone;
+    return isGone(error) ? FileSince::Gone : FileSince::Untold;
+}
+
 // Where `seen` is, and whether on a share; the file itself is looked at by the caller.
 SeenFile seeFolderOf(const std::string& path) {
     SeenFile seen;
@@ -83,9 +93,16 @@ SeenFile seeFolderOf(const std::string& path) {
     return seen;
 }
 
+// How long before this computer's clock a share's file must have been written for its time to
+// tell every later write. A share keeps whole seconds (sshfs) or even two (a FAT disk shared),
+// so a write within the same seconds as the one before keeps the time; and the clock of the
+// computer that serves the share, which gives the time, may run behind this one's. Ten minutes
+// is far beyond the difference between two clocks that keep the time at all.
+constexpr std::int64_t kTimeTellsAfterSeconds = 600;
+
 // The file at `path` as the check before a save compares it later. On a share it is seen past
-// the share's caches, with the digest of its bytes: `written`, those a save just wrote, or else
-// those read now.
+// the share's caches; `written` is the digest of the bytes a save just wrote (the caller adds
+// that of the bytes an opening reads).
 SeenFile seeFile(const std::string& path, const std::string* written) {
     SeenFile seen = seeFolderOf(path);
     int error = 0;
@@ -93,15 +110,18 @@ SeenFile seeFile(const std::string& path, const std::string* written) {
         seen.identity = identifyFile(path, error);
         return seen;
     }
+    const std::int64_t now = ::time(nullptr);
     FileIdentity identity;
     bool regular = false;
     const Descriptor file(openAfresh(path, identity, regular));
     if (file.fd >= 0) seen.identity = identity;
     if (written)
+        // Another user's save within the seconds of this one keeps its time: only the bytes tell.
         seen.digest = *written;
-    // What is larger than any budget is not read as one either.
-    else if (file.fd >= 0 && regular && static_cast<std::uint64_t>(identity.size) <= kMaxDocumentFileBytes)
-        seen.digest = digestOf(file.fd).value_or(std::string());
+    else
+        // Any write from now on gives the file a time of now, which one written that long ago
+        // cannot have kept.
+        seen.timeTells = file.fd >= 0 && identity.modifiedSeconds + kTimeTellsAfterSeconds < now;
     return seen;
 }
 
@@ -151,24 +171,24 @@ FileSince compareWithSeen(const SeenFile& seen) {
         return *now == *seen.identity ? FileSince::Same : FileSince::Changed;
     }
     // The device and the file's number are not compared: a share mounted again numbers them
-    // anew. The size and the time are the server's; the bytes decide where those agree (sshfs
-    // keeps whole seconds only).
+    // anew. The size and the time are the server's; where those agree, the bytes decide, unless
+    // the time alone tells (SeenFile::timeTells).
     FileIdentity now;
     bool regular = false;
     const Descriptor file(openAfresh(seen.path, now, regular));
-    if (file.fd < 0) return isGone(errno) ? FileSince::Gone : FileSince::Untold;
+    if (file.fd < 0) return unreachable(seen, errno);
     if (!regular || now.size != seen.identity->size || now.modifiedSeconds != seen.identity->modifiedSeconds ||
         now.modifiedNanoseconds != seen.identity->modifiedNanoseconds)
         return FileSince::Changed;
-    if (seen.digest.empty()) return FileSince::Same;
+    if (seen.digest.empty() || seen.timeTells) return FileSince::Same;
     const std::optional<std::string> digest = digestOf(file.fd);
-    if (!digest) return FileSince::Untold;
+    if (!digest) return unreachable(seen, errno);
     return *digest == seen.digest ? FileSince::Same : FileSince::Changed;
 }
 
 std::string saveInPlaceRefusal(const std::string& path) {
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return {};
-    const int error = errno;
+    const int error = fileWriteError(path, fileIsOnShare(path));
+    if (error == 0) return {};
     if (error != EACCES && error != EPERM && error != EROFS) return {};
     const std::string file = "文件[" + shownFileName(path) + "]";
     struct statvfs disk {};

@@ -7,9 +7,10 @@
 // that another user's save through another mount goes unseen; and a share mounted again
 // numbers its device (and sshfs its files) anew, though the file is the same. On a share the
 // file is therefore looked at through a fresh opening, which makes the system ask the server,
-// and by what a mounting keeps: its size, its time and, where those agree, its bytes (their
-// digest) against those read or written. A share that is no longer mounted leaves its mount
-// point as a folder of the local disk: that is told apart from a file that went.
+// and by what a mounting keeps: its size, its time and, where those agree but the time cannot
+// tell a later write (SeenFile::timeTells), its bytes (their digest) against those read or
+// written. A share that is no longer mounted leaves its mount point as a folder of the local
+// disk: that is told apart from a file that went.
 #pragma once
 
 #include <cstdint>
@@ -45,15 +46,20 @@ struct SeenFile {
     bool onShare = false;                   // that folder was on a share (isNetworkFolder)
     std::optional<FileIdentity> identity;   // none when the file could not be looked at
     std::string digest;                     // on a share: of the bytes read or written; else empty
+    // On a share: whether the size and the time alone tell any change from now on, so that the
+    // check before 保存 reads no bytes where they agree. So for a file an opening finds written
+    // long before; never for one a save has just written, which another user's save within
+    // the same seconds would leave with the same time.
+    bool timeTells = false;
 };
 
 // Whether the file a save of `path` writes lies in a folder on a share: the save then hands
 // the digest of what it wrote to seeSavedFile.
 bool fileIsOnShare(const std::string& path);
 
-// Looks at the file at `path` before a budget is read from it; on a share its bytes are read
-// for their digest. Looked at first, a file replaced meanwhile is taken for changed at the
-// next 保存, never a changed one for the file that was read.
+// Looks at the file at `path` before a budget is read from it; on a share, the caller adds the
+// digest of the bytes it reads. Looked at first, a file replaced meanwhile is taken for changed
+// at the next 保存, never a changed one for the file that was read.
 SeenFile seeFileBeforeReading(const std::string& path);
 
 // The file at `path` just after a save wrote it; `digest` is that of the bytes written where
@@ -64,8 +70,9 @@ enum class FileSince {
     Same,       // the file seen, or nothing to compare it with
     Changed,    // replaced or written since
     Gone,       // no file of that name
-    ShareGone,  // the share it was on is not mounted: its mount point is a local folder now
-    Untold,     // it cannot be looked at (a share out of reach): the save says why
+    ShareGone,  // the share it was on is not mounted (its mount point is a local folder now), or
+                // its connection was lost while it was looked at
+    Untold,     // it cannot be looked at for another reason: the save says why
 };
 
 // What became of the file `seen` since.
@@ -77,7 +84,8 @@ bool shareIsGone(const SeenFile& seen);
 
 // Why 保存 cannot write the file at `path` where it is, in one sentence for the person before
 // it saves under another name: a read-only disk or mount, the file's immutable flag, or its
-// rights. Empty when the file may be written, or is not there.
+// rights (on a share, as its server answers an opening for writing). Empty when the file may
+// be written, or is not there.
 std::string saveInPlaceRefusal(const std::string& path);
 
 }  // namespace lumo

@@ -7,7 +7,8 @@
 namespace lumo {
 
 // The reason for a failed system call, in the program's words (said of a save). The errors
-// of a folder on another computer whose connection was lost say so.
+// of a folder on another computer whose connection was lost say so; one that no save or
+// opening meets is named by its number.
 std::string describeSystemError(int error);
 // The reason a file could not be opened for reading.
 std::string describeReadError(int error);

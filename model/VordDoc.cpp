@@ -168,7 +168,7 @@ void CVordDoc::LoadBytes(std::string_view bytes) {
     TakeContents(scratch);
 }
 
-void CVordDoc::LoadFile(const std::string& path) {
+void CVordDoc::LoadFile(const std::string& path, BytesDigest* digest) {
     CVordDoc scratch{Scratch{}};
     std::FILE* file = nullptr;
     std::uint64_t size = 0;
@@ -190,9 +190,17 @@ void CVordDoc::LoadFile(const std::string& path) {
         ~Closer() { std::fclose(f); }
     } closer{file};
     if (size > 0) prepareHeapForBudget(static_cast<std::size_t>(size));
-    Archive ar = Archive::forLoadingFile(file);
+    Archive::Sink read;
+    if (digest) read = [digest](std::string_view bytes) { digest->add(bytes); };
+    Archive ar = Archive::forLoadingFile(file, std::move(read));
     try {
         scratch.Serialize(ar);
+        // Bytes past the budget's end are the file's too: the digest is of the whole file.
+        if (digest) {
+            char rest[4096];
+            while (const std::size_t n = std::fread(rest, 1, sizeof rest, file)) digest->add(std::string_view(rest, n));
+            if (std::ferror(file)) throw FileReadFailure(errno);
+        }
     } catch (const FileReadFailure& e) {
         throw FileOpenError(path, describeFileReadError(e.error(), path));
     }
@@ -249,9 +257,10 @@ void CVordDoc::TakeContents(CVordDoc& other) {
 
 // ---------------------------------------------------------------- lifecycle
 
-bool CVordDoc::ReadInto(CVordDoc& scratch, const std::string& path, const std::string& failureIntro) {
+bool CVordDoc::ReadInto(CVordDoc& scratch, const std::string& path, const std::string& failureIntro,
+                        BytesDigest* digest) {
     try {
-        scratch.LoadFile(path);
+        scratch.LoadFile(path, digest);
         return true;
     } catch (const FileOpenError& e) {
         // The introduction names the file already.
@@ -350,11 +359,16 @@ bool CVordDoc::OnOpenDocument(const std::string& path) {
     // The file is looked at before it is read: one replaced in between is taken for changed
     // at the next 保存, never a changed one for the file that was read.
     SeenFile seen = seeFileBeforeReading(path);
+    // On a share the next 保存 may compare the file's bytes with those read now: their digest
+    // is taken as the budget is read, so that the opening reads the file once.
+    std::optional<BytesDigest> read;
+    if (seen.onShare) read.emplace();
     CVordDoc scratch{Scratch{}};
-    if (!ReadInto(scratch, path, "无法打开文件[" + shownFileName(path) + "]!")) return false;
+    if (!ReadInto(scratch, path, "无法打开文件[" + shownFileName(path) + "]!", read ? &*read : nullptr)) return false;
     if (!CheckPassword(scratch)) return false;
     TakeContents(scratch);
     SetPathName(path);
+    if (read) seen.digest = read->finish();
     m_seen = std::move(seen);
     m_bModified = false;
     // What a killed save of this budget left beside it is of no use to anyone.

@@ -112,9 +112,10 @@ public:
     std::string StoreBytes();
     // Reads a whole document from bytes or from a file into a scratch document and takes it
     // over; throws ArchiveError or FileError and leaves the document unchanged on failure.
-    // This is how a library is read: no password is asked.
+    // This is how a library is read: no password is asked. `digest`, where given, is handed
+    // every byte of the file as it is read, to its end.
     void LoadBytes(std::string_view bytes);
-    void LoadFile(const std::string& path);
+    void LoadFile(const std::string& path, BytesDigest* digest = nullptr);
 
     // ---- lifecycle ----
     // A new budget from the new-budget dialog's choices: from a template, or from Grid.dat
@@ -261,8 +262,10 @@ private:
     bool SaveTo(const std::string& path, bool remember);
     // Takes over every stored member of `other` (which is left with this document's old ones).
     void TakeContents(CVordDoc& other);
-    // Reads `path` into `scratch`; false with a message naming the file when it fails.
-    bool ReadInto(CVordDoc& scratch, const std::string& path, const std::string& failureIntro);
+    // Reads `path` into `scratch` (LoadFile, with `digest`); false with a message naming the
+    // file when it fails.
+    bool ReadInto(CVordDoc& scratch, const std::string& path, const std::string& failureIntro,
+                  BytesDigest* digest = nullptr);
     // Asks for the password of `scratch` (a document or a template being read), up to three
     // times; a clear-text password that matched is replaced by a record.
     bool CheckPassword(CVordDoc& scratch);

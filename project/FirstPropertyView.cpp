@@ -131,15 +131,21 @@ void GcxxPage::edited(InfoField field, const QString& text) {
     takeModified(*this);
 }
 
-void GcxxPage::capacityLeft() {
+bool GcxxPage::commitPendingInput() { return QApplication::focusWidget() != capacity_ || capacityLeft(); }
+
+bool GcxxPage::capacityLeft() {
     CVordDoc* doc = budgetOfPage(*this);
-    // The view being taken down moves the focus too: that is no leaving of the field.
-    if (!doc || !capacity_->isEnabled() || !GetView() || GetView()->isDetached()) return;
+    // The view being taken down moves the focus too: that is no leaving of the field; nor is
+    // the refusal's own message taking it.
+    if (refusingCapacity_ || !doc || !capacity_->isEnabled() || !GetView() || GetView()->isDetached()) return true;
     ProjectInfoEditor editor(*doc);
-    if (editor.setText(InfoField::Capacity, capacity_->text().toStdString())) return;
+    if (editor.setText(InfoField::Capacity, capacity_->text().toStdString())) return true;
+    refusingCapacity_ = true;
     fw::messageBox(QStringLiteral("请输入一个数字。"), QString(), fw::Buttons::Ok, fw::Icon::Warning, this);
+    refusingCapacity_ = false;
     capacity_->setFocus();
     capacity_->selectAll();
+    return false;
 }
 
 // ---------------------------------------------------------------- 编制说明

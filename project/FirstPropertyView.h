@@ -7,6 +7,7 @@
 // rewritten, so their bytes stay as they were stored.
 #pragma once
 
+#include "fw/PendingInput.h"
 #include "project/ProjectInfo.h"
 #include "controls/FormatBarLogic.h"
 #include "shell/PropertyView.h"
@@ -23,10 +24,14 @@ class FormatBar;
 namespace lumo::project {
 
 // Page 工程信息.
-class GcxxPage : public shell::CPropertyViewPage {
+class GcxxPage : public shell::CPropertyViewPage, public fw::PendingInput {
     Q_OBJECT
 public:
     explicit GcxxPage(QWidget* parent = nullptr);
+
+    // The capacity, while it has the keyboard, is judged as when it is left, before a command
+    // or the closing; false when it is no number (said, and the keyboard stays in it).
+    bool commitPendingInput() override;
 
     // Shows the budget's values; the document type enables the station fields.
     void OnInitialUpdate() override;
@@ -36,10 +41,11 @@ public:
 
 private:
     void edited(InfoField field, const QString& text);
-    // A capacity that is no number is refused when the field is left.
-    void capacityLeft();
+    // A capacity that is no number is refused when the field is left; false when it was.
+    bool capacityLeft();
 
     bool loading_ = false;
+    bool refusingCapacity_ = false;  // the refusal's message is up
     QComboBox* docType_;
     QComboBox* voltage_;
     QComboBox* costType_;

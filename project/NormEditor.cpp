@@ -146,6 +146,7 @@ void NormEditor::ApplyField(shell::PropertyGridItem& item) {
             // Nothing was stored: the item shows the row's value again (the message was a
             // modal step, so the row is read again).
             RefreshField(key, false);
+            grid_.refuseEdit();
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "project/QfbView.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -153,20 +154,28 @@ void QfbView::headerEdited(FeeHeaderField field, const QString& text) {
     line::takeModified(*this);
 }
 
-void QfbView::headerLeft(std::size_t index) {
+bool QfbView::commitPendingInput() {
+    for (std::size_t i = 0; i < std::size(edits_); ++i)
+        if (QApplication::focusWidget() == edits_[i]) return headerLeft(i);
+    return true;
+}
+
+bool QfbView::headerLeft(std::size_t index) {
     const FeeHeaderField field = kHeaderEdits[index].field;
-    if (field == FeeHeaderField::Name || field == FeeHeaderField::Remarks) return;
+    if (field == FeeHeaderField::Name || field == FeeHeaderField::Remarks) return true;
     const FeeScheduleTable* fees = feeTable();
-    // The view being taken down moves the focus too: that is no leaving of the box.
-    if (refusingHeader_ || !fees || !fees->schedule() || isDetached()) return;
+    // The view being taken down moves the focus too: that is no leaving of the box. The
+    // message's own window takes the focus from the box as well.
+    if (refusingHeader_ || !fees || !fees->schedule() || isDetached()) return true;
     std::string why;
-    if (line::numberFromEdit(edits_[index]->text().toStdString(), &why)) return;
+    if (line::numberFromEdit(edits_[index]->text().toStdString(), &why)) return true;
     refusingHeader_ = true;
     questions().showMessage(why, "");
     // The message was a modal step: the schedule is read again.
     if (const FeeScheduleTable* now = feeTable(); now && now->schedule())
         edits_[index]->setText(qs(now->headerText(field)));
     refusingHeader_ = false;
+    return false;
 }
 
 std::string QfbView::columnKey(int column) const {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "fw/PendingInput.h"
 #include "line/LineGridForm.h"
 #include "project/FeeScheduleTable.h"
 #include "shell/TreeDrop.h"
@@ -29,7 +30,9 @@ inline constexpr int IDC_QFB_MATERIAL = 1121;
 inline constexpr int IDC_QFB_MACHINERY = 1122;
 inline constexpr int IDC_QFB_REGIONAL_LABOUR = 1123;
 
-class QfbView : public fw::WithCommands<QfbView, line::LineGridForm>, public shell::TreeRowDropReceiver {
+class QfbView : public fw::WithCommands<QfbView, line::LineGridForm>,
+                public shell::TreeRowDropReceiver,
+                public fw::PendingInput {
     Q_OBJECT
 public:
     explicit QfbView(QWidget* parent = nullptr);
@@ -57,6 +60,10 @@ public:
     void reloadRows() override { LoadFromDocument(); }
     void setCurrentRow(int row) override;
 
+    // A percentage box that has the keyboard is judged as when it is left, before a command
+    // or the closing; false when it held no number (said, and the stored value shown again).
+    bool commitPendingInput() override;
+
 protected:
     std::unique_ptr<line::GridTable> makeTable(CVordDoc& document) override;
     line::RowList* rowList() override { return feeTable(); }
@@ -67,8 +74,8 @@ private:
     void loadHeader();
     void headerEdited(FeeHeaderField field, const QString& text);
     // A percentage box left holding a text that is no number says so and shows the stored
-    // value again (typing stores only numbers).
-    void headerLeft(std::size_t index);
+    // value again (typing stores only numbers); false when it did.
+    bool headerLeft(std::size_t index);
     void editFormula(int row);
     void drop(grid::NM_VGRID& nm);
     shell::HTreeView* tree() const;

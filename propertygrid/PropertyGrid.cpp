@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -78,8 +81,7 @@ PropertyGrid::PropertyGrid(QWidget* parent)
     ellipsis_->hide();
     connect(ellipsis_, &QToolButton::clicked, this, [this] {
         PropertyGridItem* item = model_.selectedItem();
-        commitEdit();
-        if (item) model_.pressButton(*item);
+        if (commitEdit() && item) model_.pressButton(*item);
     });
     updateScrollBar();
 }
@@ -293,18 +295,48 @@ bool PropertyGrid::startEdit() {
     return true;
 }
 
-void PropertyGrid::commitEdit() {
-    if (!editor_ || !editItem_) return;
+bool PropertyGrid::commitEdit() { return storeEdit(true); }
+
+bool PropertyGrid::commitPendingInput() {
+    if (!editor_ || !editItem_) return true;
+    // A word still being composed (a click on the toolbar takes no focus, so the input method
+    // has not handed it over) is part of what the person typed.
+    const QObject* focus = QGuiApplication::focusObject();
+    auto* combo = qobject_cast<QComboBox*>(editor_.data());
+    if (composing_ && focus && (focus == editor_ || (combo && focus == combo->lineEdit())))
+        QGuiApplication::inputMethod()->commit();
+    return storeEdit(true);
+}
+
+bool PropertyGrid::storeEdit(bool reopenRefused) {
+    if (!editor_ || !editItem_) return true;
     PropertyGridItem* item = editItem_;
-    QString text;
-    if (auto* combo = qobject_cast<QComboBox*>(editor_.data())) {
-        text = combo->currentText();
-    } else if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) {
-        text = line->text();
-    }
-    // Closed before the owner hears of it, so that the owner may refresh, select or edit again.
+    auto* combo = qobject_cast<QComboBox*>(editor_.data());
+    QLineEdit* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor_.data());
+    const QString text = combo ? combo->currentText() : line ? line->text() : QString();
+    const int cursor = line ? line->cursorPosition() : 0;
+    // Closed before the owner hears of it, so that the owner may refresh, select or edit again
+    // (and a message it shows is no leaving of the editor).
     closeEditor();
-    model_.editValue(*item, text.toStdString());
+    const std::string typed = text.toStdString();
+    // A list whose value is none of its options shows no choice until one is made: nothing
+    // was chosen, and nothing is refused.
+    const std::vector<std::string>& options = item->options();
+    if (item->kind() == PropertyKind::List && std::find(options.begin(), options.end(), typed) == options.end())
+        return true;
+    if (typed == item->value() || model_.editValue(*item, typed)) return true;
+    // Refused, and the owner has said why: the text stays to be put right, where the owner
+    // left the item to be edited.
+    if (reopenRefused && rowOf(item) >= 0 && model_.selectedItem() == item && startEdit()) {
+        if (auto* again = qobject_cast<QComboBox*>(editor_.data()); again && again->isEditable()) {
+            again->setEditText(text);
+            again->lineEdit()->setCursorPosition(cursor);
+        } else if (auto* again = qobject_cast<QLineEdit*>(editor_.data())) {
+            again->setText(text);
+            again->setCursorPosition(cursor);
+        }
+    }
+    return false;
 }
 
 void PropertyGrid::cancelEdit() { closeEditor(); }
@@ -313,6 +345,7 @@ void PropertyGrid::closeEditor() {
     QWidget* editor = editor_;
     editor_ = nullptr;
     editItem_ = nullptr;
+    composing_ = false;
     if (!editor) return;
     editor->removeEventFilter(this);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -341,7 +374,9 @@ bool PropertyGrid::eventFilter(QObject* watched, QEvent* event) {
     const bool ours = editor && (watched == editor || (combo && watched == combo->lineEdit()));
     if (!ours) return QAbstractScrollArea::eventFilter(watched, event);
 
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::InputMethod) {
+        composing_ = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+    } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             commitEdit();
@@ -361,7 +396,11 @@ bool PropertyGrid::eventFilter(QObject* watched, QEvent* event) {
         const QWidget* dropList = combo ? combo->view()->window() : nullptr;
         const bool inside = now && (now == editor || editor->isAncestorOf(now) ||
                                     (dropList && (now == dropList || dropList->isAncestorOf(now))));
-        if (focus->reason() != Qt::PopupFocusReason && !inside) commitEdit();
+        // The menu bar holds the keyboard only until Esc or one of its commands: a text
+        // refused as it took the keyboard keeps the keyboard in the editor, where the person
+        // puts it right. Any other leaving goes where the person went, and the item keeps
+        // its value.
+        if (focus->reason() != Qt::PopupFocusReason && !inside) storeEdit(focus->reason() == Qt::MenuBarFocusReason);
     }
     return false;
 }
@@ -406,7 +445,7 @@ void PropertyGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    commitEdit();
+    storeEdit(false);  // a click elsewhere leaves the editor
     const QPoint pos = event->position().toPoint();
     const int row = rowAt(pos.y());
     if (row < 0) return;
@@ -445,7 +484,7 @@ void PropertyGrid::keyPressEvent(QKeyEvent* event) {
             QAbstractScrollArea::keyPressEvent(event);
             return;
         }
-        commitEdit();
+        if (!commitEdit()) return;  // refused: the text stays where it was typed
     }
     const int row = currentRow();
     const int last = int(rows_.size()) - 1;

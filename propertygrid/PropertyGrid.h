@@ -9,6 +9,11 @@
 //   line edit for typed text, a combo box for the two list kinds (a List item cannot be
 //   typed into); Enter, a pick from the drop list or leaving the editor commits, Escape
 //   cancels; F4 or Alt+Down also opens a list item's drop list;
+// - a text the owner refuses (it says why) stays in the editor to be put right after Enter,
+//   a pick, Up or Down, or the menu bar taking the keyboard; leaving the editor for another
+//   control closes it and the item keeps its value;
+// - a command, or closing the budget, takes the open editor's text first as Enter does
+//   (fw::PendingInput); a text the owner refuses stops it;
 // - a check item toggles with a click on its box or with Space;
 // - a Button item shows a "..." button while selected (also F4 or Alt+Down).
 // valueChanged is emitted only for the person's changes, never for the program's sets.
@@ -20,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "fw/PendingInput.h"
 #include "propertygrid/PropertyGridModel.h"
 
 class QComboBox;
@@ -27,7 +33,7 @@ class QToolButton;
 
 namespace lumo::shell {
 
-class PropertyGrid : public QAbstractScrollArea {
+class PropertyGrid : public QAbstractScrollArea, public fw::PendingInput {
     Q_OBJECT
 public:
     explicit PropertyGrid(QWidget* parent = nullptr);
@@ -38,8 +44,9 @@ public:
 
     // Opens the in-place editor on the selected item; false when it takes no editing.
     bool startEdit();
-    // Stores the editor's text as the person's change (when it differs) and closes it.
-    void commitEdit();
+    // Stores the editor's text as the person's change (when it differs) and closes it. False
+    // when the owner refused the text: the editor is open on the item again with it.
+    bool commitEdit();
     // Closes the editor and keeps the item's value.
     void cancelEdit();
     bool isEditing() const { return editor_ != nullptr; }
@@ -60,6 +67,9 @@ public:
     QString shownValue(const PropertyGridItem& item) const;
 
     QSize sizeHint() const override;
+
+    // A composition under way is taken into the editor, then its text is stored as by Enter.
+    bool commitPendingInput() override;
 
 signals:
     // The person changed the item's value or check state.
@@ -101,6 +111,9 @@ private:
     void toggleCategory(PropertyGridCategory& category);
     bool openDropList();
     void placeChildren();
+    // Stores the editor's text; a refused one is given back to a new editor, with the
+    // keyboard, when `reopenRefused`.
+    bool storeEdit(bool reopenRefused);
     void closeEditor();
     void paintCategory(QPainter& p, const Row& row, const QRect& r, bool current) const;
     void paintItem(QPainter& p, const Row& row, const QRect& r, bool current) const;
@@ -116,6 +129,7 @@ private:
     mutable int captionWidth_ = -1;
     PropertyGridItem* editItem_ = nullptr;
     QPointer<QWidget> editor_;
+    bool composing_ = false;  // the editor shows an input method's composition
     QToolButton* ellipsis_ = nullptr;
 };
 

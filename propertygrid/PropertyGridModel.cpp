@@ -163,9 +163,15 @@ bool PropertyGridModel::editValue(PropertyGridItem& item, const std::string& tex
         return false;
     }
     if (text == item.value_) return false;
+    const std::string before = item.value_;
     item.setValue(text);
+    // An owner may edit another item while it is told: each edit hears its own refusal.
+    const bool outer = std::exchange(refused_, false);
     notify([&item](PropertyGridObserver& o) { o.valueChangedByUser(item); });
-    return true;
+    const bool refused = std::exchange(refused_, outer);
+    if (!refused) return true;
+    if (item.value_ == text) item.setValue(before);
+    return false;
 }
 
 bool PropertyGridModel::toggleCheck(PropertyGridItem& item) {

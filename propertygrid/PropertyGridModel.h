@@ -168,10 +168,15 @@ public:
 
     // What the person does; each tells the owner only when it changed something, and
     // returns whether it did. Refused: any change of a read-only item, text for a check
-    // item, a List item's text that is not one of its options, a button of another kind.
+    // item, a List item's text that is not one of its options, a button of another kind;
+    // and a text the owner refuses while it is told (refuseEdit).
     bool editValue(PropertyGridItem& item, const std::string& text);
     bool toggleCheck(PropertyGridItem& item);
     bool pressButton(PropertyGridItem& item);
+    // Said by an owner while it is told of the person's edit (valueChangedByUser), once it
+    // has told the person why: the text is not taken. editValue returns false, and the item
+    // shows the value it had unless the owner has shown another.
+    void refuseEdit() { refused_ = true; }
 
     // Observers are not owned; one may be removed while a notification is delivered.
     void addObserver(PropertyGridObserver* observer);
@@ -187,6 +192,7 @@ private:
     std::vector<std::unique_ptr<PropertyGridCategory>> categories_;
     PropertyGridItem* selected_ = nullptr;
     std::vector<PropertyGridObserver*> observers_;
+    bool refused_ = false;  // the owner refused the edit it is being told of
 };
 
 }  // namespace lumo::shell

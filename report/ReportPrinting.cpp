@@ -146,7 +146,7 @@ private:
                 else read = errno == EINTR;
             }
         }
-        if (!read) reason = lumo::describeSystemError(errno);
+        if (!read) reason = lumo::describeReadError(errno);
         ::close(fd);
         return read;
     }

@@ -100,6 +100,9 @@ NewDocDlg::NewDocDlg(QWidget* parent) : WithCommands(parent, IDD_NEW_DOC) {
     layout->addLayout(form);
     layout->addWidget(group);
     layout->addWidget(createOkCancel());
+    // A form of fixed rows, as the dialog was drawn: nothing in it gains from a larger window,
+    // and a window of fixed size gets no resize bar from the window manager along its bottom.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 const fw::CommandTable& NewDocDlg::commands() {

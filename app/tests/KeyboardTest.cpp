@@ -54,35 +54,14 @@
 #include "propertygrid/PropertyGrid.h"
 #include "controls/RichEditMenu.h"
 #include "shell/FocusFrameStyle.h"
+#include "app/tests/ShownSample.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace lumo {
 namespace {
 
-class Keyboard : public shell::test::SampleBudgetWindow {
+class Keyboard : public test::ShownSample {
 protected:
-    void SetUp() override {
-        openSample([] {
-            line::registerLineViews();
-            project::registerProjectViews();
-        });
-        if (HasFatalFailure()) return;
-        fw::MainFrameBase* main = app->frame();
-        main->resize(1280, 900);
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([main] { return main->isActiveWindow(); }));
-    }
-
-    // A key as the person presses it, to the control that has the focus, once the idle
-    // update has brought the shortcuts up to date.
-    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        app->frame()->updateCommandUi();
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "the focus is nowhere";
-        QTest::keyClick(focus, Qt::Key(key), modifiers);
-    }
-    static QWidget* focus() { return QApplication::focusWidget(); }
     static std::string nameOf(const QWidget* w) { return w ? w->metaObject()->className() : "nothing"; }
 
     // As a click on the node: it is selected and the keyboard is in the tree.
@@ -329,11 +308,8 @@ TEST_F(Keyboard, CtrlTabAndCtrlPageKeysPassOverADisabledTab) {
 }
 
 TEST_F(Keyboard, WindowKeysCloseAndCycleTheBudgetWindows) {
-    const QString second = sampleCopy(QStringLiteral("第二.lmo"));
-    ASSERT_FALSE(second.isEmpty());
-    app->openDocumentFile(second);
-    fw::DocumentWindow* other = app->frame()->activeDocumentWindow();
-    ASSERT_NE(other, frame);
+    fw::DocumentWindow* other = openSecond();
+    ASSERT_NE(other, nullptr);
     // The keyboard where it is in each window: the tree here, where F6 put it there.
     frame->activate();
     clickNode(tree()->rootNode());

@@ -19,8 +19,11 @@
 # is anywhere. Left, and "nihao" is being composed on the fifth row's 杆号 when a click
 # opens 文件; Esc closes the menu and hands the keyboard to the menu bar, a second Esc hands
 # it back: "ceshi", Space and Enter type 测试 into the 杆塔名称 to its right, and Ctrl+S
-# saves. lumo-dump reads 你好 as the fifth tower's 杆号 and 测试 as its name. Alt+F X ends
-# the program.
+# saves. lumo-dump reads 你好 as the fifth tower's 杆号 and 测试 as its name. Shift+F6 and Up
+# reach 线路信息, F6 its property grid, the keys 导线型号, F2 and End its editor: "nihao" is
+# being composed after LGJ-150/25 when a click on the toolbar's 保存 saves, and 你好 goes in
+# first; "ceshi" and Space commit 测试 after it, and Ctrl+F4 asks whether to save, with 测试 in
+# the budget; 是 saves it. lumo-dump reads each save. Alt+F X ends the program.
 # Usage: ibus-test-session.sh input-method.sh path/to/lumo path/to/lumo-dump. Exits 77
 # (skipped) when xvfb-run or xdotool is missing, or when it runs without the input method.
 set -u
@@ -79,7 +82,7 @@ saved_after() { waitfor sh -c "[ \"\$(stat -c %y '$budget')\" != '$1' ]" || fail
 
 "$lumo" "$budget" >"$work/lumo.log" 2>&1 &
 pid=$!
-frame=$(timeout 30 xdotool search --sync --onlyvisible --name '^LUMO2006电力造价 - 样例.lmo$' | head -1)
+frame=$(x_find 30 '^LUMO2006电力造价 - 样例.lmo$')
 [ -n "$frame" ] || fail "the budget did not open"
 xdotool windowfocus --sync "$frame"
 sleep 0.5
@@ -142,8 +145,29 @@ saved_after "$before"
 grep -q '"gh": "你好"' "$work/dump.txt" || fail "你好 is not the fifth tower's 杆号"
 grep -q '"mc": "测试"' "$work/dump.txt" || fail "the keys after the menu bar let go reached nothing"
 
+# The property grid's editor, left open with a composition, then with a committed word.
+conductor() { "$dump" --kind budget "$budget" | grep -o '"dxxh": "[^"]*"'; }
+keys shift+F6 Up F6 Home                 # the tree, 线路信息, its property grid, the first line
+for _ in $(seq 9); do keys Down; done    # 线路 ... 导线, 导线型号
+keys F2 End
+compose nihao 你好
+before=$(saved_at)
+click 94 41                              # 保存 on the toolbar
+saved_after "$before"
+[ "$(conductor)" = '"dxxh": "LGJ-150/25你好"' ] || fail "the composition in the property grid was not saved: $(conductor)"
+keys F2 End
+compose ceshi 测试
+keys space
+before=$(saved_at)
+keys ctrl+F4
+waitfor xdotool search --onlyvisible --pid "$pid" --name '^LUMO$' || fail "Ctrl+F4 did not ask whether to save"
+keys Return                              # 是
+saved_after "$before"
+waitfor sh -c "xdotool getwindowname $frame | grep -qx 'LUMO2006电力造价'" || fail "the budget did not close"
+[ "$(conductor)" = '"dxxh": "LGJ-150/25你好测试"' ] || fail "the word in the property grid was not saved on closing: $(conductor)"
+
 x_quit "$frame"
-echo "input-method: 你好 typed through IBus onto selected cells, taken before a click, a save or a menu, 快捷 dropped with Esc for good, the keyboard back after the menu bar, saved"
+echo "input-method: 你好 typed through IBus onto selected cells, taken before a click, a save or a menu, 快捷 dropped with Esc for good, the keyboard back after the menu bar, the property grid's editor taken by 保存 and by Ctrl+F4's question, saved"
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$lumo" "$dump" "$work"

@@ -29,13 +29,13 @@ keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.25; done; 
 
 "$lumo" >"$work/lumo.log" 2>&1 &
 pid=$!
-frame=$(timeout 30 xdotool search --sync --onlyvisible --name '^LUMO2006电力造价$' | head -1)
+frame=$(x_find 30 '^LUMO2006电力造价$')
 [ -n "$frame" ] || fail "the main frame did not show"
 xdotool windowfocus --sync "$frame"
 
 # A new budget from the shipped template.
 keys ctrl+n
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^新建文档$' | head -1)
+dialog=$(x_find 20 '^新建文档$')
 [ -n "$dialog" ] || fail "the new-budget dialog did not show"
 xdotool windowfocus --sync "$dialog"
 keys Return
@@ -65,7 +65,7 @@ keys Return
 
 # Saved under a typed name, then closed.
 keys ctrl+s
-saveas=$(timeout 20 xdotool search --sync --onlyvisible --name '^另存为$' | head -1)
+saveas=$(x_find 20 '^另存为$')
 [ -n "$saveas" ] || fail "the save dialog did not show"
 xdotool windowfocus --sync "$saveas"
 keys ctrl+a

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The messages of lumo and lumo-dump on a terminal whose locale is not UTF-8 (zh_CN.GB18030):
 # the usage, a refused option, the missing display and lumo-dump's errors come in the locale's
-# encoding, byte for byte what iconv makes of the UTF-8 ones; lumo-dump's JSON stays UTF-8.
+# encoding, byte for byte what iconv makes of the UTF-8 ones; a file's name typed in GB18030
+# comes back as it was typed, from lumo-dump and from lumo's line for a message box it cannot
+# show offscreen; lumo-dump's JSON stays UTF-8.
 # Skipped (77) where the locale or iconv is missing (tools/setup/packages.sh makes the locale).
 # Usage: locale-messages.sh path/to/lumo path/to/lumo-dump fixtures-folder
 set -u
@@ -42,7 +44,7 @@ compare() {
   fi
   [ "$(cat "$work/C.UTF-8.status")" = "$(cat "$work/$locale.status")" ] ||
     fail "$what: ended with $(cat "$work/$locale.status") under $locale, $(cat "$work/C.UTF-8.status") under UTF-8"
-  LC_ALL=C grep -q $'\xe7\x94\xa8\|\xe6\x96\x87\|\xe6\x95\xb0' "$work/C.UTF-8.$stream" ||
+  LC_ALL=C grep -q $'\xe7\x94\xa8\|\xe6\x96\x87\|\xe6\x95\xb0\|\xe9\x80\x89' "$work/C.UTF-8.$stream" ||
     fail "$what: no Chinese in its $stream: $(cat "$work/C.UTF-8.$stream")"
   iconv -f UTF-8 -t GB18030 "$work/C.UTF-8.$stream" >"$work/expected" || fail "$what: iconv failed"
   cmp -s "$work/expected" "$work/$locale.$stream" ||
@@ -54,6 +56,30 @@ compare "lumo --bogus" err "$lumo" --bogus
 compare "lumo without a display" err-last "$lumo" 甲.lmo
 compare "lumo-dump of a missing file" err "$dump" "$work/no-such-file.objects"
 compare "lumo-dump of a damaged file" err "$dump" --kind objects "$fixtures/truncated.objects"
+compare "lumo-dump --bogus" err "$dump" --bogus
+
+# A name typed in GB18030 whose bytes read as UTF-8 too (缺失 is "ȱʧ") comes back as it was
+# typed: the program's words in GB18030 around the bytes given, from lumo-dump and from lumo's
+# line for the message box it cannot show offscreen.
+gb() { printf '%s' "$1" | iconv -f UTF-8 -t GB18030; }
+name=$'\xc8\xb1\xca\xa7.lmo'
+run "$locale" "$dump" "$name"
+{ printf 'lumo-dump: '; gb 无法打开文件; printf '%s' "$name"; gb ：文件不存在; echo; } >"$work/expected"
+cmp -s "$work/expected" "$work/$locale.err" ||
+  fail "lumo-dump of a name typed in GB18030 said: $(od -c "$work/$locale.err" | head -5)"
+# lumo goes on after the message that the budget is not there: it is ended once the line is out.
+(cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE LC_ALL="$locale" QT_QPA_PLATFORM=offscreen \
+  HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" timeout 120 "$lumo" "$name" \
+  >/dev/null 2>"$work/lumo.err") &
+started=$!
+while kill -0 "$started" 2>/dev/null && ! grep -q 'not shown on the offscreen platform' "$work/lumo.err"; do sleep 0.2; done
+kill "$started" 2>/dev/null
+wait "$started"
+{ printf 'lumo: message box not shown on the offscreen platform: '; gb '无法打开文件['; printf '%s/%s' "$work" "$name"
+  gb ']!'; echo; gb 文件不存在; echo; } >"$work/expected"
+sed -n '/not shown on the offscreen platform/{p;n;p}' "$work/lumo.err" >"$work/box"
+cmp -s "$work/expected" "$work/box" ||
+  fail "lumo's line for a box offscreen, of a name typed in GB18030, said: $(od -c "$work/box" | head -8)"
 
 # The JSON is a file format, UTF-8 whatever the terminal.
 run C.UTF-8 "$dump" "$fixtures/gridsets.objects"

@@ -35,7 +35,7 @@ fail() { echo "manual: $*"; kill "$pid" $(opener) 2>/dev/null; cat "$work/lumo.l
 
 "$work/prefix/bin/lumo" >"$work/lumo.log" 2>&1 &
 pid=$!
-frame=$(timeout 30 xdotool search --sync --onlyvisible --name '^LUMO2006电力造价$' | head -1)
+frame=$(x_find 30 '^LUMO2006电力造价$')
 [ -n "$frame" ] || fail "the main frame did not show"
 xdotool windowfocus --sync "$frame"
 xdotool key --clearmodifiers alt+h

@@ -21,13 +21,13 @@ title() { xdotool getwindowname "$frame" 2>/dev/null; }
 
 "$lumo" >"$work/lumo.log" 2>&1 &
 pid=$!
-frame=$(timeout 30 xdotool search --sync --onlyvisible --name '^LUMO2006电力造价$' | head -1)
+frame=$(x_find 30 '^LUMO2006电力造价$')
 [ -n "$frame" ] || fail "the main frame did not show"
 grep -q "can not open" "$work/lumo.log" && fail "system data missing"
 
 xdotool windowfocus --sync "$frame"
 xdotool key --clearmodifiers ctrl+n
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^新建文档$' | head -1)
+dialog=$(x_find 20 '^新建文档$')
 [ -n "$dialog" ] || fail "the new-budget dialog did not show"
 xdotool windowfocus --sync "$dialog"
 xdotool key Return  # OK: the shipped template is chosen

@@ -7,6 +7,10 @@
 #   runtime folder of their own under WORK, which start empty, and Qt's X11 platform. The
 #   program finds its data beside itself or in its installation (LUMO_HOME is unset).
 # waitfor COMMAND...: true once COMMAND succeeds, tried every 0.1 s for 20 s.
+# x_find SECONDS NAME: prints the first visible window whose name matches the pattern NAME,
+#   looked for every 0.1 s for up to SECONDS; false when none shows. A search that meets a
+#   window closing under it (the welcome picture, a tip) ends with an X error, so each look
+#   is a search of its own rather than one xdotool --sync that such an error ends for good.
 # x_quit FRAME: 文件 → 退出 by the keys (Alt+F, X) in the main window FRAME, then waits for
 #   the program $pid to end; the script's fail is called when it does not end, or ends with
 #   a status other than 0 (in the sanitized build a leak ends it with another status).
@@ -32,6 +36,16 @@ x_session_home() {
 waitfor() {
   for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
+}
+
+x_find() {
+  local end=$((SECONDS + $1)) id
+  while :; do
+    id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
 }
 
 x_quit() {

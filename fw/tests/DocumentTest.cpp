@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,11 +34,15 @@
 #include "fw/FileNames.h"
 #include "fw/RecentFileList.h"
 #include "fw/TabWorkspace.h"
+#include "fw/UiPrompter.h"
 #include "fw/tests/Toys.h"
 #include "model/DocumentLock.h"
 #include "model/ProgramFolder.h"
 #include "model/SaveChecks.h"
 #include "model/tests/OtherProcess.h"
+#include "model/tests/OtherUser.h"
+#include "model/tests/SshfsShare.h"
+#include "model/tests/TempFolder.h"
 
 namespace fw::test {
 namespace {
@@ -401,6 +407,60 @@ TEST_F(DocumentTest, FileDialogsStartInThePersonsFoldersAndProposeTheRecordsName
     std::filesystem::remove(gbk);
 }
 
+// A share that dropped leaves its mount point as a folder of the local disk, where a file saved
+// would be hidden once the share is back: no file dialog starts there, though it is the folder
+// of the budget in front, the folder last used for PDF and Excel files, or a default folder set
+// for a kind of file. 另存为 of the budget (from the menu, or as the question about the share
+// offers it) and the exports start in the documents folder, and nothing is made under the mount
+// point.
+TEST_F(DocumentTest, NoFileDialogStartsWhereAShareDropped) {
+    if (!lumo::testing::SshfsShare::available()) GTEST_SKIP() << lumo::testing::kNoSshfs;
+    lumo::testing::TempFolder dir;
+    const std::string served = dir.file("served"), at = dir.file("share");
+    lumo::testing::SshfsShare share(dir, served, at);
+    if (!share.mounted()) GTEST_SKIP() << lumo::testing::kNoMount;
+    lumo::testing::writeFile(served + "/线路.lmo", "budget");
+    const QString point = QString::fromStdString(at);
+    DocumentBase* d = app().openDocumentFile(point + QStringLiteral("/线路.lmo"));
+    ASSERT_NE(d, nullptr) << ui.messages().join(QStringLiteral(" | ")).toStdString();
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+    FileRequest pdf;
+    pdf.filter = QStringLiteral("PDF文件 (*.pdf)|*.pdf||");
+    pdf.defaultSuffix = QStringLiteral("pdf");
+    pdf.proposedName = QStringLiteral("总预算表");
+    FileRequest xlsx = pdf;
+    xlsx.filter = QStringLiteral("Excel文件 (*.xlsx)|*.xlsx||");
+    xlsx.defaultSuffix = QStringLiteral("xlsx");
+    FileRequest materials;
+    materials.filter = QStringLiteral("装置性材料表 (*.zcb)|*.zcb||");
+    materials.initialPath = point + QStringLiteral("/装材");
+    const auto startOf = [&](const FileRequest& request) {
+        QString chosen;
+        fw::ui().saveFileName(request, chosen);
+        return ui.shown.back().startPath;
+    };
+    // Exported onto the share while it is there, the next export starts there.
+    for (const FileRequest* exported : {&pdf, &xlsx}) {
+        ui.answerFile(point + QStringLiteral("/总预算表.") + exported->defaultSuffix);
+        startOf(*exported);
+        EXPECT_EQ(startOf(*exported), point + QStringLiteral("/总预算表"));
+    }
+    ASSERT_TRUE(share.unmountLazily());
+
+    EXPECT_EQ(startOf(pdf), QDir(documents).filePath(QStringLiteral("总预算表")));
+    EXPECT_EQ(startOf(xlsx), QDir(documents).filePath(QStringLiteral("总预算表")));
+    EXPECT_EQ(startOf(materials), documents);
+    ui.answerFile(QString());
+    EXPECT_FALSE(d->doSave(QString(), true));
+    EXPECT_EQ(ui.shown.back().startPath, QDir(documents).filePath(QStringLiteral("线路.lmo")));
+    UiPrompter asked;
+    asked.setDocumentFilter(QStringLiteral("LUMO电力造价文件 (*.lmo)|*.lmo||"), QStringLiteral("lmo"));
+    EXPECT_EQ(asked.askSaveFileName("线路.lmo", true), std::nullopt);
+    EXPECT_EQ(ui.shown.back().startPath, QDir(documents).filePath(QStringLiteral("线路.lmo")));
+    EXPECT_EQ(lumo::testing::TempFolder::entriesOf(at), std::vector<std::string>{});
+}
+
 // An open document keeps a lock beside its file (model/DocumentLock.h). Another copy of the
 // program that has the file open is named with who and since when; 取消 opens nothing,
 // 仍然打开 opens it, and closing it again leaves the other copy's lock. A lock left by a
@@ -595,8 +655,9 @@ TEST_F(DocumentTest, ClosingTheFrameAsksForEveryModifiedDocument) {
 // names are GBK bytes (which Qt cannot find) are two, one file reached by a link, a hard link
 // or "..", is one; names no file has yet are one only when they read the same.
 TEST(SameFile, TheDiskDecidesByTheNamesBytes) {
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString();
+    // Removed by the names' bytes, which Qt cannot do for names that are not UTF-8.
+    const lumo::testing::TempFolder dir;
+    const std::string folder = dir.path().string();
     const std::string gbkFolder = folder + "/\xb9\xa4\xb3\xcc";  // 工程
     std::filesystem::create_directory(gbkFolder);
     const std::string first = folder + "/b\xd6\xd0\xce\xc4.lmo", second = gbkFolder + "/a.lmo";  // b中文.lmo, 工程/a.lmo
@@ -622,6 +683,37 @@ TEST(SameFile, TheDiskDecidesByTheNamesBytes) {
         EXPECT_EQ(isSameFile(fileNameFromBytes(c.a), fileNameFromBytes(c.b)), c.same);
         EXPECT_EQ(isSameFile(fileNameFromBytes(c.b), fileNameFromBytes(c.a)), c.same);
     }
+}
+
+// Each disk numbers its files from the same start: the first file of one fresh tmpfs has the
+// inode number of the first of another. Two budgets of one name there are two files.
+TEST(SameFile, FilesOfTwoDisksThatHaveOneNumberAreTwo) {
+    if (!lumo::testing::canPlayOtherUsers()) GTEST_SKIP() << "mounts two disks (tmpfs), which needs root";
+    const lumo::testing::TempFolder dir;
+    const std::string one = dir.file("一"), other = dir.file("二");
+    std::filesystem::create_directory(one);
+    std::filesystem::create_directory(other);
+    // In a child with mounts of its own, which go with it.
+    const std::optional<std::string> said = lumo::testing::runAsUser(0, 0, {0}, [&]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return "no mounts of its own";
+        std::string numbers;
+        for (const std::string& folder : {one, other}) {
+            if (::mount("lumo-test", folder.c_str(), "tmpfs", 0, "size=1m") != 0) return "no tmpfs at " + folder;
+            std::ofstream(folder + "/线路.lmo") << "budget";
+            struct stat st {};
+            if (::stat((folder + "/线路.lmo").c_str(), &st) != 0) return "no budget in " + folder;
+            numbers += std::to_string(st.st_ino) + " ";
+        }
+        const QString first = QString::fromStdString(one + "/线路.lmo"), second = QString::fromStdString(other + "/线路.lmo");
+        return numbers + (isSameFile(first, second) ? "one " : "two ") + (isSameFile(second, first) ? "one" : "two");
+    });
+    ASSERT_TRUE(said) << "the child did not end well";
+    const auto numbers = QString::fromStdString(*said).split(QLatin1Char(' '));
+    ASSERT_EQ(numbers.size(), 4) << *said;
+    ASSERT_EQ(numbers[0], numbers[1]) << "the two disks' first files have different numbers: " << *said;
+    EXPECT_EQ(numbers[2], QStringLiteral("two"));
+    EXPECT_EQ(numbers[3], QStringLiteral("two"));
 }
 
 TEST(RecentFiles, TheNewestComeFirstWithoutDoubles) {

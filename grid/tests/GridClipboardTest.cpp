@@ -23,8 +23,43 @@ TEST(GridClipboardTest, PastedTextIsSplitIntoLinesAndFields) {
         {"a\t\tb", {{"a", "", "b"}}},
         {"x", {{"x"}}},
         {std::string("a\tb\0c\td", 7), {{"a", "b"}}},
+        // What a spreadsheet program puts on the clipboard as plain text for a block: no cell
+        // quoted, a cell's line break made a blank.
+        {"钢筋\"HRB400\"基础\tm3\n含\"引号\"名称\tm3\n两行 名称\tkg\n\"引号开头\t\"全引号\"\nab\t结尾\"\n 前空格\t\n\t\n",
+         {{"钢筋\"HRB400\"基础", "m3"}, {"含\"引号\"名称", "m3"}, {"两行 名称", "kg"},
+          {"\"引号开头", "\"全引号\""}, {"ab", "结尾\""}, {" 前空格", ""}, {"", ""}}},
+        // What it writes in its quoted form: a cell with a line break quoted, its quotes doubled.
+        {"\"含\"\"引号\"\"\n名称\"\tm3\n\"\"\"开头\nx\"\tkg\n", {{"含\"引号\"\n名称", "m3"}, {"\"开头\nx", "kg"}}},
+        // Quoted cells with lines ended by CR LF, as other spreadsheets write them.
+        {"钢筋\"HRB400\"基础\tm3\r\n\"含\"\"引号\"\"名称\"\tm3\r\n\"两行\r\n名称\"\tkg\r\n",
+         {{"钢筋\"HRB400\"基础", "m3"}, {"含\"引号\"名称", "m3"}, {"两行\n名称", "kg"}}},
+        {"\"a\tb\"\t\"\"\"\"\n\"a\"\"\"", {{"a\tb", "\""}, {"a\""}}},
+        // A field whose quotes do not close as a quoted cell's, or which needed none, is
+        // read as it stands, up to its tab or line end.
+        {"\"abc", {{"\"abc"}}},
+        {"\"a\"b\tc", {{"\"a\"b", "c"}}},
+        {"\"两行\n名称\tkg\n", {{"\"两行"}, {"名称", "kg"}}},
+        {"\"a\nb\"c\td", {{"\"a"}, {"b\"c", "d"}}},
+        {"\"\"\t\"HRB400\"\n", {{"\"\"", "\"HRB400\""}}},
+        {"\"a\"\"b", {{"\"a\"\"b"}}},
     };
     for (const auto& [text, lines] : cases) EXPECT_EQ(SplitClipboardText(text), lines) << text;
+}
+
+// A cell is quoted as a spreadsheet quotes it, only where it must be, and reads back as it was.
+TEST(GridClipboardTest, ACellIsQuotedOnlyWhereItMustBe) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"钢筋\"HRB400\"基础", "钢筋\"HRB400\"基础"},
+        {"\"HRB400\"", "\"\"\"HRB400\"\"\""},
+        {"\"引号开头", "\"\"\"引号开头\""},
+        {"两行\n名称", "\"两行\n名称\""},
+        {"a\tb", "\"a\tb\""},
+        {"", ""},
+    };
+    for (const auto& [cell, field] : cases) {
+        EXPECT_EQ(clipboardField(cell), field) << cell;
+        EXPECT_EQ(SplitClipboardText(field + "\tx\n"), (Lines{{cell, "x"}})) << cell;
+    }
 }
 
 // A grid of 4 columns and 3 rows whose owner keeps a text and a check state per cell and
@@ -33,8 +68,8 @@ struct Sheet : GridFixture {
     std::map<std::pair<int, int>, std::string> texts;
     std::map<std::pair<int, int>, bool> checks;
 
-    Sheet() : GridFixture(4, 3) {
-        for (int r = 0; r < 3; ++r)
+    explicit Sheet(int rows = 3) : GridFixture(4, rows) {
+        for (int r = 0; r < rows; ++r)
             for (int c = 0; c < 4; ++c) texts[{c, r}] = join("t", std::to_string(r), std::to_string(c));
         owner.answer = [this](NM_VGRID& nm) {
             const std::pair<int, int> key{nm.col, nm.row};
@@ -65,6 +100,25 @@ TEST(GridClipboardTest, ASelectionIsCopiedAsTabsAndLineFeeds) {
     s.texts[{0, 0}] = "  t00 ";
     EXPECT_EQ(s.grid.CreateCopyText(), "  t00 \tt02\nt10\t");
     s.texts[{0, 0}] = "t00";
+    // A text with a line break or a tab, or that begins with a quote, is quoted as a
+    // spreadsheet quotes it; a quote within a text is not. Pasted, the copy gives the texts back.
+    s.grid.GetColumn(1)->SetVisible(true);
+    s.texts[{1, 0}] = "两行\n名称";
+    s.texts[{2, 0}] = "\"HRB400\"";
+    s.texts[{0, 1}] = "钢筋\"HRB400\"基础\t";
+    EXPECT_EQ(s.grid.CreateCopyText(), "t00\t\"两行\n名称\"\t\"\"\"HRB400\"\"\"\n\"钢筋\"\"HRB400\"\"基础\t\"\tt11\t");
+    Sheet other;
+    other.grid.GetColumn(1)->SetWantReturns(true);
+    other.grid.PasteText({0, 0}, s.grid.CreateCopyText());
+    for (const auto& [cell, text] : s.texts) {
+        if (cell.first < 3 && cell.second < 2) {
+            EXPECT_EQ(other.texts[cell], text);
+        }
+    }
+    s.grid.GetColumn(1)->SetVisible(false);
+    s.texts[{0, 1}] = "t10";
+    s.texts[{1, 0}] = "t01";
+    s.texts[{2, 0}] = "t02";
     // A read-only check cell is its state; an editable one its state and its text.
     s.grid.GetColumn(0)->SetCheckKind(VGCK_CHECKBOX);
     s.grid.GetColumn(0)->SetReadOnly(true);
@@ -242,6 +296,31 @@ TEST(GridClipboardTest, APasteEndsAtTextTheFilesCannotKeep) {
     EXPECT_EQ(s.texts[(std::pair{3, 0})], "t03");
     EXPECT_EQ(s.view.messages, (std::vector<std::string>{"“😀”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。"}));
     EXPECT_EQ(s.grid.GetCurrentCell(), (GridCell{2, 0}));
+}
+
+// A spreadsheet's block pasted on the first row writes its three rows and nothing below:
+// a quoted cell goes whole into its cell, quotes undoubled. A line break goes only into a
+// column that shows line breaks; elsewhere the paste ends at that cell with a word on why, as
+// at any refusal, and what came before stays.
+TEST(GridClipboardTest, ASpreadsheetsQuotedCellsArePastedEachIntoItsCellAndALineBreakOnlyWhereItShows) {
+    const std::string copied = "钢筋\"HRB400\"基础\tm3\r\n\"含\"\"引号\"\"名称\"\tm3\r\n\"两行\r\n名称\"\tkg\r\n";
+    for (const bool lines : {false, true}) {
+        Sheet s(4);
+        s.grid.GetColumn(1)->SetWantReturns(lines);
+        s.grid.SetCurrentCell({0, 3});
+        s.grid.PasteText({1, 0}, copied);
+        const std::vector<std::string> written = {s.texts[{1, 0}], s.texts[{2, 0}], s.texts[{1, 1}],
+                                                  s.texts[{2, 1}], s.texts[{1, 2}], s.texts[{2, 2}]};
+        EXPECT_EQ(written, (std::vector<std::string>{"钢筋\"HRB400\"基础", "m3", "含\"引号\"名称", "m3",
+                                                     lines ? "两行\n名称" : "t21", lines ? "kg" : "t22"}))
+            << lines;
+        EXPECT_EQ((std::vector<std::string>{s.texts[{0, 3}], s.texts[{1, 3}], s.texts[{2, 3}], s.texts[{3, 3}]}),
+                  (std::vector<std::string>{"t30", "t31", "t32", "t33"}))
+            << lines;
+        EXPECT_EQ(s.view.messages, lines ? std::vector<std::string>{} : std::vector<std::string>{lineBreakRefusal("两行\n名称")});
+        EXPECT_EQ(s.grid.GetCurrentCell(), lines ? (GridCell{0, 3}) : (GridCell{1, 2})) << lines;
+    }
+    EXPECT_EQ(lineBreakRefusal("两行\n名称"), "“两行…”中有换行，这一栏只能放一行文字。请去掉换行后再粘贴。");
 }
 
 // A cell whose value can only be chosen (a "list" column: read-only with a drop list)

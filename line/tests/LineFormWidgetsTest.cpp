@@ -370,8 +370,9 @@ TEST_F(LineFormWidgets, LineInformationStoresThroughItsRules) {
     const double wire = doc->m_gcInfo.dixcd;
     ASSERT_GT(wire, 0);
 
-    // Not a number: refused, the item shows the stored length again.
-    EXPECT_TRUE(model.editValue(*length, "六点五"));
+    // Not a number: refused (the grid keeps the text in its editor), the item shows the
+    // stored length again.
+    EXPECT_FALSE(model.editValue(*length, "六点五"));
     EXPECT_DOUBLE_EQ(doc->m_gcInfo.xlcd, 6.5);
     EXPECT_EQ(length->value(), "6.500");
 
@@ -388,7 +389,7 @@ TEST_F(LineFormWidgets, LineInformationStoresThroughItsRules) {
     EXPECT_TRUE(modified());
 
     // A ground wire longer than the line is refused and the item shows the old length.
-    EXPECT_TRUE(model.editValue(*groundWire, "9"));
+    EXPECT_FALSE(model.editValue(*groundWire, "9"));
     EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("地线长度大于导线长度")));
     EXPECT_DOUBLE_EQ(doc->m_gcInfo.dixcd, wire);
     EXPECT_EQ(groundWire->value(), QStringLiteral("%1").arg(wire, 0, 'f', 3).toStdString());
@@ -401,7 +402,7 @@ TEST_F(LineFormWidgets, LineInformationStoresThroughItsRules) {
     for (const char* typed : {"-5", "99999999999", "3.7"}) {
         SCOPED_TRACE(typed);
         const qsizetype shown = ui.messages().size();
-        EXPECT_TRUE(model.editValue(*lowVoltage, typed));
+        EXPECT_FALSE(model.editValue(*lowVoltage, typed));
         ASSERT_EQ(ui.messages().size(), shown + 1);
         EXPECT_TRUE(ui.messages().last().contains(QString::fromUtf8(typed)));
         EXPECT_EQ(doc->m_gcInfo.kydy, 2);

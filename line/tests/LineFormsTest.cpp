@@ -313,21 +313,22 @@ TEST_F(LineInformation, LengthRulesWithScriptedAnswers) {
     c = type("线路长度", "abc");
     EXPECT_EQ(doc.m_gcInfo.xlcd, 15);
     EXPECT_EQ(c.refresh, (std::vector<int>{item("线路长度")}));
+    EXPECT_TRUE(c.refused);
     EXPECT_EQ(questions.shown.back().text, "“abc”不是数字，请输入数字。");
 
     // Induced-voltage length beyond the line: refused; lowered with the line.
-    type("感应电压线路长度", "16");
+    EXPECT_TRUE(type("感应电压线路长度", "16").refused);
     EXPECT_EQ(questions.shown.back().text, kInducedTooLong);
     EXPECT_EQ(questions.shown.back().title, "错误");
     EXPECT_EQ(doc.m_gcInfo.gydycd, 0);
-    type("感应电压线路长度", "14");
+    EXPECT_FALSE(type("感应电压线路长度", "14").refused);
     EXPECT_EQ(doc.m_gcInfo.gydycd, 14);
     type("线路长度", "12");  // the ground wire (15) is longer: lowered, no question
     EXPECT_EQ(doc.m_gcInfo.gydycd, 12);
     EXPECT_EQ(doc.m_gcInfo.dixcd, 12);
 
     // Ground-wire length beyond the line, then with no ground wire.
-    type("地线长度", "13");
+    EXPECT_TRUE(type("地线长度", "13").refused);
     EXPECT_EQ(questions.shown.back().text, kGroundWireTooLong);
     EXPECT_EQ(doc.m_gcInfo.dixcd, 12);
     type("地线长度", "11.5");
@@ -335,7 +336,9 @@ TEST_F(LineInformation, LengthRulesWithScriptedAnswers) {
     c = type("地线根数", "无地线");
     EXPECT_EQ(doc.m_gcInfo.dixcd, 0);
     EXPECT_EQ(c.select, item("地线长度"));
-    type("地线长度", "5");
+    c = type("地线长度", "5");
+    EXPECT_TRUE(c.refused);
+    EXPECT_EQ(c.refresh, (std::vector<int>{item("地线长度")}));
     EXPECT_EQ(questions.shown.back().text, kNoGroundWire);
     EXPECT_EQ(doc.m_gcInfo.dixcd, 0);
     // Count back to one ground wire: the length (0, not the line's) is asked about.
@@ -361,6 +364,7 @@ TEST_F(LineInformation, VoltageModelsChecksAndMarking) {
         EXPECT_EQ(doc.m_gcInfo.dy, 110);
         EXPECT_EQ(doc.m_docInfo.dydj, "110Kv");
         EXPECT_EQ(refused.refresh, std::vector<int>{item("电压")});
+        EXPECT_TRUE(refused.refused);
         EXPECT_EQ(questions.shown.size(), shown + 1);
     }
 

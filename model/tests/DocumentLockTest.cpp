@@ -633,6 +633,36 @@ TEST(DocumentLockTest, ALocksMessagesShowTheBudgetsNameAsTheCaptionDoes) {
     EXPECT_EQ(question.find("1010"), std::string::npos) << question;
 }
 
+// A message names every holder of a lock, one a line, up to ten of them; of more, the first
+// nine and how many others there are.
+TEST(DocumentLockTest, AMessageNamesTenHoldersAndCountsThoseBeyond) {
+    TempFolder dir;
+    const std::string budget = dir.file("线路.lmo");
+    writeFile(budget, "budget");
+    const struct {
+        int holders;
+        int named;
+        const char* rest;  // the last line, past the named ones
+    } cases[] = {
+        {9, 9, ""},
+        {10, 10, ""},
+        {11, 9, "\n……另外还有2个。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holders);
+        std::string lines, named;
+        for (int n = 1; n <= c.holders; ++n) {
+            lines += "LUMO\nuser\nanother-computer\n" + std::to_string(1000 + n) + "\n2024-05-01 09:30\n";
+            if (n <= c.named)
+                named += "\n用户 user，计算机 another-computer（进程 " + std::to_string(1000 + n) + "），自 2024-05-01 09:30 起" +
+                         (n < c.named ? "；" : "。");
+        }
+        writeFile(lockFileOf(budget), lines);
+        EXPECT_EQ(describeLockHolders(budget, lockHolders(budget)),
+                  "“线路.lmo”已经在另外" + std::to_string(c.holders) + "个LUMO中打开：" + named + c.rest);
+    }
+}
+
 // A user who may save the budget but cannot add itself to its lock (another user's lock that
 // it may not write, as an older copy of the program made them) is told so and why. One who
 // may only read the budget is told nothing: it takes no place in the lock.

@@ -6,7 +6,7 @@
 // fails the test, and hands it a few bytes and closes, so that the code goes on to an end
 // instead of waiting for ever; and so each time a reader waits again. Where the system does
 // not say where a thread waits, any reader is handed the bytes, and nothing is noted. It looks
-// about every millisecond, sleeping in between, until the test ends.
+// about every millisecond, sleeping at least one between two looks, until the test ends.
 #pragma once
 
 #include <fcntl.h>
@@ -45,6 +45,7 @@ public:
             const auto since = std::chrono::steady_clock::now();
             bool handed = false;  // to a reader that may still hold the FIFO open
             while (!ending_) {
+                ++looks_;
                 char place[64] = {};
                 const int fd = ::open(waitsIn.c_str(), O_RDONLY | O_CLOEXEC);
                 const ssize_t n = fd >= 0 ? ::read(fd, place, sizeof place - 1) : -1;
@@ -84,12 +85,15 @@ public:
 
     bool made() const { return made_; }
     const std::string& path() const { return path_; }
+    // How many times it has looked so far.
+    long looks() const { return looks_; }
 
 private:
     std::string path_;
     bool made_ = false;
     std::atomic<bool> ending_ = false;
     std::atomic<bool> waited_ = false;
+    std::atomic<long> looks_ = 0;
     std::thread writer_;
 };
 

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -84,7 +83,8 @@ TEST(FileNamesTest, TheNamesAFileDialogCannotListAreFoundAndExplained) {
 
     const std::string notice = namesNotUtf8Notice(folder.path().string(), names);
     for (const std::string& part : {folder.path().string(), std::string("2个名字不是UTF-8编码"), std::string("\n    深圳.lmo"),
-                                    std::string("convmv -f gbk -t utf8 -r --notest '" + folder.path().string() + "'")})
+                                    std::string("convmv -f gbk -t utf8 -r --notest '" + folder.path().string() + "'"),
+                                    std::string("\n    lumo 文件名")})  // a command on a line of its own, never broken
         EXPECT_NE(notice.find(part), std::string::npos) << part << "\nin\n" << notice;
 }
 
@@ -301,20 +301,17 @@ TEST(FifoWriterTest, AReaderThatWaitsInTheOpenFailsTheTestAndGoesOn) {
     }
 }
 
-// While nobody opens the FIFO, its writer sleeps between its looks: it takes a small part of
-// a processor, not a whole one, for as long as the test runs.
+// While nobody opens the FIFO, its writer sleeps between its looks: a hundred of them take a
+// hundred milliseconds at least, however busy the machine is (a writer that spins makes them
+// in one or two, and takes a whole processor for as long as the test runs).
 TEST(FifoWriterTest, ItWatchesWithoutSpinning) {
     TempFolder folder;
     const testing::FifoWriter fifo(folder.file("a.lmo"));
     ASSERT_TRUE(fifo.made());
-    const auto processorMs = [] {
-        timespec t{};
-        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-    };
-    const double before = processorMs();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_LT(processorMs() - before, 100.0);
+    const auto since = std::chrono::steady_clock::now();
+    const long first = fifo.looks();  // the next look comes after `since`
+    while (fifo.looks() < first + 101) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(std::chrono::steady_clock::now() - since, std::chrono::milliseconds(100));
 }
 
 }  // namespace

@@ -24,6 +24,40 @@ inline bool becomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups) {
            ::setresuid(uid, uid, uid) == 0;
 }
 
+// While it lives, this process (every thread of it) is the user `uid` of the group `gid`, with
+// no other groups, for every right to a file: it changes the effective ids of a process that
+// runs as root, and gives root's back as it goes. For a test that must play another user in
+// the test's own process (one with windows, which a child cannot go on with); ok() is false
+// where it may not.
+class ActingAs {
+public:
+    ActingAs(uid_t uid, gid_t gid) : root_(::geteuid() == 0), gid_(::getegid()) {
+        if (!root_) return;
+        const int count = ::getgroups(0, nullptr);
+        groups_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+        ok_ = count >= 0 && ::getgroups(count, groups_.data()) == count && ::setgroups(0, nullptr) == 0 &&
+              ::setresgid(static_cast<gid_t>(-1), gid, static_cast<gid_t>(-1)) == 0 &&
+              ::setresuid(static_cast<uid_t>(-1), uid, static_cast<uid_t>(-1)) == 0;
+    }
+    ~ActingAs() {
+        // Root again: the saved user id is still root's.
+        if (root_ && (::setresuid(static_cast<uid_t>(-1), 0, static_cast<uid_t>(-1)) != 0 ||
+            ::setresgid(static_cast<gid_t>(-1), gid_, static_cast<gid_t>(-1)) != 0 ||
+            ::setgroups(groups_.size(), groups_.data()) != 0))
+            ::_exit(4);  // what follows would run as another user
+    }
+    ActingAs(const ActingAs&) = delete;
+    ActingAs& operator=(const ActingAs&) = delete;
+
+    bool ok() const { return ok_; }
+
+private:
+    bool root_;
+    gid_t gid_;  // root's group
+    std::vector<gid_t> groups_;  // and its other groups
+    bool ok_ = false;
+};
+
 // In a child process: hands `said` to the parent through the pipe `to`; the child ends (2)
 // where it cannot.
 inline void tellParent(int to, const std::string& said) {
@@ -48,9 +82,12 @@ inline std::string readToEnd(int from) {
 
 // Runs `work` as the user `uid` with the group `gid` and the other groups `groups`, in a
 // child process, and returns what `work` returned (an exception's text when it threw). None
-// when the child could not be started or could not become that user.
+// when the child could not be started or could not become that user. This process meanwhile
+// does `meanwhile` (where given), after the child has started: a thread started for it before
+// would be forked in the middle of what it does.
 inline std::optional<std::string> runAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
-                                            const std::function<std::string()>& work) {
+                                            const std::function<std::string()>& work,
+                                            const std::function<void()>& meanwhile = {}) {
     int channel[2];
     if (::pipe(channel) != 0) return std::nullopt;
     const pid_t pid = ::fork();
@@ -67,6 +104,7 @@ inline std::optional<std::string> runAsUser(uid_t uid, gid_t gid, const std::vec
         ::_exit(0);
     }
     ::close(channel[1]);
+    if (pid > 0 && meanwhile) meanwhile();
     const std::string said = pid > 0 ? readToEnd(channel[0]) : std::string();
     ::close(channel[0]);
     int status = 0;

@@ -1029,7 +1029,7 @@ TEST(SafeFileTest, ALostConnectionToTheFolderIsSaidSo) {
         setFileFlushForTesting(nullptr);
         EXPECT_EQ(message, "保存文件[" + target +
                                "]时发生错误: 与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，"
-                               "或者另存到本机的文件夹\n原来的文件没有被改动。");
+                               "或者另存到本机的文件夹。\n原来的文件没有被改动。");
         EXPECT_EQ(describeReadError(error), "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再打开");
     }
     EXPECT_TRUE(readFile(target) == "the last good budget");
@@ -1073,7 +1073,7 @@ TEST(SafeFileTest, AReadOrWriteErrorOfAShareIsItsLostConnection) {
     testing::SshfsShare share(dir, served, at);
     if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
     EXPECT_EQ(describeSaveError(EIO, at + "/预算"),
-              "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹");
+              "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹。");
     EXPECT_EQ(describeSaveError(EIO, served), "磁盘读写错误");
 }
 
@@ -1101,7 +1101,7 @@ TEST(SafeFileTest, AShareUnmountedUnderASaveIsItsLostConnection) {
         }
     }
     EXPECT_EQ(message, "保存文件[" + path + "]时发生错误: 与文件所在的共享文件夹失去了连接。请检查网络，"
-                       "等连接恢复后再保存，或者另存到本机的文件夹\n原来的文件没有被改动。");
+                       "等连接恢复后再保存，或者另存到本机的文件夹。\n原来的文件没有被改动。");
     EXPECT_TRUE(TempFolder::entriesOf(at).empty());
     EXPECT_EQ(readFile(served + "/预算.lmo"), "old");
 }

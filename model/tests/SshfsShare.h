@@ -56,21 +56,31 @@ public:
 
     // Mounts `served` at `at`, making either folder where it is missing. `serverUser`, where
     // given, is the user (a number) the server runs as, as the account a person logs in with
-    // on the other computer: what the share writes is that user's.
+    // on the other computer: what the share writes is that user's. `forEveryone` lets every
+    // user of this computer reach the share, as a share the system mounts; otherwise only the
+    // user who mounted it.
     SshfsShare(const TempFolder& dir, const std::string& served, const std::string& at,
-               const std::string& serverUser = {})
+               const std::string& serverUser = {}, bool forEveryone = false)
         : at_(at) {
-        const std::string server = dir.file("sftp-server.sh");
+        // A server of its own for each mount point, which says its process, for stall().
+        const std::string name = std::filesystem::path(at).filename().string();
+        const std::string server = dir.file(name + "-sftp-server.sh");
+        serverPidFile_ = dir.file(name + "-sftp-server.pid");
         const std::string as = serverUser.empty() ? std::string()
                                                   : "setpriv --reuid=" + serverUser + " --regid=" + serverUser +
                                                         " --clear-groups ";
         std::filesystem::create_directories(served);
         std::filesystem::create_directories(at);
-        writeFile(server, "#!/bin/sh\nexec " + as + kSftpServer + "\n");
+        writeFile(server, "#!/bin/sh\necho $$ > '" + serverPidFile_ + "'\nexec " + as + kSftpServer + "\n");
         std::filesystem::permissions(server, std::filesystem::perms::owner_all);
-        mounted_ = run({"sshfs", "-o", "ssh_command=" + server, "localhost:" + served, at}) == 0;
+        std::vector<std::string> command{"sshfs", "-o", "ssh_command=" + server};
+        if (forEveryone) command.insert(command.end(), {"-o", "allow_other"});
+        command.insert(command.end(), {"localhost:" + served, at});
+        mounted_ = run(command) == 0;
     }
     ~SshfsShare() {
+        // A stopped server is never left behind, nor the sshfs that waits for it.
+        if (stalled_) ::kill(serverProcess(), SIGKILL);
         if (mounted_) run({"fusermount3", "-u", at_});
     }
     SshfsShare(const SshfsShare&) = delete;
@@ -102,9 +112,58 @@ public:
         return false;
     }
 
+    // Stops the share's server, as a server that hangs or a network that stalls: whatever goes
+    // through the mount waits for it. False when it could not be done.
+    bool stall() {
+        const pid_t server = serverProcess();
+        stalled_ = mounted_ && server > 0 && ::kill(server, SIGSTOP) == 0;
+        return stalled_;
+    }
+
+    // Kills the share's server (stalled or not), as a server that goes away: sshfs fails what
+    // waited for it (EIO), ends, and the mount point is left as a folder of the local disk.
+    // False when it could not be done.
+    bool killServer() {
+        const pid_t server = serverProcess();
+        if (server <= 0 || ::kill(server, SIGKILL) != 0) return false;
+        stalled_ = false;
+        for (int wait = 0; wait < 500; ++wait) {
+            if (isBare()) {
+                mounted_ = false;
+                return true;
+            }
+            ::usleep(10'000);
+        }
+        return false;
+    }
+
+    // Unmounts the share at once, as `fusermount -u -z` or an automounter does: the mount
+    // point is a folder of the local disk from then on, and whatever waited for the server
+    // still waits. False when it could not be done.
+    bool unmountLazily() {
+        if (!mounted_ || run({"fusermount3", "-u", "-z", at_}) != 0) return false;
+        mounted_ = false;
+        return isBare();
+    }
+
 private:
+    pid_t serverProcess() const {
+        std::ifstream in(serverPidFile_);
+        long pid = 0;
+        return in >> pid ? static_cast<pid_t>(pid) : 0;
+    }
+
+    // Whether the mount point is a folder of the disk it lies on.
+    bool isBare() const {
+        struct stat point {}, parent {};
+        return ::stat(at_.c_str(), &point) == 0 &&
+               ::stat(std::filesystem::path(at_).parent_path().c_str(), &parent) == 0 && point.st_dev == parent.st_dev;
+    }
+
     std::string at_;
+    std::string serverPidFile_;
     bool mounted_ = false;
+    bool stalled_ = false;
 };
 
 }  // namespace lumo::testing

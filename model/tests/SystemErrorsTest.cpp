@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,32 +16,45 @@
 namespace lumo {
 namespace {
 
-// The errors a save or an opening can meet are said in the program's words, never in the
-// system's English; where reading and saving differ, each in its own.
+// Whether `text` is said in Chinese, with nothing of the system's own: no Latin letter (the
+// system's English), no digit (an error's number) and not the system's text of `error`.
+::testing::AssertionResult saidInChinese(const std::string& text, int error, bool numbered = false) {
+    const bool chinese = std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    const auto foreign = std::find_if(text.begin(), text.end(), [numbered](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) || (!numbered && std::isdigit(static_cast<unsigned char>(c)));
+    });
+    if (chinese && foreign == text.end() && text.find(std::strerror(error)) == std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text << "\" for " << std::strerror(error);
+}
+
+// Every error the system calls of a save or an opening may give (open, read, write, fsync,
+// ftruncate, rename, unlink, mkdir, flock, fchown, fchmod, the extended attributes, statx and
+// statvfs, and those of a folder on another computer) is said in the program's words, in the
+// words of a save, of an opening, and of a save into a folder; reading and saving say which
+// right is missing.
 TEST(SystemErrorsTest, TheErrorsASaveOrAnOpeningMeetsAreSaidInChinese) {
-    const struct {
-        int error;
-        const char* saving;
-        const char* reading;  // none: as saving
-    } cases[] = {
-        {ELOOP, "路径中的符号链接形成了循环", nullptr},
-        {ENXIO, "目标不是普通文件", nullptr},
-        {ETXTBSY, "文件正作为程序运行，不能写入", nullptr},
-        {EMFILE, "同时打开的文件太多。请关闭一些窗口或程序后再试", nullptr},
-        {ENFILE, "同时打开的文件太多。请关闭一些窗口或程序后再试", nullptr},
-        {ENOMEM, "内存不足", nullptr},
-        {EBUSY, "文件正被系统占用", nullptr},
-        {EEXIST, "同名的文件已经存在", nullptr},
-        {EINVAL, "这个磁盘不接受这个文件名。请换一个不含 \\ : * ? \" < > | 的文件名", nullptr},
-        {ENOENT, "文件夹不存在", "文件不存在"},
-        {EACCES, "没有写入权限", "没有读取权限"},
-        {ENOSPC, "磁盘空间不足", nullptr},
-        {ENAMETOOLONG, "文件名太长", nullptr},
+    const int met[] = {
+        E2BIG, EACCES, EAGAIN, EBADMSG, EBUSY, ECANCELED, ECOMM, ECONNABORTED, ECONNREFUSED, ECONNRESET, EDEADLK, EDQUOT,
+        EEXIST, EFBIG, EHOSTDOWN, EHOSTUNREACH, EINTR, EINVAL, EIO, EISDIR, ELOOP, EMFILE, EMLINK, ENAMETOOLONG,
+        ENETDOWN, ENETRESET, ENETUNREACH, ENFILE, ENODATA, ENODEV, ENOENT, ENOKEY, ENOLCK, ENOLINK, ENOMEM, ENOSPC, ENOSYS,
+        ENOTCONN, ENOTDIR, ENOTEMPTY, EOPNOTSUPP, EOVERFLOW, EPERM, EPIPE, ERANGE, EREMOTEIO, EROFS, ESPIPE, ESTALE,
+        ESHUTDOWN, ETIMEDOUT, ETXTBSY, EUCLEAN, EXDEV,
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::strerror(c.error));
-        EXPECT_EQ(describeSystemError(c.error), c.saving);
-        EXPECT_EQ(describeReadError(c.error), c.reading ? c.reading : c.saving);
+    for (const int error : met) {
+        EXPECT_TRUE(saidInChinese(describeSystemError(error), error));
+        EXPECT_TRUE(saidInChinese(describeReadError(error), error));
+        EXPECT_TRUE(saidInChinese(describeSaveError(error, "/tmp"), error));
+    }
+    // An error no save or opening meets (the call was made wrongly) is said in Chinese too,
+    // with its number for whoever looks into it.
+    for (int error = 1; error <= EHWPOISON; ++error) {
+        EXPECT_TRUE(saidInChinese(describeSystemError(error), error, true));
+        EXPECT_TRUE(saidInChinese(describeReadError(error), error, true));
+    }
+    for (const int error : {EACCES, EPERM}) {
+        EXPECT_NE(describeReadError(error).find("读取"), std::string::npos) << describeReadError(error);
+        EXPECT_NE(describeSystemError(error).find("写入"), std::string::npos) << describeSystemError(error);
     }
 }
 

@@ -260,24 +260,41 @@ TEST(TextTest, PrintableTextEscapesWhatWouldBreakAMessage) {
 }
 
 // Text for a terminal in the encoding its locale names: GB18030 bytes worked out by hand
-// (用 D3C3, 法 B7A8, ： A3BA, and 😀, outside GBK, in four bytes); a UTF-8 or ASCII locale
-// keeps the bytes; a byte that is no UTF-8 (a name as given) goes out as it came.
+// (用 D3C3, 法 B7A8, ： A3BA, 打开 B4F2 BFAA, 无法打开文件 CEDE B7A8 B4F2 BFAA CEC4 BCFE,
+// 不存在 B2BB B4E6 D4DA, and 😀, outside GBK, in four bytes); a UTF-8 or ASCII locale keeps
+// the bytes; a byte that is no UTF-8 (a name as given) goes out as it came. A name given on
+// the command line goes out as the bytes given wherever the text shows a part of its path:
+// 缺失 typed in GB18030 is C8B1 CAA7, which reads as UTF-8 too ("ȱʧ"), and converted would be
+// other characters. A part that is no UTF-8 (子 in GB18030, D7D3) is shown read as GBK, which
+// the conversion gives back.
 TEST(TextTest, TheProgramsWordsInTheTerminalsEncoding) {
+    const std::vector<std::string> none;
+    const std::vector<std::string> missing = {"\xc8\xb1\xca\xa7.lmo"};
+    const std::vector<std::string> inFolder = {"-style", "\xd7\xd3/\xc8\xb1\xca\xa7.lmo"};
     const struct {
         const char* text;
         const char* codeset;
+        const std::vector<std::string>& names;
         const char* out;
     } cases[] = {
-        {"用法：lumo", "GB18030", "\xd3\xc3\xb7\xa8\xa3\xbalumo"},
-        {"\xf0\x9f\x98\x80", "GB18030", "\x94\x39\xfc\x36"},
-        {"名\xd6\xd0.lmo", "GB18030", "\xc3\xfb\xd6\xd0.lmo"},
-        {"用法", "GBK", "\xd3\xc3\xb7\xa8"},
-        {"用法：lumo", "UTF-8", "用法：lumo"},
-        {"用法：lumo", "ANSI_X3.4-1968", "用法：lumo"},
-        {"用法：lumo", "", "用法：lumo"},
-        {"a中b", "ISO-8859-1", "a?b"},
+        {"用法：lumo", "GB18030", none, "\xd3\xc3\xb7\xa8\xa3\xbalumo"},
+        {"\xf0\x9f\x98\x80", "GB18030", none, "\x94\x39\xfc\x36"},
+        {"名\xd6\xd0.lmo", "GB18030", none, "\xc3\xfb\xd6\xd0.lmo"},
+        {"用法", "GBK", none, "\xd3\xc3\xb7\xa8"},
+        {"用法：lumo", "UTF-8", none, "用法：lumo"},
+        {"用法：lumo", "ANSI_X3.4-1968", none, "用法：lumo"},
+        {"用法：lumo", "", none, "用法：lumo"},
+        {"a中b", "ISO-8859-1", none, "a?b"},
+        {"无法打开文件\xc8\xb1\xca\xa7.lmo：文件不存在", "GB18030", missing,
+         "\xce\xde\xb7\xa8\xb4\xf2\xbf\xaa\xce\xc4\xbc\xfe\xc8\xb1\xca\xa7.lmo\xa3\xba\xce\xc4\xbc\xfe\xb2\xbb\xb4\xe6\xd4\xda"},
+        {"无法打开文件\xc8\xb1\xca\xa7.lmo：文件不存在", "GB18030", none,
+         "\xce\xde\xb7\xa8\xb4\xf2\xbf\xaa\xce\xc4\xbc\xfe\x81\x30\xa8\x36\x81\x30\xb4\x32.lmo\xa3\xba\xce\xc4\xbc\xfe\xb2\xbb\xb4\xe6\xd4\xda"},
+        {"打开/tmp/子/\xc8\xb1\xca\xa7.lmo[\xc8\xb1\xca\xa7.lmo]用法", "GB18030", inFolder,
+         "\xb4\xf2\xbf\xaa/tmp/\xd7\xd3/\xc8\xb1\xca\xa7.lmo[\xc8\xb1\xca\xa7.lmo]\xd3\xc3\xb7\xa8"},
+        {"无法打开文件\xc8\xb1\xca\xa7.lmo", "UTF-8", missing, "无法打开文件\xc8\xb1\xca\xa7.lmo"},
     };
-    for (const auto& c : cases) EXPECT_EQ(inEncoding(c.text, c.codeset), c.out) << c.text << " " << c.codeset;
+    for (const auto& c : cases)
+        EXPECT_EQ(inEncoding(c.text, c.codeset, c.names), c.out) << c.text << " " << c.codeset;
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(MessageTitles, EveryRefusalCarriesTheProgramsNameAndAQuestionItsOwnTitle)
              ASSERT_NE(pane, nullptr);
              shell::PropertyGridItem* labour = pane->grid()->model().findItemByCaption("人工费");
              ASSERT_NE(labour, nullptr);
-             pane->grid()->model().editValue(*labour, "abc");
+             EXPECT_FALSE(pane->grid()->model().editValue(*labour, "abc"));  // refused: the editor keeps it
          },
          "“abc”不是数字", fw::programName()},
         {"deleting a row asks first",

@@ -1,10 +1,13 @@
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "fw/CommandIds.h"
+#include "grid/GridClipboard.h"
 #include "grid/VirtualGridCtrl.h"
 #include "model/NormRecords.h"
 #include "model/Numbers.h"
@@ -122,6 +125,39 @@ TEST_F(NormPage, AnAppliedNormBecomesTheCurrentRowAndTurnsTheSubItemTabOff) {
     EXPECT_EQ(doc->m_pCurDe, applied);
     EXPECT_EQ(paneValue(pane, "定额名称"), "库里的定额");
     EXPECT_FALSE(view->tabStrip()->IsTabEnabled(ITEM_TAB_SUBITEMS));
+    EXPECT_TRUE(modified());
+}
+
+// A spreadsheet's block of three rows pasted on the first row's 定额名称: each quoted cell goes
+// whole into its row, its quotes undoubled; the name with a line break is refused with the
+// grid's word on why and the paste ends there, so the third row and the fourth, below the
+// block, keep their names and units.
+TEST_F(NormPage, ASpreadsheetsBlockPastedOnTheNamesWritesItsRowsAndNothingBelow) {
+    XmPropertyView* view = show(itemWithNorms(4));
+    ASSERT_NE(view, nullptr);
+    grid::CVirtualGridCtrl* grid = view->normPage().grid();
+    // A column by the caption of its own header section.
+    const auto column = [grid](const std::string& caption) {
+        for (const grid::CGridHeaderSection* section : grid->GetHeader()->AllSections())
+            if (section->IsLeaf() && section->GetCaption() == caption) return section->GetColumnIndex();
+        return -1;
+    };
+    const int name = column("定额名称");
+    ASSERT_GE(name, 0);
+    ASSERT_EQ(column("单位"), name + 1);
+    const xm* item = doc->m_pCurXm;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int r = 0; r < 4; ++r) rows.emplace_back(item->Ade.at(r)->demc, item->Ade.at(r)->dw);
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("钢筋\"HRB400\"基础\tm3\r\n\"含\"\"引号\"\"名称\"\tm3\r\n\"两行\r\n名称\"\tkg\r\n"));
+    grid->SetCurrentCell({name, 0});
+    grid->Paste();
+    rows[0] = {"钢筋\"HRB400\"基础", "m3"};
+    rows[1] = {"含\"引号\"名称", "m3"};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ((std::pair{item->Ade.at(r)->demc, item->Ade.at(r)->dw}), rows[std::size_t(r)]) << r;
+    EXPECT_EQ(ui.messages(), QStringList{QString::fromStdString(grid::lineBreakRefusal("两行\n名称"))});
+    EXPECT_EQ(grid->GetCurrentCell(), (grid::GridCell{name, 2}));
     EXPECT_TRUE(modified());
 }
 

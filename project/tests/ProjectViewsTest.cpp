@@ -445,6 +445,63 @@ TEST_F(RootView, AStationBudgetEditsItsCapacityAndRefusesText) {
     EXPECT_EQ(ui.messages().back(), "请输入一个数字。");
 }
 
+// A number box that still has the keyboard when a command comes is judged as when it is
+// left (a click on the toolbar takes no focus): 保存 stops with the box's message and the file
+// stays as it was; a number then typed is saved. A station budget's transformer capacity, and
+// a fee schedule's labour percentage.
+TEST_F(RootView, ANumberBoxWithTheKeyboardIsJudgedBeforeACommand) {
+    doc->m_nDocType = 1;
+    doc->m_docInfo.byqrl = 3150;
+    const QString path = frame->budget()->pathName();
+    struct Case {
+        const char* name;
+        std::function<QLineEdit*()> box;
+        std::function<double(const CVordDoc&)> stored;
+    };
+    const Case cases[] = {
+        {"capacity",
+         [&] {
+             FirstPropertyView* view = showRoot();
+             return view ? view->infoPage().controlAs<QLineEdit>(IDC_INFO_CAPACITY) : nullptr;
+         },
+         [](const CVordDoc& saved) { return saved.m_docInfo.byqrl; }},
+        {"labour percentage",
+         [&] {
+             tree()->SelectNode(tree()->qfbListNode()->child(0));
+             auto* fees = dynamic_cast<QfbView*>(frame->GetUpperView());
+             return fees ? fees->controlAs<QLineEdit>(IDC_QFB_LABOUR) : nullptr;
+         },
+         [](const CVordDoc& saved) { return saved.m_aQfb.at(0)->rgtz; }},
+    };
+    frame->activate();
+    QApplication::setActiveWindow(frame->window());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit* box = c.box();
+        ASSERT_NE(box, nullptr);
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        box->selectAll();
+        QTest::keyClicks(box, "12a");
+        const QByteArray before = fileBytes(path);
+        const qsizetype told = ui.messages().size();
+        EXPECT_FALSE(app->frame()->executeCommand(fw::ID_FILE_SAVE));
+        ASSERT_EQ(ui.messages().size(), told + 1);
+        EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("数字")));
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+
+        box->selectAll();
+        QTest::keyClicks(box, "12.5");
+        EXPECT_TRUE(app->frame()->executeCommand(fw::ID_FILE_SAVE));
+        EXPECT_EQ(ui.messages().size(), told + 1);
+        CVordDoc saved;
+        ASSERT_TRUE(saved.OnOpenDocument(path.toStdString()));
+        EXPECT_DOUBLE_EQ(c.stored(saved), 12.5);
+    }
+}
+
 // A number field left for a menu opened by its key (Alt+E) with a text it refuses: the
 // refusal comes once, when Qt has opened the menu. Told while Qt was opening the menu, its
 // message box closed the menu under Qt, which went on with the menu gone and ended the

@@ -168,6 +168,34 @@ TEST_F(ModelTest, AnOwnerThatShowsTheValueAgainHearsOfTheEditOnce) {
     EXPECT_EQ(length.value(), "12.500");
 }
 
+// An owner refuses a text as it is told of it (the windows refuse what is no number): the
+// edit reports nothing taken, and the item shows the value it had unless the owner showed
+// another; the next edit is judged afresh.
+TEST_F(ModelTest, AnOwnerMayRefuseTheTextItIsToldOf) {
+    struct Refusing : PropertyGridObserver {
+        PropertyGridModel* model = nullptr;
+        std::string shows;  // what the owner shows in the item as it refuses; empty: nothing
+        void valueChangedByUser(PropertyGridItem& item) override {
+            if (item.value().find_first_not_of("0123456789.") == std::string::npos) return;
+            if (!shows.empty()) item.setValue(shows);
+            model->refuseEdit();
+        }
+    } refusing;
+    refusing.model = &model;
+    model.addObserver(&refusing);
+    PropertyGridItem& length = line.addItem(0, "线路长度");
+    length.setValue("6.5");
+
+    EXPECT_FALSE(model.editValue(length, "六点五"));
+    EXPECT_EQ(length.value(), "6.5");
+    refusing.shows = "0.000";
+    EXPECT_FALSE(model.editValue(length, "七"));
+    EXPECT_EQ(length.value(), "0.000");
+    EXPECT_TRUE(model.editValue(length, "7.25"));
+    EXPECT_EQ(length.value(), "7.25");
+    EXPECT_EQ(owner.userChanges.size(), 3u);
+}
+
 TEST_F(ModelTest, AnObserverRemovedWhileOthersAreToldHearsNothingMore) {
     struct Remover : PropertyGridObserver {
         PropertyGridModel* model = nullptr;

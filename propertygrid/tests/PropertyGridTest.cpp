@@ -11,8 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "fw/InputMethodReset.h"
+#include "fw/PendingInput.h"
+#include "fw/tests/FakeInputMethod.h"
 #include "propertygrid/PropertyGrid.h"
 
 namespace lumo::shell {
@@ -183,6 +188,17 @@ TEST_F(PropertyGridTest, AListTakesAChoiceButNoTyping) {
     QTest::keyClicks(comboEditor()->lineEdit(), "LGJ-999");
     key(Qt::Key_Return);
     EXPECT_EQ(conductor.value(), "LGJ-999");
+    EXPECT_EQ(changed.size(), 2u);
+
+    // A value that is none of the options shows no choice: a command finds nothing chosen
+    // and goes on, and the value stays.
+    circuits.setValue("ID=7,Can't found 回路数");
+    circuits.select();
+    key(Qt::Key_F2);
+    ASSERT_NE(comboEditor(), nullptr);
+    EXPECT_TRUE(fw::commitFocusedInput());
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(circuits.value(), "ID=7,Can't found 回路数");
     EXPECT_EQ(changed.size(), 2u);
 }
 
@@ -361,6 +377,92 @@ TEST_F(PropertyGridTest, AnOwnerMayRefreshAndSelectWhileItAnswers) {
     EXPECT_EQ(model.selectedItem(), &railway);
     EXPECT_EQ(changed.size(), 1u);
     EXPECT_FALSE(grid->isEditing());
+}
+
+// The owner refuses a length that is no number, as the line information form does. Enter,
+// Down, a command (which asks the control with the keyboard for its pending input) and the
+// menu bar taking the keyboard leave a refused text in the editor, with the keyboard and the
+// caret where they were, and the command stops; leaving for another control closes it and
+// the item keeps its value. A text the owner takes closes the editor each way. The owner is
+// told once each time.
+TEST_F(PropertyGridTest, ATextTheOwnerRefusesStaysInTheEditorWhereThePersonIsStillThere) {
+    QObject::connect(grid, &PropertyGrid::valueChanged, grid, [this](PropertyGridItem* item) {
+        if (item->value().find_first_not_of("0123456789.") != std::string::npos) model.refuseEdit();
+    });
+    QLineEdit other(&window);
+    other.setGeometry(0, 380, 100, 20);
+    other.show();
+    struct Case {
+        const char* how;
+        std::function<bool()> end;  // false: a command was stopped
+        bool keeps;                 // a refused text stays in the editor
+    };
+    const Case cases[] = {
+        {"Enter", [&] { key(Qt::Key_Return); return true; }, true},
+        {"Down", [&] { key(Qt::Key_Down); return true; }, true},
+        {"a command", [] { return fw::commitFocusedInput(); }, true},
+        {"the menu bar", [&] { other.setFocus(Qt::MenuBarFocusReason); return true; }, true},
+        {"another control", [&] { other.setFocus(Qt::MouseFocusReason); return true; }, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool refused : {true, false}) {
+            SCOPED_TRACE(std::string(c.how) + (refused ? ", refused" : ", taken"));
+            length.setValue("6.5");
+            length.select();
+            grid->setFocus();
+            changed.clear();
+            key(Qt::Key_F2);
+            ASSERT_NE(lineEditor(), nullptr);
+            key(Qt::Key_End);
+            QTest::keyClicks(lineEditor(), refused ? "1x" : "12");
+            lineEditor()->setCursorPosition(4);  // between 1 and x, or 1 and 2
+            const bool went = c.end();
+            EXPECT_EQ(changed.size(), 1u);
+            if (refused && c.keeps) {
+                ASSERT_TRUE(grid->isEditing());
+                ASSERT_NE(lineEditor(), nullptr);
+                EXPECT_EQ(lineEditor()->text(), "6.51x");
+                EXPECT_EQ(lineEditor()->cursorPosition(), 4);
+                EXPECT_EQ(QApplication::focusWidget(), lineEditor());
+                EXPECT_EQ(model.selectedItem(), &length);
+                EXPECT_EQ(length.value(), "6.5");
+                EXPECT_EQ(went, std::string(c.how) != "a command");
+                key(Qt::Key_Escape);
+            } else {
+                EXPECT_FALSE(grid->isEditing());
+                EXPECT_EQ(length.value(), refused ? "6.5" : "6.512");
+                EXPECT_TRUE(went);
+            }
+            EXPECT_FALSE(grid->isEditing());
+        }
+    }
+}
+
+// A word still being composed when a command comes (a click on the toolbar, which takes no
+// focus) is taken into the item with what was typed before it; a composition dropped with
+// Esc is not, also in the drop list's box.
+TEST_F(PropertyGridTest, ACommandTakesAWordStillBeingComposed) {
+    fw::InputMethodReset dropsForGood;
+    qApp->installEventFilter(&dropsForGood);
+    for (PropertyGridItem* item : {&length, &conductor}) {
+        for (const bool dropped : {false, true}) {
+            SCOPED_TRACE(item->caption() + (dropped ? ", dropped" : ", composed"));
+            item->setValue("LGJ");
+            item->select();
+            grid->setFocus();
+            key(Qt::Key_F2);
+            ASSERT_TRUE(grid->isEditing());
+            key(Qt::Key_End);
+            fw::test::FakeInputMethod ime;
+            ime.compose(QStringLiteral("nihao"));
+            ime.compose(QStringLiteral("你好"));
+            if (dropped) ime.drop();
+            EXPECT_TRUE(fw::commitFocusedInput());
+            EXPECT_FALSE(grid->isEditing());
+            EXPECT_EQ(item->value(), dropped ? "LGJ" : "LGJ你好");
+        }
+    }
+    qApp->removeEventFilter(&dropsForGood);
 }
 
 TEST_F(PropertyGridTest, TheSelectedCaptionIsPaintedInTheHighlightColour) {

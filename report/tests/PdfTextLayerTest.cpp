@@ -3,6 +3,7 @@
 // cross-reference table follows; a file laid out otherwise is left as it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -45,15 +46,34 @@ std::string cmapOf(const std::string& mappings) {
 
 const std::unordered_map<char32_t, char32_t> kReadings = {{0x2F12, U'力'}, {0x2F2F, U'工'}, {0x2EDA, U'页'}};
 
-// Where the table says each object is, and where startxref says the table is.
+// Where the table says each object is, and where startxref says the table is; of a file of
+// many objects, the first that is elsewhere and how many are.
 void expectObjectsWhereTheTableSays(const std::string& pdf, std::size_t objects) {
     const std::size_t table = std::stoul(pdf.substr(pdf.rfind("startxref") + 9, 20));
     ASSERT_EQ(pdf.compare(table, 5, "xref\n"), 0);
     const std::size_t entries = pdf.find("65535 f \n", table) + 9;
+    std::size_t elsewhere = 0, first = 0;
     for (std::size_t n = 1; n <= objects; ++n) {
         const std::string object = std::to_string(n) + " 0 obj";
-        EXPECT_EQ(pdf.compare(std::stoul(pdf.substr(entries + (n - 1) * 20, 10)), object.size(), object), 0) << object;
+        if (pdf.compare(std::stoul(pdf.substr(entries + (n - 1) * 20, 10)), object.size(), object) == 0) continue;
+        if (elsewhere++ == 0) first = n;
     }
+    EXPECT_EQ(elsewhere, 0u) << "object " << first << " is not where the table says, nor " << elsewhere - 1 << " others";
+}
+
+// Whether a file is byte for byte the one expected. A file of a megabyte that differs is told
+// by its size and the first place it differs, with a few bytes around it: the framework's own
+// comparison would print the difference of the whole files, line by line, and take gigabytes
+// to do so.
+::testing::AssertionResult sameBytes(const std::string& file, const std::string& expected) {
+    const auto [in, _] = std::mismatch(file.begin(), file.end(), expected.begin(), expected.end());
+    const std::size_t at = static_cast<std::size_t>(in - file.begin());
+    if (at == file.size() && file.size() == expected.size()) return ::testing::AssertionSuccess();
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return ::testing::AssertionFailure() << "the file has " << file.size() << " bytes, " << expected.size()
+                                         << " expected; the first that differs is at " << at << ":\n  "
+                                         << ::testing::PrintToString(file.substr(from, 80)) << "\nexpected\n  "
+                                         << ::testing::PrintToString(expected.substr(from, 80));
 }
 
 TEST(PdfTextLayer, TheMapsCharactersAreReadOtherwiseAndTheObjectsAfterThemMove) {
@@ -106,7 +126,7 @@ TEST(PdfTextLayer, AFileOfManyObjectsIsRewrittenInItsOwnBytes) {
     const char* bytes = pdf.data();
     ASSERT_TRUE(rewriteTextLayer(pdf, kReadings));
     EXPECT_EQ(pdf.data(), bytes) << "the file was copied";
-    EXPECT_EQ(pdf, pdfOf(rewritten));
+    EXPECT_TRUE(sameBytes(pdf, pdfOf(rewritten)));
     expectObjectsWhereTheTableSays(pdf, objects.size());
 }
 

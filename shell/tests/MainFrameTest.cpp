@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -25,7 +26,11 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <pwd.h>
+#include <string_view>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 
@@ -35,6 +40,7 @@
 #include "fw/Printing.h"
 #include "fw/TabWorkspace.h"
 #include "model/SettingsFile.h"
+#include "model/tests/OtherUser.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
 #include "shell/FocusFrameStyle.h"
@@ -449,9 +455,12 @@ private:
 };
 
 // The profile where the program finds it, in the user's configuration folder: a FIFO, a
-// device or a file of gigabytes in its place stops nothing. The program starts at once with
-// its shipped defaults and says so, and leaves the odd file as it was, also when it saves its
-// settings at its end; a regular profile is read and written as before.
+// device or a file of gigabytes in its place, or at its lock's name beside it, stops nothing;
+// nor does a profile, a lock or a folder that the program's user may not read or write
+// (another user's, as a run with root's rights leaves them: the program then runs as daemon,
+// in daemon's configuration folder). The program starts at once with its shipped defaults and
+// says so, and leaves the odd file as it was, also when it saves its settings at its end; a
+// regular profile is read and written as before, also past a lock its own user's program left.
 TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
     struct ConfigHome {
         QByteArray before = qgetenv("XDG_CONFIG_HOME");
@@ -463,42 +472,103 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
                 qunsetenv("XDG_CONFIG_HOME");
         }
     } restore;
+    const passwd* daemon = ::getpwnam("daemon");
+    const bool playsDaemon = ::geteuid() == 0 && daemon;
+    // daemon's folders are in the test's.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
     const QString recent = dir.filePath(QStringLiteral("最近.lmo"));
     const char* const kNoFile = "不是普通文件（是管道、设备或文件夹）";
+    const char* const kNoLockFile = "不是普通文件（是管道、设备、文件夹或符号链接）";
     const auto profile = [&](const std::string& p) {
         QSettings profile(QString::fromStdString(p), QSettings::IniFormat);
         profile.setValue(QStringLiteral("Recent File List/File1"), recent);
         profile.sync();
         return profile.status() == QSettings::NoError;
     };
+    const auto daemons = [&](const std::string& p) {
+        return profile(p) && ::chown(p.c_str(), daemon->pw_uid, daemon->pw_gid) == 0;
+    };
+    // What QSettings writes at its lock, of a process that ran here, as the test makes it.
+    const auto lockOf = [](long pid, mode_t mode) {
+        return [pid, mode](const std::string& p) {
+            QFile lock(QString::fromStdString(p));
+            const QByteArray lines =
+                QByteArray::number(qint64{pid}) + "\nlumo\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+            return lock.open(QIODevice::WriteOnly) && lock.write(lines) == lines.size() && lock.flush() &&
+                   ::chmod(p.c_str(), mode) == 0;
+        };
+    };
+    enum class Told { Nothing, OfTheProfile, OfTheLock, OfTheFolder };
     struct Case {
         const char* name;
         std::function<bool(const std::string&)> make;
-        const char* why;  // empty: the profile is read
+        Told told;
+        const char* why = "";
         std::function<bool(const std::string&)> lock = {};  // makes what stands at its lock's name
+        bool asDaemon = false;  // the program runs as daemon, in folders of daemon's; what is made is root's, or daemon's
     } cases[] = {
         // A regular profile whose lock QSettings would wait on for ever when it writes.
-        {"fifo lock", profile, kNoFile, [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
-        {"folder lock", profile, kNoFile, [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }},
-        {"link lock", profile, kNoFile,
+        {"fifo lock", profile, Told::OfTheLock, kNoLockFile,
+         [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+        {"folder lock", profile, Told::OfTheLock, kNoLockFile,
+         [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }},
+        {"link lock", profile, Told::OfTheLock, kNoLockFile,
          [](const std::string& p) { return ::symlink("/nonexistent/lock", p.c_str()) == 0; }},
-        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, kNoFile},
-        {"device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, kNoFile},
-        {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, kNoFile},
+        {"sparse lock", profile, Told::OfTheLock, "太大（超过64 KB），不是配置文件的锁",
+         [](const std::string& p) {
+             QFile file(QString::fromStdString(p));
+             return file.open(QIODevice::WriteOnly) && file.resize(qint64{2} << 30);
+         }},
+        {"root's lock", daemons, Told::OfTheLock, "无法读取：没有读取权限（它属于用户root）", lockOf(1, 0600), true},
+        {"root's readable lock", daemons, Told::OfTheLock, "无法写入：没有写入权限（它属于用户root）", lockOf(1, 0644), true},
+        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, Told::OfTheProfile, kNoFile},
+        {"device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, Told::OfTheProfile,
+         kNoFile},
+        {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, Told::OfTheProfile, kNoFile},
         {"sparse",  // 2 GB that take no room on the disk
          [](const std::string& p) {
              QFile file(QString::fromStdString(p));
              return file.open(QIODevice::WriteOnly) && file.resize(qint64{2} << 30);
          },
-         "太大（超过16 MB），不是LUMO的配置文件"},
-        {"profile", profile, ""},
+         Told::OfTheProfile, "太大（超过16 MB），不是LUMO的配置文件"},
+        {"root's profile", [&](const std::string& p) { return profile(p) && ::chmod(p.c_str(), 0600) == 0; },
+         Told::OfTheProfile, "无法读取：没有读取权限（它属于用户root）", {}, true},
+        {"root's readable profile", [&](const std::string& p) { return profile(p) && ::chmod(p.c_str(), 0644) == 0; },
+         Told::OfTheProfile, "无法写入：没有写入权限（它属于用户root）", {}, true},
+        {"root's folder",  // daemon's profile, which QSettings replaces by a new file beside it
+         [&](const std::string& p) {
+             return daemons(p) && ::chown(QFileInfo(QString::fromStdString(p)).path().toUtf8().constData(), 0, 0) == 0;
+         },
+         Told::OfTheFolder, "无法写入：没有写入权限（它属于用户root）", {}, true},
+        {"profile", profile, Told::Nothing},
+        {"daemon's profile", daemons, Told::Nothing, "", {}, true},
+        // A lock a program of this user left as it was killed, long ago: QSettings takes it
+        // for stale and removes it.
+        {"left lock", daemons, Told::Nothing, "",
+         [&](const std::string& p) {
+             const timeval longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+             return lockOf(0x3fffffff, 0644)(p) && ::chown(p.c_str(), daemon->pw_uid, daemon->pw_gid) == 0 &&
+                    ::utimes(p.c_str(), longAgo) == 0;
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.asDaemon && !playsDaemon) {
+            std::printf("skipped %s: plays the user daemon, which needs root\n", c.name);
+            continue;
+        }
         const QString config = dir.filePath(QStringLiteral("config-%1").arg(QString::fromLatin1(c.name)));
-        ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/LUMO")));
+        const QString folder = config + QStringLiteral("/LUMO");
+        const QString userData = config + QStringLiteral("/user");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(userData));
+        if (c.asDaemon) {
+            for (const QString& daemonsOwn : {config, folder, userData})
+                ASSERT_EQ(::chown(QFile::encodeName(daemonsOwn).constData(), daemon->pw_uid, daemon->pw_gid), 0);
+        }
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-        const QString path = config + QStringLiteral("/LUMO/LUMO.conf");
+        const QString path = folder + QStringLiteral("/LUMO.conf");
         ASSERT_EQ(fw::Application::profilePath(QStringLiteral("LUMO")), path);
         ASSERT_TRUE(c.make(path.toStdString()));
         const QString lock = path + QStringLiteral(".lock");
@@ -507,54 +577,74 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
         }
         struct stat before {};
         ASSERT_EQ(::lstat(path.toStdString().c_str(), &before), 0);
+        struct stat lockBefore {};
+        const bool lockThere = ::lstat(lock.toStdString().c_str(), &lockBefore) == 0;
         const auto beside = [&] {
-            return QDir(config + QStringLiteral("/LUMO"))
-                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+            return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
         };
         const QStringList around = beside();
 
         ui.shown.clear();
         {
-            const Deadline deadline("the start on a profile that is no settings file");
-            app = std::make_unique<CVordApp>();
-            CVordApp::Options options;
-            options.userDataDir = dir.filePath("user");
-            options.welcomeMs = 0;
-            options.showMaximized = false;
-            ASSERT_TRUE(app->initInstance({}, options));
-        }
-        const QStringList told = ui.messages().filter(QStringLiteral("LUMO的配置文件"));
-        if (c.lock) {
-            ASSERT_EQ(told.size(), 1) << ui.messages().join('\n').toStdString();
-            EXPECT_EQ(told[0], QStringLiteral("LUMO的配置文件[%1]旁边的锁文件[%2]不是普通文件（是管道、设备、文件夹或符号链接）。\n"
-                                              "LUMO这次以自带的默认设置启动，不读取也不改写配置文件。请删除这个锁文件或给它改名，"
-                                              "下次启动时LUMO会照常读取配置文件。")
-                                   .arg(path, lock));
-            EXPECT_EQ(app->recentFiles().count(), 0);
-        } else if (*c.why) {
-            ASSERT_EQ(told.size(), 1) << ui.messages().join('\n').toStdString();
-            EXPECT_EQ(told[0], QStringLiteral("LUMO的配置文件[%1]%2。\nLUMO这次以自带的默认设置启动，"
-                                              "不读取也不改写这个文件。请删除这个文件或给它改名，"
-                                              "下次启动时LUMO会重新建立配置文件。")
-                                   .arg(path, QString::fromUtf8(c.why)));
-            EXPECT_EQ(app->recentFiles().count(), 0);
-        } else {
-            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
-            EXPECT_EQ(app->recentFiles().path(0), recent);
-        }
-        {
-            // The session's settings are saved as the program ends: a recent file, the toolbars' layout.
-            const Deadline deadline("the end on a profile that is no settings file");
-            app->addToRecentFiles(dir.filePath(QStringLiteral("另一个.lmo")));
-            app->onAppExit();
-            app.reset();
-            fw::test::flushDeletes();
+            std::optional<lumo::testing::ActingAs> user;
+            if (c.asDaemon) {
+                user.emplace(daemon->pw_uid, daemon->pw_gid);
+                ASSERT_TRUE(user->ok());
+            }
+            {
+                const Deadline deadline("the start on a profile that is no settings file");
+                app = std::make_unique<CVordApp>();
+                CVordApp::Options options;
+                options.userDataDir = userData;
+                options.welcomeMs = 0;
+                options.showMaximized = false;
+                ASSERT_TRUE(app->initInstance({}, options));
+            }
+            const QStringList told = ui.messages().filter(QStringLiteral("LUMO的配置文件"));
+            const QString why = QString::fromUtf8(c.why);
+            QStringList expected;
+            switch (c.told) {
+            case Told::Nothing: break;
+            case Told::OfTheProfile:
+                expected << QStringLiteral("LUMO的配置文件[%1]%2。\nLUMO这次以自带的默认设置启动，"
+                                           "不读取也不改写这个文件。请删除这个文件或给它改名，"
+                                           "下次启动时LUMO会重新建立配置文件。")
+                                .arg(path, why);
+                break;
+            case Told::OfTheLock:
+                expected << QStringLiteral("LUMO的配置文件[%1]旁边的锁文件[%2]%3。\n"
+                                           "LUMO这次以自带的默认设置启动，不读取也不改写配置文件。请删除这个锁文件或给它改名，"
+                                           "下次启动时LUMO会照常读取配置文件。")
+                                .arg(path, lock, why);
+                break;
+            case Told::OfTheFolder:
+                expected << QStringLiteral("LUMO的配置文件[%1]所在的文件夹[%2]%3。\n"
+                                           "LUMO这次以自带的默认设置启动，不读取也不改写配置文件。"
+                                           "请让系统管理员给您这个文件夹的写入权限，下次启动时LUMO会照常读取配置文件。")
+                                .arg(path, folder, why);
+                break;
+            }
+            // Not told, the program goes on to its end, which shows whether it would have hung.
+            EXPECT_EQ(told, expected);
+            if (c.told == Told::Nothing) {
+                EXPECT_EQ(app->recentFiles().path(0), recent);
+            } else {
+                EXPECT_EQ(app->recentFiles().count(), 0);
+            }
+            {
+                // The session's settings are saved as the program ends: a recent file, the toolbars' layout.
+                const Deadline deadline("the end on a profile that is no settings file");
+                app->addToRecentFiles(dir.filePath(QStringLiteral("另一个.lmo")));
+                app->onAppExit();
+                app.reset();
+                fw::test::flushDeletes();
+            }
         }
         ClearSystemData();
 
         struct stat after {};
         ASSERT_EQ(::lstat(path.toStdString().c_str(), &after), 0);
-        if (*c.why) {
+        if (c.told != Told::Nothing) {
             EXPECT_EQ(after.st_mode, before.st_mode);
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_size, before.st_size);
@@ -563,13 +653,24 @@ TEST_F(MainFrameTest, AProfileThatIsNoSettingsFileIsToldOfAndLeftAsItIs) {
             EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
             EXPECT_EQ(QFileInfo(path).symLinkTarget(), S_ISLNK(before.st_mode) ? QStringLiteral("/dev/zero") : QString());
             EXPECT_EQ(beside(), around) << "something was written beside it";
+            if (lockThere) {
+                struct stat lockAfter {};
+                ASSERT_EQ(::lstat(lock.toStdString().c_str(), &lockAfter), 0);
+                EXPECT_EQ(lockAfter.st_ino, lockBefore.st_ino);
+                EXPECT_EQ(lockAfter.st_mtim.tv_nsec, lockBefore.st_mtim.tv_nsec);
+            }
         } else {
-            // Where QSettings keeps the organisation's and application's settings, as before.
-            EXPECT_EQ(QSettings(QStringLiteral("LUMO"), QStringLiteral("LUMO")).fileName(), path);
+            // Where QSettings keeps the organisation's and application's settings, as before
+            // (it takes the configuration folder once in a process).
+            if (std::string_view(c.name) == "profile") {
+                EXPECT_EQ(QSettings(QStringLiteral("LUMO"), QStringLiteral("LUMO")).fileName(), path);
+            }
             QSettings written(path, QSettings::IniFormat);
             EXPECT_EQ(written.value(QStringLiteral("Recent File List/File1")).toString(),
                       dir.filePath(QStringLiteral("另一个.lmo")));
             EXPECT_TRUE(written.contains(QStringLiteral("CommandBars/State")));
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_FALSE(QFileInfo::exists(lock)) << "its lock was left";
         }
     }
 }

@@ -16,6 +16,7 @@
 // that failed and each total too large to store gives one line on stderr. With --save, a
 // budget or template is read and written to OUT through the document's own save instead of
 // being printed.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +83,21 @@ void describeBudget(lumo::CVordDoc& doc, JsonWriter& out) {
 // person's locale. A file's name goes out as the bytes it was given in; the JSON on stdout is
 // UTF-8 whatever the locale, as a file format is.
 std::string words(std::string_view utf8) { return lumo::inLocaleEncoding(utf8); }
+
+// A message on one line: each of its line breaks ends a sentence, with a full stop where the
+// line has none of its own.
+std::string sentencesOnOneLine(std::string_view text) {
+    std::string line;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        line += text.substr(from, end - from);
+        if (end < text.size() && !line.empty() && !line.ends_with("。") && !line.ends_with("！") &&
+            !line.ends_with("？") && !line.ends_with("："))
+            line += "。";
+        from = end + 1;
+    }
+    return line;
+}
 
 // A whole budget document: budgets, templates, auto-save copies and libraries.
 void dumpBudget(Archive& in, JsonWriter& out) {
@@ -155,16 +171,14 @@ void usage(std::FILE* to) {
 class StderrPrompter : public lumo::Prompter {
 public:
     void message(std::string_view text, std::string_view) override {
-        std::string line(text);
-        for (char& c : line)
-            if (c == '\n') c = ' ';
-        std::fprintf(stderr, "lumo-dump: %s\n", words(line).c_str());
+        std::fprintf(stderr, "lumo-dump: %s\n", words(sentencesOnOneLine(text)).c_str());
     }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    lumo::setCommandLineNames(std::vector<std::string>(argv + 1, argv + argc));
     std::string file;
     std::string saveTo;
     bool recalc = false;
@@ -190,6 +204,9 @@ int main(int argc, char** argv) {
             file = arg;
             continue;
         } else {
+            // An option it does not know is named first, as lumo names it, the option as given.
+            if (arg.starts_with("-") && arg != "--kind" && arg != "--save")
+                std::fputs((words("lumo-dump：不认识的选项“") + std::string(arg) + words("”。\n")).c_str(), stderr);
             usage(stderr);
             return 1;
         }

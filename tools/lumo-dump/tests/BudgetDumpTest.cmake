@@ -53,10 +53,10 @@ if(NOT original STREQUAL saved)
   message(FATAL_ERROR "lumo-dump --save did not write the bytes it read")
 endif()
 
-# A save that fails says why and leaves nothing.
+# A save that fails says why and leaves nothing, on one line whose sentences end with full stops.
 execute_process(COMMAND ${DUMP} --kind budget ${WORK}/saved.lmo --save ${WORK}/sample.lmo/inside.lmo
                 RESULT_VARIABLE status ERROR_VARIABLE err)
-if(NOT status EQUAL 2 OR NOT err MATCHES "inside.lmo")
+if(NOT status EQUAL 2 OR NOT err MATCHES "inside.lmo\\]时发生错误: 路径中有一项不是文件夹。文件没有保存。\n$")
   message(FATAL_ERROR "lumo-dump --save into a file gave ${status}: ${err}")
 endif()
 

@@ -27,3 +27,10 @@ execute_process(COMMAND ${DUMP} ${DIR}/no-such-file.objects RESULT_VARIABLE stat
 if(NOT status EQUAL 2 OR NOT err MATCHES "无法打开文件")
   message(FATAL_ERROR "lumo-dump gave ${status} for a missing file: ${err}")
 endif()
+
+# An option it does not know is named first, as lumo names it, then the usage.
+execute_process(COMMAND ${DUMP} --bogus ${DIR}/gridsets.objects
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "^lumo-dump：不认识的选项“--bogus”。\nusage: lumo-dump")
+  message(FATAL_ERROR "lumo-dump --bogus gave ${status}:\n${out}\n${err}")
+endif()
