@@ -177,6 +177,21 @@ private:
     std::optional<QPageLayout> accepted_;
 };
 
+// A run of whole reports offers no page range: Qt's print dialog shows its range (with its
+// odd and even pages) even when told not to, as it shows. It is hidden each time the dialog
+// shows; the run numbers its odd and even pages itself.
+class WithoutPageRange : public QObject {
+public:
+    explicit WithoutPageRange(QDialog& dialog) { dialog.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* range = object->findChild<QWidget*>(QStringLiteral("gbPrintRange"))) range->hide();
+        return false;
+    }
+};
+
 // The file dialog. In a save, Qt's dialog reads a name with double quotes as a list of names
 // ("a" "b") and takes the first: `my budget "v2" -x` would be saved as v2. Such a name is
 // refused with a word, and the dialog stays open with the name for the person to change.
@@ -405,7 +420,13 @@ bool QtUiService::doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget
     }
     const QPageLayout opened = printer.pageLayout();
     PrintDialogStart start(printer);
+    if (kind == PrinterDialog::WholeReports) printer.setPrintRange(QPrinter::AllPages);
     QPrintDialog dialog(&printer, parent);
+    std::optional<WithoutPageRange> wholeReports;
+    if (kind == PrinterDialog::WholeReports) {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        wholeReports.emplace(dialog);
+    }
     start.watch(dialog);
     refuseOutputFileThatIsNoFile(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;

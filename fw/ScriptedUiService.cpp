@@ -169,7 +169,9 @@ int ScriptedUiService::doRunModal(DialogBase& dialog) {
 
 bool ScriptedUiService::doChoosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent) {
     Answer a(Kind::Printer);
-    const QString what = kind == PrinterDialog::Setup ? QStringLiteral("setup") : QStringLiteral("print");
+    const QString what = kind == PrinterDialog::Setup          ? QStringLiteral("setup")
+                         : kind == PrinterDialog::WholeReports ? QStringLiteral("whole reports")
+                                                               : QStringLiteral("print");
     if (!take(Kind::Printer, what, QString(), parent, a) || !a.ok) return false;
     if (a.printer) return a.printer(printer);
     if (a.fromPage > 0) {

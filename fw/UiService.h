@@ -111,8 +111,9 @@ public:
     int runModal(DialogBase& dialog);
 
     // The print dialog (which printer, which pages) or the printer set-up; false when
-    // cancelled.
-    enum class PrinterDialog { Print, Setup };
+    // cancelled. WholeReports: the print dialog of a run that prints whole reports, which
+    // offers no page range.
+    enum class PrinterDialog { Print, Setup, WholeReports };
     bool choosePrinter(QPrinter& printer, PrinterDialog kind, QWidget* parent = nullptr);
 
     // A print preview of the pages that `render` paints on the printer it is given.

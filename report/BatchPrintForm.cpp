@@ -54,6 +54,18 @@ void BatchPrintForm::readSettings() {
     copies = m_report.printerSettings().copies;
 }
 
+bool BatchPrintForm::changePrinter() {
+    PrinterSettings& printer = m_report.printerSettings();
+    const int before = printer.copies;
+    printer.copies = copies;
+    if (!m_report.choosePrinter()) {
+        printer.copies = before;
+        return false;
+    }
+    readSettings();
+    return true;
+}
+
 std::string BatchPrintForm::accept(BatchPrintSettings& settings) {
     if (startPage < 1 || startPage > 1000) return "起始页号应在 1 到 1000 之间，请重新输入。";
     if (totalPages < 0 || totalPages > 1000) return "总页数应在 0 到 1000 之间，请重新输入。";

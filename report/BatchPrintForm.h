@@ -29,6 +29,9 @@ public:
 
     // Reads the page and printer settings of the report again (after the printer dialog).
     void readSettings();
+    // 更改...: the printer dialog, open on the copies typed here; what it chose is read
+    // back, its copies into `copies`. False when it was cancelled.
+    bool changePrinter();
     // OK: stores the numbering in the budget, leaves the printer one copy (the run repeats
     // the jobs itself) and fills `settings`. On a value out of range its message, with
     // nothing changed. The report's page settings stay as they are.

@@ -286,8 +286,9 @@ public:
     // Prints a laid-out report; with `showDialog` the print dialog comes first. False when
     // cancelled or failed.
     virtual bool print(ReportObject& report, bool showDialog) = 0;
-    // The printer selection and the paper dialog; they change the page settings.
-    virtual bool choosePrinter(PageSettings& settings) = 0;
+    // The printer selection and the paper dialog; they change the page settings. The printer
+    // selection opens on the copies of the printer settings and leaves there those chosen.
+    virtual bool choosePrinter(PageSettings& settings, PrinterSettings& printer) = 0;
     virtual bool choosePaper(PageSettings& settings) = 0;
     // The reports printed between beginRun and endRun are one run, each copy of a report
     // printed once: one file when printing to a file; on a printer one job for each stretch
@@ -390,7 +391,7 @@ public:
     // Generates and prints; with `showDialog` the print dialog asks first. False when
     // there is no printer host, or the print was cancelled or failed.
     bool print(bool showDialog);
-    bool choosePrinter() { return host_ && host_->choosePrinter(page_); }
+    bool choosePrinter() { return host_ && host_->choosePrinter(page_, printer_); }
     bool choosePaper() { return host_ && host_->choosePaper(page_); }
     // One run for the reports printed in between (continuous printing; see beginRun).
     void beginPrintRun() {

@@ -576,7 +576,7 @@ int QfRateDlg::installScheme() const { return install_->currentIndex() < 0 ? 0 :
 
 BatchPrintDlg::BatchPrintDlg(lumo::CVordDoc& doc, ReportObject& report, std::vector<std::string> formats,
                              const std::vector<std::string>& formatNames, QWidget* parent)
-    : WithCommands(parent, 307), report_(report), form_(doc, report, std::move(formats)) {
+    : WithCommands(parent, 307), form_(doc, report, std::move(formats)) {
     setWindowTitle(QStringLiteral("连续打印"));
     auto* grid = new QGridLayout(this);
     auto edit = [this](int id, bool readOnly) {
@@ -737,10 +737,11 @@ bool BatchPrintDlg::onInitDialog() {
     return true;
 }
 
-// The printer chosen holds for the whole run; what else was typed stays.
+// The printer chosen, with its options, holds for the whole run, and its copies are the
+// run's; what else was typed stays.
 void BatchPrintDlg::onChangePrinter() {
     take();
-    if (report_.choosePrinter()) form_.readSettings();
+    form_.changePrinter();
     show(form_);
 }
 

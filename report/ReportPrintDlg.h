@@ -209,7 +209,6 @@ private:
     // The controls into the form.
     void take();
 
-    ReportObject& report_;
     BatchPrintForm form_;
     BatchPrintSettings settings_;
 };

@@ -24,8 +24,6 @@
 #include <utility>
 #include <vector>
 
-#include <cups/cups.h>
-
 #include "fw/Application.h"
 #include "fw/CommandIds.h"
 #include "fw/ModalStep.h"
@@ -34,6 +32,7 @@
 #include "model/Numbers.h"
 #include "model/SafeFile.h"
 #include "model/SystemErrors.h"
+#include "report/CupsLibrary.h"
 #include "report/PageSetupDlg.h"
 #include "report/PrintPlan.h"
 #include "report/QtReportCanvas.h"
@@ -85,6 +84,7 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "lumo-print-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return false;
         folder_ = pattern;
+        printer_ = &printer;
         if (toFile) {
             target_ = printer.outputFileName().toStdString();
             printer.setOutputFileName(QString::fromStdString(folder_ + "/print.pdf"));
@@ -101,15 +101,14 @@ public:
     bool commit(QPrinter& printer, QString& message) {
         if (folder_.empty()) return true;
         const std::string scratch = printer.outputFileName().toStdString();
-        // The printer is the queue's again, for the jobs that follow on it.
-        if (queue_) printer.setOutputFileName(QString());
+        restorePrinter();
         bool done = false;
-        std::string reason;
+        std::string reason, told;  // told: a message of the queue's own, with what to do
         QByteArray pdf;
         if (readScratch(scratch, pdf, reason)) {
             rewriteTextLayerInPlace(pdf);
             if (queue_) {
-                done = writeScratch(scratch, pdf, reason) && sendToQueue(printer, scratch, reason);
+                done = writeScratch(scratch, pdf, reason) && sendToQueue(printer, scratch, told);
             } else {
                 try {
                     lumo::writeFileSafely(target_, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
@@ -120,8 +119,9 @@ public:
             }
         }
         if (!done)
-            message = queue_ ? fromStd("打印任务没有送到打印机：" + reason + "\n请检查打印机后重新打印。")
-                             : fromStd("PDF文件没有写出：" + reason + "\n请换一个文件夹或文件名后重新打印。");
+            message = !told.empty() ? fromStd(told)
+                      : queue_      ? fromStd(jobNotSentMessage(reason))
+                                    : fromStd("PDF文件没有写出：" + reason + "\n请换一个文件夹或文件名后重新打印。");
         removeFolder();
         return done;
     }
@@ -169,14 +169,15 @@ private:
 
     // Hands the job to CUPS with the options Qt's CUPS engine gives a job it sends itself:
     // the paper, the copies and their collating, the sides, the orientation, and the options
-    // Qt's print dialog set on the printer's engine (the pages of 页码范围, 奇偶页, pages
-    // per sheet, the printer's own options from 属性).
-    static bool sendToQueue(QPrinter& printer, const std::string& file, std::string& reason) {
-        std::vector<std::pair<QByteArray, QByteArray>> options;
+    // Qt's print dialog set on the printer's engine (the pages of 页码范围, 奇偶页, pages per
+    // sheet, the printer's own options from 属性: colour mode, paper source). A run's printer
+    // carries them to each of its jobs alike.
+    static bool sendToQueue(QPrinter& printer, const std::string& file, std::string& message) {
+        CupsLibrary::Options options;
         const QPageLayout layout = printer.pageLayout();
-        options.emplace_back("media", layout.pageSize().key().toLocal8Bit());
+        options.emplace_back("media", layout.pageSize().key().toStdString());
         const int copies = printer.copyCount();
-        if (copies > 1) options.emplace_back("copies", QByteArray::number(copies));
+        if (copies > 1) options.emplace_back("copies", std::to_string(copies));
         if (copies > 1 && printer.collateCopies()) options.emplace_back("Collate", "True");
         switch (printer.duplex()) {
         case QPrinter::DuplexNone: options.emplace_back("sides", "one-sided"); break;
@@ -192,25 +193,32 @@ private:
         // turn; Qt has no other way to read them.
         constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
         const QStringList set = printer.printEngine()->property(kCupsOptions).toStringList();
-        for (qsizetype i = 0; i + 1 < set.size(); i += 2) options.emplace_back(set[i].toLocal8Bit(), set[i + 1].toLocal8Bit());
-        std::vector<cups_option_t> cups;
-        for (auto& [name, value] : options) cups.push_back(cups_option_t{name.data(), value.data()});
+        for (qsizetype i = 0; i + 1 < set.size(); i += 2)
+            options.emplace_back(set[i].toLocal8Bit().toStdString(), set[i + 1].toLocal8Bit().toStdString());
         // A printer's instance ("queue/instance") prints on its queue.
         const QByteArray queue = printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
-        if (cupsPrintFile(queue.constData(), file.c_str(), printer.docName().toLocal8Bit().constData(),
-                          static_cast<int>(cups.size()), cups.data()) > 0)
-            return true;
-        reason = cupsLastErrorString();
-        return false;
+        return CupsLibrary::shared().printFile(queue.toStdString(), file, printer.docName().toLocal8Bit().toStdString(),
+                                               options, message);
+    }
+
+    // The printer is the queue's, or the file's, again, for the jobs that follow on it (a run
+    // prints on the printer the print dialog chose), also after a job that was cancelled or
+    // failed.
+    void restorePrinter() {
+        if (printer_ && !printer_->paintingActive())
+            printer_->setOutputFileName(queue_ ? QString() : QString::fromStdString(target_));
+        printer_ = nullptr;
     }
 
     void removeFolder() {
+        restorePrinter();
         std::error_code ec;
         if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
         folder_.clear();
         queue_ = false;
     }
 
+    QPrinter* printer_ = nullptr;  // pointed at the scratch file
     std::string folder_;
     std::string target_;  // the PDF file's place
     bool queue_ = false;  // a job for a print queue
@@ -402,7 +410,8 @@ bool printWithDialog(Report& report, PageSizeMm size, const PrintRunOptions& opt
 // whole job (the media the job asks for), so there a report on another paper or lying the
 // other way than the one before starts a job of its own.
 struct QtPrinterHost::Run {
-    std::unique_ptr<QPrinter> printer;
+    QPrinter* printer = nullptr;     // the printer chosen, or the run's own
+    std::unique_ptr<QPrinter> own;
     PdfScratch job;  // the job under way: a file is put in place when the run ends well, a queue's
                      // job sent when it ends
     QString destination;
@@ -449,9 +458,16 @@ bool QtPrinterHost::print(ReportObject& report, bool showDialog) {
     if (run_) {
         if (run_->failed) return false;
         if (!run_->printer) {
-            run_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            if (holdsChosen()) {
+                run_->printer = chosen_.get();
+            } else {
+                run_->own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                routePrinter(*run_->own, outputFile, chosenPrinter, report.pageSettings().printerName);
+                run_->printer = run_->own.get();
+            }
+            // The run prints each copy itself, one after another.
+            run_->printer->setCopyCount(1);
             preparePrinter(*run_->printer, size);
-            routePrinter(*run_->printer, outputFile, chosenPrinter, report.pageSettings().printerName);
             run_->printer->setDocName(options.documentName);
             run_->destination = destinationOf(*run_->printer);
         } else {
@@ -524,10 +540,20 @@ std::string QtPrinterHost::printerLabel(const PageSettings& settings) const {
     return settings.printerName;
 }
 
-bool QtPrinterHost::choosePrinter(PageSettings& settings) {
-    QPrinter printer(QPrinter::HighResolution);
-    routePrinter(printer, outputFile, chosenPrinter, settings.printerName);
-    if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::Print, parent_)) return false;
+bool QtPrinterHost::holdsChosen() const {
+    return chosen_ && destinationOf(*chosen_) == (outputFile.isEmpty() ? chosenPrinter : outputFile);
+}
+
+bool QtPrinterHost::choosePrinter(PageSettings& settings, PrinterSettings& copies) {
+    // The dialog opens on what was chosen last, while it is still where the prints go.
+    if (!holdsChosen()) {
+        chosen_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        routePrinter(*chosen_, outputFile, chosenPrinter, settings.printerName);
+    }
+    QPrinter& printer = *chosen_;
+    printer.setCopyCount(std::max(1, copies.copies));
+    if (!fw::ui().choosePrinter(printer, fw::UiService::PrinterDialog::WholeReports, parent_)) return false;
+    copies.copies = printer.copyCount();
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         outputFile = printer.outputFileName();
         chosenPrinter.clear();

@@ -83,9 +83,12 @@ public:
     explicit QtPrinterHost(QWidget* parent = nullptr);
     ~QtPrinterHost() override;
     bool print(ReportObject& report, bool showDialog) override;
-    // The print dialog: a printer, or a PDF file ("打印到文件"), for the prints without a
-    // dialog that follow, whatever printer the templates loaded later name.
-    bool choosePrinter(PageSettings& settings) override;
+    // The print dialog of a run of whole reports: a printer with its options (both sides,
+    // colour, paper source, the queue's own), or a PDF file ("打印到文件"), for the prints
+    // without a dialog that follow, whatever printer the templates loaded later name. It
+    // opens on the copies of `printer` and leaves there those chosen: a run repeats its
+    // reports for each copy itself.
+    bool choosePrinter(PageSettings& settings, PrinterSettings& printer) override;
     bool choosePaper(PageSettings& settings) override;
     void beginRun() override;
     bool endRun() override;
@@ -97,7 +100,12 @@ public:
 
 private:
     struct Run;
+    // Whether the printer chosen is still where the prints go.
+    bool holdsChosen() const;
     QWidget* parent_;
+    // The printer as the print dialog left it, which the runs print on while it is the one
+    // chosen: its options go with every job as those of 打印's own dialog go with its job.
+    std::unique_ptr<QPrinter> chosen_;
     std::unique_ptr<Run> run_;
 };
 

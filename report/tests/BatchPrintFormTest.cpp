@@ -135,5 +135,38 @@ TEST(BatchPrintForm, RefusedValuesAndCancelChangeNothing) {
     EXPECT_FALSE(f.doc.IsModified());
 }
 
+// 更改...: the printer dialog opens on the copies typed in 打印份数, and the printer and the
+// copies it chose come back into the form; cancelled, it leaves the form as typed and the
+// report as it was.
+TEST(BatchPrintForm, ChangePrinterBringsBackTheCopiesChosenThere) {
+    struct Host : ReportPrinterHost {
+        bool print(ReportObject&, bool) override { return false; }
+        bool choosePrinter(PageSettings& page, PrinterSettings& printer) override {
+            openedOn = printer.copies;
+            if (!ok) return false;
+            page.printerName = "办公室";
+            printer.copies = 2;
+            return true;
+        }
+        bool choosePaper(PageSettings&) override { return false; }
+        bool ok = true;
+        int openedOn = 0;
+    };
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "打印(P)" : "取消");
+        FormFixture f;
+        Host host;
+        host.ok = ok;
+        f.report.setPrinterHost(&host);
+        BatchPrintForm form(f.doc, f.report, {});
+        form.copies = 5;
+        EXPECT_EQ(form.changePrinter(), ok);
+        EXPECT_EQ(host.openedOn, 5);
+        EXPECT_EQ(form.copies, ok ? 2 : 5);
+        EXPECT_EQ(form.printerName, ok ? "办公室" : "");
+        EXPECT_EQ(f.report.printerSettings().copies, ok ? 2 : 3);
+    }
+}
+
 }  // namespace
 }  // namespace report

@@ -160,6 +160,31 @@ void pickPaper(QDialog& setup, const QString& size, bool landscape) {
     setup.findChild<QRadioButton*>(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"))->click();
 }
 
+// Works Qt's print dialog as a person does for a queue of an office: under 选项 >> 双面打印
+// 长边装订 and the copies, under 属性 → 高级 the queue's own options, Color Mode: Grayscale and
+// Media Source: Tray 2; then 打印.
+void chooseOfficeOptions(QDialog& print, int copies) {
+    auto* sides = print.findChild<QRadioButton*>(QStringLiteral("duplexLong"));
+    auto* count = print.findChild<QSpinBox*>(QStringLiteral("copies"));
+    ASSERT_TRUE(sides && count);
+    ASSERT_TRUE(sides->isEnabled()) << "the queue offers no two sides";
+    sides->click();
+    count->setValue(copies);
+    QStringList picked;
+    whenShown([](QWidget* w) { return w->inherits("QPrintPropertiesDialog"); }, [&](QDialog& properties) {
+        for (auto* options : properties.findChildren<QComboBox*>())
+            for (const QString& choice : {QStringLiteral("Grayscale"), QStringLiteral("Tray 2")})
+                if (const int at = options->findText(choice); at >= 0) {
+                    options->setCurrentIndex(at);
+                    picked.append(choice);
+                }
+        pressOk(properties);
+    });
+    print.findChild<QPushButton*>(QStringLiteral("properties"))->click();
+    EXPECT_EQ(picked, (QStringList{QStringLiteral("Grayscale"), QStringLiteral("Tray 2")})) << "属性's 高级";
+    pressOk(print);
+}
+
 // A job holds the exported report page for page: every page on `paper` ("842 x 595"), every
 // character of the export, and each page's text where the export has it, at `scale`.
 void expectPrintedAsExported(const std::string& job, const std::string& exported, const std::string& paper, double scale) {
@@ -470,6 +495,55 @@ TEST_F(PrintQueue, AContinuousRunPrintsEachReportOnItsOwnPaper) {
     ASSERT_EQ(even.size(), 1u);
     EXPECT_EQ(even[0].media, "A3");
     expectPrintedAsExported(even[0].file, wholes[1], "1191 x 842", 1.0);
+}
+
+// What is chosen in the print dialog goes with every job of 连续打印 as with 打印's job: both
+// sides, and the queue's own options, grey and the paper source. The copies chosen under 更改...
+// become 打印份数, and the run prints them itself: a job for each report of each copy. The
+// run's dialog offers no page range: it prints whole reports.
+TEST_F(PrintQueue, ARunPrintsAsItsPrinterDialogSays) {
+    const std::map<std::string, std::string> chosen = {
+        {"sides", "two-sided-long-edge"}, {"ColorModel", "Gray"}, {"InputSlot", "Tray2"}};
+    show(RDK_SUMMARY);
+    {
+        SCOPED_TRACE("打印");
+        const SpooledJob job = printThroughTheDialog([](QDialog& print) { chooseOfficeOptions(print, 2); });
+        ASSERT_FALSE(job.file.empty()) << "no job finished";
+        for (const auto& [name, value] : chosen) EXPECT_EQ(jobAttribute(job.id, name), value) << name;
+        EXPECT_EQ(jobAttribute(job.id, "copies"), "2");
+    }
+    const struct {
+        int kind;
+        const char* media;
+    } reports[] = {{RDK_SUMMARY, "A4"}, {RDK_FEE_SUMMARY, "A3"}};
+    for (const auto& r : reports) {
+        show(r.kind);
+        dialog.clickButton(ReportPrintDlg::kAddJob);
+    }
+    bool rangeShown = true;
+    int copies = 0;
+    const std::vector<SpooledJob> jobs = printTheRun([&](fw::DialogBase& batch) {
+        whenShown(isPrintDialog, [&](QDialog& print) {
+            for (auto* more : print.findChildren<QPushButton*>())
+                if (more->text().contains(QStringLiteral(">>"))) more->click();  // 选项 >>
+            auto* range = print.findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+            ASSERT_TRUE(range && print.findChild<QWidget*>(QStringLiteral("copies"))->isVisible()) << "选项 did not open";
+            rangeShown = range->isVisible();
+            chooseOfficeOptions(print, 2);
+        });
+        fw::UiScope real(screen);
+        batch.clickButton(BatchPrintDlg::kChangePrinter);
+        copies = batch.controlAs<QSpinBox>(BatchPrintDlg::kCopies)->value();
+    });
+    EXPECT_FALSE(rangeShown) << "连续打印's 更改... offers a page range";
+    EXPECT_EQ(copies, 2) << "打印份数";
+    ASSERT_EQ(jobs.size(), 2 * std::size(reports));
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE("job " + std::to_string(i + 1));
+        EXPECT_EQ(jobs[i].media, reports[i % std::size(reports)].media);
+        for (const auto& [name, value] : chosen) EXPECT_EQ(jobAttribute(jobs[i].id, name), value) << name;
+        EXPECT_EQ(jobAttribute(jobs[i].id, "copies"), "") << "a copy of the run is a job of its own";
+    }
 }
 
 // 页面设置 of the A3 取费汇总表 opens on the report's page, A3 横向 with its margins of 15 mm;

@@ -95,7 +95,7 @@ public:
         events.push_back("print");
         return true;
     }
-    bool choosePrinter(PageSettings&) override { return true; }
+    bool choosePrinter(PageSettings&, PrinterSettings&) override { return true; }
     bool choosePaper(PageSettings&) override { return true; }
     void beginRun() override { events.push_back("begin"); }
     bool endRun() override {

@@ -2,7 +2,8 @@
 # Runs a program against a CUPS server of its own: a private cupsd on a free loopback port,
 # with its configuration, spool, logs and state in a temporary folder, and one queue,
 # "LUMO-PDF", made with the PDF printer's driver (A4 by default, one side of the sheet and
-# both offered) and a file device, so a job goes through the real filter chain of CUPS.
+# both offered, colour and grey, two paper trays) and a file device, so a job goes through
+# the real filter chain of CUPS.
 # What the program sees:
 #   CUPS_SERVER           the private server (127.0.0.1:port); the queue is its default
 #   LUMO_TEST_CUPS_SPOOL  the spool folder, where the server keeps each job as it was sent
@@ -71,14 +72,25 @@ pid=$!
 export CUPS_SERVER=127.0.0.1:$port
 for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
 lpstat -r 2>/dev/null | grep -q "is running" || { echo "the private cupsd did not start"; cat "$root/log/error_log" 2>/dev/null; exit 1; }
-# The driver's options and one more that printers of an office have, both sides of the
-# sheet, so that a job shows what a print dialog's 双面打印 sends.
+# The driver's options and those that printers of an office have: both sides of the sheet,
+# colour or grey, and two paper trays, so that a job shows what a print dialog's 双面打印,
+# 灰度 and paper source send.
 awk '/^\*OpenGroup: General/ && !done { print; print "*OpenUI *Duplex/2-Sided Printing: PickOne";
        print "*OrderDependency: 10 AnySetup *Duplex"; print "*DefaultDuplex: None";
        print "*Duplex None/Off: \"<</Duplex false>>setpagedevice\"";
        print "*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble false>>setpagedevice\"";
        print "*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble true>>setpagedevice\"";
-       print "*CloseUI: *Duplex"; done = 1; next } { print }' "$ppd" >"$root/LUMO-PDF.ppd"
+       print "*CloseUI: *Duplex";
+       print "*OpenUI *ColorModel/Color Mode: PickOne"; print "*OrderDependency: 10 AnySetup *ColorModel";
+       print "*DefaultColorModel: RGB";
+       print "*ColorModel RGB/Color: \"<</ProcessColorModel /DeviceRGB>>setpagedevice\"";
+       print "*ColorModel Gray/Grayscale: \"<</ProcessColorModel /DeviceGray>>setpagedevice\"";
+       print "*CloseUI: *ColorModel";
+       print "*OpenUI *InputSlot/Media Source: PickOne"; print "*OrderDependency: 10 AnySetup *InputSlot";
+       print "*DefaultInputSlot: Tray1";
+       print "*InputSlot Tray1/Tray 1: \"<</MediaPosition 0>>setpagedevice\"";
+       print "*InputSlot Tray2/Tray 2: \"<</MediaPosition 1>>setpagedevice\"";
+       print "*CloseUI: *InputSlot"; done = 1; next } { print }' "$ppd" >"$root/LUMO-PDF.ppd"
 lpadmin -p LUMO-PDF -E -v "file://$root/out/printed" -P "$root/LUMO-PDF.ppd" -o printer-error-policy=abort-job &&
   lpadmin -d LUMO-PDF || { echo "the queue could not be made"; cat "$root/log/error_log"; exit 1; }
 export LUMO_TEST_CUPS_SPOOL=$root/spool

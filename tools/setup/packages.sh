@@ -4,7 +4,8 @@
 # tests need (lumo_test_packages, which test.sh adds).
 # Sourced by run.sh and test.sh; usage: lumo_install_packages [extra packages...]
 # libx11-dev: the lamps of the lock keys (the keyboard extension of libX11). libcups2-dev: the
-# program hands a report's job for a print queue to CUPS itself, its text layer put right.
+# program hands a report's job for a print queue to CUPS itself, its text layer put right
+# (the header; the library, libcups2, is loaded with the first job, not at start).
 # adwaita-icon-theme: the icon theme the GNOME desktop gives Qt programs, whose images of the
 # standard actions the toolbars show there (elsewhere the program's own drawings stand in).
 lumo_install_packages() {
