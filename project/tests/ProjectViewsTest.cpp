@@ -45,6 +45,7 @@
 #include "fw/CommandIds.h"
 #include "fw/Transfer.h"
 #include "fw/tests/ForeignDrag.h"
+#include "fw/tests/ShowFocused.h"
 #include "model/RecordTransfer.h"
 #include "model/TransferPayloads.h"
 #include "shell/NodeViews.h"
@@ -535,9 +536,7 @@ TEST_F(RootView, ANumberFieldLeftForAMenuRefusesItsTextOnceTheMenuIsOpen) {
         ui.shown.clear();
         QLineEdit* field = c.show();
         ASSERT_NE(field, nullptr);
-        QApplication::setActiveWindow(window);
-        field->setFocus(Qt::MouseFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), field);
+        ASSERT_TRUE(fw::test::showFocused(*window, field));
         field->selectAll();
         for (const auto& [key, text] : {std::pair{Qt::Key_P, "p"}, std::pair{Qt::Key_D, "d"}}) {
             QKeyEvent typed(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
