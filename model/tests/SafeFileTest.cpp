@@ -39,6 +39,32 @@ using testing::readFile;
 using testing::TempFolder;
 using testing::writeFile;
 
+// The budget 预算.lmo of `bytes`, with a second name (当前.lmo): a save writes into such a
+// file instead of renaming a new one over it, so that every name keeps what it saved.
+std::string budgetSavedIntoByAnyone(const TempFolder& dir, const std::string& bytes) {
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, bytes);
+    EXPECT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);
+    return path;
+}
+
+// A user a save is made as: its user and group.
+struct SaveUser {
+    uid_t uid;
+    gid_t gid;
+};
+
+// A save of `bytes` as `path` (this user's, or `as`) killed at `step`, as a crash would end
+// it; fails where the save never stood there.
+::testing::AssertionResult killedAt(const std::string& path, const std::string& bytes, InPlaceStep step,
+                                    SaveUser as = {::geteuid(), ::getegid()}) {
+    testing::StoppedSave save(as.uid, as.gid, {as.gid}, path, bytes, step);
+    if (!save.stopped())
+        return ::testing::AssertionFailure() << "the save did not stop at step " << static_cast<int>(step);
+    save.kill();
+    return ::testing::AssertionSuccess();
+}
+
 mode_t modeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0);
@@ -860,16 +886,10 @@ TEST(SafeFileTest, ASaveStillRunningOnThisComputerIsLeftToFinish) {
 // lock no longer does.
 TEST(SafeFileTest, ASaveOfAnotherComputerIsLeftToFinishWhileTheLockNamesIt) {
     TempFolder dir;
-    const std::string path = dir.file("预算.lmo");
-    writeFile(path, "the budget as it was");
-    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    const std::string path = budgetSavedIntoByAnyone(dir, "the budget as it was");
     const std::string saved = "the budget as saved on another computer";
     std::string copy;
-    {
-        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, saved, InPlaceStep::FileEmptied);
-        ASSERT_TRUE(cut.stopped());
-        cut.kill();
-    }
+    ASSERT_TRUE(killedAt(path, saved, InPlaceStep::FileEmptied));
     ASSERT_EQ(keptCopies(dir).size(), 1u) << ::testing::PrintToString(dir.entries());
     // The same copy, as another computer's process (number 4242, started at tick 777) names it.
     const std::string mine = keptCopies(dir)[0];
@@ -907,14 +927,9 @@ TEST(SafeFileTest, ASaveOfAnotherComputerIsLeftToFinishWhileTheLockNamesIt) {
 // the copies of the others go with it, the budget being newer.
 TEST(SafeFileTest, OfSeveralInterruptedSavesTheLatestMakesTheBudgetGood) {
     TempFolder dir;
-    const std::string path = dir.file("预算.lmo");
-    writeFile(path, "the budget as it was");
-    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
-    for (const char* bytes : {"first save", "second save", "third save"}) {
-        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, bytes, InPlaceStep::FileEmptied);
-        ASSERT_TRUE(cut.stopped());
-        cut.kill();
-    }
+    const std::string path = budgetSavedIntoByAnyone(dir, "the budget as it was");
+    for (const char* bytes : {"first save", "second save", "third save"})
+        ASSERT_TRUE(killedAt(path, bytes, InPlaceStep::FileEmptied));
     // In the order the folder lists them: the latest neither first nor last.
     std::vector<std::string> copies;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -940,21 +955,11 @@ TEST(SafeFileTest, OfSeveralInterruptedSavesTheLatestMakesTheBudgetGood) {
 // copy, the budget as last saved, makes the budget good, and the earlier one goes with it.
 TEST(SafeFileTest, ALaterSaveCutShortBeforeItWroteMakesTheBudgetGood) {
     TempFolder dir;
-    const std::string path = dir.file("预算.lmo");
-    writeFile(path, "the budget as it was");
-    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    const std::string path = budgetSavedIntoByAnyone(dir, "the budget as it was");
     const std::string first(3 << 20, 'f'), second = "the budget as saved last";
-    {
-        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, first, InPlaceStep::PartWritten);
-        ASSERT_TRUE(cut.stopped());
-        cut.kill();
-    }
+    ASSERT_TRUE(killedAt(path, first, InPlaceStep::PartWritten));
     ASSERT_EQ(std::filesystem::file_size(path), 1u << 20);
-    {
-        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, second, InPlaceStep::CopyKept);
-        ASSERT_TRUE(cut.stopped());
-        cut.kill();
-    }
+    ASSERT_TRUE(killedAt(path, second, InPlaceStep::CopyKept));
     const std::vector<std::string> copies = keptCopies(dir);
     ASSERT_EQ(copies.size(), 2u) << ::testing::PrintToString(dir.entries());
     const std::string latest = readFile(copies[0]) == second ? copies[0] : copies[1];
@@ -973,9 +978,7 @@ TEST(SafeFileTest, ALaterSaveCutShortBeforeItWroteMakesTheBudgetGood) {
 // complete copy stays.
 TEST(SafeFileTest, ASaveIntoABudgetRemovedMeanwhileSaysSoAndKeepsItsCopy) {
     TempFolder dir;
-    const std::string path = dir.file("预算.lmo");
-    writeFile(path, "the budget as it was");
-    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    const std::string path = budgetSavedIntoByAnyone(dir, "the budget as it was");
     testing::StoppedSave save(::geteuid(), ::getegid(), {::getegid()}, path, "the budget as saved",
                               InPlaceStep::FileWritten);
     ASSERT_TRUE(save.stopped());
@@ -1036,15 +1039,9 @@ TEST(SafeFileTest, AnUntouchedBudgetThatBeginsTheCopyIsNotTakenForOneWrittenInPa
     for (const auto& k : kills) {
         SCOPED_TRACE(static_cast<int>(k.step));
         TempFolder dir;
-        const std::string path = dir.file("预算.lmo");
-        writeFile(path, old);
-        ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+        const std::string path = budgetSavedIntoByAnyone(dir, old);
         untilTheClockPasses(dir, path);
-        {
-            testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, saved, k.step);
-            ASSERT_TRUE(cut.stopped());
-            cut.kill();
-        }
+        ASSERT_TRUE(killedAt(path, saved, k.step));
         ASSERT_EQ(keptCopies(dir).size(), 1u) << ::testing::PrintToString(dir.entries());
         const InterruptedSave found = findInterruptedSave(path);
         EXPECT_EQ(found.copy, keptCopies(dir)[0]);
@@ -1069,11 +1066,7 @@ TEST(SafeFileTest, AnInterruptedSaveIsNotMadeGoodOverASaveThatRanSinceItWasFound
         TempFolder dir;
         const std::string path = budgetSavedIntoByItsOwner(dir, "the budget as it was");
         if (copyStays) ::chmod(dir.path().c_str(), 01777);
-        {
-            testing::StoppedSave cut(kNobody, kNogroup, {kNogroup}, path, "the save cut short", InPlaceStep::FileEmptied);
-            ASSERT_TRUE(cut.stopped());
-            cut.kill();
-        }
+        ASSERT_TRUE(killedAt(path, "the save cut short", InPlaceStep::FileEmptied, {kNobody, kNogroup}));
         const InterruptedSave found = findInterruptedSave(path);
         ASSERT_TRUE(found.fileWritten);
         EXPECT_EQ(saveAs({"a member of its group", kDaemon, kDaemon, {kDaemon}}, path, "saved since"), "");
@@ -1099,15 +1092,8 @@ TEST(SafeFileTest, AnInterruptedSaveIsNotMadeGoodOverASaveThatRanSinceItWasFound
 // making good of a save cut short, which writes the same way.
 TEST(SafeFileTest, AFailedSyncOfTheBudgetWrittenIntoFailsAndKeepsTheCopy) {
     TempFolder dir;
-    const std::string path = dir.file("预算.lmo");
-    writeFile(path, "the budget as it was");
-    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
-    {
-        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, "the save cut short",
-                                 InPlaceStep::FileEmptied);
-        ASSERT_TRUE(cut.stopped());
-        cut.kill();
-    }
+    const std::string path = budgetSavedIntoByAnyone(dir, "the budget as it was");
+    ASSERT_TRUE(killedAt(path, "the save cut short", InPlaceStep::FileEmptied));
     const InterruptedSave found = findInterruptedSave(path);
     ASSERT_TRUE(found.fileWritten);
 
@@ -1267,11 +1253,7 @@ TEST(SafeFileTest, ASaveIntoABudgetOnAShareKilledAtItsStepsIsMadeGood) {
         writeFile(served + "/预算.lmo", old);
         ASSERT_EQ(::chown((served + "/预算.lmo").c_str(), kDaemon, kDaemon), 0);
         ASSERT_EQ(::chmod((served + "/预算.lmo").c_str(), 0666), 0);
-        {
-            testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, saved, k.step);
-            ASSERT_TRUE(cut.stopped());
-            cut.kill();
-        }
+        ASSERT_TRUE(killedAt(path, saved, k.step));
         const InterruptedSave found = findInterruptedSave(path);
         EXPECT_EQ(found.copy.empty(), k.whole);
         EXPECT_EQ(found.fileWritten, k.begun && !k.whole);
@@ -1335,12 +1317,7 @@ TEST(SafeFileTest, TwoComputersWritingIntoOneBudgetTakeTurns) {
         EXPECT_EQ(TempFolder::entriesOf(served), std::vector<std::string>{"预算.lmo"});
     }
     {
-        {
-            testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, mine, "the save cut short",
-                                     InPlaceStep::FileEmptied);
-            ASSERT_TRUE(cut.stopped());
-            cut.kill();
-        }
+        ASSERT_TRUE(killedAt(mine, "the save cut short", InPlaceStep::FileEmptied));
         const InterruptedSave found = findInterruptedSave(mine);
         ASSERT_TRUE(found.fileWritten);
         testing::StoppedSave held(::geteuid(), ::getegid(), {::getegid()}, theirs, first, InPlaceStep::CopySynced);
@@ -1383,12 +1360,9 @@ TEST(SafeFileTest, TwoComputersWritingIntoOneBudgetTakeTurns) {
     const auto leave = [&](Left left) {
         budget();
         switch (left) {
-        case Left::KilledSave: {
-            testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, theirs, first, InPlaceStep::PartWritten);
-            ASSERT_TRUE(cut.stopped());
-            cut.kill();
+        case Left::KilledSave:
+            ASSERT_TRUE(killedAt(theirs, first, InPlaceStep::PartWritten));
             break;
-        }
         case Left::NamedByTheLock:
         case Left::NamedTenMinutesAgo:
             writeFile(lockFileOf(onServer), elsewhere);
