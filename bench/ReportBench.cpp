@@ -46,7 +46,6 @@
 #include "model/Archive.h"
 #include "model/Numbers.h"
 #include "model/ProgramFolder.h"
-#include "model/SafeFile.h"
 #include "report/QtReportCanvas.h"
 #include "report/RepFile.h"
 #include "report/ReportObject.h"
@@ -109,20 +108,6 @@ std::unique_ptr<Prepared> prepare(int pages) {
 
 std::string scratchPdf() { return (std::filesystem::temp_directory_path() / "lumo-report-bench.pdf").string(); }
 
-// The pages drawn into a PDF and the file written as exportPdf writes them, without the
-// rewrite of the PDF's text layer.
-bool exportUnrewritten(Report& report, PageSizeMm size, const std::string& path, std::string& error) {
-    QByteArray pdf;
-    if (!drawPdf(report, size, QStringLiteral("bench"), pdf, error)) return false;
-    try {
-        lumo::writeFileSafely(path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
-        return true;
-    } catch (const lumo::FileError& e) {
-        error = e.what();
-        return false;
-    }
-}
-
 // A long report to PDF as 导出PDF writes it, or (`rewritten` false) the same export without
 // the rewrite of its text layer.
 void toPdf(benchmark::State& state, bool rewritten) {
@@ -133,8 +118,8 @@ void toPdf(benchmark::State& state, bool rewritten) {
         std::string error;
         ReportPages counted(*p->report.layout(), pageSizeOf(p->report));
         pages = counted.pageCount();
-        if (!(rewritten ? exportPdf(*p->report.layout(), pageSizeOf(p->report), scratchPdf(), QStringLiteral("bench"), error)
-                        : exportUnrewritten(*p->report.layout(), pageSizeOf(p->report), scratchPdf(), error)))
+        if (!exportPdf(*p->report.layout(), pageSizeOf(p->report), scratchPdf(), QStringLiteral("bench"), error,
+                       rewritten ? PdfTextLayer::Rewritten : PdfTextLayer::AsDrawn))
             state.SkipWithError(error.c_str());
     }
     state.counters["pages"] = pages;

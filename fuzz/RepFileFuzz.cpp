@@ -6,26 +6,9 @@
 #include <string_view>
 
 #include "fuzz/FuzzerOptions.h"
+#include "fuzz/NullCanvas.h"
 #include "model/Archive.h"
 #include "report/RepFile.h"
-
-namespace {
-
-class NullCanvas : public report::ReportCanvas {
-public:
-    int dpiX() const override { return 254; }
-    int dpiY() const override { return 254; }
-    int pageWidth() const override { return 2100; }
-    int pageHeight() const override { return 2970; }
-    report::TextExtent measure(const report::DeviceFont& f, std::string_view text) override {
-        return {static_cast<int>(text.size()) * 10, f.height};
-    }
-    void drawText(const report::DeviceFont&, int, const report::Rect&, std::string_view, unsigned) override {}
-    void polyline(int, int, const report::Point*, int) override {}
-    void fillRect(const report::Rect&, int) override {}
-};
-
-}  // namespace
 
 // Inputs of real size: a report with its rows; the hostile reports of the corpus (up to
 // 1.8 MB) are read whole.
@@ -44,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = report::repFileBytes(*r);
     if (report::repFileBytes(*report::readRepBytes(written)) != written) std::abort();
     r->dataRows = {{"a", "b"}, {"c"}};
-    NullCanvas canvas;
+    lumo::fuzz::NullCanvas canvas;
     report::PrintInfo info;
     r->BeginPrinting(canvas, info);
     if (info.maxPage < 1 || r->rowsPerPage < 1) std::abort();

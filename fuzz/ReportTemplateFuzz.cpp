@@ -7,26 +7,9 @@
 #include <string_view>
 
 #include "fuzz/FuzzerOptions.h"
+#include "fuzz/NullCanvas.h"
 #include "report/ReportObject.h"
 #include "report/ReportTemplate.h"
-
-namespace {
-
-class NullCanvas : public report::ReportCanvas {
-public:
-    int dpiX() const override { return 254; }
-    int dpiY() const override { return 254; }
-    int pageWidth() const override { return 2100; }
-    int pageHeight() const override { return 2970; }
-    report::TextExtent measure(const report::DeviceFont& f, std::string_view text) override {
-        return {static_cast<int>(text.size()) * 10, f.height};
-    }
-    void drawText(const report::DeviceFont&, int, const report::Rect&, std::string_view, unsigned) override {}
-    void polyline(int, int, const report::Point*, int) override {}
-    void fillRect(const report::Rect&, int) override {}
-};
-
-}  // namespace
 
 // Inputs of real size: a designed template with many boxes and rich text.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -55,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (report::Report* layout = r.layout()) {
         for (std::size_t row = 0; row < layout->RowCount(); ++row)
             for (int c = 0; c < layout->GetTotalLeafCount(); ++c) layout->GetCellText(static_cast<int>(row), c);
-        NullCanvas canvas;
+        lumo::fuzz::NullCanvas canvas;
         report::PrintInfo info;
         layout->BeginPrinting(canvas, info);
         if (info.maxPage < 1) std::abort();

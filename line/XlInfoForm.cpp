@@ -8,18 +8,6 @@
 
 namespace lumo::line {
 
-namespace {
-
-shell::PropertyKind kindOf(const std::string& kind) {
-    if (kind == "check") return shell::PropertyKind::Check;
-    if (kind == "list") return shell::PropertyKind::List;
-    if (kind == "listbox") return shell::PropertyKind::EditableList;
-    if (kind == "button") return shell::PropertyKind::Button;
-    return shell::PropertyKind::Text;
-}
-
-}  // namespace
-
 XlInfoForm::XlInfoForm() : fw::FormView(IDD_XLINFO_FORM), grid_(new shell::PropertyGrid(this)), questions_(this) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -38,7 +26,7 @@ void XlInfoForm::onInitialUpdate() {
     for (const LineInfoCategory& c : controller_->categories()) {
         shell::PropertyGridCategory& category = model.addCategory(c.caption);
         for (const LineInfoItem& i : c.items) {
-            shell::PropertyGridItem& item = category.addItem(i.id, i.caption, kindOf(i.kind));
+            shell::PropertyGridItem& item = category.addItem(i.id, i.caption, shell::propertyKindNamed(i.kind));
             item.setReadOnly(i.readOnly);
             if (!i.options.empty()) item.setOptions(i.options);
         }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
@@ -33,13 +32,6 @@ constexpr std::string_view kTag = "LUMO自动存盘副本";
 constexpr std::string_view kStarted = "started ";
 constexpr std::string_view kName = "工程名称=";
 constexpr std::string_view kFile = "文件=";
-
-std::string oneLine(std::string_view text) {
-    std::string line(text);
-    for (char& c : line)
-        if (c == '\n' || c == '\r') c = ' ';
-    return line;
-}
 
 // The information file of `copy`, as far as one may reach; empty when there is none. Never
 // read through a link, from a pipe or a device: it is a small file of this program's own.
@@ -203,15 +195,6 @@ bool deleteLeftCopy(const LeftCopy& copy, std::string& error) {
     removeStaleTemporaries(copy.path);
     removeStaleTemporaries(copyInfoPath(copy.path));
     return true;
-}
-
-std::string copyTimeText(std::int64_t secondsSince1970) {
-    const std::time_t when = static_cast<std::time_t>(secondsSince1970);
-    std::tm local{};
-    ::localtime_r(&when, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
 }
 
 }  // namespace lumo

@@ -81,7 +81,4 @@ bool isStillLeftBehind(const LeftCopy& copy);
 // or could not be deleted.
 bool deleteLeftCopy(const LeftCopy& copy, std::string& error);
 
-// When a copy was last written, as the program shows a time ("2024-05-01 09:30").
-std::string copyTimeText(std::int64_t secondsSince1970);
-
 }  // namespace lumo

@@ -100,13 +100,6 @@ std::vector<LockHolder> parseLock(std::string_view text) {
     return holders;
 }
 
-// A line of the lock: a line break in a name would make another line.
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    return text;
-}
-
 }  // namespace
 
 std::string lockText(const std::vector<LockHolder>& holders) {

@@ -131,13 +131,15 @@ bool EndedProcesses::hasEnded(const ProcessOwner& owner) {
 
 unsigned long long processLookupsForTesting() { return g_processLookups.load(std::memory_order_relaxed); }
 
-std::string localTimeText() {
-    const std::time_t now = std::time(nullptr);
+std::string localTimeText(std::int64_t secondsSince1970) {
+    const std::time_t when = static_cast<std::time_t>(secondsSince1970);
     std::tm local{};
-    ::localtime_r(&now, &local);
+    ::localtime_r(&when, &local);
     char text[32] = {};
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
     return text;
 }
+
+std::string localTimeText() { return localTimeText(std::time(nullptr)); }
 
 }  // namespace lumo

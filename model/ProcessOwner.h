@@ -4,6 +4,7 @@
 // writer ended without cleaning up from one that is still in use.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,7 +55,9 @@ private:
 // How many times this process has asked the system whether a process runs (for tests).
 unsigned long long processLookupsForTesting();
 
-// The local time as "2024-05-01 09:30", as the program shows when something happened.
+// A time as the program shows when something happened, in local time: "2024-05-01 09:30".
+std::string localTimeText(std::int64_t secondsSince1970);
+// The time now, so written.
 std::string localTimeText();
 
 }  // namespace lumo

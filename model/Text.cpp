@@ -341,4 +341,11 @@ std::string_view trimSpace(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+std::string oneLine(std::string_view text) {
+    std::string line(text);
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    return line;
+}
+
 }  // namespace lumo

@@ -57,4 +57,9 @@ std::string printableText(std::string_view utf8);
 // The text without the white space (blank, tab, line breaks) at either end.
 std::string_view trimSpace(std::string_view text);
 
+// The text as one line of a file made of lines (a lock, an auto-save copy's information):
+// each line break (LF or CR) becomes a blank, so that a name holding one cannot make a line
+// of its own.
+std::string oneLine(std::string_view text);
+
 }  // namespace lumo

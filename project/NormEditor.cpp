@@ -11,14 +11,6 @@ namespace lumo::project {
 
 namespace {
 
-shell::PropertyKind kindOf(const std::string& kind) {
-    if (kind == "check") return shell::PropertyKind::Check;
-    if (kind == "list") return shell::PropertyKind::List;
-    if (kind == "listbox") return shell::PropertyKind::EditableList;
-    if (kind == "button") return shell::PropertyKind::Button;
-    return shell::PropertyKind::Text;
-}
-
 // The fields computed from a field, shown again after it.
 std::vector<std::string_view> dependentsOf(std::string_view key) {
     if (key == "公式")
@@ -64,7 +56,7 @@ void NormEditor::build() {
             const int entry = static_cast<int>(i);
             const std::string caption = GetListField(g_grid_DePropertyGridItemField1, entry, 1);
             const std::string kind = GetListField(g_grid_DePropertyGridItemField3, entry, 1);
-            shell::PropertyGridItem& item = category.addItem(entry, caption, kindOf(kind));
+            shell::PropertyGridItem& item = category.addItem(entry, caption, shell::propertyKindNamed(kind));
             if (GetListField(g_grid_DePropertyGridItemField5, entry, 1) == "0") item.setReadOnly(true);
             if (item.kind() == shell::PropertyKind::List || item.kind() == shell::PropertyKind::EditableList)
                 item.setOptions(normPickList(keyOfEntry(entry), terrain_));

@@ -5,6 +5,14 @@
 
 namespace lumo::shell {
 
+PropertyKind propertyKindNamed(std::string_view word) {
+    if (word == "check") return PropertyKind::Check;
+    if (word == "list") return PropertyKind::List;
+    if (word == "listbox") return PropertyKind::EditableList;
+    if (word == "button") return PropertyKind::Button;
+    return PropertyKind::Text;
+}
+
 template <class Call>
 void PropertyGridModel::notify(Call call) {
     // A copy, so that an observer may remove itself or another one while it is told; one

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumo::shell {
@@ -29,6 +30,10 @@ enum class PropertyKind {
     Button,        // typed text with a "..." button that the owner answers
     Check,         // a check box (a CheckBoxItem); its value text is shown beside the box
 };
+
+// The kind an editor word of the grid layouts (Grid.dat) names: "check", "list", "listbox",
+// "button"; any other word is typed text.
+PropertyKind propertyKindNamed(std::string_view word);
 
 class PropertyGridItem {
 public:

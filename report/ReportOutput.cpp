@@ -110,10 +110,11 @@ bool drawPdf(Report& report, PageSizeMm size, const QString& title, QByteArray& 
     return true;
 }
 
-bool exportPdf(Report& report, PageSizeMm size, const std::string& path, const QString& title, std::string& error) {
+bool exportPdf(Report& report, PageSizeMm size, const std::string& path, const QString& title, std::string& error,
+               PdfTextLayer textLayer) {
     QByteArray bytes;
     if (!drawPdf(report, size, title, bytes, error)) return false;
-    rewriteTextLayerInPlace(bytes);
+    if (textLayer == PdfTextLayer::Rewritten) rewriteTextLayerInPlace(bytes);
     try {
         lumo::writeFileSafely(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return true;

@@ -72,8 +72,13 @@ bool drawPdf(Report& report, PageSizeMm size, const QString& title, QByteArray& 
 // the readings of the fonts drawn so far, in the bytes themselves.
 void rewriteTextLayerInPlace(QByteArray& pdf);
 
+// The text layer of a PDF written: put right, as every PDF the program writes has it, or as
+// Qt's writer drew it (for the benchmark that weighs what putting it right costs).
+enum class PdfTextLayer { Rewritten, AsDrawn };
+
 // Writes every page to a PDF file through the safe file writer. False with a message when
 // the file cannot be written; an old file then stays.
-bool exportPdf(Report& report, PageSizeMm size, const std::string& path, const QString& title, std::string& error);
+bool exportPdf(Report& report, PageSizeMm size, const std::string& path, const QString& title, std::string& error,
+               PdfTextLayer textLayer = PdfTextLayer::Rewritten);
 
 }  // namespace report

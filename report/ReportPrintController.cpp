@@ -188,18 +188,22 @@ bool ReportPrintController::commitNotes() {
     return true;
 }
 
+void ReportPrintController::runViewers(bool fromClick) {
+    if (fromClick) {
+        m_printViewer.refresh();
+        m_displayViewer.refresh();
+        return;
+    }
+    m_printViewer.stop();
+    m_displayViewer.stop();
+    m_printViewer.start();
+    m_printViewer.refresh();
+    m_displayViewer.start();
+}
+
 void ReportPrintController::showTab(bool fromClick) {
     if (m_tab == Tab::Layout) {
-        if (fromClick) {
-            m_printViewer.refresh();
-            m_displayViewer.refresh();
-        } else {
-            m_printViewer.stop();
-            m_displayViewer.stop();
-            m_printViewer.start();
-            m_printViewer.refresh();
-            m_displayViewer.start();
-        }
+        runViewers(fromClick);
         m_shown = m_choice.kind == RDK_NOTES ? Shown::NotesEditor : Shown::DisplayViewer;
         return;
     }
@@ -217,17 +221,9 @@ void ReportPrintController::showTab(bool fromClick) {
         m_displayViewer.start();
     } else {
         if (fromClick) m_displayViewer.commitLayoutEdits();
-        if (fromClick) {
-            m_printViewer.refresh();
-            m_displayViewer.refresh();
-        } else {
-            m_printViewer.stop();
-            m_displayViewer.stop();
-            m_printViewer.start();
-            m_printViewer.refresh();
-            m_displayViewer.start();
-            m_printViewer.refresh();
-        }
+        runViewers(fromClick);
+        // The preview's pages are generated last, after the table's start.
+        if (!fromClick) m_printViewer.refresh();
     }
     m_shown = Shown::PrintViewer;
     if (m_bNothingShown) {

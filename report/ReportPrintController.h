@@ -127,6 +127,9 @@ private:
     void loadEntry(const lumo::PrintList& entry, const lumo::PrintList* asked);
     void saveCurrentLayout();
     void storeLayout();
+    // Both viewers show the loaded report: a click on a tab generates it again in each;
+    // otherwise they start afresh, the pages before the table.
+    void runViewers(bool fromClick);
     void showTab(bool fromClick);
     void connectSink();
     void releaseSink();

@@ -1,6 +1,7 @@
 #include "shell/LeftCopies.h"
 
 #include "model/Numbers.h"
+#include "model/ProcessOwner.h"
 #include "model/Text.h"
 
 namespace lumo::shell {
@@ -13,7 +14,7 @@ std::array<std::string, 4> leftCopyRow(const LeftCopy& copy) {
     const std::string size = copy.size < kMegabyte
                                  ? formatInt(static_cast<long long>((copy.size + 1023) / 1024)) + " KB"
                                  : formatFixed(static_cast<double>(copy.size) / kMegabyte, 1) + " MB";
-    return {name.empty() ? "（未命名）" : name, file.empty() ? "（没有保存过）" : file, copyTimeText(copy.savedAt), size};
+    return {name.empty() ? "（未命名）" : name, file.empty() ? "（没有保存过）" : file, localTimeText(copy.savedAt), size};
 }
 
 std::string deleteLeftCopiesQuestion(std::size_t count) {

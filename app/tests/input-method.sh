@@ -30,14 +30,7 @@ set -u
 lumo=$1 dump=$2
 [ "${QT_IM_MODULE:-}" = ibus ] && [ -n "${IBUS_ADDRESS_FILE:-}" ] || { echo "skipped: no input method session"; exit 77; }
 source "$(dirname "$0")/x-session.sh"
-x_session_start
-
-cat > "$work/drive.sh" <<'DRIVE'
-#!/usr/bin/env bash
-set -u
-lumo=$1 dump=$2 work=$3
-source "$LUMO_X_SESSION"
-x_session_home "$work"
+x_session "$@"
 budget=$work/样例.lmo
 cp "$(dirname "$lumo")/examples/35kV示例线路工程.lmo" "$budget" || { echo "input-method: no sample budget"; exit 1; }
 touch -d @0 "$budget"  # saving gives it a time of now
@@ -48,16 +41,8 @@ stdbuf -oL dbus-monitor --address "$(ibus address)" \
   "type='signal',interface='org.freedesktop.IBus.InputContext'" >"$work/ime.log" 2>&1 &
 monitor=$!
 trap 'kill "$monitor" 2>/dev/null' EXIT
-pid=
-fail() { echo "input-method: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
 # It listens once it has said how (the daemon's bus lets it eavesdrop).
 waitfor grep -q . "$work/ime.log" || fail "cannot listen on IBus's bus"
-# Keys one after another, with time for the program (and the input method) to take each;
-# the program must still run after them.
-keys() {
-  for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.25; done
-  kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the program ended while typing (status $?)"; }
-}
 # Types pinyin and waits until IBus has given the program the composition WORD to show.
 compose() {
   local pinyin=$1 word=$2 from
@@ -80,11 +65,7 @@ saved_at() { stat -c %y "$budget"; }
 # Waits until the budget was written after it was at time $1.
 saved_after() { waitfor sh -c "[ \"\$(stat -c %y '$budget')\" != '$1' ]" || fail "the budget was not saved"; }
 
-"$lumo" "$budget" >"$work/lumo.log" 2>&1 &
-pid=$!
-frame=$(x_find 30 '^LUMO2006电力造价 - 样例.lmo$')
-[ -n "$frame" ] || fail "the budget did not open"
-xdotool windowfocus --sync "$frame"
+x_start '^LUMO2006电力造价 - 样例.lmo$' "$lumo" "$budget"
 sleep 0.5
 
 keys F6 Down Down F6 Right               # the tree, 杆塔列表, its towers, 杆塔名称 of row 1
@@ -168,6 +149,3 @@ waitfor sh -c "xdotool getwindowname $frame | grep -qx 'LUMO2006电力造价'" |
 
 x_quit "$frame"
 echo "input-method: 你好 typed through IBus onto selected cells, taken before a click, a save or a menu, 快捷 dropped with Esc for good, the keyboard back after the menu bar, the property grid's editor taken by 保存 and by Ctrl+F4's question, saved"
-DRIVE
-chmod +x "$work/drive.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$lumo" "$dump" "$work"

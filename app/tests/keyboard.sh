@@ -12,26 +12,10 @@
 set -u
 lumo=$1 dump=$2
 source "$(dirname "$0")/x-session.sh"
-x_session_start
-
-cat > "$work/drive.sh" <<'DRIVE'
-#!/usr/bin/env bash
-set -u
-lumo=$1 dump=$2 work=$3
-source "$LUMO_X_SESSION"
-x_session_home "$work"
+x_session "$@"
 saved=$work/keyboard.lmo
 
-fail() { echo "keyboard: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
-title() { xdotool getwindowname "$frame" 2>/dev/null; }
-# Keys one after another, with time for the program to take each.
-keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.25; done; }
-
-"$lumo" >"$work/lumo.log" 2>&1 &
-pid=$!
-frame=$(x_find 30 '^LUMO2006电力造价$')
-[ -n "$frame" ] || fail "the main frame did not show"
-xdotool windowfocus --sync "$frame"
+x_start '^LUMO2006电力造价$' "$lumo"
 
 # A new budget from the shipped template.
 keys ctrl+n
@@ -81,6 +65,3 @@ x_quit "$frame"
 grep -q '"mc": "KB1"' "$work/dump.txt" || fail "the typed sub-item is not in the saved budget"
 grep -A4 '"deh": "预:?"' "$work/dump.txt" | grep -q '"sl": 12.5,' || fail "the typed quantity is not in the saved budget"
 echo "keyboard: a budget made, edited, saved and closed with the keyboard alone"
-DRIVE
-chmod +x "$work/drive.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$lumo" "$dump" "$work"

@@ -10,7 +10,7 @@
 set -u
 build=$1
 source "$(dirname "$0")/x-session.sh"
-x_session_start
+x_session "$@"
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 
 mkdir -p "$work/opener"
@@ -22,22 +22,12 @@ exec sleep 300
 OPENER
 chmod +x "$work/opener/xdg-open"
 
-cat > "$work/drive.sh" <<'DRIVE'
-#!/usr/bin/env bash
-set -u
-work=$1
-source "$LUMO_X_SESSION"
-x_session_home "$work"
 export PATH="$work/opener:$PATH"
 
 opener() { cat "$work/opener.pid" 2>/dev/null; }
 fail() { echo "manual: $*"; kill "$pid" $(opener) 2>/dev/null; cat "$work/lumo.log"; exit 1; }
 
-"$work/prefix/bin/lumo" >"$work/lumo.log" 2>&1 &
-pid=$!
-frame=$(x_find 30 '^LUMO2006电力造价$')
-[ -n "$frame" ] || fail "the main frame did not show"
-xdotool windowfocus --sync "$frame"
+x_start '^LUMO2006电力造价$' "$work/prefix/bin/lumo"
 xdotool key --clearmodifiers alt+h
 sleep 0.3
 xdotool key Return  # the first item: 操作手册
@@ -50,6 +40,3 @@ x_quit "$frame"
 kill -0 "$(opener)" 2>/dev/null || fail "the opener did not run on after the program ended"
 kill "$(opener)"
 echo "manual: 操作手册 opened $opened; the program ended cleanly and left it open"
-DRIVE
-chmod +x "$work/drive.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$work"

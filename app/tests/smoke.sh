@@ -7,26 +7,11 @@
 set -u
 lumo=$1
 source "$(dirname "$0")/x-session.sh"
-x_session_start
+x_session "$@"
 
-cat > "$work/drive.sh" <<'DRIVE'
-#!/usr/bin/env bash
-set -u
-lumo=$1 work=$2
-source "$LUMO_X_SESSION"
-x_session_home "$work"
-
-fail() { echo "smoke: $*"; kill "$pid" 2>/dev/null; cat "$work/lumo.log"; exit 1; }
-# Waits up to 20 s for the command to succeed.
-title() { xdotool getwindowname "$frame" 2>/dev/null; }
-
-"$lumo" >"$work/lumo.log" 2>&1 &
-pid=$!
-frame=$(x_find 30 '^LUMO2006电力造价$')
-[ -n "$frame" ] || fail "the main frame did not show"
+x_start '^LUMO2006电力造价$' "$lumo"
 grep -q "can not open" "$work/lumo.log" && fail "system data missing"
 
-xdotool windowfocus --sync "$frame"
 xdotool key --clearmodifiers ctrl+n
 dialog=$(x_find 20 '^新建文档$')
 [ -n "$dialog" ] || fail "the new-budget dialog did not show"
@@ -39,6 +24,3 @@ grep -q '/libcups\.so' "/proc/$pid/maps" && fail "the print system's library was
 
 x_quit "$frame"
 echo "smoke: started, opened a budget from the template and quit cleanly"
-DRIVE
-chmod +x "$work/drive.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/drive.sh" "$lumo" "$work"

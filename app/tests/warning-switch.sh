@@ -6,25 +6,15 @@
 # folder (seconds). Usage: warning-switch.sh path/to/repository
 set -u
 src=$1
-work=$(mktemp -d /tmp/lumo-warning-switch-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "warning-switch: $*"; exit 1; }
+source "$(dirname "$0")/stubbed-copy.sh"
+stubbed_copy
+stub "$work/calls.log" cmake ctest xvfb-run
 
-repo=$work/repo
-mkdir -p "$repo/tools/setup" "$repo/build/asan" "$work/stubs"
+mkdir -p "$repo/build/asan"
 cp "$src/test.sh" "$repo/test.sh"
-cat >"$repo/tools/setup/packages.sh" <<'STUB'
-lumo_install_packages() { :; }
-lumo_ensure_test_locale() { :; }
-lumo_test_packages=()
-STUB
-for tool in cmake ctest xvfb-run; do
-  printf '#!/usr/bin/env bash\necho "%s $*" >>"%s"\n' "$tool" "$work/calls.log" >"$work/stubs/$tool"
-  chmod +x "$work/stubs/$tool"
-done
 (cd "$repo" && PATH="$work/stubs:$PATH" ./test.sh >/dev/null) || fail "test.sh failed: $(cat "$work/calls.log")"
 for preset in asan release; do
-  grep -q "^cmake --preset $preset .*-DLUMO_WERROR=ON" "$work/calls.log" ||
+  grep -q "^$repo: cmake --preset $preset .*-DLUMO_WERROR=ON" "$work/calls.log" ||
     fail "test.sh lets a warning pass in the $preset build: $(cat "$work/calls.log")"
 done
 

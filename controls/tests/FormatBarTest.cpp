@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "res/CommandIds.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FormatBar.h"
+#include "fw/tests/ShowFocused.h"
 
 namespace lumo {
 namespace {
@@ -121,10 +123,11 @@ TEST_F(FormatBarTest, IdleUpdateShowsTheSelectionsFormat) {
 TEST_F(FormatBarTest, IdleUpdateLeavesTypingAlone) {
     QWidget window;
     bar.setParent(&window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    bar.fontSizeBox().lineEdit()->setFocus();
-    QApplication::processEvents();
+    // The bar is the fixture's: the window gives it back however the test ends.
+    const auto giveBack = qScopeGuard([this] { bar.setParent(nullptr); });
+    // The size box's line edit hands its focus to the box (its focus proxy), which holds the
+    // keyboard for it.
+    ASSERT_TRUE(fw::test::showFocused(window, &bar.fontSizeBox()));
     EXPECT_TRUE(bar.fontSizeBox().lineEdit()->hasFocus());
     bar.fontSizeBox().setEditText("1");
     owner.answer.mask = CFM_SIZE;
@@ -136,7 +139,6 @@ TEST_F(FormatBarTest, IdleUpdateLeavesTypingAlone) {
     bar.fontSizeBox().lineEdit()->clearFocus();
     bar.syncToOwner();
     EXPECT_EQ(bar.fontSizeBox().currentText(), "12");
-    bar.setParent(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "fw/CommandIds.h"
 #include "fw/Transfer.h"
 #include "fw/tests/ForeignDrag.h"
+#include "fw/tests/ShowFocused.h"
 #include "grid/tests/GridWidgetFixture.h"
 
 namespace lumo::grid::test {
@@ -135,9 +136,7 @@ TEST_F(GridDragTest, RowsGoOnlyToAGridOfTheSameDragGroup) {
         if (nm.hdr.code == VGN_DROP) dropRow = nm.row;
     };
     other.build(3, 4);
-    source.activateWindow();
-    QApplication::setActiveWindow(&source);
-    source.grid->setFocus();
+    ASSERT_TRUE(fw::test::showFocused(source, source.grid));
     source.grid->SetDragGroup("Lumo_dearray");
     other.grid->SetDragGroup("Lumo_qfbarray");
     fw::DirectDragRunner runner(other.grid->dropTarget(), centre(other.grid, {1, 2}));

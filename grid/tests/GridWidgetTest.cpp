@@ -12,6 +12,7 @@
 #include "grid/GridLook.h"
 #include "grid/GridPainter.h"
 #include "grid/TitleTipWnd.h"
+#include "fw/tests/ShowFocused.h"
 #include "grid/tests/GridWidgetFixture.h"
 
 namespace lumo::grid::test {
@@ -240,9 +241,7 @@ TEST(GridWidgetTest, TheGridSurvivesAnOwnerThatDeletesItsFormInAHandler) {
     form->grid->setGeometry(0, 0, 300, 200);
     for (int c = 0; c < 3; ++c) form->grid->AddColumn("", 60, kAlignLeft);
     form->grid->SetRowCount(5);
-    form->show();
-    QApplication::setActiveWindow(form);
-    form->grid->setFocus();
+    ASSERT_TRUE(fw::test::showFocused(*form, form->grid));
     form->grid->SetCurrentCell({1, 0});  // the same row: no notice
     ASSERT_TRUE(form);
     // Through an operation the owner calls ...
@@ -257,9 +256,7 @@ TEST(GridWidgetTest, TheGridSurvivesAnOwnerThatDeletesItsFormInAHandler) {
     form->grid->setGeometry(0, 0, 300, 200);
     for (int c = 0; c < 3; ++c) form->grid->AddColumn("", 60, kAlignLeft);
     form->grid->SetRowCount(5);
-    form->show();
-    QApplication::setActiveWindow(form);
-    form->grid->setFocus();
+    ASSERT_TRUE(fw::test::showFocused(*form, form->grid));
     form->grid->SetCurrentCell({1, 0});
     QWidget* viewport = form->grid->viewport();
     sendMouse(viewport, QEvent::MouseButtonPress, centre(form->grid, {1, 3}));

@@ -241,6 +241,14 @@ TEST(TextTest, TrimSpaceRemovesWhiteSpaceAtBothEnds) {
     for (const auto& c : cases) EXPECT_EQ(trimSpace(c.text), c.trimmed) << c.text;
 }
 
+TEST(TextTest, OneLineTurnsEachLineBreakIntoABlank) {
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {{"张三\n李四", "张三 李四"}, {"host\r\n", "host  "}, {"\r甲\t乙", " 甲\t乙"}, {"线路", "线路"}, {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(oneLine(c.text), c.line) << printableText(c.text);
+}
+
 TEST(TextTest, PrintableTextEscapesWhatWouldBreakAMessage) {
     const struct {
         std::string text;

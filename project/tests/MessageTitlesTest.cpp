@@ -9,6 +9,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/UiService.h"
+#include "fw/tests/ShowFocused.h"
 #include "grid/VirtualGridCtrl.h"
 #include "line/GridSettings.h"
 #include "line/LineForms.h"
@@ -114,7 +115,7 @@ TEST_F(MessageTitles, EveryRefusalCarriesTheProgramsNameAndAQuestionItsOwnTitle)
              ASSERT_NE(view, nullptr);
              auto* compiler = view->infoPage().controlAs<QLineEdit>(1017);
              frame->activate();
-             QApplication::setActiveWindow(frame->window());
+             ASSERT_TRUE(fw::test::showFocused(*frame->window(), nullptr));
              compiler->setFocus(Qt::MouseFocusReason);
              QInputMethodEvent commit;
              commit.setCommitString(QStringLiteral("😀"));

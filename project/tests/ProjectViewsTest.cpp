@@ -401,7 +401,7 @@ TEST_F(RootView, TextTheBudgetFileCannotKeepIsRefusedAsItIsTyped) {
     auto* remark = page.controlAs<QPlainTextEdit>(1021);
     const QString remarkBefore = remark->toPlainText();
     frame->activate();
-    QApplication::setActiveWindow(frame->window());
+    ASSERT_TRUE(fw::test::showFocused(*frame->window(), nullptr));
     auto compose = [](QWidget* box, const QString& text) {
         box->setFocus(Qt::MouseFocusReason);
         QInputMethodEvent commit;
@@ -475,7 +475,7 @@ TEST_F(RootView, ANumberBoxWithTheKeyboardIsJudgedBeforeACommand) {
          [](const CVordDoc& saved) { return saved.m_aQfb.at(0)->rgtz; }},
     };
     frame->activate();
-    QApplication::setActiveWindow(frame->window());
+    ASSERT_TRUE(fw::test::showFocused(*frame->window(), nullptr));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QLineEdit* box = c.box();
@@ -565,7 +565,7 @@ TEST_F(RootView, PassingTheFocusThroughTheFieldsChangesNoValue) {
     auto* costType = page.controlAs<QComboBox>(IDC_INFO_COST_TYPE);
     auto* capacity = page.controlAs<QLineEdit>(IDC_INFO_CAPACITY);
     frame->activate();
-    QApplication::setActiveWindow(frame->window());
+    ASSERT_TRUE(fw::test::showFocused(*frame->window(), nullptr));
     for (QWidget* w : {static_cast<QWidget*>(voltage), static_cast<QWidget*>(costType),
                        static_cast<QWidget*>(capacity), static_cast<QWidget*>(voltage), static_cast<QWidget*>(capacity)}) {
         w->setFocus(Qt::TabFocusReason);
@@ -1050,7 +1050,7 @@ TEST_F(ProjectViews, TheItemPageListsTheMaterialTablesAsTheyAreRenamedAndAdded) 
 // what it had, and the budget is not changed.
 TEST_F(ProjectViews, TheBoxesOfTheItemProjectAndFeePagesRefuseTextTheFileCannotKeep) {
     frame->activate();
-    QApplication::setActiveWindow(frame->window());
+    ASSERT_TRUE(fw::test::showFocused(*frame->window(), nullptr));
     auto refusedByEveryBox = [&](QWidget& page) {
         int boxes = 0;
         for (QWidget* box : page.findChildren<QWidget*>()) {

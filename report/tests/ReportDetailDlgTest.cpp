@@ -17,16 +17,27 @@
 namespace report {
 namespace {
 
+// The dialog as it opens, its questions answered by a script.
+class ReportDetailDlgTest : public ::testing::Test {
+protected:
+    ReportDetailDlgTest() { dialog.prepareModal(); }
+
+    // A new layout with one column (102), made by the buttons.
+    void newLayoutWithAColumn() {
+        dialog.clickButton(ReportDetailDlg::kNewFile);
+        dialog.tree()->setCurrentItem(dialog.itemOf(kRootColumnId));
+        dialog.clickButton(ReportDetailDlg::kAddChild);
+    }
+
+    fw::ScriptedUiService ui;
+    fw::UiScope scope{ui};
+    ReportDetailDlg dialog;
+};
+
 // A width or size is the whole text: "1,500" is 1500; "15a" was read as 15 and "abc" as 0,
 // and now the box shows the value kept again and the person is told.
-TEST(ReportDetailDlg, AWidthIsTheWholeTextOrTheOldOneIsKept) {
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportDetailDlg dialog;
-    dialog.prepareModal();
-    dialog.clickButton(ReportDetailDlg::kNewFile);
-    dialog.tree()->setCurrentItem(dialog.itemOf(kRootColumnId));
-    dialog.clickButton(ReportDetailDlg::kAddChild);
+TEST_F(ReportDetailDlgTest, AWidthIsTheWholeTextOrTheOldOneIsKept) {
+    newLayoutWithAColumn();
     auto* width = dialog.controlAs<QLineEdit>(ReportDetailDlg::kWidth);
     const struct {
         const char* typed;
@@ -57,14 +68,8 @@ TEST(ReportDetailDlg, AWidthIsTheWholeTextOrTheOldOneIsKept) {
 
 // A column's name is kept in the .rep file, in GBK: a character it cannot keep is refused as it
 // is typed, named, and the box keeps what it had.
-TEST(ReportDetailDlg, ANameTheFileCannotKeepIsRefusedAsItIsTyped) {
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportDetailDlg dialog;
-    dialog.prepareModal();
-    dialog.clickButton(ReportDetailDlg::kNewFile);
-    dialog.tree()->setCurrentItem(dialog.itemOf(kRootColumnId));
-    dialog.clickButton(ReportDetailDlg::kAddChild);
+TEST_F(ReportDetailDlgTest, ANameTheFileCannotKeepIsRefusedAsItIsTyped) {
+    newLayoutWithAColumn();
     dialog.tree()->setCurrentItem(dialog.itemOf(102));
     auto* name = dialog.controlAs<QLineEdit>(ReportDetailDlg::kName);
     name->setText(QStringLiteral("杆塔"));
@@ -75,13 +80,9 @@ TEST(ReportDetailDlg, ANameTheFileCannotKeepIsRefusedAsItIsTyped) {
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("“𠮷”不在 GBK 字符集中，文件中无法保存，请删去或换用其它字。")});
 }
 
-TEST(ReportDetailDlg, MakeSaveAndOpenALayoutThroughTheControls) {
+TEST_F(ReportDetailDlgTest, MakeSaveAndOpenALayoutThroughTheControls) {
     lumo::testing::TempFolder folder;
     const QString path = QString::fromStdString(folder.file("明细.rep"));
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportDetailDlg dialog;
-    dialog.prepareModal();
 
     dialog.clickButton(ReportDetailDlg::kExcel);  // nothing to export yet
     EXPECT_EQ(ui.messages().back(), QStringLiteral("报表格式指针=NULL，无法进行打印预览！"));

@@ -2,6 +2,8 @@
 // laying out, saving and batch-printing reports through the controls.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -61,16 +63,42 @@ int chooseFirst(fw::DialogBase& dialog) {
     return dialog.endResult();
 }
 
-TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
+// The sample budget, a folder for what is written, the questions answered by a script, and
+// the printing dialog on the budget as it is when the test opens it (a test may change the
+// budget first).
+class ReportPrintDlgTest : public ::testing::Test {
+protected:
+    // The dialog, ready as it opens.
+    ReportPrintDlg& openDialog() {
+        dialog_.emplace(b.doc);
+        dialog_->prepareModal();
+        return *dialog_;
+    }
+    // The open dialog shown, and active as the window manager makes it; false when it is not.
+    bool showActive() {
+        dialog_->show();
+        return QTest::qWaitForWindowActive(&*dialog_);
+    }
+    // The open dialog loads the report list's entry `row`, as a double-click does.
+    void loadReport(int row) { emit dialog_->reportList()->itemDoubleClicked(dialog_->reportList()->item(row)); }
+    // The dialog is gone, and with it whatever it keeps until then.
+    void closeDialog() { dialog_.reset(); }
+
     SampleBudget b;
+    lumo::testing::TempFolder folder;  // for what the dialog writes
+    fw::ScriptedUiService ui;
+    fw::UiScope scope{ui};
+
+private:
+    std::optional<ReportPrintDlg> dialog_;
+};
+
+TEST_F(ReportPrintDlgTest, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
     const int summary = b.entryOfKind(RDK_ITEM_TOTALS);
     const int towers = b.entryOfKind(RDK_TOWERS);
     ASSERT_GE(summary, 0);
     ASSERT_GE(towers, 0);
-    lumo::testing::TempFolder folder;
 
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
     // The print object: OK without a choice is refused, then the first project.
     ui.answerDialog([](fw::DialogBase& dialog) {
         dialog.clickButton(fw::IDOK);
@@ -78,9 +106,8 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
         return chooseFirst(dialog);
     });
 
-    ReportPrintDlg dialog(b.doc);
+    ReportPrintDlg& dialog = openDialog();
     dialog.printerHost().outputFile = QString::fromStdString(folder.file("batch.pdf"));
-    dialog.prepareModal();
     // The window keeps at least its first size.
     EXPECT_GT(dialog.minimumWidth(), 519);
     EXPECT_GT(dialog.minimumHeight(), 355);
@@ -89,13 +116,13 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
     ASSERT_EQ(dialog.reportList()->count(), b.doc.m_aReports.count());
     EXPECT_EQ(dialog.jobList()->count(), 0);
 
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(summary));
+    loadReport(summary);
     EXPECT_EQ(dialog.controller().currentReport(), summary);
     const int summaryPages = dialog.printViewer()->pageCount();
     EXPECT_GT(summaryPages, 0);
     const QImage summaryPage = dialog.printViewer()->pageView()->pageImage();
     dialog.clickButton(ReportPrintDlg::kAddJob);
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(towers));
+    loadReport(towers);
     // The preview shows the report just loaded, not the picture of the one before.
     EXPECT_NE(dialog.printViewer()->pageView()->pageImage(), summaryPage);
     const int towerPages = dialog.printViewer()->pageCount();
@@ -154,19 +181,14 @@ TEST(ReportPrintDlg, ChooseLayOutSaveAndBatchPrintOnTheSampleBudget) {
 // selected, so Return loads it, as a double-click does. Return on the report chosen with the
 // keys loads it (with its print object asked first); Down alone loads nothing, nor does
 // Return on a row whose selection was taken away (Ctrl+Space).
-TEST(ReportPrintDlg, ReturnOnTheSelectedReportLoadsIt) {
-    SampleBudget b;
+TEST_F(ReportPrintDlgTest, ReturnOnTheSelectedReportLoadsIt) {
     const int towers = b.entryOfKind(RDK_TOWERS);
     const int items = b.entryOfKind(RDK_ITEM_TOTALS);
     ASSERT_EQ(b.entryOfKind(RDK_NOTES), 0);
     ASSERT_GT(towers, 0);
     ASSERT_GE(items, 0);
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportPrintDlg dialog(b.doc);
-    dialog.prepareModal();
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ReportPrintDlg& dialog = openDialog();
+    ASSERT_TRUE(showActive());
     QListWidget* list = dialog.reportList();
     ASSERT_EQ(QApplication::focusWidget(), list);
     EXPECT_EQ(list->currentRow(), 0);
@@ -228,17 +250,11 @@ void expectExported(const ReportObject& report, const std::string& pdf, const st
 // Alt and the underlined letter sets up the page and exports from anywhere in the window, the
 // page keys turn the pages in the page that Tab reaches (in the report list they move in the
 // list), Ctrl++ and Ctrl+- zoom. What is exported is the report shown, read back.
-TEST(ReportPrintDlg, ThePreviewBarIsReachedByKeys) {
-    SampleBudget b;
+TEST_F(ReportPrintDlgTest, ThePreviewBarIsReachedByKeys) {
     const int materials = b.entryOfKind(RDK_ITEM_MATERIALS);  // of the first project: 3 pages
     ASSERT_GE(materials, 0);
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    lumo::testing::TempFolder folder;
-    ReportPrintDlg dialog(b.doc);
-    dialog.prepareModal();
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ReportPrintDlg& dialog = openDialog();
+    ASSERT_TRUE(showActive());
     QListWidget* list = dialog.reportList();
     ASSERT_EQ(QApplication::focusWidget(), list);
     list->setCurrentRow(materials);
@@ -300,21 +316,16 @@ TEST(ReportPrintDlg, ThePreviewBarIsReachedByKeys) {
     dialog.clickButton(fw::IDCANCEL);
 }
 
-TEST(ReportPrintDlg, CancelledQuestionsChangeNothing) {
-    SampleBudget b;
+TEST_F(ReportPrintDlgTest, CancelledQuestionsChangeNothing) {
     const int items = b.entryOfKind(RDK_ITEM_TOTALS);
     const std::string before = b.doc.m_aReports.at(items)->mbwb;
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
     ui.answerDialog([](fw::DialogBase&) { return fw::IDCANCEL; });
-    {
-        ReportPrintDlg dialog(b.doc);
-        dialog.prepareModal();
-        emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(items));
-        EXPECT_FALSE(dialog.controller().loaded());
-        dialog.clickButton(ReportPrintDlg::kBatchPrint);  // no jobs: nothing asked
-        dialog.clickButton(fw::IDCANCEL);
-    }
+    ReportPrintDlg& dialog = openDialog();
+    loadReport(items);
+    EXPECT_FALSE(dialog.controller().loaded());
+    dialog.clickButton(ReportPrintDlg::kBatchPrint);  // no jobs: nothing asked
+    dialog.clickButton(fw::IDCANCEL);
+    closeDialog();
     EXPECT_TRUE(ui.scriptUsed());
     EXPECT_FALSE(b.doc.IsModified());
     EXPECT_EQ(b.doc.m_aReports.at(items)->mbwb, before);
@@ -350,10 +361,7 @@ TEST(ReportPrintDlg, CancelledQuestionsChangeNothing) {
 // 连续打印's 当前打印机 shows a name the field must cut whole as its tip, where a person
 // rests the mouse on it; a name the field shows whole, or the same name once the window is
 // wide enough, has no tip.
-TEST(ReportPrintDlg, APrinterNameTheFieldCutsShowsWholeAsItsTip) {
-    SampleBudget b;
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
+TEST_F(ReportPrintDlgTest, APrinterNameTheFieldCutsShowsWholeAsItsTip) {
     const QString cut = QStringLiteral("打印到文件 /home/estimator/文档/工程预算/2024年/35kV示例线路工程/连续打印的全部报表.pdf");
     // The tip a resting mouse brings up over the field, or empty.
     auto tipOver = [](QLineEdit& field) {
@@ -383,15 +391,11 @@ TEST(ReportPrintDlg, APrinterNameTheFieldCutsShowsWholeAsItsTip) {
     }
 }
 
-TEST(ReportPrintDlg, TheNotesAreEditedInTheBrowseTab) {
-    SampleBudget b;
+TEST_F(ReportPrintDlgTest, TheNotesAreEditedInTheBrowseTab) {
     const int notes = b.entryOfKind(RDK_NOTES);
     ASSERT_GE(notes, 0);
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportPrintDlg dialog(b.doc);
-    dialog.prepareModal();
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(notes));
+    ReportPrintDlg& dialog = openDialog();
+    loadReport(notes);
     dialog.tabs()->setCurrentIndex(1);
     EXPECT_EQ(dialog.controller().shown(), ReportPrintController::Shown::NotesEditor);
     QTextCursor typing = dialog.notesEditor()->textCursor();
@@ -410,10 +414,7 @@ TEST(ReportPrintDlg, TheNotesAreEditedInTheBrowseTab) {
 namespace report {
 namespace {
 
-TEST(ReportPrintDlg, TheFeeSummaryAsksForTheTwoFeeSchedules) {
-    SampleBudget b;
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
+TEST_F(ReportPrintDlgTest, TheFeeSummaryAsksForTheTwoFeeSchedules) {
     int transport = 0, install = 0;
     ui.answerDialog([&](fw::DialogBase& dialog) {
         auto& rates = dynamic_cast<QfRateDlg&>(dialog);
@@ -437,13 +438,10 @@ TEST(ReportPrintDlg, TheFeeSummaryAsksForTheTwoFeeSchedules) {
     EXPECT_EQ(dialog.result().dxmc.find("×"), std::string::npos);
 }
 
-TEST(ReportPrintDlg, TheColumnsKindChoosesATableAndItsColumnsOnTheOptionTree) {
-    SampleBudget b;
+TEST_F(ReportPrintDlgTest, TheColumnsKindChoosesATableAndItsColumnsOnTheOptionTree) {
     ASSERT_GT(b.doc.m_aZcb.count(), 0);
     const lumo::Zcb& table = *b.doc.m_aZcb.at(0);
     ASSERT_GT(table.Adj.count(), 0);
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
     PrintTargetDlg dialog(b.doc, RDK_MATERIAL_QUANTITIES);
     dialog.prepareModal();
     EXPECT_FALSE(dialog.tree()->isVisibleTo(&dialog));
@@ -469,13 +467,10 @@ TEST(ReportPrintDlg, TheColumnsKindChoosesATableAndItsColumnsOnTheOptionTree) {
 // The same by the keyboard alone, as the dialog opens: Space on a table sets its radio, Space
 // on a column ticks and clears its check (on a column of a table not chosen it does
 // nothing), Return is OK.
-TEST(ReportPrintDlg, TheColumnsKindIsAnsweredByKeys) {
-    SampleBudget b;
+TEST_F(ReportPrintDlgTest, TheColumnsKindIsAnsweredByKeys) {
     ASSERT_GT(b.doc.m_aZcb.count(), 1);
     const lumo::Zcb& table = *b.doc.m_aZcb.at(0);
     ASSERT_GT(table.Adj.count(), 1);
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
     PrintTargetDlg dialog(b.doc, RDK_MATERIAL_QUANTITIES);
     dialog.prepareModal();
     dialog.show();
@@ -507,13 +502,9 @@ TEST(ReportPrintDlg, TheColumnsKindIsAnsweredByKeys) {
 }
 
 // 导出Excel of 编制说明, a text without a table, says so at once: no file name is asked for.
-TEST(ReportPrintDlg, TheNotesSayTheyCannotBeExportedBeforeAFileIsAskedFor) {
-    SampleBudget b;
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportPrintDlg dialog(b.doc);
-    dialog.prepareModal();
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_NOTES)));
+TEST_F(ReportPrintDlgTest, TheNotesSayTheyCannotBeExportedBeforeAFileIsAskedFor) {
+    ReportPrintDlg& dialog = openDialog();
+    loadReport(b.entryOfKind(RDK_NOTES));
     ASSERT_TRUE(dialog.controller().loaded());
     dialog.printViewer()->runItem(5);
     ASSERT_EQ(ui.shown.size(), 1u);
@@ -522,13 +513,9 @@ TEST(ReportPrintDlg, TheNotesSayTheyCannotBeExportedBeforeAFileIsAskedFor) {
     dialog.clickButton(fw::IDCANCEL);
 }
 
-TEST(ReportPrintDlg, ThePreviewDrawsOnWhileThePrintGeneratesTheReportAgain) {
-    SampleBudget b;
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportPrintDlg dialog(b.doc);
-    dialog.prepareModal();
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
+TEST_F(ReportPrintDlgTest, ThePreviewDrawsOnWhileThePrintGeneratesTheReportAgain) {
+    ReportPrintDlg& dialog = openDialog();
+    loadReport(b.entryOfKind(RDK_TOWERS));
     ASSERT_FALSE(dialog.printViewer()->pageView()->pageImage().isNull());
     // A print (or the other viewer) lays the report out anew while the preview still shows
     // the pages it laid out; the preview is painted in between, as the print loop lets it.
@@ -538,13 +525,9 @@ TEST(ReportPrintDlg, ThePreviewDrawsOnWhileThePrintGeneratesTheReportAgain) {
     dialog.clickButton(fw::IDCANCEL);
 }
 
-TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
-    SampleBudget b;
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportPrintDlg dialog(b.doc);
-    dialog.prepareModal();
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
+TEST_F(ReportPrintDlgTest, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
+    ReportPrintDlg& dialog = openDialog();
+    loadReport(b.entryOfKind(RDK_TOWERS));
     const std::string before = dialog.report().templateText();
     bool stoppedWhileDesigning = false;
     ui.answerDialog([&](fw::DialogBase& d) {
@@ -578,17 +561,12 @@ TEST(ReportPrintDlg, TheDesignerAndThePreviewWorkOnTheLoadedReport) {
 // 独立预览窗口 has the printing dialog's bar, working the same way by the same keys: it
 // prints, sets up the page and exports the report shown (read back), turns its pages; Esc
 // closes it. It shows the report as laid out, without generating it again.
-TEST(ReportPrintDlg, TheStandAlonePreviewHasTheBarOfTheDialog) {
-    SampleBudget b;
+TEST_F(ReportPrintDlgTest, TheStandAlonePreviewHasTheBarOfTheDialog) {
     const int materials = b.entryOfKind(RDK_ITEM_MATERIALS);  // of the first project: 3 pages
     ASSERT_GE(materials, 0);
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    lumo::testing::TempFolder folder;
-    ReportPrintDlg dialog(b.doc);
-    dialog.prepareModal();
+    ReportPrintDlg& dialog = openDialog();
     ui.answerDialog(chooseFirst);
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(materials));
+    loadReport(materials);
     const int pages = dialog.printViewer()->pageCount();
     ASSERT_GT(pages, 2);
     const int generations = dialog.printViewer()->generations();
@@ -655,13 +633,9 @@ TEST(ReportPrintDlg, TheStandAlonePreviewHasTheBarOfTheDialog) {
 
 // 清空 releases the job shown; the designer opened then shows its edits on that report in
 // the preview afterwards, with the report's data as before, not a blank page.
-TEST(ReportPrintDlg, AfterClearingTheJobsTheDesignerLeavesTheReportShown) {
-    SampleBudget b;
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportPrintDlg dialog(b.doc);
-    dialog.prepareModal();
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_TOWERS)));
+TEST_F(ReportPrintDlgTest, AfterClearingTheJobsTheDesignerLeavesTheReportShown) {
+    ReportPrintDlg& dialog = openDialog();
+    loadReport(b.entryOfKind(RDK_TOWERS));
     QTest::mouseClick(dialog.controlAs<QPushButton>(ReportPrintDlg::kAddJob), Qt::LeftButton);
     ASSERT_EQ(dialog.jobList()->count(), 1);
     dialog.jobList()->setCurrentRow(0);
@@ -717,8 +691,7 @@ std::vector<std::string> columnOnPage(Report& layout, const std::string& title) 
     return column;
 }
 
-TEST(ReportPrintDlg, AFieldAndAColumnAddedInTheDesignerPrintTheFieldsValues) {
-    SampleBudget b;
+TEST_F(ReportPrintDlgTest, AFieldAndAColumnAddedInTheDesignerPrintTheFieldsValues) {
     const int towers = b.entryOfKind(RDK_TOWERS);
     ASSERT_GE(towers, 0);
     // The entry's template lacks the field 全线基数 and its column.
@@ -737,11 +710,8 @@ TEST(ReportPrintDlg, AFieldAndAColumnAddedInTheDesignerPrintTheFieldsValues) {
     });
     ASSERT_GT(counts.size(), 2u);
 
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportPrintDlg dialog(b.doc);
-    dialog.prepareModal();
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(towers));
+    ReportPrintDlg& dialog = openDialog();
+    loadReport(towers);
     ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_TRUE(ui.messages().back().contains(QStringLiteral("缺少字段：全线基数"))) << ui.messages().back().toStdString();
 
@@ -772,7 +742,7 @@ TEST(ReportPrintDlg, AFieldAndAColumnAddedInTheDesignerPrintTheFieldsValues) {
     EXPECT_EQ(dialog.report().generatedColumns().back(), "备注");
 
     // Loading another entry writes the edited template into the towers entry.
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_EARTHWORK)));
+    loadReport(b.entryOfKind(RDK_EARTHWORK));
     ReportObject stored;
     ASSERT_TRUE(stored.loadTemplateText(b.doc.m_aReports.at(towers)->mbwb));
     EXPECT_EQ(stored.detailGrid()->columnByName("全线基数")->dataField, "全线基数");
@@ -806,19 +776,14 @@ void expectNumbered(const std::vector<std::string>& pages, int first, int last, 
     }
 }
 
-TEST(ReportPrintDlg, TheNotesAreNumberedOnEveryPageHoweverTheyArePrinted) {
-    SampleBudget b;
+TEST_F(ReportPrintDlgTest, TheNotesAreNumberedOnEveryPageHoweverTheyArePrinted) {
     std::string notes = "{\\rtf1\\ansi\\ansicpg936 ";
     for (int i = 1; i <= 120; ++i) notes += "本工程为示例线路，编制说明的一段。\\par ";
     b.doc.m_strNotes = notes + "}";
     const int entry = b.entryOfKind(RDK_NOTES);
     ASSERT_GE(entry, 0);
-    lumo::testing::TempFolder folder;
-    fw::ScriptedUiService ui;
-    fw::UiScope scope(ui);
-    ReportPrintDlg dialog(b.doc);
-    dialog.prepareModal();
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(entry));
+    ReportPrintDlg& dialog = openDialog();
+    loadReport(entry);
     const int pages = dialog.printViewer()->pageCount();
     ASSERT_GE(pages, 3);
 
@@ -866,7 +831,7 @@ TEST(ReportPrintDlg, TheNotesAreNumberedOnEveryPageHoweverTheyArePrinted) {
 
     // With the landscape 总预算表 after them in the run, each report prints on its own
     // template's page, whatever page the settings showed.
-    emit dialog.reportList()->itemDoubleClicked(dialog.reportList()->item(b.entryOfKind(RDK_SUMMARY)));
+    loadReport(b.entryOfKind(RDK_SUMMARY));
     dialog.clickButton(ReportPrintDlg::kAddJob);
     dialog.printerHost().outputFile = QString::fromStdString(folder.file("两种方向.pdf"));
     ui.answerDialog([](fw::DialogBase& settings) {

@@ -18,6 +18,7 @@
 #include "fw/CommandIds.h"
 #include "fw/DocumentWindow.h"
 #include "fw/PendingInput.h"
+#include "fw/tests/ShowFocused.h"
 #include "model/DocumentLock.h"
 #include "model/SystemData.h"
 #include "model/VordDoc.h"
@@ -409,9 +410,7 @@ TEST_F(BudgetDocumentTest, AnEditStillOpenWhenClosingIsStoredAndAskedAbout) {
     auto* cell = new OpenCell(app->frame());
     cell->doc = &budget->vordDoc();
     cell->show();
-    QApplication::setActiveWindow(app->frame());
-    cell->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(fw::test::showFocused(*app->frame(), cell));
     ASSERT_EQ(QApplication::focusWidget(), cell);
     ui.answer(fw::IDCANCEL);
     app->frame()->close();

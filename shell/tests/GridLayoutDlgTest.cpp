@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "fw/CommandIds.h"
 #include "fw/ScriptedUiService.h"
+#include "fw/tests/ShowFocused.h"
 #include "fw/tests/QtTestEnvironment.h"
 #include "grid/VirtualGridCtrl.h"
 #include "model/Archive.h"
@@ -16,27 +16,13 @@
 #include "shell/BudgetDocument.h"
 #include "shell/GridLayoutDlg.h"
 #include "shell/ShellIds.h"
+#include "shell/tests/GridLayoutFixture.h"
 
 namespace lumo::shell {
 namespace {
 
 using grid::GridCell;
-
-// The dialog's columns as the program ships them.
-const char* const kCatalogue[][2] = {
-    {"序号", "36,2,2,1,#,,1,0,0,0,236,233,216"},
-    {"标题名称", "140,0,2,1,标题名称,textbox,0,0,0,0,255,255,255"},
-    {"宽度", "50,1,2,1,宽度,textbox,0,0,0,0,255,255,255"},
-    {"对齐方式|列对齐", "70,2,2,1,列对齐,list,0,0,0,0,255,255,255"},
-    {"对齐方式|表头对齐", "70,2,2,1,表头对齐,list,0,0,0,0,255,255,255"},
-    {"可见性", "50,2,2,1,可见性,check,0,0,0,0,255,255,255"},
-    {"数据列", "110,0,2,1,数据列,textbox,0,0,0,0,255,255,255"},
-    {"编辑类型", "80,0,2,1,编辑类型,listbox,0,0,0,0,255,255,255"},
-    {"颜色|文字颜色", "60,2,2,1,文字颜色,buttom,0,0,0,0,255,255,255"},
-    {"颜色|背景颜色", "60,2,2,1,背景颜色,buttom,0,0,0,0,255,255,255"},
-    {"只读", "40,2,2,1,只读,check,0,0,0,0,255,255,255"},
-};
-enum Column { kNo, kTitle, kWidth, kAlign, kHeaderAlign, kVisible, kData, kKind, kTextColour, kBackColour, kReadOnly };
+using namespace test;
 
 std::string gridBytes(CVordDoc& doc) {
     Archive ar = Archive::forStoring();
@@ -49,12 +35,7 @@ GridLayoutDlg& layoutDialog(fw::DialogBase& d) { return dynamic_cast<GridLayoutD
 class GridLayoutDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearSystemData();
-        g_ysdata_AlignmentKeys = {"左对齐", "右对齐", "居中"};
-        g_ysdata_AlignmentValues = {"0", "1", "2"};
-        g_ysdata_EditTypeKeys = {"textbox", "listbox", "list", "checkbox", "check", "buttom"};
-        for (const auto& entry : kCatalogue)
-            g_grid_LayoutCatalog.Alayout.add(std::make_unique<GridLayout>(entry[0], entry[1]));
+        setLayoutSystemData(g_grid_LayoutCatalog);
         g_grid_TableKeys = {"1", "2"};
         g_grid_TableValues = {"65,24,20,0,1,3,1,0,0,0,255,255,255,杆塔Grid",
                               "65,24,20,0,1,2,1,0,0,0,255,255,255,杆塔基础Grid"};
@@ -145,10 +126,7 @@ TEST_F(GridLayoutDlgTest, OkAfterAColourChangeMarksTheBudgetModifiedAndTellsTheC
 TEST_F(GridLayoutDlgTest, ARefusedWidthKeepsTheEditorAndTheDialogOpen) {
     ui.answerDialog([](fw::DialogBase& d) {
         grid::CVirtualGridCtrl* grid = layoutDialog(d).layoutGrid();
-        d.show();
-        QApplication::setActiveWindow(&d);
-        grid->setFocus();
-        QApplication::processEvents();
+        EXPECT_TRUE(fw::test::showFocused(d, grid));
         grid->SetCurrentCell({kWidth, 2});
         EXPECT_TRUE(grid->control().Char("-8"));
         EXPECT_TRUE(grid->control().IsEditing());
@@ -169,8 +147,7 @@ TEST_F(GridLayoutDlgTest, ARefusedWidthKeepsTheEditorAndTheDialogOpen) {
 
 TEST_F(GridLayoutDlgTest, AMissingGridDatIsReportedAndChangesNothing) {
     lumo::testing::TempFolder home;  // no sysdata/Grid.dat
-    const std::string oldHome = std::getenv("LUMO_HOME") ? std::getenv("LUMO_HOME") : "";
-    ::setenv("LUMO_HOME", home.path().c_str(), 1);
+    const ProgramFolderScope programFolder(home.path().string());
     ui.answerDialog([](fw::DialogBase& d) {
         grid::CVirtualGridCtrl* grid = layoutDialog(d).layoutGrid();
         d.clickButton(IDC_LAYOUT_RELOAD);
@@ -180,10 +157,6 @@ TEST_F(GridLayoutDlgTest, AMissingGridDatIsReportedAndChangesNothing) {
         return d.endResult();
     });
     EXPECT_FALSE(runGridLayoutDialog(budget, 1));
-    if (oldHome.empty())
-        ::unsetenv("LUMO_HOME");
-    else
-        ::setenv("LUMO_HOME", oldHome.c_str(), 1);
     EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("can not open the Grid.dat"),
                                           QStringLiteral("can not open the Grid.dat")}));
     EXPECT_FALSE(budget.isModified());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -12,29 +11,15 @@
 #include "model/VordDoc.h"
 #include "model/tests/TempFolder.h"
 #include "shell/GridLayoutEditor.h"
+#include "shell/tests/GridLayoutFixture.h"
 
 namespace lumo::shell {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace test;
 using lumo::testing::TempFolder;
 using lumo::testing::writeFile;
-
-// The dialog's columns as the program ships them.
-const char* const kCatalogue[][2] = {
-    {"序号", "36,2,2,1,#,,1,0,0,0,236,233,216"},
-    {"标题名称", "140,0,2,1,标题名称,textbox,0,0,0,0,255,255,255"},
-    {"宽度", "50,1,2,1,宽度,textbox,0,0,0,0,255,255,255"},
-    {"对齐方式|列对齐", "70,2,2,1,列对齐,list,0,0,0,0,255,255,255"},
-    {"对齐方式|表头对齐", "70,2,2,1,表头对齐,list,0,0,0,0,255,255,255"},
-    {"可见性", "50,2,2,1,可见性,check,0,0,0,0,255,255,255"},
-    {"数据列", "110,0,2,1,数据列,textbox,0,0,0,0,255,255,255"},
-    {"编辑类型", "80,0,2,1,编辑类型,listbox,0,0,0,0,255,255,255"},
-    {"颜色|文字颜色", "60,2,2,1,文字颜色,buttom,0,0,0,0,255,255,255"},
-    {"颜色|背景颜色", "60,2,2,1,背景颜色,buttom,0,0,0,0,255,255,255"},
-    {"只读", "40,2,2,1,只读,check,0,0,0,0,255,255,255"},
-};
-enum Column { kNo, kTitle, kWidth, kAlign, kHeaderAlign, kVisible, kData, kKind, kTextColour, kBackColour, kReadOnly };
 
 std::string bytesOf(GridSet& grid) {
     Archive ar = Archive::forStoring();
@@ -57,26 +42,14 @@ std::string gbkLines(std::initializer_list<const char*> lines) {
 class GridLayoutEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearSystemData();
-        g_ysdata_AlignmentKeys = {"左对齐", "右对齐", "居中"};
-        g_ysdata_AlignmentValues = {"0", "1", "2"};
-        g_ysdata_EditTypeKeys = {"textbox", "listbox", "list", "checkbox", "check", "buttom"};
-        for (const auto& entry : kCatalogue) catalogue.Alayout.add(std::make_unique<GridLayout>(entry[0], entry[1]));
+        setLayoutSystemData(catalogue);
         addLayouts(doc.m_gridSets[0], {{"杆号", "60,0,2,1,杆号,textbox,0,0,0,0,255,255,255"},
                                        {"高度(m)|呼称高", "55,1,5,1,呼称高,textbox,0,0,0,128,255,255,225"},
                                        {"备注", "0,2,2,0,备注,listbox,1"}});
         addLayouts(doc.m_gridSets[1], {{"基础型式", "100,0,2,1,jcmc,listbox,0"}});
-        if (const char* old = std::getenv("LUMO_HOME")) oldHome = old;
-        ::setenv("LUMO_HOME", home.path().c_str(), 1);
         fs::create_directories(home.path() / "sysdata");
     }
-    void TearDown() override {
-        ClearSystemData();
-        if (oldHome.empty())
-            ::unsetenv("LUMO_HOME");
-        else
-            ::setenv("LUMO_HOME", oldHome.c_str(), 1);
-    }
+    void TearDown() override { ClearSystemData(); }
 
     const GridLayout& towerLayout(int row) { return *doc.m_gridSets[0].Alayout.at(row); }
     std::string budgetGridBytes() {
@@ -88,7 +61,7 @@ protected:
     CVordDoc doc;
     GridSet catalogue;
     TempFolder home;
-    std::string oldHome;
+    ProgramFolderScope programFolder{home.path().string()};
 };
 
 TEST_F(GridLayoutEditorTest, EachColumnShowsItsAttributeOfTheLayout) {

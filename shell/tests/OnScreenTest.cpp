@@ -98,6 +98,22 @@ void whenModalShows(QTimer& poll, std::function<void(QWidget*)> work) {
     whenModalShows(poll, [](QWidget*) { return true; }, std::move(work));
 }
 
+// Plays the person at the screen while the caller's `person` runs, every 20 ms: a message box in
+// front is read into `shown` and acknowledged; a file dialog in front is handed to `files`.
+void actAsPerson(QTimer& person, QStringList& shown, std::function<void(QFileDialog*)> files) {
+    QObject::connect(&person, &QTimer::timeout, [&shown, files] {
+        QWidget* front = QApplication::activeModalWidget();
+        if (!front || !front->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(front)) {
+            shown.append(box->text());
+            box->accept();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(front)) {
+            files(dialog);
+        }
+    });
+    person.start(20);
+}
+
 // A file removed when the test ends, however it ends: the test's temporary folder cannot
 // remove a name that Qt cannot spell (GBK bytes).
 struct RemovedAtEnd {
@@ -515,17 +531,7 @@ TEST_F(OnScreen, TheOpenDialogSaysWhichNamesItCannotList) {
         // front, is cancelled.
         QStringList shown;
         QTimer person;
-        QObject::connect(&person, &QTimer::timeout, [&] {
-            QWidget* front = QApplication::activeModalWidget();
-            if (!front || !front->isVisible()) return;
-            if (auto* box = qobject_cast<QMessageBox*>(front)) {
-                shown.append(box->text());
-                box->accept();
-            } else if (auto* files = qobject_cast<QFileDialog*>(front)) {
-                files->reject();
-            }
-        });
-        person.start(20);
+        actAsPerson(person, shown, [](QFileDialog* files) { files->reject(); });
         QString path;
         const qsizetype told = ui.messages().size();
         EXPECT_FALSE(save ? screen.saveFileName(request, path) : screen.openFileName(request, path));
@@ -549,27 +555,19 @@ TEST_F(OnScreen, TheOpenDialogSaysWhichNamesItCannotListInAFolderTypedIn) {
     QStringList shown;
     int typed = 0;
     QTimer person;
-    QObject::connect(&person, &QTimer::timeout, [&] {
-        QWidget* front = QApplication::activeModalWidget();
-        if (!front || !front->isVisible()) return;
-        if (auto* box = qobject_cast<QMessageBox*>(front)) {
-            shown.append(box->text());
-            box->accept();
-        } else if (auto* files = qobject_cast<QFileDialog*>(front)) {
-            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name) return files->reject();
-            // The folder typed in twice (the second time it is the folder shown), then 取消.
-            if (typed < 2) {
-                ++typed;
-                name->setFocus();
-                name->setText(zip);  // as typed (or pasted): the test's keys have no Chinese
-                QTest::keyClick(name, Qt::Key_Return);
-            } else if (QDir(files->directory()).absolutePath() == zip) {
-                files->reject();
-            }
+    actAsPerson(person, shown, [&](QFileDialog* files) {
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) return files->reject();
+        // The folder typed in twice (the second time it is the folder shown), then 取消.
+        if (typed < 2) {
+            ++typed;
+            name->setFocus();
+            name->setText(zip);  // as typed (or pasted): the test's keys have no Chinese
+            QTest::keyClick(name, Qt::Key_Return);
+        } else if (QDir(files->directory()).absolutePath() == zip) {
+            files->reject();
         }
     });
-    person.start(20);
     QString path;
     EXPECT_FALSE(screen.openFileName(request, path));
     shown.append(ui.messages());
