@@ -170,12 +170,12 @@ void CVordDoc::LoadBytes(std::string_view bytes) {
 
 void CVordDoc::LoadFile(const std::string& path, BytesDigest* digest) {
     CVordDoc scratch{Scratch{}};
-    std::FILE* file = nullptr;
+    int fd = -1;
     std::uint64_t size = 0;
     try {
         ReadableFile opened(path, kMaxDocumentFileBytes);
         size = opened.size();
-        file = opened.releaseStream();
+        fd = opened.releaseDescriptor();
     } catch (const FileRefused& e) {
         const std::string why = e.tooLarge()
                                     ? "文件太大（超过" + formatInt(static_cast<long long>(kMaxDocumentFileBytes >> 30)) +
@@ -185,22 +185,16 @@ void CVordDoc::LoadFile(const std::string& path, BytesDigest* digest) {
     } catch (const FileError& e) {
         throw FileOpenError(path, e.what());
     }
-    struct Closer {
-        std::FILE* f;
-        ~Closer() { std::fclose(f); }
-    } closer{file};
     if (size > 0) prepareHeapForBudget(static_cast<std::size_t>(size));
-    Archive::Sink read;
-    if (digest) read = [digest](std::string_view bytes) { digest->add(bytes); };
-    Archive ar = Archive::forLoadingFile(file, std::move(read));
+    // The file is read a few blocks ahead of the records made from it, on a thread of its own,
+    // which takes the digest too: on a share the transfer and the records' making overlap.
+    FileReadAhead file(fd, digest ? FileReadAhead::Seen([digest](std::string_view bytes) { digest->add(bytes); })
+                                  : FileReadAhead::Seen());
+    Archive ar = Archive::forLoadingFrom([&file](void* into, std::size_t bytes) { return file.read(into, bytes); }, size);
     try {
         scratch.Serialize(ar);
         // Bytes past the budget's end are the file's too: the digest is of the whole file.
-        if (digest) {
-            char rest[4096];
-            while (const std::size_t n = std::fread(rest, 1, sizeof rest, file)) digest->add(std::string_view(rest, n));
-            if (std::ferror(file)) throw FileReadFailure(errno);
-        }
+        if (digest) file.finish();
     } catch (const FileReadFailure& e) {
         throw FileOpenError(path, describeFileReadError(e.error(), path));
     }
