@@ -90,11 +90,7 @@ ssize_t readThenFail(int fd, void* into, std::size_t bytes) {
 TEST(FileReadAheadTest, AReadThatFailsOnTheWayIsToldAsAnOpeningTellsIt) {
     TempFolder folder;
     const std::string path = folder.file("预算.lmo");
-    {
-        CVordDoc doc;
-        testing::fillSampleBudget(doc, {8000, 40, 6, true});
-        writeFile(path, doc.StoreBytes());
-    }
+    writeFile(path, testing::sampleBudgetBytes({8000, 40, 6, true}));
     const std::uint64_t size = testing::readFile(path).size();
     ASSERT_GT(size, 3 * FileReadAhead::kBlockBytes);
     const struct {

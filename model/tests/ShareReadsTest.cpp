@@ -60,12 +60,7 @@ TEST(ShareReadsTest, AnOpeningReadsTheBudgetOnceAndASaveOnlyWhereItsSizeAndTimeC
     const testing::SshfsShare share(files, files.file("served"), files.file("share"));
     if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
     // Large beside what else an opening and a save read (the mount table, a few KB).
-    std::string budget;
-    {
-        CVordDoc doc;
-        testing::fillSampleBudget(doc, {1000, 10, 6, true});
-        budget = doc.StoreBytes();
-    }
+    const std::string budget = testing::sampleBudgetBytes({1000, 10, 6, true});
     const std::uint64_t size = budget.size();
     ASSERT_GT(size, 300'000u);
 
@@ -141,12 +136,7 @@ TEST(ShareReadsTest, AChangeOnlyTheBytesShowIsAskedAboutBeforeTheSaveTakesTheBud
     TempFolder files;
     const testing::SshfsShare share(files, files.file("served"), files.file("share"));
     if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
-    std::string budget;
-    {
-        CVordDoc doc;
-        testing::fillSampleBudget(doc, {3000, 10, 6, true});
-        budget = doc.StoreBytes();
-    }
+    const std::string budget = testing::sampleBudgetBytes({3000, 10, 6, true});
     const struct {
         ChangedFileChoice choice;
         bool saved;      // DoFileSave says it saved
