@@ -62,11 +62,15 @@ TEST(FileReadAheadTest, TheBytesComeInTheFilesOrderAndEachIsSeenOnce) {
                 ASSERT_GT(got, 0u);
                 taken.append(step, 0, got);
             }
-            if (c.taken == c.size) EXPECT_EQ(file.read(step.data(), step.size()), 0u);
+            if (c.taken == c.size) {
+                EXPECT_EQ(file.read(step.data(), step.size()), 0u);
+            }
             file.finish();
         }
         EXPECT_TRUE(taken == bytes.substr(0, c.taken));
-        if (c.seen) EXPECT_TRUE(seen == bytes) << seen.size();
+        if (c.seen) {
+            EXPECT_TRUE(seen == bytes) << seen.size();
+        }
     }
 }
 

@@ -174,7 +174,9 @@ TEST(ShareReadsTest, AChangeOnlyTheBytesShowIsAskedAboutBeforeTheSaveTakesTheBud
         EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text;
         EXPECT_TRUE(readFile(onServer) == (c.oursThere ? ours : theirs));
         EXPECT_EQ(fs::exists(savedAs), c.choice == ChangedFileChoice::SaveAs);
-        if (c.choice == ChangedFileChoice::SaveAs) EXPECT_TRUE(readFile(savedAs) == ours);
+        if (c.choice == ChangedFileChoice::SaveAs) {
+            EXPECT_TRUE(readFile(savedAs) == ours);
+        }
         for (const auto& entry : fs::directory_iterator(files.file("served")))
             EXPECT_EQ(entry.path().filename().string().rfind(".~lumo-", 0), std::string::npos) << entry.path();
     }
