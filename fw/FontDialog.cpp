@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -160,6 +162,49 @@ struct PrintedStyle {
 constexpr PrintedStyle kChineseStyles[] = {
     {"Regular", false, false}, {"Bold", true, false}, {"Italic", false, true}, {"Bold Italic", true, true}};
 
+// The dialog speaks Chinese, and so do the styles it lists: the four every family may have
+// show under their Chinese names, in any family, whether the font names them (Regular,
+// Bold Italic) or Qt does, for a family that names none (Sans Serif), in its own words
+// ("标准 (Normal)" in Qt's Chinese, "Normal" without it). The list keeps the names it was
+// given, by which Qt and faceOf find the faces, so what is chosen does not change with the
+// name shown; a style of another name (Book, Demi, Light) shows as it is named.
+QString styleCaption(const QString& style) {
+    const auto qt = [](const char* word) { return QCoreApplication::translate("QFontDatabase", word); };
+    const struct {
+        QStringList names;
+        const char* caption;
+    } captions[] = {
+        {{QStringLiteral("Regular"), QStringLiteral("Normal"), qt("Normal")}, "常规"},
+        {{QStringLiteral("Bold"), qt("Bold")}, "粗体"},
+        {{QStringLiteral("Italic"), qt("Italic")}, "斜体"},
+        {{QStringLiteral("Bold Italic"), qt("Bold") + QLatin1Char(' ') + qt("Italic")}, "粗斜体"},
+    };
+    for (const auto& c : captions)
+        if (c.names.contains(style)) return QString::fromUtf8(c.caption);
+    return style;
+}
+
+// The caption of the style of `font` where the style list has no row for it (an italic of
+// a family that has none).
+QString styleCaptionOf(const QFont& font) {
+    if ((font.weight() == QFont::Normal || font.weight() == QFont::Bold) &&
+        (font.style() == QFont::StyleNormal || font.style() == QFont::StyleItalic)) {
+        for (const PrintedStyle& printed : kChineseStyles)
+            if (printed.bold == (font.weight() == QFont::Bold) && printed.italic == (font.style() == QFont::StyleItalic))
+                return styleCaption(QLatin1String(printed.name));
+    }
+    return QFontDatabase::styleString(font);
+}
+
+// Shows the rows of the style list under their captions.
+class StyleCaptions : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        return styleCaption(QStyledItemDelegate::displayText(value, locale));
+    }
+};
+
 // The desktop's font choice as a part of the font dialog. It is a dialog itself, which
 // Escape cancels and Enter in its family and style lists accepts: that ends the font
 // dialog, instead of hiding the choice and leaving the font dialog empty. Enter in its other
@@ -207,6 +252,14 @@ public:
         familyField_->setObjectName(QLatin1String(kFontFamilyFieldName));
         styleField_->setObjectName(QLatin1String(kFontStyleFieldName));
         sizeField_->setObjectName(QLatin1String(kFontSizeFieldName));
+        // The styles under their captions, in the list and in the field above it, where Qt
+        // writes the name of the row it chooses.
+        styles_->setItemDelegate(new StyleCaptions(styles_));
+        const auto showCaption = [this](const QString& text) {
+            if (const QString caption = styleCaption(text); caption != text) styleField_->setText(caption);
+        };
+        connect(styleField_, &QLineEdit::textChanged, this, showCaption);
+        showCaption(styleField_->text());
         addChineseRows();
         // Qt fills its list anew for another writing system.
         connect(families_->model(), &QAbstractItemModel::modelReset, this, [this] { addChineseRows(); });
@@ -474,7 +527,7 @@ private:
         if (chineseRows_.contains(listedFamily())) listChineseStyles();
         const QString listedStyle = styles_->currentIndex().data().toString();
         if (stylePicked_) {
-            showText(styleField_, listedStyle);
+            showText(styleField_, styleCaption(listedStyle));
         } else if (mixed_ & FontChoice::Style) {
             showText(styleField_, QString());
             hideChoice(styles_);
@@ -484,9 +537,9 @@ private:
                 !styles_->selectionModel()->hasSelection()) {
                 if (const int row = keptStyleRow(); row >= 0) {
                     styles_->setCurrentIndex(styles_->model()->index(row, 0));
-                    showText(styleField_, styles_->model()->index(row, 0).data().toString());
+                    showText(styleField_, styleCaption(styles_->model()->index(row, 0).data().toString()));
                 } else {
-                    showText(styleField_, QFontDatabase::styleString(start_));
+                    showText(styleField_, styleCaptionOf(start_));
                     hideChoice(styles_);
                 }
             }

@@ -11,13 +11,17 @@ namespace fw {
 namespace {
 
 // Shown and enabled, with room to show in: a column collapsed to nothing (the tree hidden
-// by 显示/隐藏目录) hides its controls as surely as hiding them would.
+// by 显示/隐藏目录) hides its controls as surely as hiding them would. So does a place
+// wholly outside the widget that holds it: a docking pane behind another in a tab group
+// (套用定额 behind 套用装材) stays shown, moved off its window, with every control in it.
 bool canShowFocus(const QWidget* widget, const QWidget* area) {
     if (!widget->isVisible() || !widget->isEnabled()) return false;
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (w->width() <= 0 || w->height() <= 0) return false;
         if (w == area || w->isWindow()) break;
     }
+    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget())
+        if (!w->geometry().intersects(w->parentWidget()->rect())) return false;
     return true;
 }
 

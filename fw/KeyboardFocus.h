@@ -15,8 +15,9 @@ class QWidget;
 
 namespace fw {
 
-// Whether Tab stops at the widget: it is shown (with room to show in, up to `area`),
-// enabled, takes the focus by Tab and passes it to no other widget.
+// Whether Tab stops at the widget: it is shown (with room to show in, up to `area`, and
+// placed where the widgets that hold it show it), enabled, takes the focus by Tab and
+// passes it to no other widget.
 bool isTabStop(const QWidget* widget, const QWidget* area = nullptr);
 
 // The Tab stops inside `area`, in Tab order.

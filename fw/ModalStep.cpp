@@ -1,6 +1,7 @@
 #include "fw/ModalStep.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "fw/Threads.h"
 
@@ -60,6 +61,15 @@ ModalStepSignals* ModalStep::notifier() {
     // Made once and kept for the life of the process; the idle updaters connect to it.
     static ModalStepSignals* const instance = new ModalStepSignals;
     return instance;
+}
+
+void checkOnLeaving(QWidget& field, std::function<void()> check) {
+    // Qt tells the field of a menu's opening with the menu already the active popup and the
+    // field still the focus widget; a move to another control has the focus elsewhere.
+    if (QApplication::activePopupWidget() && QApplication::focusWidget() == &field)
+        QTimer::singleShot(0, &field, std::move(check));
+    else
+        check();
 }
 
 }  // namespace fw

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace fw {
@@ -71,5 +72,13 @@ private:
     std::vector<QCursor> cursors_;  // the override cursors taken down for the step
     QPointer<QWidget> focus_;       // the control that had the focus when the step began
 };
+
+// Runs `check`, a check of what was typed into `field` as the keyboard leaves it (a
+// QLineEdit's editingFinished), at once; or, when the keyboard leaves for a menu Qt is
+// opening (a menu of the menu bar by its key, a context menu), as soon as Qt has opened
+// it. A check that refuses the text asks a question, a modal step: run inside Qt's opening
+// of the menu, its box closes the menu under Qt, which goes on with the menu gone and ends
+// the program.
+void checkOnLeaving(QWidget& field, std::function<void()> check);
 
 }  // namespace fw

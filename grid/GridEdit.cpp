@@ -343,6 +343,12 @@ void CGridEdit::focusOutEvent(QFocusEvent* event) {
     if (m_bHiding || !isVisible()) return;
     // The button and the list never take the focus: any other window ends the edit.
     CloseUp(false);
+    // Except a menu (the menu bar's, a context menu): it has the keyboard only while it is
+    // open and gives it back to the editor as it closes, and a command chosen from it stores
+    // the edit first. The edit stays open. Ended here, the message refusing the text would
+    // run inside Qt's opening of the menu, which goes on after the message with the menu the
+    // message closed, and ends the program.
+    if (event->reason() == Qt::PopupFocusReason) return;
     if (!core()->EndEditOnFocusLoss()) m_pGrid->keepRefusedEdit(event->reason());
 }
 

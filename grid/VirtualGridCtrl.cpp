@@ -412,10 +412,11 @@ void CVirtualGridCtrl::focusOutEvent(QFocusEvent* event) {
     // does when the menu's window takes the activation, and the word then arrives here): the
     // edit stays open with the composition, which goes on when the menu closes, and a command
     // chosen from the menu takes it first. Ended here, the edit would store the editor's text
-    // without the composition: nothing.
+    // without the composition: nothing. A menu that opens after the composition leaves the
+    // edit open too, as the editor does (its refusal would run inside Qt's opening of the menu).
     const Qt::FocusReason reason = event->reason();
-    if ((reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason) && composingInEditor() && m_imComposing)
-        return;
+    if (reason == Qt::PopupFocusReason && composingInEditor()) return;
+    if (reason == Qt::MenuBarFocusReason && composingInEditor() && m_imComposing) return;
     // The editor that shows what was composed here ends its edit when the focus goes
     // elsewhere, as it does when it has the focus itself.
     if (composingInEditor() && QApplication::focusWidget() != m_editor) {

@@ -107,6 +107,8 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+}  // namespace
+
 std::string lockText(const std::vector<LockHolder>& holders) {
     std::string text;
     for (const LockHolder& h : holders) {
@@ -116,6 +118,8 @@ std::string lockText(const std::vector<LockHolder>& holders) {
     }
     return text;
 }
+
+namespace {
 
 // Whether `holder` may still have the budget open.
 bool stillHolds(const LockHolder& holder) { return !hasEnded(holder.owner); }
@@ -177,6 +181,8 @@ bool maySave(const std::string& file) {
     return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+}  // namespace
+
 // Gives the lock file open at `fd`, just made by this process, the access of the budget at
 // `budget`: whoever may save the budget may write its lock, whoever made it. Its owner can be
 // given only by root; its group by a member of it. Where they cannot, the lock's access list
@@ -191,6 +197,10 @@ void giveBudgetAccess(int fd, const std::string& budget) {
     ::fchmod(fd, st.st_mode & 0666);
     giveAccessOf(fd, budget, st);
 }
+
+std::vector<LockHolder> lockHoldersIn(int fd) { return parseLock(readSmall(fd).text); }
+
+namespace {
 
 std::atomic<LockReplacementStep> g_replacementStep{nullptr};
 
@@ -424,13 +434,16 @@ std::string describeLockHolders(const std::string& document, const std::vector<L
     // that ended without closing the budget (nothing here can see them end) stay in a lock.
     const std::size_t named = holders.size() <= kMaxNamedHolders ? holders.size() : kMaxNamedHolders - 1;
     for (std::size_t i = 0; i < named; ++i) {
-        const LockHolder& h = holders[i];
-        text += "\n用户 " + printableText(h.owner.user) + "，计算机 " + printableText(h.owner.host) + "（进程 " +
-                std::to_string(h.owner.pid) + "），自 " + printableText(h.since) + " 起" + (i + 1 < named ? "；" : "。");
+        text += "\n" + describeHolder(holders[i]) + (i + 1 < named ? "；" : "。");
     }
     if (named < holders.size())
         text += "\n……另外还有" + formatInt(static_cast<long long>(holders.size() - named)) + "个。";
     return text;
+}
+
+std::string describeHolder(const LockHolder& holder) {
+    return "用户 " + printableText(holder.owner.user) + "，计算机 " + printableText(holder.owner.host) + "（进程 " +
+           std::to_string(holder.owner.pid) + "），自 " + printableText(holder.since) + " 起";
 }
 
 std::string describeLockHolder(const std::string& document, const LockHolder& holder) {

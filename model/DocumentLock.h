@@ -46,6 +46,8 @@ std::vector<LockHolder> otherLockHolders(const std::string& document);
 // the first nine and how many more.
 std::string describeLockHolders(const std::string& document, const std::vector<LockHolder>& holders);
 std::string describeLockHolder(const std::string& document, const LockHolder& holder);
+// One holder as those messages name it: "用户 …，计算机 …（进程 …），自 … 起".
+std::string describeHolder(const LockHolder& holder);
 
 // What opening `document` asks when other copies have it open (otherLockHolders): every one of
 // them, and that whoever saves last overwrites the others' saves. Empty when nobody else has
@@ -66,6 +68,15 @@ std::string foreignLockNotice(const std::string& document);
 // this program writes, or as full as a lock may be. Whoever opens the budget all the same is
 // then not named to the next one who opens it.
 bool lockIsFull(const std::string& document);
+
+// For the mark a save leaves beside a budget while it writes into it (model/SaveTurn.h), which
+// names its writer as a lock names a holder: the lines that name `holders` in a lock; the
+// holders that the lines of the file open at `fd` name (read afresh, as far as a lock may
+// reach); and the access of `budget`, given to the file open at `fd` that this process has
+// just made beside it, so that whoever may save the budget may read and write that file.
+std::string lockText(const std::vector<LockHolder>& holders);
+std::vector<LockHolder> lockHoldersIn(int fd);
+void giveBudgetAccess(int fd, const std::string& budget);
 
 // Calls `step` while a lock that is also another file's name is replaced by a new file: once
 // the new file (`replacement`) is made, and once it is `written`, before it is put in place.

@@ -22,12 +22,14 @@
 
 #include "model/AccessList.h"
 #include "model/Archive.h"
-#include "model/DocumentLock.h"
 #include "model/FileDescriptor.h"
 #include "model/FileNames.h"
+#include "model/InterruptedSave.h"
 #include "model/MountTable.h"
 #include "model/Numbers.h"
 #include "model/ProcessOwner.h"
+#include "model/SafeFileParts.h"
+#include "model/SaveTurn.h"
 #include "model/SystemErrors.h"
 #include "model/Text.h"
 #include "model/UniqueFile.h"
@@ -54,6 +56,8 @@ void reached(InPlaceStep step) {
     if (const InPlaceStepHook hook = g_inPlaceStep.load()) hook(step);
 }
 
+}  // namespace
+
 // A temporary file is named after the file it replaces and the process that writes it:
 // ".~lumo-<file name>~<computer>-<process>.<start time>-<8 hex digits>" (the start time as
 // ProcessOwner::started; without ".<start time>" where it is unknown). Whoever finds one left
@@ -77,6 +81,18 @@ std::string tempHostPart(std::string host) {
     for (char& c : host)
         if (c == '/' || c == '~') c = '_';
     return host.substr(0, 64);
+}
+
+std::string leafDigits(std::string_view leaf) {
+    std::uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+    for (unsigned char c : leaf) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = digits[hash & 15];
+    return text;
 }
 
 // The file and the writer a temporary file names; false for a name of another form (an
@@ -104,6 +120,8 @@ bool parseTempName(std::string_view leaf, std::string& file, ProcessOwner& write
     writer.started = started;
     return true;
 }
+
+namespace {
 
 // Removes the temporary files of `leaf` in `folder` whose writers have ended. What cannot
 // be read or removed stays: it costs only space. Each writer is looked up once, however many
@@ -200,6 +218,8 @@ private:
     std::thread thread_;
 };
 
+}  // namespace
+
 // The file a save of `path` writes: where `path` is a symbolic link, the file it leads to
 // (a private copy replaces the link itself, and is not asked for this).
 fs::path fileSavedAs(const std::string& path) {
@@ -210,6 +230,8 @@ fs::path fileSavedAs(const std::string& path) {
     }
     return path;
 }
+
+namespace {
 
 // ---------------------------------------------------------------- what a file keeps
 
@@ -296,6 +318,8 @@ bool keepAttributes(int fd, const std::string& from) {
     return true;
 }
 
+}  // namespace
+
 // Makes the folder's entries (a rename, a new name, a removed one) reach the disk.
 void syncFolder(const fs::path& folder) {
     int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -304,11 +328,6 @@ void syncFolder(const fs::path& folder) {
         ::close(dir);
     }
 }
-
-// Two saves that wrote into a file at once would leave each other's bytes in it: each holds
-// it alone while it writes (waitForTurn), and a save that finds another still writing is
-// refused with this.
-constexpr const char* kAnotherWriter = "另一次保存正在写入这个文件。请稍后再试。";
 
 // Makes the file `out` hold what `in` holds from its start, and syncs it to the disk. The file
 // is emptied first and then written from its start, so that at every moment it holds the
@@ -342,147 +361,8 @@ int copyIntoFile(int in, int out, bool& changed) {
         reached(InPlaceStep::PartWritten);
     }
     reached(InPlaceStep::FileWritten);
-    return ::fsync(out) == 0 ? 0 : errno;
+    return g_fileFlush.load()(out);
 }
-
-// A complete copy that a save writing into the file itself keeps until the file is written:
-// the save's temporary file, renamed to "<temporary>~complete-<16 hex digits>", the digits
-// those of the whole name of the file it is for (the temporary's name holds only the first
-// part of a long one). The sweep of temporaries leaves such a name alone: the copy may be the
-// only whole version of the file.
-constexpr std::string_view kCompleteMark = "~complete-";
-
-std::string leafDigits(std::string_view leaf) {
-    std::uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
-    for (unsigned char c : leaf) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string text(16, '0');
-    for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = digits[hash & 15];
-    return text;
-}
-
-std::string completeCopyName(const std::string& temporary, const std::string& leaf) {
-    return temporary + std::string(kCompleteMark) + leafDigits(leaf);
-}
-
-// Whether `name` is a complete copy kept for the file `leaf`, and whose save kept it.
-bool isCompleteCopyOf(std::string_view name, const std::string& leaf, ProcessOwner& writer) {
-    const std::size_t mark = name.rfind(kCompleteMark);
-    if (mark == std::string_view::npos || name.substr(mark + kCompleteMark.size()) != leafDigits(leaf)) return false;
-    std::string file;
-    return parseTempName(name.substr(0, mark), file, writer) && file == tempNamePart(leaf);
-}
-
-// The complete copies kept for the file `leaf` in `folder`, with their writers.
-std::vector<std::pair<fs::path, ProcessOwner>> completeCopiesOf(const fs::path& folder, const std::string& leaf) {
-    std::vector<std::pair<fs::path, ProcessOwner>> copies;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        ProcessOwner writer;
-        if (isCompleteCopyOf(it->path().filename().string(), leaf, writer)) copies.emplace_back(it->path(), writer);
-    }
-    return copies;
-}
-
-// Whether the save that kept a copy may still run: a process of this computer that has not
-// ended (this one aside, which is done with its saves of the file when it asks), or one of
-// another computer that the budget's lock names among those who have it open, which nothing
-// here can see end. (Every copy of the program that saves a budget has it open.)
-class RunningSaves {
-public:
-    explicit RunningSaves(const fs::path& file) : file_(file.string()) {}
-
-    bool mayRun(const ProcessOwner& writer) {
-        if (writer.host == thisProcess().host) return !isThisProcess(writer) && !ended_.hasEnded(writer);
-        if (!holders_) holders_ = lockHolders(file_);
-        return std::any_of(holders_->begin(), holders_->end(), [&](const LockHolder& h) {
-            return tempHostPart(h.owner.host) == writer.host && h.owner.pid == writer.pid &&
-                   (h.owner.started == 0 || writer.started == 0 || h.owner.started == writer.started);
-        });
-    }
-
-private:
-    std::string file_;
-    EndedProcesses ended_;
-    std::optional<std::vector<LockHolder>> holders_;  // read when first needed
-};
-
-// After a save of `file` succeeded (or an interrupted one was made good): the copies that
-// interrupted saves of it kept are older than the file now, which is whole; they go, except
-// those of saves that may still run.
-void removeCompleteCopiesOf(const fs::path& file) {
-    RunningSaves running(file);
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    for (const auto& [copy, writer] : completeCopiesOf(folder, file.filename().string())) {
-        std::error_code ignored;
-        if (!running.mayRun(writer) && fs::is_regular_file(fs::symlink_status(copy, ignored)))
-            fs::remove(copy, ignored);
-    }
-}
-
-// How a file stands to the complete copy of a save that writes into it.
-enum class Written {
-    Whole,      // the file holds the copy's bytes, all of them
-    InPart,     // the file holds the first part of the copy (nothing, where it is empty or gone),
-                // or the copy and more after it (what a save of an older program left)
-    Not,        // the file is another: the save had not begun to write it, or a later save
-                // wrote it whole
-    Unreadable  // either cannot be read
-};
-
-// Opens `path` to be read, where it is a regular file (a pipe is never waited for).
-int openRegular(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Reads up to `size` bytes at `at`; what it got, or -1.
-ssize_t readAt(int fd, char* buffer, std::size_t size, off_t at) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, buffer + got, size - got, at + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
-}
-
-Written howWritten(const fs::path& file, const fs::path& copy) {
-    Descriptor b(openRegular(copy));
-    if (b.fd < 0) return Written::Unreadable;
-    // A file that is gone, or something else in its place (a folder), holds nothing of the
-    // budget: the copy is the only whole one.
-    Descriptor a(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (a.fd < 0) return errno == ENOENT ? Written::InPart : Written::Unreadable;
-    struct stat st {};
-    if (::fstat(a.fd, &st) != 0) return Written::Unreadable;
-    if (!S_ISREG(st.st_mode)) return Written::InPart;
-    std::vector<char> x(1 << 16), y(1 << 16);
-    for (off_t at = 0;;) {
-        const ssize_t m = readAt(a.fd, x.data(), x.size(), at), n = readAt(b.fd, y.data(), y.size(), at);
-        if (m < 0 || n < 0) return Written::Unreadable;
-        const std::size_t common = static_cast<std::size_t>(std::min(m, n));
-        if (!std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(common), y.begin())) return Written::Not;
-        // One of them ends here. A copy that ends first is followed in the file by what the
-        // file held past it before: a save of an older program wrote over the file and was cut
-        // short before it cut the file to length.
-        if (m != n) return m < n || at + n > 0 ? Written::InPart : Written::Not;
-        if (m == 0) return Written::Whole;
-        at += m;
-    }
-}
-
-}  // namespace
 
 // Flushes the file to the disk on a thread of its own when asked: the part written so far
 // goes to the disk while the writer goes on. A request while a flush runs asks for one more
@@ -736,7 +616,8 @@ void SafeFileWriter::commitInPlace() {
     struct stat target {};
     if (::fstat(out.fd, &target) != 0) fail(errno);
     if (!S_ISREG(target.st_mode)) fail("目标不是普通文件。请另选一个文件名。");
-    if (!waitForTurn(out.fd)) fail(kAnotherWriter);
+    const SaveTurn turn(target_, out.fd);
+    if (!turn.taken()) fail(turn.refusal());
     reached(InPlaceStep::CopySynced);
 
     const std::string temporary = temp_;
@@ -799,89 +680,7 @@ void removeStaleTemporaries(const std::string& path) {
     if (target.filename().empty()) return;
     const fs::path folder = target.parent_path();
     removeStaleTemporariesOf(folder.empty() ? fs::path(".") : folder, target.filename().string());
-}
-
-InterruptedSave findInterruptedSave(const std::string& path) {
-    const fs::path target = fileSavedAs(path);
-    if (target.filename().empty()) return {};
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    RunningSaves running(target);
-    struct Found {
-        std::string copy;
-        timespec time{};     // when its save wrote it
-        timespec changed{};  // when it took its kept name (a rename changes a file)
-    } inPart, other;
-    const auto later = [](const timespec& a, const timespec& b) {
-        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-    };
-    for (const auto& [copy, writer] : completeCopiesOf(folder, target.filename().string())) {
-        struct stat st {};
-        if (::lstat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        // A save that may still run is left to finish: its copy is neither judged nor touched.
-        if (running.mayRun(writer)) continue;
-        Found* kind = nullptr;
-        switch (howWritten(target, copy)) {
-        case Written::Whole: {  // the save wrote the file whole
-            std::error_code ignored;
-            fs::remove(copy, ignored);
-            continue;
-        }
-        case Written::Unreadable: continue;
-        case Written::InPart: kind = &inPart; break;
-        case Written::Not: kind = &other; break;
-        }
-        // Of two saves cut short, the later one's copy is the budget as last saved.
-        if (kind->copy.empty() || later(st.st_mtim, kind->time)) *kind = {copy.string(), st.st_mtim, st.st_ctim};
-    }
-    // A file written in part is made good with the latest copy: that of a later save cut short
-    // before it began to write (the file still as the earlier one left it) where there is one.
-    if (!inPart.copy.empty())
-        return {(!other.copy.empty() && later(other.time, inPart.time) ? other : inPart).copy, true, false};
-    if (other.copy.empty()) return {};
-    // A file the save had not begun to write was last changed before the copy took its name;
-    // one changed after was saved again (written into, or renamed into place).
-    struct stat file {};
-    const bool savedSince = ::stat(target.c_str(), &file) == 0 && later(file.st_ctim, other.changed);
-    return {other.copy, false, savedSince};
-}
-
-bool saveIntoFileMayRun(const std::string& path) {
-    const fs::path target = fileSavedAs(path);
-    if (target.filename().empty()) return false;
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    RunningSaves running(target);
-    const auto copies = completeCopiesOf(folder, target.filename().string());
-    return std::any_of(copies.begin(), copies.end(), [&](const auto& copy) { return running.mayRun(copy.second); });
-}
-
-void restoreInterruptedSave(const std::string& name, const std::string& copy) {
-    const std::string path = fileSavedAs(name).string();
-    const std::string folder = fs::path(path).parent_path().string();
-    const auto failed = [&](const std::string& reason) {
-        throw FileError("恢复文件[" + shownFileName(name) + "]时发生错误: " + reason);
-    };
-    Descriptor in(openRegular(copy));
-    if (in.fd < 0) failed(describeReadError(errno));
-    Descriptor out(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (out.fd < 0 && errno == ENOENT) {
-        // The file is gone: the copy takes its place whole.
-        if (::rename(copy.c_str(), path.c_str()) != 0) failed(describeSaveError(errno, folder));
-        syncFolder(folder);
-        removeCompleteCopiesOf(path);
-        return;
-    }
-    if (out.fd < 0) failed(describeSaveError(errno, folder));
-    struct stat st {};
-    if (::fstat(out.fd, &st) != 0) failed(describeSaveError(errno, folder));
-    if (!S_ISREG(st.st_mode)) failed("目标不是普通文件");
-    if (!waitForTurn(out.fd)) failed(kAnotherWriter);
-    bool changed = false;
-    int error = copyIntoFile(in.fd, out.fd, changed);
-    if (out.close() != 0 && error == 0) error = errno;
-    if (error != 0) failed(describeSaveError(error, folder));
-    ::unlink(copy.c_str());
-    syncFolder(folder);
-    removeCompleteCopiesOf(path);
+    removeStaleSaveTurn(path);
 }
 
 std::optional<FileIdentity> identifyFile(const std::string& path, int& error) {

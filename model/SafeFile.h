@@ -34,15 +34,17 @@
 //   after it is synced, or before the copy  copy, equal to it           nothing
 //   is removed
 //
-// (findInterruptedSave and restoreInterruptedSave do what the last column says; a budget's
-// opening uses them.) A save that succeeds later removes the copies that interrupted saves of
-// the same file left: the file it wrote is whole and newer. Where it could not (a folder where
-// only a file's owner may remove it), the opening says that the file was saved again since.
+// (findInterruptedSave and restoreInterruptedSave, model/InterruptedSave.h, do what the last
+// column says; a budget's opening uses them.) A save that succeeds later removes the copies
+// that interrupted saves of the same file left: the file it wrote is whole and newer. Where
+// it could not (a folder where only a file's owner may remove it), the opening says that the
+// file was saved again since.
 //
 // A save that is still running (its writer a process of this computer that has not ended, or
 // one of another computer that the budget's lock names) is left alone: its copy is neither
-// judged nor removed, by an opening or by another save. Two saves into the file take turns
-// (flock): the second waits a second and is then refused, the file as the first leaves it. A
+// judged nor removed, by an opening or by another save. Two saves into the file take turns,
+// on one computer or on several that share its folder (model/SaveTurn.h): the second waits a
+// second and is then refused, told who writes, the file as the first leaves it. A
 // save whose file another save replaced meanwhile (by a rename), or someone moved or removed,
 // wrote into a file that no longer has the name: it says so and keeps its copy.
 #pragma once
@@ -126,37 +128,10 @@ private:
 void writeFileSafely(const std::string& path, std::string_view bytes, FileAccess access = FileAccess::Usual);
 
 // Removes the temporary files that saves of `path` by processes that have ended left beside
-// it. The temporary file of a save still running, of any process, stays, and so does one of
-// another computer's process, which nothing here can see.
+// it, and the mark of a turn to write into it that is stale (model/SaveTurn.h). The temporary
+// file of a save still running, of any process, stays, and so does one of another computer's
+// process, which nothing here can see.
 void removeStaleTemporaries(const std::string& path);
-
-// A complete copy that a save which wrote into the file itself kept, and the save did not
-// remove: it was interrupted (see above).
-struct InterruptedSave {
-    std::string copy;          // its name; empty when there is none
-    bool fileWritten = false;  // a save had begun to write the file: restoreInterruptedSave
-                               // makes it whole
-    bool savedSince = false;   // (not begun) the file was written after the copy was made
-};
-
-// Looks beside `path` for the complete copies that saves which wrote into the file itself
-// left when they were interrupted. A copy equal to the file is removed: its save had written
-// the file whole. A copy of a save that may still run stays, and is not looked at. Where a
-// save of the others had begun to write the file, returns the latest copy of a save that had,
-// or of a later one that had not begun yet (the file as the earlier left it); where none had,
-// the latest copy.
-InterruptedSave findInterruptedSave(const std::string& path);
-
-// Whether a save into the file at `path` itself may still run: it kept its complete copy beside
-// the file, and its writer may not have ended (as findInterruptedSave leaves such a copy alone).
-// The file may then be in the middle of being written, and read as a budget cut short.
-bool saveIntoFileMayRun(const std::string& path);
-
-// Writes the complete copy `copy` into the file at `path`, as the interrupted save would have,
-// keeping the copy until the file is written and synced, and then removes it and the copies
-// other interrupted saves left; where the file is gone, the copy takes its name. Throws
-// FileError, with the reason, when it cannot; the copy then stays.
-void restoreInterruptedSave(const std::string& path, const std::string& copy);
 
 // What tells a file from another, and one version of it from the next: the file itself (its
 // device and number), its size and when it was last written.
@@ -173,8 +148,9 @@ struct FileIdentity {
 // the reason, when it cannot be looked at.
 std::optional<FileIdentity> identifyFile(const std::string& path, int& error);
 
-// How a writer flushes what it has written so far to the disk (fdatasync): 0, or the error
-// of the system call. A test puts in one that fails, to see the save fail with it; nullptr
+// How a writer flushes what it has written so far to the disk (fdatasync), and a save into the
+// file itself the file it has written: 0, or the error of the system call. A test puts in one
+// that fails, to see the save fail with it; nullptr
 // puts the system's back. Set while no file is being written.
 using FileFlush = int (*)(int fd);
 void setFileFlushForTesting(FileFlush flush);

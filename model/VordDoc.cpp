@@ -18,6 +18,7 @@
 #include "model/DocumentNames.h"
 #include "model/FileNames.h"
 #include "model/FileRead.h"
+#include "model/InterruptedSave.h"
 #include "model/Json.h"
 #include "model/Numbers.h"
 #include "model/Password.h"
@@ -440,26 +441,31 @@ bool CVordDoc::OnOpenDocument(const std::string& path) {
 }
 
 void CVordDoc::RecoverInterruptedSave(const std::string& path) {
-    const InterruptedSave save = findInterruptedSave(path);
-    if (save.copy.empty()) return;
     const std::string name = shownFileName(path);
-    // The file is judged by its bytes against the copy's, never by whether it still reads: a
-    // budget written in part may read, as a smaller budget.
-    if (!save.fileWritten) {
-        // The save had not begun to write the file (or a later save wrote it whole): the file
-        // stays, and so does the copy.
-        prompter().message("上次保存[" + name + "]时被中断了，" +
-                           (save.savedSince ? std::string("文件在那之后又被保存过，是完整的。")
-                                            : std::string("文件还是那次保存之前的内容。")) +
-                           "那次保存写好的文件保留在[" + shownFileName(save.copy) + "]中。");
+    // A save that runs between the look and the restore's turn may write the file whole: it is
+    // then looked at again, as it stands.
+    for (int look = 0; look < 3; ++look) {
+        const InterruptedSave save = findInterruptedSave(path);
+        if (save.copy.empty()) return;
+        // The file is judged by its bytes against the copy's, never by whether it still reads: a
+        // budget written in part may read, as a smaller budget.
+        if (!save.fileWritten) {
+            // The save had not begun to write the file (or a later save wrote it whole): the file
+            // stays, and so does the copy.
+            prompter().message("上次保存[" + name + "]时被中断了，" +
+                               (save.savedSince ? std::string("文件在那之后又被保存过，是完整的。")
+                                                : std::string("文件还是那次保存之前的内容。")) +
+                               "那次保存写好的文件保留在[" + shownFileName(save.copy) + "]中。");
+            return;
+        }
+        try {
+            if (!restoreInterruptedSave(path, save.copy)) continue;
+            prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。");
+        } catch (const std::exception& e) {
+            prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。那次保存写好的完整文件保留在[" +
+                               shownFileName(save.copy) + "]中，没能用它恢复: " + e.what());
+        }
         return;
-    }
-    try {
-        restoreInterruptedSave(path, save.copy);
-        prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。已经用那次保存写好的完整文件恢复了它。");
-    } catch (const std::exception& e) {
-        prompter().message("上次保存[" + name + "]时被中断了，文件没有写完。那次保存写好的完整文件保留在[" +
-                           shownFileName(save.copy) + "]中，没能用它恢复: " + e.what());
     }
 }
 

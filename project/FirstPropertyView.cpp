@@ -11,6 +11,7 @@
 
 #include "fw/CommandIds.h"
 #include "fw/GbkText.h"
+#include "fw/ModalStep.h"
 #include "fw/TypedCombo.h"
 #include "fw/UiService.h"
 #include "model/Archive.h"
@@ -86,7 +87,8 @@ GcxxPage::GcxxPage(QWidget* parent) : shell::CPropertyViewPage(IDD_GCXX_PAGE, pa
             connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& t) { edited(field, t); });
             if (field == InfoField::Capacity) {
                 capacity_ = edit;
-                connect(edit, &QLineEdit::editingFinished, this, &GcxxPage::capacityLeft);
+                connect(edit, &QLineEdit::editingFinished, this,
+                        [this, edit] { fw::checkOnLeaving(*edit, [this] { capacityLeft(); }); });
             }
             control = edit;
         }

@@ -12,6 +12,7 @@
 #include "fw/DocumentWindow.h"
 #include "fw/CommandIds.h"
 #include "fw/GbkText.h"
+#include "fw/ModalStep.h"
 #include "fw/RecordDrag.h"
 #include "fw/UiService.h"
 #include "grid/VirtualGridCtrl.h"
@@ -58,7 +59,8 @@ QfbView::QfbView(QWidget* parent) : WithCommands(IDD_QFB_VIEW, kFeeGridId, IDC_Q
         const FeeHeaderField field = kHeaderEdits[i].field;
         // Only the person's typing: showing a schedule sets the texts without storing them.
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { headerEdited(field, text); });
-        connect(edit, &QLineEdit::editingFinished, this, [this, i] { headerLeft(i); });
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, i, edit] { fw::checkOnLeaving(*edit, [this, i] { headerLeft(i); }); });
     }
     auto* header = new QWidget(this);
     auto* top = new QGridLayout(header);

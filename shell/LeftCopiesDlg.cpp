@@ -62,9 +62,7 @@ LeftCopiesDlg::LeftCopiesDlg(std::vector<LeftCopy> copies, QWidget* parent)
     addControl(IDC_LEFT_COPY_DELETE, remove);
     addControl(fw::IDCANCEL, close);
     connect(list_, &QTreeWidget::itemActivated, this, [this] { onOpenCopies(); });
-    // Of fixed size, so that the window manager draws no resize bar along its bottom: a long
-    // path is cut in its middle, with the whole path in its tip.
-    setFixedSize(720, 280);
+    resize(720, 280);
     fill();
 }
 

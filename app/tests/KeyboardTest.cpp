@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextBlock>
@@ -23,6 +24,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
 
 #include <functional>
@@ -31,11 +33,13 @@
 
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
+#include "fw/KeyboardFocus.h"
 #include "fw/TabWorkspace.h"
 #include "fw/tests/RealDialog.h"
 #include "grid/GridPainter.h"
 #include "grid/VirtualGridCtrl.h"
 #include "line/LineViews.h"
+#include "model/MaterialTableRecords.h"
 #include "model/ProjectRecords.h"
 #include "model/VordDoc.h"
 #include "project/FirstPropertyView.h"
@@ -49,6 +53,7 @@
 #include "controls/FormatRichEdit.h"
 #include "propertygrid/PropertyGrid.h"
 #include "controls/RichEditMenu.h"
+#include "shell/FocusFrameStyle.h"
 #include "app/tests/ShownSample.h"
 #include "shell/tests/ShellTestSupport.h"
 
@@ -439,6 +444,88 @@ TEST_F(Keyboard, TheGridWithTheKeyboardFramesItsCurrentCellAndAPaneShowsItsCurre
     EXPECT_TRUE(inSight()) << "the current chapter is out of sight";
 }
 
+// The library panes by keys, as an estimator fills a new material table: 单基材料量 of a new
+// table, empty, with 套用定额 opened before and now behind 套用装材 in their tab group. Qt
+// keeps the pane behind shown, off the window: F6 passes it over, instead of giving the
+// keyboard to controls no one sees, which took the arrows and Return unseen. From each
+// pane's chapters Tab stops on the library list first, drawn framed.
+TEST_F(Keyboard, TheKeysInTheLibraryPanesGoOnlyToWhatShows) {
+    clickNode(tree()->zcbListNode());
+    press(Qt::Key_F6);
+    const int tables = tree()->zcbListNode()->childCount();
+    app->frame()->executeCommand(ID_RECORD_NEW);
+    ASSERT_EQ(tree()->zcbListNode()->childCount(), tables + 1);
+    clickNode(tree()->zcbListNode()->child(tables));
+    press(Qt::Key_F6);
+    press(Qt::Key_Tab, Qt::ControlModifier);  // 单基材料量
+    auto* table = qobject_cast<grid::CVirtualGridCtrl*>(focus());
+    ASSERT_NE(table, nullptr) << nameOf(focus());
+    const ObjArray<Zc>& rows = doc->m_pCurZcb->Azc;
+    ASSERT_EQ(rows.count(), 0);
+    app->frame()->executeCommand(ID_VIEW_NORM_LIBRARY);
+    app->frame()->executeCommand(ID_VIEW_MATERIAL_LIBRARY);
+    QApplication::processEvents();
+    auto* norms = qobject_cast<project::LibraryPane*>(frame->paneDialog(shell::IDP_NORM_LIBRARY));
+    auto* materials = qobject_cast<project::LibraryPane*>(frame->paneDialog(shell::IDP_MATERIAL_LIBRARY));
+    ASSERT_TRUE(norms && materials);
+    ASSERT_TRUE(norms->tree()->isVisible()) << "the pane behind is hidden: nothing to pass over";
+    ASSERT_EQ(focus(), table);
+
+    // F6: the chapters of 套用装材, where the arrows go through them.
+    press(Qt::Key_F6);
+    ASSERT_EQ(focus(), materials->tree()) << nameOf(focus());
+    QTreeWidgetItem* chapter = materials->tree()->currentItem();
+    press(Qt::Key_Up);
+    EXPECT_NE(materials->tree()->currentItem(), chapter) << "Up did nothing";
+    QTreeWidgetItem* section = nullptr;
+    for (QTreeWidgetItemIterator it(materials->tree()); *it && !section; ++it)
+        if ((*it)->text(0).endsWith(QStringLiteral("砂石水泥及水"))) section = *it;
+    ASSERT_NE(section, nullptr);
+    materials->tree()->scrollToItem(section);
+    QTest::mouseClick(materials->tree()->viewport(), Qt::LeftButton, {},
+                      materials->tree()->visualItemRect(section).center());
+    ASSERT_EQ(focus(), materials->tree());
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(showsFocus(focus())) << "Tab rests on " << nameOf(focus());
+    }
+    ASSERT_EQ(focus(), materials->list()) << nameOf(focus());
+    press(Qt::Key_Return);
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.at(0)->bm, "0601001");
+    press(Qt::Key_F6);
+    EXPECT_EQ(focus(), materials->list()) << nameOf(focus());
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_EQ(rows.count(), 2) << "F6, Down and Return added nothing";
+    EXPECT_EQ(rows.at(1)->bm, "0601002");
+
+    // The first Tab from either pane's chapters: the library list, framed.
+    for (project::LibraryPane* pane : {materials, norms}) {
+        SCOPED_TRACE(pane == norms ? "套用定额" : "套用装材");
+        frame->showPane(pane == norms ? shell::IDP_NORM_LIBRARY : shell::IDP_MATERIAL_LIBRARY, true);
+        QTreeWidget* chapters = pane->tree();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fw::isTabStop(chapters); })) << "the pane did not come to the front";
+        chapters->scrollToItem(chapters->currentItem());
+        QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {},
+                          chapters->visualItemRect(chapters->currentItem()).center());
+        ASSERT_EQ(focus(), chapters) << nameOf(focus());
+        press(Qt::Key_Tab);
+        QComboBox* library = pane->libraryBox();
+        ASSERT_EQ(focus(), library) << nameOf(focus());
+        QStyleOptionComboBox option;
+        option.initFrom(library);
+        option.frame = true;
+        const QRect frameRect = shell::FocusFrameStyle::frameOf(*library->style(), option, library);
+        const QImage drawn = library->grab().toImage();
+        const QColor text = library->palette().color(QPalette::ButtonText);
+        for (const QPoint at : {QPoint(frameRect.left(), frameRect.center().y()), QPoint(frameRect.center().x(), frameRect.top()),
+                                QPoint(frameRect.center().x(), frameRect.bottom())})
+            EXPECT_EQ(drawn.pixelColor(at), text) << "no frame at " << at.x() << "," << at.y();
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('\n').toStdString();
+}
+
 // The name box shows the face of the text at the caret, also a face this computer lacks
 // (notes written on another computer keep theirs).
 TEST_F(Keyboard, TheFontBoxNamesTheFaceAtTheCaret) {
@@ -478,3 +565,4 @@ TEST_F(Keyboard, TheFontBoxNamesTheFaceAtTheCaret) {
 
 }  // namespace
 }  // namespace lumo
+

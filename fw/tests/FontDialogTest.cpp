@@ -10,15 +10,18 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QApplication>
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fw/FontDialog.h"
 #include "fw/Printing.h"
+#include "fw/QtChineseTexts.h"
 #include "fw/ScriptedUiService.h"
 #include "fw/UiService.h"
 #include "fw/tests/QtTestEnvironment.h"
@@ -66,12 +69,32 @@ QPushButton* okButton(QDialog& dialog) {
     return nullptr;
 }
 
-// A click on the row of `list` that reads `text`.
+// The text a row of `list` shows.
+QString shownText(QListView* list, const QModelIndex& row) {
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(list->itemDelegateForIndex(row));
+    const QVariant value = row.data(Qt::DisplayRole);
+    return delegate ? delegate->displayText(value, list->locale()) : value.toString();
+}
+
+// The texts the rows of `list` show, in order.
+QStringList shownRows(QListView* list) {
+    QStringList shown;
+    for (int row = 0; row < list->model()->rowCount(); ++row) shown << shownText(list, list->model()->index(row, 0));
+    return shown;
+}
+
+// The text the current row of `list` shows; empty when no row shows chosen.
+QString shownChoice(QListView* list) {
+    return list->selectionModel()->hasSelection() ? shownText(list, list->currentIndex()) : QString();
+}
+
+// A click on the row of `list` that shows `text`.
 void clickRow(QListView* list, const QString& text) {
-    const QModelIndexList rows = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
-    ASSERT_FALSE(rows.isEmpty()) << text.toStdString();
-    list->scrollTo(rows.front());
-    clickOn(list->viewport(), list->visualRect(rows.front()).center());
+    const int row = int(shownRows(list).indexOf(text));
+    ASSERT_GE(row, 0) << text.toStdString();
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    clickOn(list->viewport(), list->visualRect(index).center());
 }
 
 // Runs the font dialog through the service, as the notes and the designer ask for it, on
@@ -106,26 +129,26 @@ TEST(FontDialog, OpensOnTheFontGivenAndOkWithoutAChangeGivesItBackExactly) {
     };
     QFont struck = fontOf("Noto Sans CJK SC", 12, false);
     struck.setStrikeOut(true);
-    const QStringList cjk{QStringLiteral("Regular"), QStringLiteral("Bold")};
+    const QStringList cjk{QStringLiteral("常规"), QStringLiteral("粗体")};
     // A Chinese family this machine lacks: its faces in the Noto CJK family of its kind, and
     // those drawn slanted.
-    const QStringList chinese{QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Italic"),
-                              QStringLiteral("Bold Italic")};
+    const QStringList chinese{QStringLiteral("常规"), QStringLiteral("粗体"), QStringLiteral("斜体"),
+                              QStringLiteral("粗斜体")};
     const QStringList gothic{QStringLiteral("Book"), QStringLiteral("Book Oblique"), QStringLiteral("Demi"),
                              QStringLiteral("Demi Oblique")};
     const Case cases[] = {
         {"a Chinese family this machine lacks, bold: 黑体 offers the faces it prints with", fontOf("黑体", 18, true), "黑体",
-         chinese, "Bold", "Noto Sans CJK SC"},
-        {"the designer's default family, which this machine lacks", fontOf("宋体", 10, false), "宋体", chinese, "Regular",
+         chinese, "粗体", "Noto Sans CJK SC"},
+        {"the designer's default family, which this machine lacks", fontOf("宋体", 10, false), "宋体", chinese, "常规",
          "Noto Serif CJK SC"},
-        {"an italic of a Chinese family", fontOf("楷体", 10, false, true), "楷体", chinese, "Italic", "Noto Serif CJK SC"},
-        {"an installed family, bold", fontOf("Noto Sans CJK SC", 18, true), "Noto Sans CJK SC", cjk, "Bold",
+        {"an italic of a Chinese family", fontOf("楷体", 10, false, true), "楷体", chinese, "斜体", "Noto Serif CJK SC"},
+        {"an installed family, bold", fontOf("Noto Sans CJK SC", 18, true), "Noto Sans CJK SC", cjk, "粗体",
          "Noto Sans CJK SC"},
         {"a size the list lacks, an italic the family lacks, underlined", fontOf("Noto Sans CJK SC", 10.5, false, true, true),
          "Noto Sans CJK SC", cjk, nullptr, "Noto Sans CJK SC"},
         {"bold italic of a Chinese family under another of its names, which the list lacks",
-         fontOf("仿宋_GB2312", 9, true, true), nullptr, chinese, "Bold Italic", "Noto Serif CJK SC"},
-        {"struck out", struck, "Noto Sans CJK SC", cjk, "Regular", "Noto Sans CJK SC"},
+         fontOf("仿宋_GB2312", 9, true, true), nullptr, chinese, "粗斜体", "Noto Serif CJK SC"},
+        {"struck out", struck, "Noto Sans CJK SC", cjk, "常规", "Noto Sans CJK SC"},
         {"a family of two makers, the one named", fontOf("URW Gothic [urw]", 12, true), "URW Gothic [urw]", gothic, "Demi",
          "URW Gothic [urw]"},
     };
@@ -142,25 +165,22 @@ TEST(FontDialog, OpensOnTheFontGivenAndOkWithoutAChangeGivesItBackExactly) {
                 auto* styles = part<QListView>(dialog, kFontStyleListName);
                 if (!family || !style || !size || !families || !styles) return;
                 EXPECT_EQ(family->text(), c.font.family());
-                EXPECT_EQ(style->text().contains(QLatin1String("Bold")) || style->text().contains(QLatin1String("Demi")),
+                EXPECT_EQ(style->text().contains(QStringLiteral("粗")) || style->text().contains(QLatin1String("Demi")),
                           c.font.bold())
                     << style->text().toStdString();
-                EXPECT_EQ(style->text().contains(QLatin1String("Italic")) || style->text().contains(QLatin1String("Oblique")),
+                EXPECT_EQ(style->text().contains(QStringLiteral("斜")) || style->text().contains(QLatin1String("Oblique")),
                           c.font.italic())
                     << style->text().toStdString();
                 EXPECT_EQ(size->text(), QString::number(c.font.pointSizeF()));
                 // The lists: the family's row, or none; the styles it is printed with.
                 EXPECT_EQ(families->selectionModel()->hasSelection() ? families->currentIndex().data().toString() : QString(),
                           QString::fromUtf8(c.listed ? c.listed : ""));
-                QStringList listedStyles;
-                for (int row = 0; row < styles->model()->rowCount(); ++row)
-                    listedStyles << styles->model()->index(row, 0).data().toString();
+                QStringList listedStyles = shownRows(styles);
                 listedStyles.sort();
                 QStringList expectedStyles = c.styles;
                 expectedStyles.sort();
                 EXPECT_EQ(listedStyles, expectedStyles);
-                EXPECT_EQ(styles->selectionModel()->hasSelection() ? styles->currentIndex().data().toString() : QString(),
-                          QString::fromUtf8(c.style ? c.style : ""));
+                EXPECT_EQ(shownChoice(styles), QString::fromUtf8(c.style ? c.style : ""));
                 // The sample shows its text in the family the text is drawn in.
                 auto* sample = dialog.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
                 ASSERT_NE(sample, nullptr);
@@ -210,7 +230,7 @@ TEST(FontDialog, WhatThePersonChangesIsTakenAndTheRestKept) {
          [](QDialog& d) {
              clickRow(part<QListView>(d, kFontFamilyListName), QStringLiteral("Noto Sans CJK SC"));
              auto* style = part<QLineEdit>(d, kFontStyleFieldName);
-             EXPECT_TRUE(QTest::qWaitFor([&] { return style->text() == QLatin1String("Bold"); })) << style->text().toStdString();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return style->text() == QStringLiteral("粗体"); })) << style->text().toStdString();
              EXPECT_EQ(part<QLineEdit>(d, kFontFamilyFieldName)->text(), QStringLiteral("Noto Sans CJK SC"));
          },
          {QStringLiteral("Noto Sans CJK SC"), 18, true, false, false, false}},
@@ -235,14 +255,7 @@ TEST(FontDialog, WhatThePersonChangesIsTakenAndTheRestKept) {
     QFont font = heiti;
     EXPECT_TRUE(chooseFont(font, false, [&](QDialog& dialog) {
         auto* styles = part<QListView>(dialog, kFontStyleListName);
-        QString regular;
-        for (int row = 0; row < styles->model()->rowCount() && regular.isEmpty(); ++row) {
-            const QString name = styles->model()->index(row, 0).data().toString();
-            if (!name.contains(QLatin1String("Bold")) && !name.contains(QLatin1String("Italic")) &&
-                !name.contains(QLatin1String("Oblique")))
-                regular = name;
-        }
-        clickRow(styles, regular);
+        clickRow(styles, QStringLiteral("常规"));
         QTest::mouseClick(okButton(dialog), Qt::LeftButton);
     }));
     EXPECT_EQ(stored(font), (Stored{QStringLiteral("黑体"), 18, false, false, false, false}));
@@ -293,14 +306,14 @@ TEST(FontDialog, TheChineseFamiliesTheProgramPrintsArePickedByClickOrByTyping) {
         Stored expected;
     } cases[] = {
         {"宋体 clicked", "宋体", click, nullptr, {QStringLiteral("宋体"), 12, false, false, false, false}},
-        {"黑体 clicked, then Bold Italic", "黑体", click, "Bold Italic", {QStringLiteral("黑体"), 12, true, true, false, false}},
+        {"黑体 clicked, then 粗斜体", "黑体", click, "粗斜体", {QStringLiteral("黑体"), 12, true, true, false, false}},
         {"楷体 typed", "楷体", typeKeys, nullptr, {QStringLiteral("楷体"), 12, false, false, false, false}},
-        {"新宋体 typed, then Bold", "新宋体", typeKeys, "Bold", {QStringLiteral("新宋体"), 12, true, false, false, false}},
-        {"仿宋 committed by an input method, then Italic", "仿宋", commit, "Italic",
+        {"新宋体 typed, then 粗体", "新宋体", typeKeys, "粗体", {QStringLiteral("新宋体"), 12, true, false, false, false}},
+        {"仿宋 committed by an input method, then 斜体", "仿宋", commit, "斜体",
          {QStringLiteral("仿宋"), 12, false, true, false, false}},
     };
-    const QStringList chinese{QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Italic"),
-                              QStringLiteral("Bold Italic")};
+    const QStringList chinese{QStringLiteral("常规"), QStringLiteral("粗体"), QStringLiteral("斜体"),
+                              QStringLiteral("粗斜体")};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFont font = fontOf("Noto Sans CJK SC", 12, false);
@@ -314,10 +327,8 @@ TEST(FontDialog, TheChineseFamiliesTheProgramPrintsArePickedByClickOrByTyping) {
                 << part<QLineEdit>(dialog, kFontFamilyFieldName)->text().toStdString();
             // Its styles, the regular one kept, and the sizes of a scalable face.
             EXPECT_TRUE(QTest::qWaitFor([&] { return styles->model()->rowCount() == 4; }));
-            QStringList listed;
-            for (int row = 0; row < styles->model()->rowCount(); ++row) listed << styles->model()->index(row, 0).data().toString();
-            EXPECT_EQ(listed, chinese);
-            EXPECT_EQ(part<QLineEdit>(dialog, kFontStyleFieldName)->text(), QStringLiteral("Regular"));
+            EXPECT_EQ(shownRows(styles), chinese);
+            EXPECT_EQ(part<QLineEdit>(dialog, kFontStyleFieldName)->text(), QStringLiteral("常规"));
             EXPECT_TRUE(part<QListView>(dialog, kFontSizeListName)->selectionModel()->hasSelection());
             if (c.style) {
                 clickRow(styles, QString::fromUtf8(c.style));
@@ -329,6 +340,58 @@ TEST(FontDialog, TheChineseFamiliesTheProgramPrintsArePickedByClickOrByTyping) {
             QTest::mouseClick(okButton(dialog), Qt::LeftButton);
         }));
         EXPECT_EQ(stored(font), c.expected);
+    }
+}
+
+// Every family lists its styles in Chinese, as the rest of the dialog speaks it: the
+// Chinese families the program prints, the installed families, and a family whose faces
+// Qt names itself, in its own Chinese as the program runs it ("标准 (Normal)"). Each style
+// picked stores the face it stood for when it was listed in English: its weight and slant.
+TEST(FontDialog, EveryFamilyListsItsStylesInChineseAndEachStoresItsFace) {
+    struct Face {
+        const char* caption;
+        bool bold, italic;
+    };
+    const std::vector<Face> four{{"常规", false, false}, {"粗体", true, false}, {"斜体", false, true}, {"粗斜体", true, true}};
+    const struct {
+        const char* family;
+        std::vector<Face> faces;
+        const char* other;  // a style of another name the family lists too
+    } cases[] = {
+        {"宋体", four, nullptr},
+        {"新宋体", four, nullptr},
+        {"仿宋", four, nullptr},
+        {"楷体", four, nullptr},
+        {"黑体", four, nullptr},
+        {"Nimbus Sans [urw]", four, nullptr},               // installed: Regular, Bold, Italic, Bold Italic
+        {"Noto Sans CJK SC", {four[0], four[1]}, nullptr},  // installed: Regular and Bold
+        {"Sans Serif", {four[0], four[2]}, "伪斜体 (Oblique)"},  // Qt's: Normal, Italic, Oblique
+    };
+    const QtChineseTexts qtTexts;
+    ASSERT_TRUE(qtTexts.loaded()) << "Qt's translations (qt6-translations-l10n) are missing";
+    for (const auto& c : cases) {
+        QStringList captions;
+        for (const Face& face : c.faces) captions << QString::fromUtf8(face.caption);
+        if (c.other) captions << QString::fromUtf8(c.other);
+        captions.sort();
+        for (const Face& face : c.faces) {
+            SCOPED_TRACE(std::string(c.family) + ", " + face.caption);
+            // Opened on the other weight and slant, so that the style picked is a change.
+            QFont font = fontOf(c.family, 12, !face.bold, !face.italic);
+            EXPECT_TRUE(chooseFont(font, false, [&](QDialog& dialog) {
+                auto* styles = part<QListView>(dialog, kFontStyleListName);
+                auto* field = part<QLineEdit>(dialog, kFontStyleFieldName);
+                if (!styles || !field) return;
+                QStringList shown = shownRows(styles);
+                shown.sort();
+                EXPECT_EQ(shown, captions);
+                clickRow(styles, QString::fromUtf8(face.caption));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QString::fromUtf8(face.caption); }))
+                    << field->text().toStdString();
+                QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+            }));
+            EXPECT_EQ(stored(font), (Stored{QString::fromUtf8(c.family), 12, face.bold, face.italic, false, false}));
+        }
     }
 }
 
@@ -372,7 +435,7 @@ TEST(FontDialog, WhatASelectionMixesShowsBlankAndOnlyWhatIsChangedComesBack) {
     const Case cases[] = {
         {"nothing changed", [](QDialog&) {}, 0},
         {"a size typed", [](QDialog& d) { typeSize(d, QStringLiteral("14")); }, FontChoice::Size},
-        {"a style picked", [](QDialog& d) { clickRow(part<QListView>(d, kFontStyleListName), QStringLiteral("Bold")); },
+        {"a style picked", [](QDialog& d) { clickRow(part<QListView>(d, kFontStyleListName), QStringLiteral("粗体")); },
          FontChoice::Style},
         {"underline ticked",
          [](QDialog& d) {

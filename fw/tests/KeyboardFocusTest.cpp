@@ -3,10 +3,12 @@
 // of the view that holds the focus, F6 goes from view to view, a click where there is no
 // control leaves the focus on a control, and a modal dialog gives the focus and the
 // commands back as they were.
+#include <QDockWidget>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "fw/CommandBars.h"
 #include "fw/CommandIds.h"
 #include "fw/DialogBase.h"
+#include "fw/KeyboardFocus.h"
 #include "fw/PaneSplitter.h"
 #include "fw/ScrollView.h"
 #include "fw/tests/RealDialog.h"
@@ -164,6 +167,37 @@ TEST_F(KeyboardFocus, AfterAModalDialogTheSameViewAndControlHaveTheFocusAndTheCo
         EXPECT_TRUE(frame().executeCommand(kExport));
     }
     EXPECT_EQ(formView->exports, 2);
+}
+
+// Two docking panes in one tab group, as the library panes of a budget window are: the one
+// behind is kept shown by Qt, moved off its window. Its controls show nothing, so Tab and F6
+// pass them over; brought to the front, they are stops again and the other pane's are not.
+TEST(KeyboardFocusPanes, TheControlsOfAPaneBehindAnotherInATabGroupAreNoTabStops) {
+    QMainWindow window;
+    window.setCentralWidget(new QLineEdit);
+    QDockWidget* docks[2];
+    QListWidget* lists[2];
+    for (int i = 0; i < 2; ++i) {
+        docks[i] = new QDockWidget(i == 0 ? QStringLiteral("套用定额") : QStringLiteral("套用装材"), &window);
+        lists[i] = new QListWidget;
+        lists[i]->addItem(QStringLiteral("一"));
+        docks[i]->setWidget(lists[i]);
+        window.addDockWidget(Qt::BottomDockWidgetArea, docks[i]);
+    }
+    window.tabifyDockWidget(docks[0], docks[1]);
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int front : {1, 0}) {
+        SCOPED_TRACE(front);
+        docks[front]->raise();
+        QApplication::processEvents();
+        ASSERT_TRUE(lists[1 - front]->isVisible()) << "Qt hid the pane behind: nothing to show";
+        EXPECT_TRUE(isTabStop(lists[front]));
+        EXPECT_FALSE(isTabStop(lists[1 - front]));
+        EXPECT_EQ(tabStops(docks[front]), std::vector<QWidget*>{lists[front]});
+        EXPECT_TRUE(tabStops(docks[1 - front]).empty());
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -563,6 +564,52 @@ TEST(GridEditTest, TheMenuBarGivesTheKeyboardBackToTheGridOrToARefusedEdit) {
         EXPECT_EQ(QApplication::focusWidget(), form.grid);
         pressKey(Qt::Key_Down);
         EXPECT_EQ(form.grid->GetCurrentCell(), (GridCell{1, 2}));
+    }
+}
+
+// A menu opened in the middle of an edit, by its key (Alt+E) or a click on the menu bar,
+// leaves the edit open while Qt opens it. Ended there, the refusal of the text ran its
+// message box inside Qt's opening of the menu; the box, modal over the window, closed the
+// menu, and Qt went on with the menu gone and ended the program (a null read in
+// QMenuBar::event). The text is refused now as the menu bar takes the keyboard (Alt+E), or
+// by a command chosen from the menu; a menu opened by a click holds the edit open until it
+// closes.
+TEST(GridEditTest, AMenuOpenedDuringAnEditLeavesItOpenWhileTheMenuOpens) {
+    struct Case {
+        const char* name;
+        std::function<void(QMenuBar&)> open;
+        std::size_t refusedAsItOpens;  // the refusals told before the person does anything more
+    };
+    const Case cases[] = {
+        {"Alt+E", [](QMenuBar&) { sendKey(QApplication::focusWidget(), Qt::Key_E, QStringLiteral("e"), Qt::AltModifier); }, 1},
+        // What a click on 编辑 does: the menu opens, no item chosen.
+        {"编辑 clicked", [](QMenuBar& bar) { bar.setActiveAction(bar.actions().at(1)); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditForm form;
+        auto* bar = new QMenuBar(&form);
+        bar->addMenu(QStringLiteral("文件(&F)"))->addAction(QStringLiteral("保存"));
+        bar->addMenu(QStringLiteral("编辑(&E)"))->addAction(QStringLiteral("复制"));
+        bar->setGeometry(0, 0, 200, 20);
+        bar->show();
+        form.refuse = true;
+        form.extra = [&form](NM_VGRID& nm) {
+            if (nm.hdr.code == VGN_SETEDITTEXT) showModalMessage(form);  // the refusal's
+        };
+        sendKey(form.grid, Qt::Key_P, QStringLiteral("p"));
+        sendKey(form.editor(), Qt::Key_D, QStringLiteral("d"));
+        ASSERT_TRUE(form.editing());
+        c.open(*bar);
+        EXPECT_EQ(form.stored.size(), c.refusedAsItOpens);
+        // Esc closes the menu that is still open (it has the keyboard while it is), then
+        // leaves the menu bar; the keyboard is back in the editor, with the text typed, for
+        // the person to correct it.
+        if (QWidget* menu = QApplication::activePopupWidget()) sendKey(menu, Qt::Key_Escape);
+        if (QApplication::focusWidget() == bar) pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(form.editing());
+        EXPECT_EQ(QApplication::focusWidget(), form.editor());
+        EXPECT_EQ(form.editor()->text(), QStringLiteral("pd"));
     }
 }
 

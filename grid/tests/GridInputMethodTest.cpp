@@ -39,6 +39,7 @@ struct TypingForm : RecordingForm {
     std::map<std::pair<int, int>, std::string> texts;
     Stored stored;
     bool refuse = false;
+    std::function<void()> refused;  // the owner's message, once it refused
     QLineEdit* other = new QLineEdit(this);
     fw::InputMethodReset dropsForGood;
 
@@ -53,6 +54,7 @@ struct TypingForm : RecordingForm {
                     nm.refused = true;
                 else
                     texts[key] = nm.text;
+                if (refuse && refused) refused();
             }
         };
         resize(420, 270);
@@ -283,27 +285,40 @@ TEST(GridInputMethodTest, TheMenuBarTakingTheKeyboardLeavesTheCompositionOpen) {
 
 // The word arrives just as the menu bar takes the keyboard (Alt), before the editor that
 // shows it has taken the keyboard from the grid: a word the owner refuses keeps the keyboard
-// in the editor, where the person corrects it, as a refused edit typed there does.
+// in the editor, where the person corrects it, as a refused edit typed there does. With a
+// menu opened by its key (Alt+E) the edit stays open while Qt opens the menu, and the word
+// is refused as the menu bar takes the keyboard: refused while Qt opened the menu, its
+// message box closed the menu and Qt went on with it gone, and ended the program.
 TEST(GridInputMethodTest, AWordRefusedAsTheMenuBarTakesTheKeyboardKeepsItInTheEditor) {
-    TypingForm form;
-    form.refuse = true;
-    auto* bar = new QMenuBar(&form);
-    bar->addMenu(QStringLiteral("文件"))->addAction(QStringLiteral("保存"));
-    bar->setGeometry(0, 0, 100, 20);
-    bar->show();
-    FakeInputMethod ime;
-    ime.compose(QStringLiteral("ceshi"));
-    ime.commit(QStringLiteral("测试"));
-    ASSERT_EQ(QApplication::focusWidget(), form.grid);
-    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-    QApplication::sendEvent(form.grid, &alt);
-    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-    QApplication::sendEvent(form.grid, &altUp);
-    QApplication::processEvents();
-    EXPECT_EQ(form.stored, (Stored{{{1, 1}, "测试"}}));
-    ASSERT_TRUE(form.editing());
-    EXPECT_EQ(form.editor()->text(), QStringLiteral("测试"));
-    EXPECT_EQ(QApplication::focusWidget(), form.editor());
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        const char* text;
+    };
+    for (const Case& c : {Case{"Alt", Qt::Key_Alt, ""}, Case{"Alt+E", Qt::Key_E, "e"}}) {
+        SCOPED_TRACE(c.name);
+        TypingForm form;
+        form.refuse = true;
+        form.refused = [&form] { showModalMessage(form); };
+        auto* bar = new QMenuBar(&form);
+        bar->addMenu(QStringLiteral("文件"))->addAction(QStringLiteral("保存"));
+        bar->addMenu(QStringLiteral("编辑(&E)"))->addAction(QStringLiteral("复制"));
+        bar->setGeometry(0, 0, 200, 20);
+        bar->show();
+        FakeInputMethod ime;
+        ime.compose(QStringLiteral("ceshi"));
+        ime.commit(QStringLiteral("测试"));
+        ASSERT_EQ(QApplication::focusWidget(), form.grid);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::AltModifier, QString::fromUtf8(c.text));
+        QApplication::sendEvent(form.grid, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, QString::fromUtf8(c.text));
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+        QApplication::processEvents();
+        EXPECT_EQ(form.stored, (Stored{{{1, 1}, "测试"}}));
+        ASSERT_TRUE(form.editing());
+        EXPECT_EQ(form.editor()->text(), QStringLiteral("测试"));
+        EXPECT_EQ(QApplication::focusWidget(), form.editor());
+    }
 }
 
 TEST(GridInputMethodTest, TheFocusLeavingDuringACompositionCommitsWhatTheInputMethodCommitted) {

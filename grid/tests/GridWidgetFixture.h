@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +21,21 @@
 #include "grid/tests/GridCoreFakes.h"
 
 namespace lumo::grid::test {
+
+// An owner's message, as the user-interface service shows one: a box modal over `window`,
+// which the person closes. Shown, it takes the activation, and a menu that is open closes;
+// closed, it gives the activation back to the window.
+inline void showModalMessage(QWidget& window) {
+    QDialog box(&window);
+    box.setModal(true);
+    QTimer::singleShot(0, &box, [&box] {
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+        box.accept();
+    });
+    box.exec();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+}
 
 struct Heard {
     int code;

@@ -18,9 +18,11 @@
 #include "model/AccessList.h"
 #include "model/Archive.h"
 #include "model/DocumentLock.h"
+#include "model/InterruptedSave.h"
 #include "model/ProcessOwner.h"
 #include "model/MountTable.h"
 #include "model/SafeFile.h"
+#include "model/SaveTurn.h"
 #include "model/SystemErrors.h"
 #include "model/tests/FileSizeLimit.h"
 #include "model/tests/OtherProcess.h"
@@ -36,6 +38,32 @@ namespace {
 using testing::readFile;
 using testing::TempFolder;
 using testing::writeFile;
+
+// The budget 预算.lmo of `bytes`, with a second name (当前.lmo): a save writes into such a
+// file instead of renaming a new one over it, so that every name keeps what it saved.
+std::string budgetSavedIntoByAnyone(const TempFolder& dir, const std::string& bytes) {
+    const std::string path = dir.file("预算.lmo");
+    writeFile(path, bytes);
+    EXPECT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);
+    return path;
+}
+
+// A user a save is made as: its user and group.
+struct SaveUser {
+    uid_t uid;
+    gid_t gid;
+};
+
+// A save of `bytes` as `path` (this user's, or `as`) killed at `step`, as a crash would end
+// it; fails where the save never stood there.
+::testing::AssertionResult killedAt(const std::string& path, const std::string& bytes, InPlaceStep step,
+                                    SaveUser as = {::geteuid(), ::getegid()}) {
+    testing::StoppedSave save(as.uid, as.gid, {as.gid}, path, bytes, step);
+    if (!save.stopped())
+        return ::testing::AssertionFailure() << "the save did not stop at step " << static_cast<int>(step);
+    save.kill();
+    return ::testing::AssertionSuccess();
+}
 
 mode_t modeOf(const std::string& path) {
     struct stat st {};
@@ -818,7 +846,8 @@ std::string budgetSavedIntoByItsOwner(const TempFolder& dir, const std::string& 
 // remove it. That save renames a new budget over the name: the running save then writes into
 // a file nobody sees, and says so when it ends, keeping its copy, of which the next opening
 // tells that the budget was saved again since. Another save into the budget while it writes
-// (daemon's) waits a moment for it, and is refused, the budget as it was.
+// (daemon's) waits a moment for it, and is refused, told whose save writes, the budget as it
+// was.
 TEST(SafeFileTest, ASaveStillRunningOnThisComputerIsLeftToFinish) {
     if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
     TempFolder dir;
@@ -831,8 +860,11 @@ TEST(SafeFileTest, ASaveStillRunningOnThisComputerIsLeftToFinish) {
     ASSERT_EQ(std::filesystem::file_size(path), 1u << 20);
 
     EXPECT_EQ(findInterruptedSave(path).copy, "");
+    const std::string writer = testing::markedWriter(path);
+    EXPECT_NE(writer.find("（进程 " + std::to_string(running.pid()) + "）"), std::string::npos) << writer;
     EXPECT_EQ(saveAs({"a member of its group", kDaemon, kDaemon, {kDaemon}}, path, "saved by daemon"),
-              "保存文件[" + path + "]时发生错误: 另一次保存正在写入这个文件。请稍后再试。\n原来的文件没有被改动。");
+              "保存文件[" + path + "]时发生错误: 另一次保存正在写入这个文件：" + writer +
+                  "。请稍后再试。\n原来的文件没有被改动。");
     EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
     writeFileSafely(path, "saved by root meanwhile");
     EXPECT_EQ(keptCopies(dir), std::vector<std::string>{copy});
@@ -854,16 +886,10 @@ TEST(SafeFileTest, ASaveStillRunningOnThisComputerIsLeftToFinish) {
 // lock no longer does.
 TEST(SafeFileTest, ASaveOfAnotherComputerIsLeftToFinishWhileTheLockNamesIt) {
     TempFolder dir;
-    const std::string path = dir.file("预算.lmo");
-    writeFile(path, "the budget as it was");
-    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    const std::string path = budgetSavedIntoByAnyone(dir, "the budget as it was");
     const std::string saved = "the budget as saved on another computer";
     std::string copy;
-    {
-        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, saved, InPlaceStep::FileEmptied);
-        ASSERT_TRUE(cut.stopped());
-        cut.kill();
-    }
+    ASSERT_TRUE(killedAt(path, saved, InPlaceStep::FileEmptied));
     ASSERT_EQ(keptCopies(dir).size(), 1u) << ::testing::PrintToString(dir.entries());
     // The same copy, as another computer's process (number 4242, started at tick 777) names it.
     const std::string mine = keptCopies(dir)[0];
@@ -901,14 +927,9 @@ TEST(SafeFileTest, ASaveOfAnotherComputerIsLeftToFinishWhileTheLockNamesIt) {
 // the copies of the others go with it, the budget being newer.
 TEST(SafeFileTest, OfSeveralInterruptedSavesTheLatestMakesTheBudgetGood) {
     TempFolder dir;
-    const std::string path = dir.file("预算.lmo");
-    writeFile(path, "the budget as it was");
-    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
-    for (const char* bytes : {"first save", "second save", "third save"}) {
-        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, bytes, InPlaceStep::FileEmptied);
-        ASSERT_TRUE(cut.stopped());
-        cut.kill();
-    }
+    const std::string path = budgetSavedIntoByAnyone(dir, "the budget as it was");
+    for (const char* bytes : {"first save", "second save", "third save"})
+        ASSERT_TRUE(killedAt(path, bytes, InPlaceStep::FileEmptied));
     // In the order the folder lists them: the latest neither first nor last.
     std::vector<std::string> copies;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -934,21 +955,11 @@ TEST(SafeFileTest, OfSeveralInterruptedSavesTheLatestMakesTheBudgetGood) {
 // copy, the budget as last saved, makes the budget good, and the earlier one goes with it.
 TEST(SafeFileTest, ALaterSaveCutShortBeforeItWroteMakesTheBudgetGood) {
     TempFolder dir;
-    const std::string path = dir.file("预算.lmo");
-    writeFile(path, "the budget as it was");
-    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    const std::string path = budgetSavedIntoByAnyone(dir, "the budget as it was");
     const std::string first(3 << 20, 'f'), second = "the budget as saved last";
-    {
-        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, first, InPlaceStep::PartWritten);
-        ASSERT_TRUE(cut.stopped());
-        cut.kill();
-    }
+    ASSERT_TRUE(killedAt(path, first, InPlaceStep::PartWritten));
     ASSERT_EQ(std::filesystem::file_size(path), 1u << 20);
-    {
-        testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, second, InPlaceStep::CopyKept);
-        ASSERT_TRUE(cut.stopped());
-        cut.kill();
-    }
+    ASSERT_TRUE(killedAt(path, second, InPlaceStep::CopyKept));
     const std::vector<std::string> copies = keptCopies(dir);
     ASSERT_EQ(copies.size(), 2u) << ::testing::PrintToString(dir.entries());
     const std::string latest = readFile(copies[0]) == second ? copies[0] : copies[1];
@@ -967,9 +978,7 @@ TEST(SafeFileTest, ALaterSaveCutShortBeforeItWroteMakesTheBudgetGood) {
 // complete copy stays.
 TEST(SafeFileTest, ASaveIntoABudgetRemovedMeanwhileSaysSoAndKeepsItsCopy) {
     TempFolder dir;
-    const std::string path = dir.file("预算.lmo");
-    writeFile(path, "the budget as it was");
-    ASSERT_EQ(::link(path.c_str(), dir.file("当前.lmo").c_str()), 0);  // saved into, by anyone
+    const std::string path = budgetSavedIntoByAnyone(dir, "the budget as it was");
     testing::StoppedSave save(::geteuid(), ::getegid(), {::getegid()}, path, "the budget as saved",
                               InPlaceStep::FileWritten);
     ASSERT_TRUE(save.stopped());
@@ -1001,6 +1010,116 @@ TEST(SafeFileTest, ACopySwappedBeforeItIsOpenedIsNeverWrittenIntoTheBudget) {
     EXPECT_EQ(readFile(path), "the budget as it was");
     EXPECT_EQ(findInterruptedSave(path).copy, "");
     EXPECT_EQ(readFile(path), "the budget as it was");
+}
+
+// Waits until the file system's clock has passed the last change of `path`, so that a file
+// written afterwards is told from it by its time.
+void untilTheClockPasses(const TempFolder& dir, const std::string& path) {
+    struct stat changed {}, probe {};
+    ASSERT_EQ(::stat(path.c_str(), &changed), 0);
+    do {
+        ::usleep(1000);
+        writeFile(dir.file("clock"), "");
+        ASSERT_EQ(::stat(dir.file("clock").c_str(), &probe), 0);
+    } while (std::pair(probe.st_mtim.tv_sec, probe.st_mtim.tv_nsec) <=
+             std::pair(changed.st_ctim.tv_sec, changed.st_ctim.tv_nsec));
+    std::filesystem::remove(dir.file("clock"));
+}
+
+// A save into the budget whose new bytes begin with all of the old budget's. Killed after its
+// copy took its kept name, it left the budget untouched, though the first part of the copy:
+// the budget stays as it was, and the copy is one of a save that had not begun to write. Killed
+// after it emptied the budget, the budget is made good with the copy.
+TEST(SafeFileTest, AnUntouchedBudgetThatBeginsTheCopyIsNotTakenForOneWrittenInPart) {
+    const std::string old = "the budget", saved = "the budget, with the towers added since";
+    const struct {
+        InPlaceStep step;
+        bool written;  // the save had begun to write the budget
+    } kills[] = {{InPlaceStep::CopyKept, false}, {InPlaceStep::FileEmptied, true}};
+    for (const auto& k : kills) {
+        SCOPED_TRACE(static_cast<int>(k.step));
+        TempFolder dir;
+        const std::string path = budgetSavedIntoByAnyone(dir, old);
+        untilTheClockPasses(dir, path);
+        ASSERT_TRUE(killedAt(path, saved, k.step));
+        ASSERT_EQ(keptCopies(dir).size(), 1u) << ::testing::PrintToString(dir.entries());
+        const InterruptedSave found = findInterruptedSave(path);
+        EXPECT_EQ(found.copy, keptCopies(dir)[0]);
+        EXPECT_EQ(found.fileWritten, k.written);
+        EXPECT_FALSE(found.savedSince);
+        if (found.fileWritten) {
+            EXPECT_TRUE(restoreInterruptedSave(path, found.copy));
+        }
+        EXPECT_EQ(readFile(path), k.written ? saved : old);
+    }
+}
+
+// A save into the budget (nobody's) cut short after it emptied the budget is found, and
+// before it is made good another save into the budget (daemon's) writes it whole: where that
+// save removed the copy, and where it could not (a folder where only a file's owner may remove
+// it). Making good then writes nothing over that save, and says nothing of a copy that went;
+// the budget is judged again as it stands.
+TEST(SafeFileTest, AnInterruptedSaveIsNotMadeGoodOverASaveThatRanSinceItWasFound) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    for (const bool copyStays : {false, true}) {
+        SCOPED_TRACE(copyStays ? "the later save could not remove the copy" : "the later save removed the copy");
+        TempFolder dir;
+        const std::string path = budgetSavedIntoByItsOwner(dir, "the budget as it was");
+        if (copyStays) ::chmod(dir.path().c_str(), 01777);
+        ASSERT_TRUE(killedAt(path, "the save cut short", InPlaceStep::FileEmptied, {kNobody, kNogroup}));
+        const InterruptedSave found = findInterruptedSave(path);
+        ASSERT_TRUE(found.fileWritten);
+        EXPECT_EQ(saveAs({"a member of its group", kDaemon, kDaemon, {kDaemon}}, path, "saved since"), "");
+
+        std::string madeGood;
+        try {
+            madeGood = restoreInterruptedSave(path, found.copy) ? "written" : "nothing written";
+        } catch (const FileError& e) {
+            madeGood = e.what();
+        }
+        EXPECT_EQ(madeGood, "nothing written");
+        EXPECT_EQ(readFile(path), "saved since");
+        EXPECT_EQ(keptCopies(dir), copyStays ? std::vector<std::string>{found.copy} : std::vector<std::string>{});
+        const InterruptedSave now = findInterruptedSave(path);
+        EXPECT_EQ(now.copy, copyStays ? found.copy : "");
+        EXPECT_FALSE(now.fileWritten);
+        EXPECT_EQ(now.savedSince, copyStays);
+    }
+}
+
+// The final sync of what a save wrote into the budget itself fails (a disk, or a share, that
+// could not take it): the save fails and says so, and keeps its complete copy. So does the
+// making good of a save cut short, which writes the same way.
+TEST(SafeFileTest, AFailedSyncOfTheBudgetWrittenIntoFailsAndKeepsTheCopy) {
+    TempFolder dir;
+    const std::string path = budgetSavedIntoByAnyone(dir, "the budget as it was");
+    ASSERT_TRUE(killedAt(path, "the save cut short", InPlaceStep::FileEmptied));
+    const InterruptedSave found = findInterruptedSave(path);
+    ASSERT_TRUE(found.fileWritten);
+
+    setFileFlushForTesting([](int) { return EIO; });
+    std::string restoring, saving;
+    try {
+        restoreInterruptedSave(path, found.copy);
+    } catch (const FileError& e) {
+        restoring = e.what();
+    }
+    const std::vector<std::string> copiesAfterRestoring = keptCopies(dir);
+    try {
+        writeFileSafely(path, "the budget as saved");
+    } catch (const FileError& e) {
+        saving = e.what();
+    }
+    setFileFlushForTesting(nullptr);
+
+    EXPECT_EQ(restoring, "恢复文件[" + path + "]时发生错误: 磁盘读写错误");
+    EXPECT_EQ(copiesAfterRestoring, std::vector<std::string>{found.copy});
+    std::vector<std::string> copies = keptCopies(dir);
+    std::erase(copies, found.copy);
+    ASSERT_EQ(copies.size(), 1u) << ::testing::PrintToString(dir.entries());
+    EXPECT_EQ(saving, "保存文件[" + path + "]时发生错误: 磁盘读写错误\n文件只写入了一部分。要保存的完整文件保留在[" +
+                          copies[0] + "]中，再保存一次或者下次打开这个文件时会用到它。");
+    EXPECT_EQ(readFile(copies[0]), "the budget as saved");
 }
 
 // Enough bytes that a writer asks for a flush on the way.
@@ -1134,11 +1253,7 @@ TEST(SafeFileTest, ASaveIntoABudgetOnAShareKilledAtItsStepsIsMadeGood) {
         writeFile(served + "/预算.lmo", old);
         ASSERT_EQ(::chown((served + "/预算.lmo").c_str(), kDaemon, kDaemon), 0);
         ASSERT_EQ(::chmod((served + "/预算.lmo").c_str(), 0666), 0);
-        {
-            testing::StoppedSave cut(::geteuid(), ::getegid(), {::getegid()}, path, saved, k.step);
-            ASSERT_TRUE(cut.stopped());
-            cut.kill();
-        }
+        ASSERT_TRUE(killedAt(path, saved, k.step));
         const InterruptedSave found = findInterruptedSave(path);
         EXPECT_EQ(found.copy.empty(), k.whole);
         EXPECT_EQ(found.fileWritten, k.begun && !k.whole);
@@ -1149,6 +1264,151 @@ TEST(SafeFileTest, ASaveIntoABudgetOnAShareKilledAtItsStepsIsMadeGood) {
         for (const std::string& name : TempFolder::entriesOf(served))
             if (name != "预算.lmo") std::filesystem::remove(served + "/" + name);
     }
+}
+
+// Two computers save into one budget (root's, which neither may give a new file: each writes
+// into it) through two mounts of its share, as daemon and as bin. bin's save while daemon's
+// writes is refused and told whose save writes, the budget as daemon's save leaves it; bin's
+// turn comes once daemon's save is done. Making good a save cut short, through bin's mount,
+// waits for the turn too. A turn whose writer has gone stops no save, and the sweep of an
+// opening removes it: a save killed on this computer, one of another computer that the
+// budget's lock no longer names or that took the turn more than ten minutes ago, one that names
+// nobody and was taken more than a minute ago.
+TEST(SafeFileTest, TwoComputersWritingIntoOneBudgetTakeTurns) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the accounts the share is reached with";
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << testing::kNoSshfs;
+    TempFolder dir;
+    const std::string served = dir.file("served");
+    std::filesystem::create_directory(served);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(served.c_str(), 0777);
+    testing::SshfsShare daemonsMount(dir, served, dir.file("daemon"), std::to_string(kDaemon));
+    testing::SshfsShare binsMount(dir, served, dir.file("bin"), "2");
+    if (!daemonsMount.mounted() || !binsMount.mounted()) GTEST_SKIP() << testing::kNoMount;
+    const std::string onServer = served + "/预算.lmo", theirs = dir.file("daemon/预算.lmo"), mine = dir.file("bin/预算.lmo");
+    const std::string old = "the budget as it was", first(3 << 20, 't'), second(2 << 20, 'm');  // written in parts
+    const auto budget = [&] {
+        for (const std::string& name : TempFolder::entriesOf(served)) std::filesystem::remove(served + "/" + name);
+        writeFile(onServer, old);
+        ASSERT_EQ(::chmod(onServer.c_str(), 0666), 0);
+    };
+    const auto saveMine = [&](const std::string& bytes) {
+        try {
+            writeFileSafely(mine, bytes);
+            return std::string();
+        } catch (const FileError& e) {
+            return std::string(e.what());
+        }
+    };
+    const std::string refused = "保存文件[" + mine + "]时发生错误: ";
+    const std::string unchanged = "。请稍后再试。\n原来的文件没有被改动。";
+
+    budget();
+    {
+        testing::StoppedSave held(::geteuid(), ::getegid(), {::getegid()}, theirs, first, InPlaceStep::PartWritten);
+        ASSERT_TRUE(held.stopped());
+        const std::string writer = testing::markedWriter(theirs);
+        EXPECT_NE(writer.find("（进程 " + std::to_string(held.pid()) + "）"), std::string::npos) << writer;
+        EXPECT_EQ(saveMine(second), refused + "另一次保存正在写入这个文件：" + writer + unchanged);
+        EXPECT_EQ(held.finish(), "");
+        EXPECT_TRUE(readFile(onServer) == first);
+        EXPECT_EQ(saveMine(second), "");
+        EXPECT_TRUE(readFile(onServer) == second);
+        EXPECT_EQ(TempFolder::entriesOf(served), std::vector<std::string>{"预算.lmo"});
+    }
+    {
+        ASSERT_TRUE(killedAt(mine, "the save cut short", InPlaceStep::FileEmptied));
+        const InterruptedSave found = findInterruptedSave(mine);
+        ASSERT_TRUE(found.fileWritten);
+        testing::StoppedSave held(::geteuid(), ::getegid(), {::getegid()}, theirs, first, InPlaceStep::CopySynced);
+        ASSERT_TRUE(held.stopped());
+        std::string said;
+        try {
+            restoreInterruptedSave(mine, found.copy);
+        } catch (const FileError& e) {
+            said = e.what();
+        }
+        EXPECT_EQ(said, "恢复文件[" + mine + "]时发生错误: 另一次保存正在写入这个文件：" + testing::markedWriter(theirs) +
+                            "。请稍后再试。");
+        EXPECT_EQ(readFile(onServer), "");
+        EXPECT_EQ(held.finish(), "");
+        EXPECT_TRUE(readFile(onServer) == first);
+        EXPECT_EQ(TempFolder::entriesOf(served), std::vector<std::string>{"预算.lmo"});
+    }
+
+    const std::string mark = saveTurnMarkOf(onServer);
+    const std::string elsewhere = "LUMO\nestimator\n另一台电脑\n4242\n2024-05-01 09:30\nstarted 777\n";
+    const auto markTaken = [&](const std::string& lines, time_t secondsAgo) {
+        writeFile(mark, lines);
+        const timespec when{::time(nullptr) - secondsAgo, 0}, times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, mark.c_str(), times, 0), 0);
+    };
+    enum class Left { KilledSave, NamedByTheLock, NoLongerNamed, NamedTenMinutesAgo, NobodyNow, NobodyAMinuteAgo };
+    const struct {
+        const char* what;
+        Left left;
+        const char* stops;  // what bin's save is told; none: it saves
+    } turns[] = {
+        {"a save killed while it wrote", Left::KilledSave, nullptr},
+        {"another computer's save that the lock names", Left::NamedByTheLock,
+         "另一次保存正在写入这个文件：用户 estimator，计算机 另一台电脑（进程 4242），自 2024-05-01 09:30 起"},
+        {"another computer's save that the lock no longer names", Left::NoLongerNamed, nullptr},
+        {"another computer's save that took the turn eleven minutes ago", Left::NamedTenMinutesAgo, nullptr},
+        {"a turn that names nobody, taken just now", Left::NobodyNow, "另一次保存正在写入这个文件"},
+        {"a turn that names nobody, taken two minutes ago", Left::NobodyAMinuteAgo, nullptr},
+    };
+    const auto leave = [&](Left left) {
+        budget();
+        switch (left) {
+        case Left::KilledSave:
+            ASSERT_TRUE(killedAt(theirs, first, InPlaceStep::PartWritten));
+            break;
+        case Left::NamedByTheLock:
+        case Left::NamedTenMinutesAgo:
+            writeFile(lockFileOf(onServer), elsewhere);
+            markTaken(elsewhere, left == Left::NamedByTheLock ? 0 : 11 * 60);
+            break;
+        case Left::NoLongerNamed: markTaken(elsewhere, 0); break;
+        case Left::NobodyNow: markTaken("", 0); break;
+        case Left::NobodyAMinuteAgo: markTaken("", 2 * 60); break;
+        }
+        ASSERT_TRUE(std::filesystem::exists(mark));
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.what);
+        // An opening's sweep (through bin's mount) removes a stale turn, and leaves one whose
+        // writer may still run.
+        leave(t.left);
+        removeStaleTemporaries(mine);
+        EXPECT_EQ(std::filesystem::exists(mark), t.stops != nullptr);
+
+        leave(t.left);
+        const std::string said = saveMine(second);
+        if (t.stops) {
+            EXPECT_EQ(said, refused + t.stops + unchanged);
+            EXPECT_EQ(readFile(onServer), old);
+        } else {
+            EXPECT_EQ(said, "");
+            EXPECT_TRUE(readFile(onServer) == second);
+            EXPECT_FALSE(std::filesystem::exists(mark));
+        }
+    }
+}
+
+// The share drops while a save waits for its turn to write into the budget: the mark of the
+// turn cannot be looked at, and the save says that the connection was lost, not that another
+// save is writing.
+TEST(SafeFileTest, ATurnOnAShareThatDroppedSaysTheConnectionWasLost) {
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << testing::kNoSshfs;
+    TempFolder dir;
+    const std::string served = dir.file("served"), at = dir.file("share");
+    testing::SshfsShare share(dir, served, at);
+    if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
+    writeFile(served + "/预算.lmo", "the budget");
+    ASSERT_TRUE(share.drop());
+    const SaveTurn turn(at + "/预算.lmo", -1);
+    EXPECT_FALSE(turn.taken());
+    EXPECT_EQ(turn.refusal(), "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹。");
 }
 
 // Where the system cannot tell whether the file is there (a share out of reach, a folder that

@@ -36,7 +36,7 @@ using testing::TempFolder;
 constexpr uid_t kDaemon = 1;  // daemon, and its group
 
 // What a save says of a share whose connection was lost.
-constexpr const char* kLost = "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹";
+constexpr const char* kLost = "与文件所在的共享文件夹失去了连接。请检查网络，等连接恢复后再保存，或者另存到本机的文件夹。";
 
 // Budgets on a share: `served` is its folder on the server, mounted for every user of this
 // computer, as the system mounts a share, at a point the user of the test owns (who may write
@@ -126,7 +126,7 @@ TEST_F(DroppedShareTest, NothingIsWrittenWhereAShareDropped) {
             EXPECT_EQ(heard, "保存文件[" + saveAs + "]时发生错误: " + kLost + "\n文件没有保存。\n" +
                                  "保存文件[" + pdf + "]时发生错误: " + kLost + "\n文件没有保存。\n" +
                                  "LUMO不能在“另存.lmo”的锁文件[" + point + "/.~lock.另存.lmo#]中记下您：" + kLost +
-                                 "。\n另一个LUMO打开这个预算时不会知道您已经打开了它。\n");
+                                 "\n另一个LUMO打开这个预算时不会知道您已经打开了它。\n");
             EXPECT_EQ(TempFolder::entriesOf(point), std::vector<std::string>{});
             EXPECT_EQ(readFile(local), "%PDF-1.4");
             EXPECT_TRUE(doc->IsModified());

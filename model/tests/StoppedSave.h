@@ -5,13 +5,16 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "model/SafeFile.h"
+#include "model/SaveTurn.h"
 #include "model/tests/OtherUser.h"
+#include "model/tests/TempFolder.h"
 
 namespace lumo::testing {
 
@@ -96,5 +99,17 @@ private:
     int said_ = -1;
     bool stopped_ = false;
 };
+
+// The writer that the mark of a turn to write into `path` names, as a refused save names it:
+// "用户 <user>，计算机 <computer>（进程 <number>），自 <time> 起", from the mark's lines (LUMO,
+// user, computer, process, time); empty where there is no mark.
+inline std::string markedWriter(const std::string& path) {
+    std::istringstream lines(readFile(saveTurnMarkOf(path)));
+    std::string tag, user, host, pid, since;
+    if (!std::getline(lines, tag) || !std::getline(lines, user) || !std::getline(lines, host) ||
+        !std::getline(lines, pid) || !std::getline(lines, since))
+        return {};
+    return "用户 " + user + "，计算机 " + host + "（进程 " + pid + "），自 " + since + " 起";
+}
 
 }  // namespace lumo::testing

@@ -33,6 +33,7 @@
 #include "model/tests/SshfsShare.h"
 #include "model/tests/StoppedSave.h"
 #include "model/tests/TempFolder.h"
+#include "model/tests/VordDocFixture.h"
 
 namespace lumo {
 namespace {
@@ -41,84 +42,7 @@ namespace fs = std::filesystem;
 using testing::readFile;
 using testing::TempFolder;
 using testing::writeFile;
-
-std::string gbkLines(std::initializer_list<const char*> lines) {
-    std::string text;
-    for (const char* line : lines) text += utf8ToGbk(line) + "\r\n";
-    return text;
-}
-
-// A program folder of its own for each test: sysdata/Grid.dat with two grids, a Templet
-// folder, the terrain rows of vord.dat in the lookup lists, and a password strength the
-// sanitizer build can afford.
-class VordDocTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("LUMO_HOME")) oldHome_ = old;
-        ::setenv("LUMO_HOME", home.path().c_str(), 1);
-        setPasswordIterationsForTesting(1000);
-        ClearSystemData();
-        g_vord_TerrainKeys = {"平地", "丘陵"};
-        g_vord_TerrainValues = {"1,1,0,0,0,0,0", "2,2,10,20,30,40,50"};
-        fs::create_directories(home.path() / "sysdata");
-        fs::create_directories(home.path() / "Templet");
-        writeFile(home.file("sysdata/Grid.dat"),
-                  gbkLines({"[表格]", "1=65,26,18,0,1,1,1,0,0,0,255,255,255,杆塔", "2=65,30,20,1,2,2,1,0,0,0,255,255,255,杆塔基础",
-                            "[杆塔Grid]", "杆号=80,0,0,1,gh,textbox,0", "名称=120,0,0,1,mc,textbox,0,0,0,0,255,255,255",
-                            "[杆塔基础Grid]", "基础型式=100,0,0,1,jcmc,listbox,0"}));
-    }
-    void TearDown() override {
-        ClearSystemData();
-        setPasswordIterationsForTesting(kPasswordIterations);
-        if (oldHome_.empty())
-            ::unsetenv("LUMO_HOME");
-        else
-            ::setenv("LUMO_HOME", oldHome_.c_str(), 1);
-    }
-
-    std::unique_ptr<CVordDoc> newDoc() {
-        auto doc = std::make_unique<CVordDoc>();
-        doc->setPrompter(&prompter);
-        return doc;
-    }
-
-    // A saved budget at `name` in the test folder, with the sample records and `password`.
-    std::string savedBudget(const std::string& name, const std::string& password = {}) {
-        CVordDoc doc;
-        testing::fillSampleBudget(doc, {20, 3});
-        doc.m_strPassword = password;
-        std::string path = files.file(name);
-        EXPECT_TRUE(doc.OnSaveDocument(path));
-        return path;
-    }
-
-    std::vector<std::string> messages() const {
-        std::vector<std::string> texts;
-        for (const auto& shown : prompter.shown) texts.push_back(shown.text);
-        return texts;
-    }
-
-    NewDocumentChoices choices(const std::string& templatePath = {}) {
-        NewDocumentChoices c;
-        c.projectName = "新建电力概预算";
-        c.searchNumber = "JS-01";
-        c.voltageLevel = "35KV";
-        c.costType = "预";
-        c.templatePath = templatePath;
-        c.templateText = templatePath.empty() ? "" : "送电线路";
-        c.normLibrary = "DE2018";
-        c.materialLibrary = "ZC2018";
-        c.docType = 1;
-        return c;
-    }
-
-    TempFolder home;   // the program folder
-    TempFolder files;  // where the tests keep their budgets
-    ScriptedPrompter prompter;
-
-private:
-    std::string oldHome_;
-};
+using namespace vorddoc_tests;
 
 // ---------------------------------------------------------------- the archive
 
@@ -868,217 +792,6 @@ TEST_F(VordDocTest, SaveAsksWhenTheFileHasGoneOrChangedSinceItWasOpened) {
     EXPECT_EQ(readFile(path), doc->StoreBytes());
 }
 
-// ---------------------------------------------------------------- a budget on a share
-
-// Budgets in a folder that sshfs mounts, as a share of another computer is (SshfsShare.h):
-// `served` is the folder on the server, mounted at points of the test folder.
-class VordDocShareTest : public VordDocTest {
-protected:
-    void SetUp() override {
-        VordDocTest::SetUp();
-        if (!testing::SshfsShare::available())
-            GTEST_SKIP() << testing::kNoSshfs;
-        fs::create_directory(served);
-    }
-
-    // The served folder mounted at the test folder's `point`.
-    std::unique_ptr<testing::SshfsShare> mount(const std::string& point) {
-        return std::make_unique<testing::SshfsShare>(files, served, files.file(point));
-    }
-
-    // The questions 保存 asked, without the file dialog's.
-    std::vector<std::string> saveQuestions() const {
-        std::vector<std::string> asked;
-        for (const std::string& question : prompter.asked)
-            if (question.rfind("saveAs:", 0) != 0) asked.push_back(question);
-        return asked;
-    }
-
-    const std::string served = files.file("served");
-};
-
-// Two users have a budget open through two mounts of one share; the second saves 2 seconds
-// after the first. sshfs still tells the second the size and time it heard before (for some
-// 20 seconds), yet its 保存 asks first. A change that keeps the file's size and time is seen by
-// its bytes. Asked, the person cancels: the other user's save stays.
-TEST_F(VordDocShareTest, ASaveThroughAnotherMountIsSeenBeforeTheNextSave) {
-    const auto mine = mount("mine"), theirs = mount("theirs");
-    if (!mine->mounted() || !theirs->mounted()) GTEST_SKIP() << testing::kNoMount;
-    enum class Change { SavedThroughTheOtherMount, WrittenKeepingSizeAndTime };
-    int n = 0;
-    for (const Change change : {Change::SavedThroughTheOtherMount, Change::WrittenKeepingSizeAndTime}) {
-        SCOPED_TRACE(n);
-        const std::string name = "预算" + std::to_string(++n) + ".lmo";
-        const std::string onServer = savedBudget("served/" + name);
-        auto doc = newDoc();
-        ASSERT_TRUE(doc->OnOpenDocument(files.file("mine/" + name)));
-        if (change == Change::SavedThroughTheOtherMount) {
-            auto other = newDoc();
-            ASSERT_TRUE(other->OnOpenDocument(files.file("theirs/" + name)));
-            other->m_docInfo.gcmc = "另一个用户的修改";
-            other->SetModifiedFlag();
-            ASSERT_TRUE(other->DoFileSave());
-            ::sleep(2);
-        } else {
-            struct stat before {};
-            ASSERT_EQ(::stat(onServer.c_str(), &before), 0);
-            std::string bytes = readFile(onServer);
-            bytes[bytes.size() / 2] ^= 1;
-            std::fstream(onServer, std::ios::binary | std::ios::in | std::ios::out) << bytes;
-            const timespec times[2] = {before.st_atim, before.st_mtim};
-            ASSERT_EQ(::utimensat(AT_FDCWD, onServer.c_str(), times, 0), 0);
-        }
-        const std::string theirBytes = readFile(onServer);
-        doc->m_docInfo.gcmc = "这里的修改";
-        doc->SetModifiedFlag();
-        prompter.asked.clear();
-        prompter.changedFileChoices = {ChangedFileChoice::Cancel};
-        EXPECT_FALSE(doc->DoFileSave());
-        ASSERT_EQ(saveQuestions().size(), 1u);
-        EXPECT_EQ(saveQuestions()[0].rfind("changedFile:文件已被改动:文件[" + files.file("mine/" + name) + "]", 0), 0u)
-            << saveQuestions()[0];
-        EXPECT_TRUE(readFile(onServer) == theirBytes);
-    }
-}
-
-// A share that is no longer mounted leaves its mount point as a folder of the local disk. 保存
-// says that the share is not connected and offers 另存为 and 取消: nothing is ever written under
-// the mount point, where the share, mounted again, would hide it. So also for a user who may
-// not write that folder, who hears the same.
-TEST_F(VordDocShareTest, ASaveToAShareThatIsNotMountedOffersSaveAsAlone) {
-    auto share = mount("share");
-    if (!share->mounted()) GTEST_SKIP() << testing::kNoMount;
-    const std::string onServer = savedBudget("served/预算.lmo"), path = files.file("share/预算.lmo");
-    const std::string old = readFile(onServer);
-    auto doc = newDoc();
-    ASSERT_TRUE(doc->OnOpenDocument(path));
-    doc->m_docInfo.gcmc = "这里的修改";
-    doc->SetModifiedFlag();
-    share.reset();
-    const std::string question = "saveAsInstead:共享文件夹没有连接:文件[" + path +
-                                 "]所在的共享文件夹没有连接（网络断开，或者共享文件夹已经卸载），现在不能保存到那里。\n\n"
-                                 "另存为：另选一个文件名保存；取消：不保存，等共享文件夹重新连接后再保存。";
-
-    prompter.asked.clear();
-    prompter.changedFileChoices = {ChangedFileChoice::SaveAnyway};
-    EXPECT_FALSE(doc->DoFileSave());
-    EXPECT_EQ(prompter.asked, std::vector<std::string>{question});
-    EXPECT_TRUE(TempFolder::entriesOf(files.file("share")).empty());
-    EXPECT_TRUE(doc->IsModified());
-
-    if (testing::canPlayOtherUsers()) {
-        ::chmod(files.path().c_str(), 0755);  // daemon may look into the mount point, not write it
-        const std::optional<std::string> said = testing::runAsUser(1, 1, {1}, [&] {
-            prompter.asked.clear();
-            prompter.changedFileChoices = {ChangedFileChoice::SaveAnyway};
-            prompter.shown.clear();
-            const bool saved = doc->DoFileSave();
-            std::string heard;
-            for (const std::string& asked : prompter.asked) heard += asked + "\n";
-            for (const auto& shown : prompter.shown) heard += shown.text + "\n";
-            return (saved ? "saved\n" : "") + heard;
-        });
-        ASSERT_TRUE(said);
-        EXPECT_EQ(*said, question + "\n");
-        EXPECT_TRUE(TempFolder::entriesOf(files.file("share")).empty());
-    }
-
-    const std::string elsewhere = files.file("本机.lmo");
-    prompter.asked.clear();
-    prompter.saveAsInsteadChoices = {true};
-    prompter.saveFileNames = {elsewhere};
-    EXPECT_TRUE(doc->DoFileSave());
-    ASSERT_FALSE(prompter.asked.empty());
-    EXPECT_EQ(prompter.asked.front(), question);
-    EXPECT_EQ(doc->GetPathName(), elsewhere);
-    EXPECT_EQ(readFile(elsewhere), doc->StoreBytes());
-    EXPECT_TRUE(TempFolder::entriesOf(files.file("share")).empty());
-    EXPECT_TRUE(readFile(onServer) == old);
-}
-
-// The share drops while 保存 asks whether to save over a file that changed (or went): 仍然保存
-// then writes nothing under the mount point, and 保存 says that the share is not connected.
-TEST_F(VordDocShareTest, ASaveAnywayAfterTheShareDroppedDuringTheQuestionWritesNothingUnderItsMountPoint) {
-    // Answers 仍然保存 once the share is unmounted, as a person who reads the question long.
-    struct DroppingPrompter : ScriptedPrompter {
-        std::unique_ptr<testing::SshfsShare>* share = nullptr;
-        ChangedFileChoice askSaveOverChangedFile(std::string_view text, std::string_view title) override {
-            share->reset();
-            return ScriptedPrompter::askSaveOverChangedFile(text, title);
-        }
-    };
-    enum class Meanwhile { Changed, Removed };
-    int n = 0;
-    for (const Meanwhile meanwhile : {Meanwhile::Changed, Meanwhile::Removed}) {
-        SCOPED_TRACE(n);
-        auto share = mount("share");
-        if (!share->mounted()) GTEST_SKIP() << testing::kNoMount;
-        const std::string name = "预算" + std::to_string(++n) + ".lmo";
-        const std::string onServer = savedBudget("served/" + name), path = files.file("share/" + name);
-        DroppingPrompter asks;
-        asks.share = &share;
-        auto doc = newDoc();
-        doc->setPrompter(&asks);
-        ASSERT_TRUE(doc->OnOpenDocument(path));
-        if (meanwhile == Meanwhile::Changed)
-            savedBudget("served/" + name, "另一个用户的密码");
-        else
-            fs::remove(onServer);
-        doc->m_docInfo.gcmc = "这里的修改";
-        doc->SetModifiedFlag();
-        asks.changedFileChoices = {ChangedFileChoice::SaveAnyway};
-        EXPECT_FALSE(doc->DoFileSave());
-        ASSERT_EQ(asks.asked.size(), 2u);
-        const char* const asked = meanwhile == Meanwhile::Changed ? "changedFile:文件已被改动:" : "changedFile:文件不存在:";
-        EXPECT_EQ(asks.asked[0].rfind(asked, 0), 0u) << asks.asked[0];
-        EXPECT_EQ(asks.asked[1].rfind("saveAsInstead:共享文件夹没有连接:", 0), 0u) << asks.asked[1];
-        EXPECT_TRUE(TempFolder::entriesOf(files.file("share")).empty());
-        EXPECT_TRUE(doc->IsModified());
-    }
-}
-
-// A share mounted again numbers its device and its files anew: the budget on it is the file
-// it was, and 保存 asks nothing. A change made on the server while the share was not mounted is
-// still seen.
-TEST_F(VordDocShareTest, ASaveAfterTheShareIsMountedAgainAsksNothing) {
-    auto share = mount("share");
-    if (!share->mounted()) GTEST_SKIP() << testing::kNoMount;
-    const std::string onServer = savedBudget("served/预算.lmo"), path = files.file("share/预算.lmo");
-    savedBudget("served/另一个.lmo");
-    auto doc = newDoc();
-    ASSERT_TRUE(doc->OnOpenDocument(path));
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    // Mounted again while another mount holds the number the first had, and with another file
-    // looked at first: the device and the file's number are new.
-    share.reset();
-    const auto meanwhile = mount("meanwhile");
-    share = mount("share");
-    if (!share->mounted() || !meanwhile->mounted()) GTEST_SKIP() << testing::kNoMount;
-    struct stat other {}, after {};
-    ::stat(files.file("share/另一个.lmo").c_str(), &other);
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    ASSERT_NE(std::make_pair(before.st_dev, before.st_ino), std::make_pair(after.st_dev, after.st_ino));
-
-    doc->m_docInfo.gcmc = "这里的修改";
-    doc->SetModifiedFlag();
-    prompter.asked.clear();
-    EXPECT_TRUE(doc->DoFileSave());
-    EXPECT_TRUE(prompter.asked.empty()) << prompter.asked[0];
-    EXPECT_EQ(readFile(onServer), doc->StoreBytes());
-
-    share.reset();
-    savedBudget("served/预算.lmo");
-    share = mount("share");
-    if (!share->mounted()) GTEST_SKIP() << testing::kNoMount;
-    doc->SetModifiedFlag();
-    prompter.asked.clear();
-    prompter.changedFileChoices = {ChangedFileChoice::Cancel};
-    EXPECT_FALSE(doc->DoFileSave());
-    ASSERT_EQ(saveQuestions().size(), 1u);
-    EXPECT_EQ(saveQuestions()[0].rfind("changedFile:文件已被改动:", 0), 0u) << saveQuestions()[0];
-}
-
 // A user who cannot give the new file the budget's owner (daemon saving nobody's budget, as
 // a member of its group) saves into the budget itself, from a complete copy kept until the
 // budget is written. Interrupted there (the disk full half way), the save says so and keeps
@@ -1300,6 +1013,59 @@ TEST_F(VordDocTest, ABudgetAnotherSaveIsWritingIntoIsNotCalledDamaged) {
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text.rfind("无法打开文件[" + path + "]!\n文件已损坏或不是LUMO预算文件: ", 0), 0u)
         << prompter.shown[0].text;
+}
+
+// Two saves into the budget (nobody's: daemon's and bin's each write into it): daemon's is
+// killed after its copy took its kept name (the budget as it was, the copy beside it), bin's
+// is held after it emptied the budget; or, the other way round, bin's is held first, and
+// daemon's, waiting for its turn, is refused. The opening while bin's save writes judges no
+// copy and writes nothing: it says that a save is writing the file. Once bin's save is done,
+// the budget opens as bin saved it, nothing is said, and no copy is left.
+TEST_F(VordDocTest, AnOpeningNeverRestoresOverASaveThatHasFinished) {
+    if (!testing::canPlayOtherUsers()) GTEST_SKIP() << "only root can play the users who share a folder";
+    ::chmod(files.path().c_str(), 0777);
+    CVordDoc cut, later;
+    testing::fillSampleBudget(cut, {20, 3});
+    testing::fillSampleBudget(later, {30, 3});
+    cut.m_docInfo.gcmc = "被中断的保存";
+    later.m_docInfo.gcmc = "后来的保存";
+    const std::string path = files.file("共享预算.lmo"), saved = later.StoreBytes();
+    for (const bool killedFirst : {true, false}) {
+        SCOPED_TRACE(killedFirst ? "killed, then held" : "held, then refused");
+        writeFileSafely(path, readFile(savedBudget("旧预算.lmo")));
+        fs::remove(files.file("旧预算.lmo"));
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+        const auto daemonsSave = [&] {
+            return std::make_unique<testing::StoppedSave>(1, 1, std::vector<gid_t>{1, 65534}, path, cut.StoreBytes(),
+                                                          InPlaceStep::CopyKept);
+        };
+        if (killedFirst) {
+            const auto killed = daemonsSave();
+            ASSERT_TRUE(killed->stopped());
+        }
+        testing::StoppedSave held(2, 2, {2, 65534}, path, saved, InPlaceStep::FileEmptied);
+        ASSERT_TRUE(held.stopped());
+        if (!killedFirst) {
+            EXPECT_FALSE(daemonsSave()->stopped());  // refused its turn
+        }
+        const std::vector<std::string> beside = files.entries();
+
+        prompter.shown.clear();
+        EXPECT_FALSE(newDoc()->OnOpenDocument(path));
+        EXPECT_EQ(messages(), std::vector<std::string>{"无法打开文件[" + path + "]!\n另一次保存正在写入这个文件。请稍后再试。"});
+        EXPECT_EQ(fs::file_size(path), 0u);
+        EXPECT_EQ(files.entries(), beside);
+
+        EXPECT_EQ(held.finish(), "");
+        prompter.shown.clear();
+        auto doc = newDoc();
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        EXPECT_EQ(doc->m_docInfo.gcmc, "后来的保存");
+        EXPECT_EQ(messages(), std::vector<std::string>());
+        EXPECT_TRUE(readFile(path) == saved);
+        EXPECT_EQ(files.entries(), std::vector<std::string>{"共享预算.lmo"});
+    }
 }
 
 // ---------------------------------------------------------------- auto-save

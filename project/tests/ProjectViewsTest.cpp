@@ -45,6 +45,7 @@
 #include "fw/CommandIds.h"
 #include "fw/Transfer.h"
 #include "fw/tests/ForeignDrag.h"
+#include "fw/tests/ShowFocused.h"
 #include "model/RecordTransfer.h"
 #include "model/TransferPayloads.h"
 #include "shell/NodeViews.h"
@@ -500,6 +501,54 @@ TEST_F(RootView, ANumberBoxWithTheKeyboardIsJudgedBeforeACommand) {
         ASSERT_TRUE(saved.OnOpenDocument(path.toStdString()));
         EXPECT_DOUBLE_EQ(c.stored(saved), 12.5);
     }
+}
+
+// A number field left for a menu opened by its key (Alt+E) with a text it refuses: the
+// refusal comes once, when Qt has opened the menu. Told while Qt was opening the menu, its
+// message box closed the menu under Qt, which went on with the menu gone and ended the
+// program.
+TEST_F(RootView, ANumberFieldLeftForAMenuRefusesItsTextOnceTheMenuIsOpen) {
+    doc->m_nDocType = 1;  // a station budget, with a transformer capacity
+    struct Case {
+        const char* name;
+        std::function<QLineEdit*()> show;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"变压器容量", [&] { return showRoot()->infoPage().controlAs<QLineEdit>(IDC_INFO_CAPACITY); }, "请输入一个数字。"},
+        {"取费前定额人工调整",
+         [&] {
+             tree()->SelectNode(tree()->qfbListNode()->child(0));
+             auto* fees = dynamic_cast<QfbView*>(frame->GetUpperView());
+             return fees ? fees->controlAs<QLineEdit>(IDC_QFB_LABOUR) : nullptr;
+         },
+         "“pd”不是数字，请输入数字。"},
+    };
+    frame->activate();
+    QWidget* window = frame->window();
+    window->show();
+    // The message box, shown, takes the activation from the menu, which closes.
+    ui.whileShown = [] {
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.shown.clear();
+        QLineEdit* field = c.show();
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(fw::test::showFocused(*window, field));
+        field->selectAll();
+        for (const auto& [key, text] : {std::pair{Qt::Key_P, "p"}, std::pair{Qt::Key_D, "d"}}) {
+            QKeyEvent typed(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+            QApplication::sendEvent(field, &typed);
+        }
+        QKeyEvent altE(QEvent::KeyPress, Qt::Key_E, Qt::AltModifier, QStringLiteral("e"));
+        QApplication::sendEvent(field, &altE);
+        QApplication::processEvents();
+        EXPECT_EQ(ui.messages(), QStringList{QString::fromUtf8(c.refusal)});
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    }
+    ui.whileShown = nullptr;
 }
 
 // Showing never changes a record: the focus passing through the combo boxes leaves a value

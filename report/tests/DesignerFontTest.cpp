@@ -93,7 +93,7 @@ TEST(DesignerFont, TheFontDialogKeepsTheBoxsFontAndTakesWhatIsChanged) {
         auto* size = fonts.findChild<QLineEdit*>(QLatin1String(fw::kFontSizeFieldName));
         ASSERT_TRUE(family && style && size);
         EXPECT_EQ(family->text().toStdString(), "黑体");
-        EXPECT_TRUE(style->text().contains(QLatin1String("Bold"))) << style->text().toStdString();
+        EXPECT_EQ(style->text(), QStringLiteral("粗体"));
         EXPECT_EQ(size->text().toStdString(), "18");
         // 黑体 offers the bold face it prints with, chosen; of the effects only what a
         // report's font keeps.

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <pwd.h>
@@ -133,34 +136,61 @@ TEST_F(MainFrameTest, TheStoredThemeIsAppliedAndAChoiceIsStoredAtOnce) {
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xD4, 0xD0, 0xC8));
 }
 
-// On every theme the push button that has the keyboard is framed in its text colour, all
-// round, where one without the keyboard shows its face.
-TEST_F(MainFrameTest, ThePushButtonWithTheKeyboardIsFramedOnEveryTheme) {
+// On every theme the push button and the drop-down list that have the keyboard are framed in
+// the text colour, all round, where ones without the keyboard show their face.
+TEST_F(MainFrameTest, TheControlWithTheKeyboardIsFramedOnEveryTheme) {
+    struct Kind {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        std::function<QRect(QWidget*)> frame;
+    };
+    const Kind kinds[] = {
+        {"a push button", [](QWidget* window) { return new QPushButton(QStringLiteral("确定"), window); },
+         [](QWidget* button) {
+             QStyleOptionButton option;
+             option.initFrom(button);
+             return FocusFrameStyle::frameOf(*QApplication::style(), option, button);
+         }},
+        {"a drop-down list",
+         [](QWidget* window) {
+             auto* list = new QComboBox(window);
+             list->addItems({QStringLiteral("架空线路定额（示例）"), QStringLiteral("电缆线路定额")});
+             return list;
+         },
+         [](QWidget* list) {
+             QStyleOptionComboBox option;
+             option.initFrom(list);
+             option.editable = false;
+             option.frame = true;
+             return FocusFrameStyle::frameOf(*QApplication::style(), option, list);
+         }},
+    };
     start();
     for (int id : {ID_THEME_OFFICEXP, ID_THEME_OFFICE2000, ID_THEME_OFFICE2003, ID_THEME_NATIVEXP}) {
         app->frame()->executeCommand(id);
-        QWidget window;
-        auto* focused = new QPushButton(QStringLiteral("确定"), &window);
-        auto* other = new QPushButton(QStringLiteral("取消"), &window);
-        focused->setGeometry(10, 10, 100, 30);
-        other->setGeometry(120, 10, 100, 30);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        focused->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(focused->hasFocus());
-        QStyleOptionButton option;
-        option.initFrom(focused);
-        const QRect frame = FocusFrameStyle::frameOf(*QApplication::style(), option, focused);
-        ASSERT_GT(frame.width(), 10) << id;
-        const QPoint edges[] = {{frame.left(), frame.center().y()}, {frame.right(), frame.center().y()},
-                                {frame.center().x(), frame.top()}, {frame.center().x(), frame.bottom()}};
-        const QColor text = focused->palette().color(QPalette::ButtonText);
-        const QImage withKeyboard = focused->grab().toImage();
-        const QImage without = other->grab().toImage();
-        for (QPoint at : edges) {
-            EXPECT_EQ(withKeyboard.pixelColor(at), text) << id << " at " << at.x() << "," << at.y();
-            EXPECT_NE(without.pixelColor(at), text) << id << " at " << at.x() << "," << at.y();
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(kind.name);
+            QWidget window;
+            QWidget* focused = kind.make(&window);
+            QWidget* other = kind.make(&window);
+            focused->setGeometry(10, 10, 200, 30);
+            other->setGeometry(220, 10, 200, 30);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            focused->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(focused->hasFocus());
+            const QRect frame = kind.frame(focused);
+            ASSERT_GT(frame.width(), 10) << id;
+            const QPoint edges[] = {{frame.left(), frame.center().y()}, {frame.right(), frame.center().y()},
+                                    {frame.center().x(), frame.top()}, {frame.center().x(), frame.bottom()}};
+            const QColor text = focused->palette().color(QPalette::ButtonText);
+            const QImage withKeyboard = focused->grab().toImage();
+            const QImage without = other->grab().toImage();
+            for (QPoint at : edges) {
+                EXPECT_EQ(withKeyboard.pixelColor(at), text) << id << " at " << at.x() << "," << at.y();
+                EXPECT_NE(without.pixelColor(at), text) << id << " at " << at.x() << "," << at.y();
+            }
         }
     }
 }
