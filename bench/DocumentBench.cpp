@@ -22,8 +22,10 @@
 // again) and after an opening an hour after the budget's last save ("file_save_opened/share",
 // whose check reads nothing), beside a plain read through the mount ("plain_read/share") and
 // 保存 on a local folder ("file_save/local"). Goals: an opening at most 1.2 times the plain
-// read through the mount, a 保存 at most 1.2 times the local 保存 plus that read. Only these:
-//   build/bench/bin/document_bench --benchmark_filter='open/share|plain_read/share|file_save'
+// read through the mount, a 保存 at most 1.2 times the local 保存 plus that read. The same
+// bytes written through the mount as dd writes them, with fsync ("synced_write/share"), are
+// shown beside them: what any save there costs at least. Only these:
+//   build/bench/bin/document_bench --benchmark_filter='open/share|plain_read/share|synced_write/share|file_save'
 // The GBK conversions are timed on every text of the realistic budget, as the load converts
 // them (GBK to a string of UTF-8) and as the save does (UTF-8 into the archive's block), beside
 // the conversions as they were before they were rewritten (bench/PreviousGbk.cpp); goal: at
@@ -430,9 +432,10 @@ void storeBudget(benchmark::State& state, const Budget* b) {
 // The reference for a save: the same bytes written as dd writes them (blocks of 1 MB into a
 // new file) and flushed to the disk (fsync), as `dd bs=1M conv=fsync` does. The file of the
 // run before is removed outside the time, as a save lets go of the file it replaced after it
-// returns: neither is timed giving the old file's space back.
+// returns: neither is timed giving the old file's space back. The file goes beside the budget
+// (through the mount, for the budget on a share).
 void plainWriteSynced(benchmark::State& state, const Budget* b) {
-    const std::string target = (fs::path(folder()) / "synced.bin").string();
+    const std::string target = (fs::path(b->path).parent_path() / "synced.bin").string();
     constexpr std::size_t kBlock = 1024 * 1024;
     for (auto _ : state) {
         state.PauseTiming();
@@ -573,6 +576,9 @@ void printShare(const lumo::bench::Collector& collector) {
     std::printf("\nThe realistic budget on a share (an sshfs mount of this computer), seconds of wall clock:\n");
     std::printf("  plain read through the mount: %s\n", formatSpread(read, 1, "s", 3).c_str());
     std::printf("  保存 on a local folder: %s\n", formatSpread(localSave, 1, "s", 3).c_str());
+    // Not a goal's reference: what the bytes of a save cost to write through the mount alone.
+    std::printf("  plain synced write through the mount: %s\n",
+                formatSpread(collector.real("synced_write/share"), 1, "s", 3).c_str());
     // Each run beside its goal: at most 1.2 times its reference.
     auto row = [&](const char* what, const char* run, double reference, const char* referenceName) {
         const Spread t = collector.real(run);
@@ -635,6 +641,9 @@ int main(int argc, char** argv) {
     if (const Share* share = theShare().get()) {
         benchmark::RegisterBenchmark("open/share", loadBudget, &share->budget, true)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("plain_read/share", plainReadInBlocks, &share->budget)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("synced_write/share", plainWriteSynced, &share->budget)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark("file_save/share", fileSave, &share->budget)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -116,27 +116,36 @@ Archive Archive::forLoading(std::string_view bytes) {
 
 FileReadFailure::FileReadFailure(int error) : FileError(describeReadError(error)), error_(error) {}
 
-Archive Archive::forLoadingFile(std::FILE* file, Sink read) {
-    Archive ar(Mode::Loading);
-    ar.fileRead_ = std::move(read);
+Archive Archive::forLoadingFile(std::FILE* file) {
     struct stat st {};
     long pos = std::ftell(file);
     if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && pos >= 0) {
-        ar.file_ = file;
-        ar.fileLeft_ = static_cast<std::uint64_t>(st.st_size) > static_cast<std::uint64_t>(pos)
-                           ? static_cast<std::uint64_t>(st.st_size) - static_cast<std::uint64_t>(pos)
-                           : 0;
-    } else {
-        // Not a plain file (a pipe, say): its length is not known in advance, so read it all.
-        unsigned char block[4096];
-        std::size_t n;
-        while ((n = std::fread(block, 1, sizeof block, file)) > 0) ar.buffer_.insert(ar.buffer_.end(), block, block + n);
-        if (std::ferror(file)) throw FileError("无法读取文件。");
-        if (ar.fileRead_)
-            ar.fileRead_(std::string_view(reinterpret_cast<const char*>(ar.buffer_.data()), ar.buffer_.size()));
+        const std::uint64_t size = static_cast<std::uint64_t>(st.st_size) > static_cast<std::uint64_t>(pos)
+                                       ? static_cast<std::uint64_t>(st.st_size) - static_cast<std::uint64_t>(pos)
+                                       : 0;
+        return forLoadingFrom(
+            [file](void* into, std::size_t bytes) {
+                const std::size_t got = std::fread(into, 1, bytes, file);
+                if (got != bytes && std::ferror(file)) throw FileReadFailure(errno);
+                return got;
+            },
+            size);
     }
+    // Not a plain file (a pipe, say): its length is not known in advance, so read it all.
+    Archive ar(Mode::Loading);
+    unsigned char block[4096];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) ar.buffer_.insert(ar.buffer_.end(), block, block + n);
+    if (std::ferror(file)) throw FileError("无法读取文件。");
     ar.cur_ = ar.buffer_.data();
     ar.end_ = ar.cur_ + ar.buffer_.size();
+    return ar;
+}
+
+Archive Archive::forLoadingFrom(Source source, std::uint64_t size) {
+    Archive ar(Mode::Loading);
+    ar.source_ = std::move(source);
+    ar.fileLeft_ = size;
     return ar;
 }
 
@@ -161,7 +170,7 @@ void Archive::checkAvailable(std::uint64_t n, const char* what) const {
 }
 
 bool Archive::refill(std::size_t n) {
-    if (!file_) return false;
+    if (!source_) return false;
     std::size_t have = static_cast<std::size_t>(end_ - cur_);
     if (have + fileLeft_ < n) return false;
     std::size_t want = std::max(n, kReadBlock);
@@ -175,9 +184,7 @@ bool Archive::refill(std::size_t n) {
     } else if (have) {
         std::memmove(buffer_.data(), cur_, have);
     }
-    std::size_t got = toRead ? std::fread(buffer_.data() + have, 1, toRead, file_) : 0;
-    if (got != toRead && std::ferror(file_)) throw FileReadFailure(errno);
-    if (got && fileRead_) fileRead_(std::string_view(reinterpret_cast<const char*>(buffer_.data() + have), got));
+    std::size_t got = toRead ? source_(buffer_.data() + have, toRead) : 0;
     if (got != toRead) {
         // The file shrank under us: what is there is all there is.
         fileLeft_ = 0;

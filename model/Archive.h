@@ -92,9 +92,14 @@ public:
     // A loading archive over bytes that the caller keeps alive while it reads.
     static Archive forLoading(std::string_view bytes);
     // A loading archive that reads an open file from its current position to its end, in
-    // blocks, handing every block it reads to `read` where one is given (in the order of the
-    // file, each byte once). The caller keeps the file open and closes it.
-    static Archive forLoadingFile(std::FILE* file, Sink read = {});
+    // blocks. The caller keeps the file open and closes it.
+    static Archive forLoadingFile(std::FILE* file);
+    // A loading archive over the `size` bytes that `source` hands over in order, in blocks: it
+    // copies the next bytes into `into`, up to `bytes` of them, and returns how many, fewer
+    // only where the bytes end (a file that shrank); a read that fails throws FileReadFailure.
+    // Counts and lengths are checked against the bytes left of `size`.
+    using Source = std::function<std::size_t(void* into, std::size_t bytes)>;
+    static Archive forLoadingFrom(Source source, std::uint64_t size);
     // A describing archive: stored fields are written to `json` by name.
     static Archive forDescribing(JsonWriter& json);
 
@@ -255,9 +260,8 @@ private:
     // loading
     const unsigned char* cur_ = nullptr;
     const unsigned char* end_ = nullptr;
-    std::FILE* file_ = nullptr;
-    Sink fileRead_;                  // is handed the bytes read from file_
-    std::uint64_t fileLeft_ = 0;     // bytes of the file not yet in the buffer
+    Source source_;                  // of the bytes not yet in the buffer, if any
+    std::uint64_t fileLeft_ = 0;     // bytes of the source not yet in the buffer
     std::vector<unsigned char> buffer_;
     // Classes and objects read so far share the indices from 1; only a class may be referred
     // to again, so only the classes are kept, in the order of their indices, and the objects

@@ -11,10 +11,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
+#include <thread>
 
 #include "model/Archive.h"
+#include "model/BlockPipe.h"
 
 namespace lumo {
 
@@ -58,6 +63,8 @@ public:
     std::string readAll();
     // The file as a stream, which owns it from then on (std::fclose closes it).
     std::FILE* releaseStream();
+    // The file's descriptor, which the caller owns from then on.
+    int releaseDescriptor();
 
 private:
     std::string readError(int error) const { return describeFileReadError(error, path_); }
@@ -68,6 +75,62 @@ private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::uint64_t maxBytes_ = 0;
+};
+
+// The rest of an open file, read on a thread of its own a few blocks ahead of whoever takes its
+// bytes: the transfer of a file on a share and the work on the bytes that came before overlap.
+// At most a few blocks are held at once, never the whole file. Every block is handed to `seen`
+// on a third thread, between the reader and the taker, in the order of the file, each byte once:
+// a digest of the whole file is taken there, beside both the transfer and the work on the
+// bytes, and costs neither of them time. Where no thread can be started, the bytes are read
+// (and seen) as they are taken.
+class FileReadAhead {
+public:
+    using Seen = std::function<void(std::string_view bytes)>;
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kBlocksAhead = 8;  // on each side of `seen`
+
+    // Reads the file `fd` from where it stands; the descriptor is closed with the object.
+    explicit FileReadAhead(int fd, Seen seen = {});
+    // Stops the threads (after a read that runs) and closes the file.
+    ~FileReadAhead();
+    FileReadAhead(const FileReadAhead&) = delete;
+    FileReadAhead& operator=(const FileReadAhead&) = delete;
+
+    // Copies the next bytes into `into`, up to `bytes` of them, waiting for them: fewer only at
+    // the file's end. A read that failed throws FileReadFailure (model/Archive.h) with the
+    // system's error, once the blocks read before it are taken; what else a thread threw
+    // (memory for a block, say) is thrown as it was.
+    std::size_t read(void* into, std::size_t bytes);
+    // Reads on to the file's end, the bytes not taken going to `seen` only; throws as read()
+    // where the reading failed anywhere.
+    void finish();
+
+private:
+    // The reader's thread: blocks into `to` until the file ends or nothing more is taken.
+    void readInto(BlockPipe& to);
+    // The thread of `seen`, between the reader and the taker.
+    void see();
+    // Fills `block` from the file, and hands it to `seen_` where `withSeen`; false, the block
+    // empty, at the file's end or where a read failed (error_).
+    bool fill(std::string& block, bool withSeen);
+    // The next block read, into current_, waiting for it; false at the end (or a failure).
+    bool next();
+    // Throws what stopped the reading before the file's end, if anything did.
+    void throwFailure() const;
+
+    int fd_;
+    Seen seen_;
+    BlockPipe read_{kBlocksAhead};  // from the reader to `seen`'s thread, where there is one
+    BlockPipe pipe_{kBlocksAhead};  // to the taker
+    std::string current_;           // the block being taken, from taken_ on
+    std::size_t taken_ = 0;
+    // Each written by one thread before it ends its pipe, and read after the pipe's end is taken.
+    int error_ = 0;                    // of the read that failed
+    std::exception_ptr readFailure_;   // what else the reader's thread threw
+    std::exception_ptr seenFailure_;   // what `seen` threw
+    std::thread seer_;
+    std::thread reader_;
 };
 
 // Reads files with `read` in place of the system's read(2), for tests of a read that fails;

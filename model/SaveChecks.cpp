@@ -1,5 +1,6 @@
 #include "model/SaveChecks.h"
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -9,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -54,13 +57,14 @@ int openAfresh(const std::string& path, FileIdentity& identity, bool& regular) {
 }
 
 // The digest of the bytes of the open file `fd`, read from its start up to where the server
-// says it ends; none when a read fails.
-std::optional<std::string> digestOf(int fd) {
+// says it ends; none when a read fails, or when `stop` is set before the end.
+std::optional<std::string> digestOf(int fd, const std::atomic<bool>* stop = nullptr) {
     // Pages kept from an earlier opening may hold another version of the file.
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     BytesDigest digest;
     std::vector<char> buffer(1 << 20);
     for (off_t at = 0;;) {
+        if (stop && *stop) return std::nullopt;
         const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
@@ -161,7 +165,11 @@ bool shareIsGone(const SeenFile& seen) {
     return ::stat(seen.folder.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != seen.folderDevice;
 }
 
-FileSince compareWithSeen(const SeenFile& seen) {
+namespace {
+
+// What the size and the time of the file `seen` tell of it since; none where only its bytes can
+// tell, and `file` is then the file opened afresh, to be read.
+std::optional<FileSince> lookAt(const SeenFile& seen, Descriptor& file) {
     if (shareIsGone(seen)) return FileSince::ShareGone;
     if (!seen.identity) return FileSince::Same;
     int error = 0;
@@ -175,15 +183,72 @@ FileSince compareWithSeen(const SeenFile& seen) {
     // the time alone tells (SeenFile::timeTells).
     FileIdentity now;
     bool regular = false;
-    const Descriptor file(openAfresh(seen.path, now, regular));
+    file.fd = openAfresh(seen.path, now, regular);
     if (file.fd < 0) return unreachable(seen, errno);
     if (!regular || now.size != seen.identity->size || now.modifiedSeconds != seen.identity->modifiedSeconds ||
         now.modifiedNanoseconds != seen.identity->modifiedNanoseconds)
         return FileSince::Changed;
     if (seen.digest.empty() || seen.timeTells) return FileSince::Same;
-    const std::optional<std::string> digest = digestOf(file.fd);
+    return std::nullopt;
+}
+
+// What the bytes of the file `seen`, open as `fd`, tell of it since.
+FileSince compareBytes(const SeenFile& seen, int fd, const std::atomic<bool>* stop = nullptr) {
+    const std::optional<std::string> digest = digestOf(fd, stop);
     if (!digest) return unreachable(seen, errno);
     return *digest == seen.digest ? FileSince::Same : FileSince::Changed;
+}
+
+}  // namespace
+
+FileSince compareWithSeen(const SeenFile& seen) {
+    Descriptor file(-1);
+    if (const std::optional<FileSince> told = lookAt(seen, file)) return *told;
+    return compareBytes(seen, file.fd);
+}
+
+// The bytes of the file being read for a FileCheck.
+struct FileCheck::Reading {
+    Reading(const SeenFile& seen, int fd) : seen(seen), file(fd) {}
+    const SeenFile seen;
+    Descriptor file;
+    std::atomic<bool> stop{false};
+    FileSince since = FileSince::Untold;
+    std::thread thread;  // where none could be started, result() reads
+};
+
+FileCheck::FileCheck(const SeenFile& seen) {
+    Descriptor file(-1);
+    if (const std::optional<FileSince> told = lookAt(seen, file)) {
+        since_ = *told;
+        return;
+    }
+    reading_ = std::make_unique<Reading>(seen, file.fd);
+    file.fd = -1;
+    try {
+        Reading* reading = reading_.get();
+        reading_->thread =
+            std::thread([reading] { reading->since = compareBytes(reading->seen, reading->file.fd, &reading->stop); });
+    } catch (const std::system_error&) {
+    }
+}
+
+FileCheck::~FileCheck() {
+    if (!reading_ || !reading_->thread.joinable()) return;
+    reading_->stop = true;
+    reading_->thread.join();
+}
+
+FileSince FileCheck::result() {
+    if (reading_) {
+        if (reading_->thread.joinable())
+            reading_->thread.join();
+        else
+            reading_->since = compareBytes(reading_->seen, reading_->file.fd);
+        since_ = reading_->since;
+        reading_.reset();
+    }
+    return since_;
 }
 
 std::string saveInPlaceRefusal(const std::string& path) {

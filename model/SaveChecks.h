@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,27 @@ enum class FileSince {
 
 // What became of the file `seen` since.
 FileSince compareWithSeen(const SeenFile& seen);
+
+// compareWithSeen for a save that writes its new copy meanwhile. What the file's size and time
+// tell is known as the check is made; where only its bytes can tell, they are read on a thread
+// of its own, beside the save, and result() waits for them. A check dropped before its result
+// stops reading.
+class FileCheck {
+public:
+    explicit FileCheck(const SeenFile& seen);
+    ~FileCheck();
+    FileCheck(const FileCheck&) = delete;
+    FileCheck& operator=(const FileCheck&) = delete;
+
+    // Whether the bytes are being read, so that result() may wait for them.
+    bool readsBytes() const { return reading_ != nullptr; }
+    FileSince result();
+
+private:
+    struct Reading;
+    std::unique_ptr<Reading> reading_;
+    FileSince since_ = FileSince::Same;
+};
 
 // Whether the share the file `seen` lay on is no longer mounted (FileSince::ShareGone): looked
 // at again just before a save writes, since the share may drop while 保存 asks its question.

@@ -7,10 +7,13 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include <sys/stat.h>
 
 #include "model/Archive.h"
+#include "model/BlockPipe.h"
 #include "model/DocumentLock.h"
 #include "model/DocumentNames.h"
 #include "model/FileNames.h"
@@ -36,6 +39,62 @@ namespace fs = std::filesystem;
 // The block a save fills and writes to the file each time it is full: large enough that the
 // writes cost little, small enough to stay in the processor's cache.
 constexpr std::size_t kSaveBlock = 512 * 1024;
+
+// The blocks of a budget being saved, written to its file (and added to a digest) on a thread
+// of its own, a few blocks behind the archive that makes them. Where no thread can be started,
+// each is written as it comes.
+class WrittenBehind {
+public:
+    WrittenBehind(SafeFileWriter& file, BytesDigest* digest) : file_(file), digest_(digest) {
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    // Without finish() (the archive failed), the writer ends after the blocks handed over.
+    ~WrittenBehind() {
+        pipe_.end();
+        if (thread_.joinable()) thread_.join();
+    }
+    WrittenBehind(const WrittenBehind&) = delete;
+    WrittenBehind& operator=(const WrittenBehind&) = delete;
+
+    // The archive's sink: hands `block` over and leaves a block to fill next. Throws what a
+    // write of an earlier block threw (FileError).
+    void put(std::string& block) {
+        if (!thread_.joinable())
+            write(block);
+        else if (!pipe_.put(block))
+            std::rethrow_exception(failure_);
+    }
+    // Waits until every block is written; throws what a write threw.
+    void finish() {
+        pipe_.end();
+        if (thread_.joinable()) thread_.join();
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    void write(const std::string& block) {
+        file_.write(block);
+        if (digest_) digest_->add(block);
+    }
+    void run() {
+        std::string block;
+        try {
+            while (pipe_.take(block)) write(block);
+        } catch (...) {
+            failure_ = std::current_exception();
+            pipe_.stop();
+        }
+    }
+
+    SafeFileWriter& file_;
+    BytesDigest* digest_;
+    BlockPipe pipe_{4};
+    std::exception_ptr failure_;  // of the write that failed
+    std::thread thread_;
+};
 
 // Answers every question with Cancel and shows nothing: the prompter of a document that
 // has no window, such as a library being read.
@@ -145,13 +204,23 @@ std::string CVordDoc::StoreBytes() {
     return ar.takeBytes();
 }
 
-void CVordDoc::WriteTo(SafeFileWriter& file, BytesDigest* digest) {
+void CVordDoc::WriteTo(SafeFileWriter& file, BytesDigest* digest, bool behind) {
     if (commitNotes) commitNotes();
     // The archive fills one block and writes it to the file each time it is full, so a large
     // budget is never held twice in memory; the file flushes what it has to the disk behind
-    // it (SafeFileWriter). Handing the blocks to a thread of their own to write them cost
-    // more than it saved: with that thread on another core, the archive itself took up to
-    // twice its time, more than the writes take here.
+    // it (SafeFileWriter). On a local disk, handing the blocks to a thread of their own to
+    // write them cost more than it saved: with that thread on another core, the archive itself
+    // took up to twice its time, more than the writes take here. Each write to a share waits
+    // for it, longer than the archive takes to fill the block: there the blocks are written
+    // `behind` the archive, which goes on meanwhile.
+    if (behind) {
+        WrittenBehind writer(file, digest);
+        Archive ar = Archive::forStoringBlocks([&writer](std::string& block) { writer.put(block); }, kSaveBlock);
+        Serialize(ar);
+        ar.flush();
+        writer.finish();
+        return;
+    }
     Archive ar = Archive::forStoringBlocks(
         [&file, digest](std::string& block) {
             file.write(block);
@@ -171,12 +240,12 @@ void CVordDoc::LoadBytes(std::string_view bytes) {
 
 void CVordDoc::LoadFile(const std::string& path, BytesDigest* digest) {
     CVordDoc scratch{Scratch{}};
-    std::FILE* file = nullptr;
+    int fd = -1;
     std::uint64_t size = 0;
     try {
         ReadableFile opened(path, kMaxDocumentFileBytes);
         size = opened.size();
-        file = opened.releaseStream();
+        fd = opened.releaseDescriptor();
     } catch (const FileRefused& e) {
         const std::string why = e.tooLarge()
                                     ? "文件太大（超过" + formatInt(static_cast<long long>(kMaxDocumentFileBytes >> 30)) +
@@ -186,22 +255,16 @@ void CVordDoc::LoadFile(const std::string& path, BytesDigest* digest) {
     } catch (const FileError& e) {
         throw FileOpenError(path, e.what());
     }
-    struct Closer {
-        std::FILE* f;
-        ~Closer() { std::fclose(f); }
-    } closer{file};
     if (size > 0) prepareHeapForBudget(static_cast<std::size_t>(size));
-    Archive::Sink read;
-    if (digest) read = [digest](std::string_view bytes) { digest->add(bytes); };
-    Archive ar = Archive::forLoadingFile(file, std::move(read));
+    // The file is read a few blocks ahead of the records made from it, on a thread of its own,
+    // which takes the digest too: on a share the transfer and the records' making overlap.
+    FileReadAhead file(fd, digest ? FileReadAhead::Seen([digest](std::string_view bytes) { digest->add(bytes); })
+                                  : FileReadAhead::Seen());
+    Archive ar = Archive::forLoadingFrom([&file](void* into, std::size_t bytes) { return file.read(into, bytes); }, size);
     try {
         scratch.Serialize(ar);
         // Bytes past the budget's end are the file's too: the digest is of the whole file.
-        if (digest) {
-            char rest[4096];
-            while (const std::size_t n = std::fread(rest, 1, sizeof rest, file)) digest->add(std::string_view(rest, n));
-            if (std::ferror(file)) throw FileReadFailure(errno);
-        }
+        if (digest) file.finish();
     } catch (const FileReadFailure& e) {
         throw FileOpenError(path, describeFileReadError(e.error(), path));
     }
@@ -406,10 +469,19 @@ void CVordDoc::RecoverInterruptedSave(const std::string& path) {
     }
 }
 
-ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path) {
+ChangedFileChoice CVordDoc::CheckFileUnchanged(const std::string& path, std::optional<FileCheck>& check) {
     if (!m_seen || m_seen->path != path) return ChangedFileChoice::SaveAnyway;
+    check.emplace(*m_seen);
+    // The bytes are read while the new file is written, and tell before it takes the old one's place.
+    if (check->readsBytes()) return ChangedFileChoice::SaveAnyway;
+    const FileSince since = check->result();
+    check.reset();
+    return AskAboutFile(path, since);
+}
+
+ChangedFileChoice CVordDoc::AskAboutFile(const std::string& path, FileSince since) {
     std::string text, title;
-    switch (compareWithSeen(*m_seen)) {
+    switch (since) {
     case FileSince::Same:
     case FileSince::Untold: return ChangedFileChoice::SaveAnyway;  // the save itself says what stands in its way
     case FileSince::ShareGone: return AskShareGone(path);
@@ -462,45 +534,55 @@ bool CVordDoc::OpenAutoSaveCopy(const LeftCopy& copy) {
     return true;
 }
 
-bool CVordDoc::OnSaveDocument(const std::string& path) { return WriteFile(path, nullptr); }
+bool CVordDoc::OnSaveDocument(const std::string& path) {
+    return WriteFile(path, nullptr, fileIsOnShare(path)) == SaveOutcome::Saved;
+}
 
-bool CVordDoc::WriteFile(const std::string& path, BytesDigest* digest) {
+CVordDoc::SaveOutcome CVordDoc::WriteFile(const std::string& path, BytesDigest* digest, bool onShare, FileCheck* check) {
     AutoSaver::ModalStep step(m_autoSave);
     try {
         SafeFileWriter file(path);
-        WriteTo(file, digest);
+        WriteTo(file, digest, onShare);
+        // Nothing has taken the old file's place yet: where its bytes, read meanwhile, show that
+        // it changed, the new file goes with the writer, and the person is asked.
+        if (check && check->result() != FileSince::Same && check->result() != FileSince::Untold)
+            return SaveOutcome::FileChanged;
         file.commit();
     } catch (const std::bad_alloc&) {
         prompter().warning("保存文件[" + shownFileName(path) + "]时内存不足。\n原来的文件没有被改动。");
-        return false;
+        return SaveOutcome::Failed;
     } catch (const std::exception& e) {
         prompter().warning(e.what());
-        return false;
+        return SaveOutcome::Failed;
     }
     m_bModified = false;
-    return true;
+    return SaveOutcome::Saved;
 }
 
-bool CVordDoc::SaveTo(const std::string& path, bool remember) {
+CVordDoc::SaveOutcome CVordDoc::SaveTo(const std::string& path, bool remember, FileCheck* check) {
     // On a share the next 保存 compares the file's bytes with those written now.
+    const bool onShare = fileIsOnShare(path);
     std::optional<BytesDigest> written;
-    if (remember && fileIsOnShare(path)) written.emplace();
-    if (!WriteFile(path, written ? &*written : nullptr)) return false;
-    if (remember) m_seen = seeSavedFile(path, written ? written->finish() : std::string());
-    return true;
+    if (remember && onShare) written.emplace();
+    const SaveOutcome outcome = WriteFile(path, written ? &*written : nullptr, onShare, check);
+    if (outcome == SaveOutcome::Saved && remember)
+        m_seen = seeSavedFile(path, written ? written->finish() : std::string());
+    return outcome;
 }
 
 bool CVordDoc::DoSave(const std::string& path, bool replace) {
     std::string target = path;
+    bool savingAnyway = false;  // the person chose 仍然保存 over a change the file's bytes showed
     for (;;) {
+        std::optional<FileCheck> check;
         const bool asked = target.empty();
         if (asked) {
             std::string proposal = proposeSaveName(m_docInfo.gcmc, m_docInfo.zjlx, m_strTitle, replace);
             const std::optional<std::string> chosen = prompter().askSaveFileName(proposal, replace);
             if (!chosen || chosen->empty()) return false;
             target = *chosen;
-        } else if (replace && target == m_strPathName) {
-            const ChangedFileChoice choice = CheckFileUnchanged(target);
+        } else if (replace && target == m_strPathName && !savingAnyway) {
+            const ChangedFileChoice choice = CheckFileUnchanged(target, check);
             if (choice == ChangedFileChoice::Cancel) return false;
             if (choice == ChangedFileChoice::SaveAs) {
                 target.clear();
@@ -515,13 +597,21 @@ bool CVordDoc::DoSave(const std::string& path, bool replace) {
         }
         // The budget another copy of the program has open stays as it is: that copy would save
         // over this one's file, and this one over what it saved. The person picks another name.
-        const std::string locked = lockedSaveTargetRefusal(target, m_strPathName);
-        if (locked.empty()) break;
-        prompter().message(locked, "文件已打开");
-        if (!asked) return false;
-        target.clear();
+        if (const std::string locked = lockedSaveTargetRefusal(target, m_strPathName); !locked.empty()) {
+            prompter().message(locked, "文件已打开");
+            if (!asked) return false;
+            target.clear();
+            continue;
+        }
+        const SaveOutcome outcome = SaveTo(target, replace || target == m_strPathName, check ? &*check : nullptr);
+        if (outcome == SaveOutcome::Saved) break;
+        if (outcome == SaveOutcome::Failed) return false;
+        // The file's bytes showed a change while the new file was written, which took no place.
+        const ChangedFileChoice choice = AskAboutFile(target, check->result());
+        if (choice == ChangedFileChoice::Cancel) return false;
+        if (choice == ChangedFileChoice::SaveAs) target.clear();
+        savingAnyway = choice == ChangedFileChoice::SaveAnyway;
     }
-    if (!SaveTo(target, replace || target == m_strPathName)) return false;
     if (replace) SetPathName(target);
     return true;
 }
@@ -577,7 +667,7 @@ void CVordDoc::OnDocSaveTemplate() {
     if (!GetUserDataDir().empty()) fs::create_directories(folder, ec);
     std::string path = (fs::path(folder) / (check.name + ".lmt")).string();
     // The template lists change only once the template was written.
-    if (!SaveTo(path, true)) return;
+    if (SaveTo(path, true) != SaveOutcome::Saved) return;
     SetPathName(path);
     if (addToRecentFiles) addToRecentFiles(path);
     g_filek_TempletKeys.push_back(check.name);

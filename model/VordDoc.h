@@ -253,13 +253,19 @@ private:
     explicit CVordDoc(Scratch);  // a scratch document: not on the timer list, never shown
 
     // Brings the notes up to date and writes the whole document into `file`, adding what it
-    // writes to `digest` where one is given.
-    void WriteTo(SafeFileWriter& file, BytesDigest* digest = nullptr);
-    // OnSaveDocument, adding the bytes written to `digest` where one is given.
-    bool WriteFile(const std::string& path, BytesDigest* digest);
-    // Writes the document to `path`; with `remember`, the file written is the one the next
-    // 保存 expects.
-    bool SaveTo(const std::string& path, bool remember);
+    // writes to `digest` where one is given; `behind` the making of its bytes, on a thread of
+    // its own, where the file is on a share.
+    void WriteTo(SafeFileWriter& file, BytesDigest* digest = nullptr, bool behind = false);
+    // What a save came to: written; failed, with a message; or nothing put in place, because
+    // the check of the file there, which read its bytes meanwhile, found it changed since.
+    enum class SaveOutcome { Saved, Failed, FileChanged };
+    // OnSaveDocument, adding the bytes written to `digest` where one is given; `onShare`: the
+    // file is on a share (fileIsOnShare). Where `check` is given, the new file takes the old
+    // one's place only where the check finds nothing.
+    SaveOutcome WriteFile(const std::string& path, BytesDigest* digest, bool onShare, FileCheck* check = nullptr);
+    // Writes the document to `path` (WriteFile, with `check`); with `remember`, the file
+    // written is the one the next 保存 expects.
+    SaveOutcome SaveTo(const std::string& path, bool remember, FileCheck* check = nullptr);
     // Takes over every stored member of `other` (which is left with this document's old ones).
     void TakeContents(CVordDoc& other);
     // Reads `path` into `scratch` (LoadFile, with `digest`); false with a message naming the
@@ -274,7 +280,11 @@ private:
     // and did.
     void RecoverInterruptedSave(const std::string& path);
     // Before the file the budget came from is saved over: whether to save, save as or stop.
-    ChangedFileChoice CheckFileUnchanged(const std::string& path);
+    // Where only the file's bytes can tell whether it changed, they are left to `check` to
+    // read while the save writes (SaveTo), which asks once they have told.
+    ChangedFileChoice CheckFileUnchanged(const std::string& path, std::optional<FileCheck>& check);
+    // What the person chooses to do with a file that the check before 保存 found `since`.
+    ChangedFileChoice AskAboutFile(const std::string& path, FileSince since);
     // 保存 of a budget whose share is not mounted: 另存为 or 取消, never a write under the mount point.
     ChangedFileChoice AskShareGone(const std::string& path);
 

@@ -290,4 +290,11 @@ inline void fillSampleBudget(CVordDoc& doc, SampleSize size = {}) {
     }
 }
 
+// The bytes of a sample budget of `size`, as a save writes them.
+inline std::string sampleBudgetBytes(SampleSize size) {
+    CVordDoc doc;
+    fillSampleBudget(doc, size);
+    return doc.StoreBytes();
+}
+
 }  // namespace lumo::testing

@@ -3,6 +3,7 @@
 // size and time cannot tell whether another user wrote it since. Counted by the bytes this
 // process reads (/proc/self/io), on a real sshfs mount (SshfsShare.h).
 #include <cstdint>
+#include <filesystem>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
@@ -20,6 +21,7 @@
 namespace lumo {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::readFile;
 using testing::TempFolder;
 using testing::writeFile;
@@ -58,12 +60,7 @@ TEST(ShareReadsTest, AnOpeningReadsTheBudgetOnceAndASaveOnlyWhereItsSizeAndTimeC
     const testing::SshfsShare share(files, files.file("served"), files.file("share"));
     if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
     // Large beside what else an opening and a save read (the mount table, a few KB).
-    std::string budget;
-    {
-        CVordDoc doc;
-        testing::fillSampleBudget(doc, {1000, 10, 6, true});
-        budget = doc.StoreBytes();
-    }
+    const std::string budget = testing::sampleBudgetBytes({1000, 10, 6, true});
     const std::uint64_t size = budget.size();
     ASSERT_GT(size, 300'000u);
 
@@ -128,6 +125,60 @@ TEST(ShareReadsTest, AnOpeningReadsTheBudgetOnceAndASaveOnlyWhereItsSizeAndTimeC
             EXPECT_TRUE(prompter.asked.empty()) << prompter.asked[0];
             EXPECT_TRUE(readFile(onServer) == doc.StoreBytes());
         }
+    }
+}
+
+// The check of 保存 after a save reads the budget while the new one is written: another user's
+// change that only the bytes show is asked about before anything takes the budget's place, and
+// the person's answer is done once, with nothing left behind of the save that waited.
+TEST(ShareReadsTest, AChangeOnlyTheBytesShowIsAskedAboutBeforeTheSaveTakesTheBudgetsPlace) {
+    if (!testing::SshfsShare::available()) GTEST_SKIP() << testing::kNoSshfs;
+    TempFolder files;
+    const testing::SshfsShare share(files, files.file("served"), files.file("share"));
+    if (!share.mounted()) GTEST_SKIP() << testing::kNoMount;
+    const std::string budget = testing::sampleBudgetBytes({3000, 10, 6, true});
+    const struct {
+        ChangedFileChoice choice;
+        bool saved;      // DoFileSave says it saved
+        bool oursThere;  // the budget holds this save's bytes, not the other user's
+    } cases[] = {
+        {ChangedFileChoice::Cancel, false, false},
+        {ChangedFileChoice::SaveAnyway, true, true},
+        {ChangedFileChoice::SaveAs, true, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.choice));
+        const std::string name = "预算" + std::to_string(++n);
+        const std::string onServer = files.file("served/" + name + ".lmo"), path = files.file("share/" + name + ".lmo");
+        const std::string savedAs = files.file("share/" + name + "另存.lmo");
+        writeFile(onServer, budget);
+        ScriptedPrompter prompter;
+        CVordDoc doc;
+        doc.setPrompter(&prompter);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        doc.SetModifiedFlag();
+        ASSERT_TRUE(doc.DoFileSave());
+
+        writeInTheMiddle(onServer, true);
+        const std::string theirs = readFile(onServer);
+        doc.m_docInfo.gcmc = "这里的修改";
+        doc.SetModifiedFlag();
+        prompter.changedFileChoices = {c.choice};
+        prompter.saveFileNames = {savedAs};
+        EXPECT_EQ(doc.DoFileSave(), c.saved);
+        const std::string ours = doc.StoreBytes();
+        ASSERT_FALSE(prompter.asked.empty());
+        EXPECT_EQ(prompter.asked[0].rfind("changedFile:文件已被改动:", 0), 0u) << prompter.asked[0];
+        EXPECT_EQ(prompter.asked.size(), c.choice == ChangedFileChoice::SaveAs ? 2u : 1u) << prompter.asked.back();
+        EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text;
+        EXPECT_TRUE(readFile(onServer) == (c.oursThere ? ours : theirs));
+        EXPECT_EQ(fs::exists(savedAs), c.choice == ChangedFileChoice::SaveAs);
+        if (c.choice == ChangedFileChoice::SaveAs) {
+            EXPECT_TRUE(readFile(savedAs) == ours);
+        }
+        for (const auto& entry : fs::directory_iterator(files.file("served")))
+            EXPECT_EQ(entry.path().filename().string().rfind(".~lumo-", 0), std::string::npos) << entry.path();
     }
 }
 
